@@ -1,0 +1,38 @@
+#pragma once
+// Small helpers shared by the test executables.
+#include <QByteArray>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+namespace testutil {
+
+inline bool writeFile(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    return f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+// A small generated picture: a coloured background with a rectangle, so that
+// different seeds give different images.
+inline QImage makeImage(int w, int h, QColor bg, QColor fg, int seed = 0) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(bg);
+    QPainter p(&img);
+    p.fillRect((seed * 7) % (w / 2 + 1), (seed * 13) % (h / 2 + 1), w / 3 + 1, h / 3 + 1, fg);
+    p.end();
+    return img;
+}
+
+} // namespace testutil
