@@ -6,7 +6,7 @@ set -euo pipefail
 PKGS=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  qt6-image-formats-plugins libqt6core5compat6-dev
+  qt6-image-formats-plugins qt6-5compat-dev
   libgl-dev
   libopencv-dev libopencv-contrib-dev
   libquazip1-qt6-dev

@@ -1,0 +1,294 @@
+// The settings file: the current Qt ini format ("gen") and the old tab-separated
+// format ("org", read only), and the printf pattern guard of SIM_VAL_FORMAT.
+#include "AppSettings.h"
+#include "Logger.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStringDecoder>
+#include <QTextStream>
+
+namespace {
+
+QMutex gPathMutex;
+QString gRememberedPath;
+
+// Element type of the settings kept as a QVariantList.
+int listElementType(int id) {
+    switch (id) {
+    case FRM_B_MODE_ORG_LIST: return QMetaType::Bool;
+    case GRP_SIM_TYPE_LIST: return QMetaType::Int;
+    case VIEW_SIM_VAL_VALID_LIST:
+    case VIEW_SIM_VAL_LIMIT_HIGH_LIST:
+    case VIEW_SIM_VAL_LIMIT_LOW_LIST:
+    case VIEW_SIM_VAL_LIMIT_EDGE_LIST: return QMetaType::Double;
+    default: return QMetaType::UnknownType;
+    }
+}
+
+bool isRemovedOnSave(int id) { return id == VERSION || id == BIN_DIR || id == B_LOG; }
+bool isSkippedOnSave(int id) { return id == WEK; }
+
+} // namespace
+
+QString AppSettings::rememberedPath() {
+    QMutexLocker l(&gPathMutex);
+    return gRememberedPath;
+}
+
+void AppSettings::setRememberedPath(const QString &path) {
+    QMutexLocker l(&gPathMutex);
+    gRememberedPath = path;
+}
+
+bool AppSettings::load(const QString &path) {
+    QString p;
+    if (!path.isEmpty()) {
+        p = path;
+        setRememberedPath(path);
+    } else {
+        p = getString(BIN_DIR) + QLatin1Char('/') + defaultFileName();
+        const QString remembered = rememberedPath();
+        if (!remembered.isEmpty()) p = remembered;
+    }
+    // No file: the defaults stay and remain marked changed, so the first save creates it.
+    if (!QFileInfo::exists(p)) return false;
+
+    const QString format = iniFormat(p);
+    bool read = false;
+    if (format == QLatin1String("gen")) {
+        readIni(p);
+        read = true;
+    } else if (format == QLatin1String("org")) {
+        readOldIni(p);
+        read = true;
+    }
+    setChanged(false);
+    return read;
+}
+
+QString AppSettings::iniFormat(const QString &path) {
+    QFile f(path);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly | QIODevice::Text)) return QString();
+    if (f.size() == 0) return QString();
+    QTextStream ts(&f);
+    const QString first = ts.readLine().toLower();
+    if (first == QLatin1String("[general]")) return QStringLiteral("gen");
+    if (first.startsWith(QLatin1String("lang\ts"))) return QStringLiteral("org");
+    return QString();
+}
+
+void AppSettings::readIni(const QString &path) {
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.sync();
+        QWriteLocker l(&lock);
+        for (int id = 1; id < _END; ++id) {
+            const QString key = QString::fromLatin1(settingKeyName(id));
+            if (!ini.contains(key)) continue;
+            const QVariant v = ini.value(key);
+            const QVariant cur = mValues.value(id);
+            const int elemType = listElementType(id);
+
+            if (elemType != QMetaType::UnknownType &&
+                (cur.typeId() == QMetaType::QVariantList || !cur.isValid())) {
+                // A one-item list comes back as a plain value, an empty one as an invalid value.
+                QVariantList items;
+                if (v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList)
+                    items = v.toList();
+                else if (v.isValid())
+                    items.append(v);
+                if (!items.isEmpty() && items.first().typeId() == elemType) {
+                    mValues.insert(id, items);
+                } else {
+                    QVariantList out;
+                    for (QVariant item : std::as_const(items))
+                        if (item.convert(QMetaType(elemType))) out.append(item);
+                    mValues.insert(id, out);
+                }
+                continue;
+            }
+
+            if (!v.isValid()) {
+                // QSettings writes an empty list as an invalid value; without this an emptied
+                // list would come back as its default at the next start.
+                if (cur.typeId() == QMetaType::QStringList) mValues.insert(id, QStringList());
+                continue;
+            }
+            if (!cur.isValid() || v.typeId() == cur.typeId()) {
+                mValues.insert(id, v);
+                continue;
+            }
+            QVariant converted = v;
+            if (converted.convert(cur.metaType())) mValues.insert(id, converted);
+        }
+    }
+    normalize();
+}
+
+void AppSettings::readOldIni(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    QStringDecoder decoder(QStringConverter::System);
+    const QString text = decoder.decode(f.readAll());
+    f.close();
+
+    static const QRegularExpression ws(QStringLiteral("\\s"));
+    QMap<int, QVariant> read;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (line.isEmpty()) continue;
+        const QStringList fields = line.split(ws);
+        const QString key = fields.at(0);
+        const int id = settingIdOfKey(key);
+        if (id <= _INI || id >= _END) continue;
+        if (fields.size() < 2) continue;
+        const QString type = fields.at(1);
+        if (type == QLatin1String("S")) {
+            const qsizetype at = line.indexOf(QLatin1Char('S'), key.size());
+            read.insert(id, line.mid(at + 1).trimmed());
+        } else if (type == QLatin1String("SL")) {
+            read.insert(id, QStringList(fields.mid(2)));
+        } else if (type == QLatin1String("CL")) {
+            QVariantList colors;
+            for (const QString &name : fields.mid(2))
+                colors.append(QColor(name));
+            read.insert(id, colors);
+        } else if (fields.size() >= 3) {
+            const QString value = fields.at(2);
+            if (type == QLatin1String("I")) {
+                read.insert(id, value.toInt());
+            } else if (type == QLatin1String("D")) {
+                read.insert(id, value.toDouble());
+            } else if (type == QLatin1String("B")) {
+                bool ok = false;
+                const int i = value.toInt(&ok);
+                read.insert(id, ok && i != 0);
+            } else if (type == QLatin1String("C")) {
+                read.insert(id, QColor(value));
+            }
+        }
+    }
+    {
+        QWriteLocker l(&lock);
+        for (auto it = read.constBegin(); it != read.constEnd(); ++it)
+            mValues.insert(it.key(), it.value());
+    }
+    normalize();
+}
+
+bool AppSettings::save(const QString &path) {
+    quint64 serial = 0;
+    {
+        QReadLocker l(&lock);
+        if (!bChanged) return true;
+        serial = nChangeSerial;
+    }
+    QString p;
+    if (!path.isEmpty()) {
+        p = path;
+        setRememberedPath(path);
+    } else {
+        p = QCoreApplication::applicationDirPath() + QLatin1Char('/') + defaultFileName();
+        const QString remembered = rememberedPath();
+        if (!remembered.isEmpty()) p = remembered;
+    }
+    if (!writeIni(p)) {
+        // Keep the changed flag so that a later save tries again.
+        const QString msg = QStringLiteral("settings could not be written to %1").arg(p);
+        qWarning("%s", qPrintable(msg));
+        Logger::warning(msg);
+        return false;
+    }
+    QWriteLocker l(&lock);
+    if (nChangeSerial == serial) bChanged = false;
+    return true;
+}
+
+bool AppSettings::writeIni(const QString &path) {
+    QMap<int, QVariant> snapshot;
+    {
+        QReadLocker l(&lock);
+        snapshot = mValues;
+    }
+    QSettings::Status status;
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        for (int id = 1; id < _END; ++id) {
+            const QString key = QString::fromLatin1(settingKeyName(id));
+            if (isRemovedOnSave(id)) {
+                if (ini.contains(key)) ini.remove(key);
+            } else if (!isSkippedOnSave(id)) {
+                ini.setValue(key, snapshot.value(id));
+            }
+        }
+        ini.sync();
+        status = ini.status();
+    }
+    if (status == QSettings::FormatError) {
+        // The old file did not parse (an old-format file, say); QSettings still writes, but the
+        // first error is the one it keeps, so look at what reached the disk.
+        return iniFormat(path) == QLatin1String("gen");
+    }
+    return status == QSettings::NoError;
+}
+
+bool isSafeSimValFormat(const QString &format) {
+    if (format.isEmpty() || format.size() > 64) return false;
+    int conversions = 0;
+    const qsizetype n = format.size();
+    qsizetype i = 0;
+    auto isDigit = [&](qsizetype k) {
+        return k < n && format.at(k) >= QLatin1Char('0') && format.at(k) <= QLatin1Char('9');
+    };
+    while (i < n) {
+        const QChar c = format.at(i);
+        if (c == QChar::Null) return false;
+        if (c != QLatin1Char('%')) {
+            ++i;
+            continue;
+        }
+        ++i;
+        if (i < n && format.at(i) == QLatin1Char('%')) {
+            ++i;
+            continue;
+        }
+        while (i < n && QStringLiteral("-+ 0#").contains(format.at(i)))
+            ++i;
+        // Width and precision of at most two digits keep the output small.
+        int digits = 0;
+        while (isDigit(i) && digits < 3) {
+            ++i;
+            ++digits;
+        }
+        if (digits > 2) return false;
+        if (i < n && format.at(i) == QLatin1Char('.')) {
+            ++i;
+            digits = 0;
+            while (isDigit(i) && digits < 3) {
+                ++i;
+                ++digits;
+            }
+            if (digits > 2) return false;
+        }
+        if (i < n && format.at(i) == QLatin1Char('l')) ++i;
+        if (i >= n || !QStringLiteral("fFeEgG").contains(format.at(i))) return false;
+        ++i;
+        ++conversions;
+    }
+    return conversions == 1;
+}
+
+QString formatSimValWith(const QString &format, double v) {
+    if (isSafeSimValFormat(format)) return QString::asprintf(format.toUtf8().constData(), v);
+    return QString::asprintf("%4.2f", v);
+}
+
+QString formatSimVal(double v) { return formatSimValWith(settingString(SIM_VAL_FORMAT), v); }

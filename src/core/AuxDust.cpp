@@ -1,0 +1,144 @@
+#include "AuxDust.h"
+
+#include "AppSettings.h"
+#include "AuxFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+static const QDir::Filters kAllEntries =
+    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+
+static const QString kFailedFile = QStringLiteral("FAILED: remove file=");
+static const QString kFailedDir = QStringLiteral("FAILED: remove dir=");
+
+static QString stripLeadingSlashes(QString s) {
+    while (s.startsWith(QLatin1Char('/')))
+        s.remove(0, 1);
+    return s;
+}
+
+QString driveDustDirOf(const QString &path, const QString &driveDustPath) {
+    const QString name = stripLeadingSlashes(driveDustPath);
+    if (name.isEmpty()) return QString();
+    const QString root = mountRootOf(path);
+    if (root.isEmpty()) return QString();
+    return joinPath(root, name);
+}
+
+QStringList driveDustDirs(const QString &driveDustPath) {
+    const QString name = stripLeadingSlashes(driveDustPath);
+    QStringList out;
+    if (name.isEmpty()) return out;
+    const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
+    for (const QStorageInfo &v : volumes) {
+        if (!v.isValid() || !v.isReady()) continue;
+        const QString dir = joinPath(v.rootPath(), name);
+        if (QFileInfo(dir).isDir() && !out.contains(dir)) out.append(dir);
+    }
+    return out;
+}
+
+QString dustPathOf(const QString &path, bool unionDust, const QString &dustPath,
+                   const QString &driveDustPath) {
+    // A trailing "/" must not turn the target into the dust folder itself.
+    const QString name = lastNameOfPath(QDir::cleanPath(path));
+    if (!unionDust) {
+        const QString dir = driveDustDirOf(path, driveDustPath);
+        if (!dir.isEmpty()) {
+            if (!QFileInfo::exists(dir)) QDir().mkpath(dir);
+            const QFileInfo di(dir);
+            if (di.isDir() && di.isWritable()) return joinPath(dir, name);
+        }
+    }
+    return joinPath(dustPath, name);
+}
+
+QString dustPathOf(const QString &path) {
+    return dustPathOf(path, settingBool(B_UNION_DUST), settingString(DUST_PATH),
+                      settingString(DRIVE_DUST_PATH));
+}
+
+// The folders of a tree breadth first, the root first; symbolic links to folders are not entered.
+// With failures given, every other entry met on the way is removed.
+static QStringList collectDirs(const QString &root, QStringList *failures) {
+    QStringList dirs{root};
+    for (qsizetype i = 0; i < dirs.size(); ++i) {
+        const QString folder = dirs.at(i);
+        QDir d(folder);
+        const QFileInfoList entries = d.entryInfoList(kAllEntries, QDir::NoSort);
+        for (const QFileInfo &e : entries) {
+            const QString p = folder + QDir::separator() + e.fileName();
+            if (e.isDir() && !e.isSymLink())
+                dirs.append(p);
+            else if (failures && !d.remove(e.fileName()))
+                failures->append(kFailedFile + p);
+        }
+    }
+    return dirs;
+}
+
+static bool isEmptyDir(const QString &folder) {
+    return QDir(folder).entryList(kAllEntries).isEmpty();
+}
+
+// Removes the empty folders of the list from the last back to the second.
+static bool removeEmptyFromList(const QStringList &dirs, QStringList &failures) {
+    bool ok = true;
+    for (qsizetype i = dirs.size() - 1; i >= 1; --i) {
+        const QString p = QDir::toNativeSeparators(QDir::cleanPath(dirs.at(i)));
+        if (!isEmptyDir(p)) continue;
+        if (!QDir().rmdir(p)) {
+            failures.append(kFailedDir + p);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool clearDirContents(const QString &folder, QStringList &failures, bool removeRoot) {
+    const QString root = absCleanPath(folder);
+    if (removeRoot && QFileInfo(root).isSymLink()) {
+        // Only the link goes; what it points at is not ours to clear.
+        if (QFile::remove(root)) return true;
+        failures.append(kFailedDir + root);
+        return false;
+    }
+    const QStringList dirs = collectDirs(root, &failures);
+    removeEmptyFromList(dirs, failures);
+    if (removeRoot) {
+        const bool ok = QDir().rmdir(root);
+        if (!ok) failures.append(kFailedDir + root);
+        return ok;
+    }
+    return isEmptyDir(root);
+}
+
+bool removeEmptyDirs(const QString &folder, QStringList &failures, bool removeRoot) {
+    const QString root = absCleanPath(folder);
+    const QStringList dirs = collectDirs(root, nullptr);
+    bool ok = removeEmptyFromList(dirs, failures);
+    if (removeRoot && QFileInfo(root).isDir() && !QFileInfo(root).isSymLink() && isEmptyDir(root)) {
+        if (!QDir().rmdir(root)) {
+            failures.append(kFailedDir + root);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool isDirTreeFileless(const QString &folder) {
+    QStringList dirs{absCleanPath(folder)};
+    for (qsizetype i = 0; i < dirs.size(); ++i) {
+        const QFileInfoList entries = QDir(dirs.at(i)).entryInfoList(kAllEntries, QDir::NoSort);
+        for (const QFileInfo &e : entries) {
+            if (e.isDir() && !e.isSymLink())
+                dirs.append(e.filePath());
+            else
+                return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The dust folder: deleted files and groups are moved there instead of being erased.
+
+// Dust target for a file or group path (not made free yet): the common dust folder + "/" + last name,
+// or, without the union dust, the per-mount dust folder (DRIVE_DUST_PATH under the mount root of the
+// path, created when missing) when that is a writable folder, else the common one. Reads the settings.
+QString dustPathOf(const QString &path);
+// The same rule with the settings given.
+QString dustPathOf(const QString &path, bool unionDust, const QString &dustPath,
+                   const QString &driveDustPath);
+// Per-mount dust folder of a path (mount root + driveDustPath); empty when the mount is unknown.
+QString driveDustDirOf(const QString &path, const QString &driveDustPath);
+// Existing per-mount dust folders over all mounted volumes (the Linux form of a walk over the drives).
+QStringList driveDustDirs(const QString &driveDustPath);
+
+// Deletes every file and sub-folder below the folder, hidden entries included; symbolic links are
+// removed, never followed. Each failure is appended to failures ("FAILED: remove file=" / "FAILED:
+// remove dir=" + path). With removeRoot the result is that of removing the folder itself (a folder
+// given as a symbolic link is then just unlinked); otherwise true when the folder is empty at the end.
+bool clearDirContents(const QString &folder, QStringList &failures, bool removeRoot);
+// Removes the empty sub-folders of a tree, deepest first (and the root when asked and empty).
+// True when no removal failed.
+bool removeEmptyDirs(const QString &folder, QStringList &failures, bool removeRoot);
+// True when no file (hidden ones and links included) is anywhere in the tree; a missing folder too.
+bool isDirTreeFileless(const QString &folder);

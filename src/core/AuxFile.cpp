@@ -1,0 +1,383 @@
+#include "AuxFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
+
+#include <algorithm>
+
+#include <unistd.h>
+
+#include <vector>
+
+QString absCleanPath(const QString &path) {
+    return QDir(QDir::cleanPath(path)).absolutePath();
+}
+
+bool isDir(const QString &path) {
+    return QFileInfo(path).isDir();
+}
+
+bool isFile(const QString &path) {
+    return QFileInfo(path).isFile();
+}
+
+QString lastNameOfPath(const QString &path) {
+    const qsizetype i = path.lastIndexOf(QLatin1Char('/'));
+    return i < 0 ? path : path.mid(i + 1);
+}
+
+QString fileNameOfPath(const QString &path) {
+    return lastNameOfPath(path);
+}
+
+QString dirNameOfPath(const QString &path) {
+    return lastNameOfPath(path);
+}
+
+QString baseNameOfPath(const QString &path) {
+    return QFileInfo(lastNameOfPath(path)).completeBaseName();
+}
+
+QString parentOfPath(const QString &path) {
+    const qsizetype i = path.lastIndexOf(QLatin1Char('/'));
+    if (i < 0) return QString();
+    if (i == 0)
+        // Keep the root: the parent of "/a" is "/"; "/" itself has none.
+        return path.size() > 1 ? QStringLiteral("/") : QString();
+    return path.left(i);
+}
+
+QString joinPath(const QString &parent, const QString &name) {
+    if (parent.isEmpty()) return name;
+    if (parent.endsWith(QLatin1Char('/'))) return parent + name;
+    return parent + QLatin1Char('/') + name;
+}
+
+QString prefixLastName(const QString &path, const QString &prefix) {
+    if (!path.contains(QLatin1Char('/'))) return prefix + path;
+    return joinPath(parentOfPath(path), prefix + lastNameOfPath(path));
+}
+
+QString appendToBaseName(const QString &path, const QString &text) {
+    if (QFileInfo(path).isDir()) return path + text;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot > slash) return path.left(dot) + text + path.mid(dot);
+    return path + text;
+}
+
+QString replaceLastName(const QString &path, const QString &name) {
+    if (!path.contains(QLatin1Char('/'))) return name;
+    return joinPath(parentOfPath(path), name);
+}
+
+QString lowerSuffix(const QString &path) {
+    return QFileInfo(lastNameOfPath(path)).suffix().toLower();
+}
+
+bool hasSuffix(const QString &path, const QString &suffix) {
+    return lowerSuffix(path) == suffix;
+}
+
+bool isImageFile(const QString &path) {
+    static const QSet<QString> kImageSuffixes = {
+        QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("jpeg"), QStringLiteral("gif"),
+        QStringLiteral("bmp"), QStringLiteral("pbm"), QStringLiteral("pgm"),  QStringLiteral("tiff"),
+        QStringLiteral("xbm"), QStringLiteral("xpm")};
+    return kImageSuffixes.contains(lowerSuffix(path));
+}
+
+bool pathTaken(const QString &path) {
+    if (path.isEmpty()) return false;
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
+}
+
+QString mountRootOf(const QString &path) {
+    QString p = absCleanPath(path);
+    while (!QFileInfo::exists(p)) {
+        const QString up = parentOfPath(p);
+        if (up.isEmpty() || up == p) return QString();
+        p = up;
+    }
+    const QStorageInfo si(p);
+    return si.isValid() ? si.rootPath() : QString();
+}
+
+bool isSameMount(const QString &a, const QString &b) {
+    // A rename works when both containing folders are on one mount.
+    const QString ra = mountRootOf(parentOfPath(absCleanPath(a)));
+    const QString rb = mountRootOf(parentOfPath(absCleanPath(b)));
+    return !ra.isEmpty() && ra == rb;
+}
+
+// Free numbered names.
+
+static QString numbered(const QString &text, int n) {
+    return text + QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
+}
+
+QString freeNumberedName(const QString &path) {
+    QString candidate = path;
+    for (int n = 1; pathTaken(candidate); ++n)
+        candidate = numbered(path, n);
+    return candidate;
+}
+
+QString freeNumberedNameFrom(const QString &path, int &counter) {
+    QString candidate = counter > 0 ? numbered(path, counter) : path;
+    while (pathTaken(candidate)) {
+        if (counter < 1) counter = 1;
+        candidate = numbered(path, counter);
+        ++counter;
+    }
+    return candidate;
+}
+
+// parent/head(n).tail, without a bare trailing dot when tail is empty.
+static QString numberedInName(const QString &path, const QString &head, const QString &tail, int n) {
+    QString name = numbered(head, n);
+    if (!tail.isEmpty()) name += QLatin1Char('.') + tail;
+    return replaceLastName(path, name);
+}
+
+QString freeFileName(const QString &path) {
+    if (!pathTaken(path)) return path;
+    const QFileInfo fi(lastNameOfPath(path));
+    const QString head = fi.completeBaseName();
+    const QString tail = fi.suffix();
+    QString candidate;
+    int n = 1;
+    do {
+        candidate = numberedInName(path, head, tail, n++);
+    } while (pathTaken(candidate));
+    return candidate;
+}
+
+// Copies one entry: a symbolic link as a link (never its target), a folder as a tree, a regular file by
+// content. Other special files (fifos, sockets, devices) are not copied.
+static bool copyEntry(const QFileInfo &entry, const QString &target) {
+    if (entry.isSymLink()) {
+        const QByteArray from = QFile::encodeName(entry.filePath());
+        std::vector<char> buf(4096);
+        ssize_t len;
+        while ((len = ::readlink(from.constData(), buf.data(), buf.size())) == ssize_t(buf.size()))
+            buf.resize(buf.size() * 2);
+        if (len < 0) return false;
+        const QByteArray linkText(buf.data(), len);
+        return ::symlink(linkText.constData(), QFile::encodeName(target).constData()) == 0;
+    }
+    if (entry.isDir()) return copyDirRecursive(entry.filePath(), target);
+    if (entry.isFile()) return QFile::copy(entry.filePath(), target);
+    return true;
+}
+
+static const QDir::Filters kAllEntries =
+    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+
+// Puts back into `to` every entry of `from` that is missing there; used to undo a half-done removal.
+static bool restoreMissing(const QString &from, const QString &to) {
+    if (!pathTaken(to)) return copyDirRecursive(from, to);
+    bool ok = true;
+    const QFileInfoList entries = QDir(from).entryInfoList(kAllEntries, QDir::NoSort);
+    for (const QFileInfo &e : entries) {
+        const QString dst = joinPath(to, e.fileName());
+        if (e.isDir() && !e.isSymLink()) {
+            if (!restoreMissing(e.filePath(), dst)) ok = false;
+        } else if (!pathTaken(dst) && !copyEntry(e, dst)) {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool moveFile(const QString &source, const QString &target) {
+    if (source.isEmpty() || target.isEmpty()) return false;
+    if (!pathTaken(source) || pathTaken(target)) return false;
+    if (isSameMount(source, target)) return QFile::rename(source, target);
+    if (!copyEntry(QFileInfo(source), target)) return false;
+    if (QFile::remove(source)) return true;
+    // Never leave two copies behind: the move did not happen.
+    QFile::remove(target);
+    return false;
+}
+
+bool moveDir(const QString &source, const QString &target) {
+    if (source.isEmpty() || target.isEmpty()) return false;
+    if (!pathTaken(source) || pathTaken(target)) return false;
+    if (isSameMount(source, target)) return QDir().rename(source, target);
+    const QFileInfo si(source);
+    if (!si.isDir() || si.isSymLink()) return moveFile(source, target);
+    if (!copyDirRecursive(source, target)) {
+        // The target did not exist before: drop the partial copy, the source is whole.
+        removeDirRecursive(target);
+        return false;
+    }
+    if (removeDirRecursive(source)) return true;
+    // Part of the source is gone already: bring it back from the copy, then drop the copy.
+    if (restoreMissing(target, source)) removeDirRecursive(target);
+    return false;
+}
+
+bool renameFileToFreeName(const QString &source, QString &target) {
+    if (pathTaken(target)) {
+        const QFileInfo fi(lastNameOfPath(target));
+        const QString head = fi.baseName();
+        const QString tail = fi.completeSuffix();
+        QString candidate;
+        int n = 1;
+        do {
+            candidate = numberedInName(target, head, tail, n++);
+        } while (pathTaken(candidate));
+        target = candidate;
+    }
+    return QFile::rename(source, target);
+}
+
+bool moveDirToFreeName(const QString &source, QString &target) {
+    target = freeNumberedName(target);
+    return moveDir(source, target);
+}
+
+bool moveToFreeName(const QString &source, QString &target) {
+    if (QFileInfo(source).isFile()) {
+        target = freeFileName(target);
+        return moveFile(source, target);
+    }
+    return moveDirToFreeName(source, target);
+}
+
+bool removeDirRecursive(const QString &folder) {
+    if (!pathTaken(folder)) return true;
+    const QFileInfo fi(folder);
+    if (fi.isSymLink()) return QFile::remove(folder);
+    if (!fi.isDir()) return false;
+    QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(kAllEntries, QDir::NoSort);
+    for (const QFileInfo &e : entries) {
+        if (e.isDir() && !e.isSymLink()) {
+            if (!removeDirRecursive(e.filePath())) return false;
+        } else if (!dir.remove(e.fileName())) {
+            return false;
+        }
+    }
+    return QDir().rmdir(fi.absoluteFilePath());
+}
+
+bool copyDirRecursive(const QString &source, const QString &target) {
+    const QFileInfo si(source);
+    if (!si.isDir()) return false;
+    if (pathTaken(target)) return false;
+    const QFileInfo ti(target);
+    if (!QDir(ti.absolutePath()).mkdir(ti.fileName())) return false;
+    const QFileInfoList entries = QDir(source).entryInfoList(kAllEntries, QDir::NoSort);
+    for (const QFileInfo &e : entries) {
+        if (!copyEntry(e, joinPath(target, e.fileName()))) return false;
+    }
+    return true;
+}
+
+void setFileTimes(const QString &path, const QDateTime &creation, const QDateTime &lastAccess,
+                  const QDateTime &lastWrite) {
+    Q_UNUSED(creation); // Linux keeps no settable birth time.
+    if (QFileInfo(path).isDir()) return;
+    if (!lastAccess.isValid() && !lastWrite.isValid()) return;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) return;
+    if (lastAccess.isValid()) f.setFileTime(lastAccess, QFileDevice::FileAccessTime);
+    if (lastWrite.isValid()) f.setFileTime(lastWrite, QFileDevice::FileModificationTime);
+    f.close();
+}
+
+// Listings.
+
+namespace {
+
+// Sub-folders of one folder; a folder reached twice (through a symbolic link) is not walked again.
+class DirWalker {
+public:
+    explicit DirWalker(QDir::SortFlags sort) : sort_(sort) {}
+
+    bool firstVisit(const QString &folder) {
+        const QString canon = QFileInfo(folder).canonicalFilePath();
+        if (canon.isEmpty()) return false;
+        if (seen_.contains(canon)) return false;
+        seen_.insert(canon);
+        return true;
+    }
+
+    QStringList subDirs(const QString &folder) {
+        QStringList out;
+        const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, sort_);
+        for (const QString &name : names) {
+            const QString p = joinPath(folder, name);
+            if (firstVisit(p)) out.append(p);
+        }
+        return out;
+    }
+
+    void appendFiles(const QString &folder, QStringList &out) const {
+        const QStringList names = QDir(folder).entryList(QDir::Files, sort_);
+        for (const QString &name : names)
+            out.append(joinPath(folder, name));
+    }
+
+private:
+    QDir::SortFlags sort_;
+    QSet<QString> seen_;
+};
+
+// Puts the items at the front of the stack, keeping their order.
+void pushFront(QStringList &stack, const QStringList &items) {
+    for (qsizetype i = items.size() - 1; i >= 0; --i)
+        stack.prepend(items.at(i));
+}
+
+} // namespace
+
+bool listDirs(const QString &folder, QStringList &out, bool recursive) {
+    if (!QFileInfo::exists(folder)) return false;
+    out.clear();
+    DirWalker walker(QDir::Name);
+    walker.firstVisit(folder);
+    QStringList stack = walker.subDirs(folder);
+    if (!recursive) {
+        out = stack;
+        return true;
+    }
+    while (!stack.isEmpty()) {
+        const QString d = stack.takeFirst();
+        out.append(d);
+        pushFront(stack, walker.subDirs(d));
+    }
+    return true;
+}
+
+bool listFiles(const QString &folder, QStringList &out, bool recursive, bool sorted) {
+    if (!QFileInfo::exists(folder)) return false;
+    out.clear();
+    DirWalker walker(sorted ? QDir::SortFlags(QDir::Name) : QDir::SortFlags(QDir::NoSort));
+    walker.appendFiles(folder, out);
+    if (!recursive) return true;
+    walker.firstVisit(folder);
+    QStringList stack = walker.subDirs(folder);
+    while (!stack.isEmpty()) {
+        const QString d = stack.takeFirst();
+        walker.appendFiles(d, out);
+        pushFront(stack, walker.subDirs(d));
+    }
+    return true;
+}
+
+QStringList listImageFiles(const QString &folder, bool imagesOnly) {
+    QStringList files;
+    if (!listFiles(folder, files, true, true)) return QStringList();
+    if (imagesOnly)
+        files.erase(
+            std::remove_if(files.begin(), files.end(), [](const QString &p) { return !isImageFile(p); }),
+            files.end());
+    return files;
+}

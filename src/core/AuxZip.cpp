@@ -1,0 +1,252 @@
+#include "AuxZip.h"
+
+#include "AuxDust.h"
+#include "AuxFile.h"
+#include "AuxText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipfileinfo.h>
+#include <quazipnewinfo.h>
+
+#include <climits>
+
+bool readZipEntries(const QString &zipPath, QList<FileData> &out, bool skipDirEntries, bool naturalOrder,
+                    qint64 maxMemberBytes, qint64 maxTotalBytes) {
+    if (!QFileInfo::exists(zipPath)) return false;
+    out.clear();
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdUnzip)) return true;
+
+    qint64 total = 0;
+    bool overLimit = false;
+    QuaZipFile file(&zip);
+    for (bool more = zip.goToFirstFile(); more && !overLimit; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info)) info = QuaZipFileInfo64();
+        if (skipDirEntries && info.name.endsWith(QLatin1Char('/'))) continue;
+        if (info.uncompressedSize > quint64(maxMemberBytes) ||
+            qint64(info.uncompressedSize) > maxTotalBytes - total) {
+            overLimit = true;
+            break;
+        }
+        FileData fd;
+        fd.name = info.name;
+        fd.dateTime = info.dateTime;
+        fd.size = int(info.uncompressedSize);
+        if (file.open(QIODevice::ReadOnly)) {
+            // The declared size may lie: read in bounded pieces and stop just past the limit.
+            const qint64 limit = qMin(maxMemberBytes, maxTotalBytes - total);
+            bool readError = false;
+            fd.data.reserve(qsizetype(info.uncompressedSize));
+            for (;;) {
+                const qint64 have = fd.data.size();
+                const qint64 want = qMin(ZIP_PIECE_SIZE, limit - have + 1);
+                fd.data.resize(qsizetype(have + want));
+                const qint64 got = file.read(fd.data.data() + have, want);
+                fd.data.resize(qsizetype(have + qMax<qint64>(got, 0)));
+                if (got < 0) readError = true;
+                if (got <= 0) break;
+                if (fd.data.size() > limit) {
+                    overLimit = true;
+                    break;
+                }
+            }
+            file.close();
+            // A read error or a CRC mismatch (shown on close) means the bytes are not the member's.
+            if (readError || file.getZipError() != UNZ_OK) fd.data.clear();
+        }
+        if (overLimit) break;
+        total += fd.data.size();
+        out.append(fd);
+    }
+    zip.close();
+    if (overLimit) {
+        out.clear();
+        return false;
+    }
+    if (naturalOrder)
+        stableMergeSort(out,
+                        [](const FileData &a, const FileData &b) { return naturalNameLess(a.name, b.name); });
+    return true;
+}
+
+bool safeMemberPath(const QString &memberName, QString *relative) {
+    QString n = memberName;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (n.startsWith(QLatin1Char('/'))) return false;
+    if (n.size() >= 2 && n.at(1) == QLatin1Char(':')) return false;
+    QStringList parts;
+    const QStringList raw = n.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &p : raw) {
+        if (p == QLatin1String("..")) return false;
+        if (p != QLatin1String(".")) parts.append(p);
+    }
+    if (parts.isEmpty()) return false;
+    if (relative) *relative = parts.join(QLatin1Char('/'));
+    return true;
+}
+
+namespace {
+
+enum class MakeDirs { Ok, Refused, Failed };
+
+// Makes the folders of rel below root one by one; a symbolic link on the way could lead outside the
+// root, so it is refused rather than followed.
+MakeDirs makeDirsInside(const QString &root, const QString &rel) {
+    QString cur = root;
+    const QStringList parts = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        cur = joinPath(cur, part);
+        const QFileInfo fi(cur);
+        if (fi.isSymLink()) return MakeDirs::Refused;
+        if (fi.isDir()) continue;
+        if (fi.exists() || !QDir().mkdir(cur)) return MakeDirs::Failed;
+    }
+    return MakeDirs::Ok;
+}
+
+// Copies the rest of one open device into another, in bounded pieces.
+bool copyBytes(QIODevice &from, QIODevice &to) {
+    // The size is only a hint for the buffer: reading goes on until the device says it is done.
+    const qint64 hint = from.size();
+    const qint64 piece = hint > 0 ? qMin(hint, ZIP_PIECE_SIZE) : qint64(65536);
+    QByteArray buf(qsizetype(piece), Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = from.read(buf.data(), piece);
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (to.write(buf.constData(), got) != got) return false;
+    }
+}
+
+} // namespace
+
+bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, QStringList *extracted) {
+    if (!QFileInfo::exists(zipPath)) return false;
+    if (extracted) extracted->clear();
+    if (targetDir.isEmpty()) {
+        QString dir = parentOfPath(absCleanPath(zipPath));
+        if (makeSubFolder) {
+            const QString sub = freeNumberedName(joinPath(dir, baseNameOfPath(zipPath)));
+            if (!QDir().mkpath(sub)) return false;
+            dir = sub;
+        }
+        targetDir = dir;
+    }
+
+    bool opened = false;
+    bool failed = false;
+    if (!QFileInfo(targetDir).isDir() && !QDir().mkpath(targetDir)) failed = true;
+
+    QuaZip zip(zipPath);
+    if (!failed && zip.open(QuaZip::mdUnzip)) {
+        QuaZipFile file(&zip);
+        for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+            if (!file.open(QIODevice::ReadOnly)) {
+                failed = true;
+                break;
+            }
+            opened = true;
+            QuaZipFileInfo64 info;
+            file.getFileInfo(&info);
+            QString rel;
+            if (!safeMemberPath(info.name, &rel)) {
+                // Would land outside the folder: not written.
+                file.close();
+                continue;
+            }
+            const bool dirEntry =
+                info.name.endsWith(QLatin1Char('/')) || info.name.endsWith(QLatin1Char('\\'));
+            const MakeDirs made = makeDirsInside(targetDir, dirEntry ? rel : parentOfPath(rel));
+            if (made != MakeDirs::Ok || dirEntry) {
+                file.close();
+                if (made == MakeDirs::Failed) {
+                    failed = true;
+                    break;
+                }
+                continue;
+            }
+            const QString target = freeFileName(joinPath(targetDir, rel));
+            QFile outFile(target);
+            if (!outFile.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                file.close();
+                failed = true;
+                break;
+            }
+            const bool copied = copyBytes(file, outFile);
+            file.close();
+            outFile.close();
+            // A CRC mismatch shows up on close: the bytes written are not the member's.
+            if (!copied || outFile.error() != QFileDevice::NoError || file.getZipError() != UNZ_OK) {
+                failed = true;
+                break;
+            }
+            setFileTimes(target, info.dateTime, QDateTime::currentDateTime(), info.dateTime);
+            if (extracted) extracted->append(target);
+        }
+        if (zip.getZipError() != UNZ_OK) failed = true;
+        zip.close();
+    }
+
+    const bool ok = opened && !failed;
+    if (!ok) {
+        QStringList ignored;
+        removeEmptyDirs(targetDir, ignored, true);
+    }
+    return ok;
+}
+
+bool zipDir(const QString &folder, QString &zipPath) {
+    const QFileInfo fi(folder);
+    if (!fi.exists() || !fi.isDir()) return false;
+    QStringList files;
+    listFiles(folder, files, true, false);
+
+    if (zipPath.isEmpty()) {
+        // A trailing "/" must not put the archive inside the folder.
+        const QString base = QDir::cleanPath(folder);
+        zipPath = base + QStringLiteral(".zip");
+        for (int n = 1; pathTaken(zipPath); ++n)
+            zipPath = QStringLiteral("%1(%2).zip").arg(base).arg(n);
+    }
+
+    QuaZip zip(zipPath);
+    zip.setUtf8Enabled(true);
+    if (!zip.open(QuaZip::mdCreate)) {
+        qWarning("testCreate(): zip.open(): %d", zip.getZipError());
+        return false;
+    }
+    const QDir base(folder);
+    for (const QString &path : files) {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly)) continue;
+        const QString name = base.relativeFilePath(path);
+        QuaZipFile out(&zip);
+        // Deflate (8) at the default level (-1), not raw, window bits -15, memory level 8, default strategy.
+        if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, path), nullptr, 0, 8, -1, false, -15, 8, 0)) {
+            in.close();
+            zip.close();
+            return false;
+        }
+        const bool copied = copyBytes(in, out);
+        in.close();
+        if (!copied || out.getZipError() != UNZ_OK) {
+            out.close();
+            zip.close();
+            return false;
+        }
+        out.close();
+        if (out.getZipError() != UNZ_OK) {
+            zip.close();
+            return false;
+        }
+    }
+    zip.close();
+    return zip.getZipError() == UNZ_OK;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// One undoable edit on the files behind a result. Commands live in the undo stack (CmdMng),
+// which owns and deletes them through this interface.
+class CmdBase {
+public:
+    virtual ~CmdBase();
+    // Performs the change, or performs it again after an undo.
+    virtual bool redo();
+    // Reverts the change.
+    virtual bool undo();
+    // One-line description of the command.
+    virtual QString text() const;
+};

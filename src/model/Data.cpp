@@ -1,0 +1,591 @@
+#include "Data.h"
+
+#include "AppSettings.h"
+#include "NodeUtil.h"
+
+#include <QFile>
+#include <QMutexLocker>
+#include <QSet>
+#include <QStringConverter>
+#include <QTextStream>
+
+#include <algorithm>
+#include <iostream>
+#include <set>
+#include <typeindex>
+#include <unordered_map>
+
+Data::Data()
+    : iCacheId(-1), bNoCache(true), bEdit(false), uniNID(0), uniEID(0), nCacheBlock(10), nCacheMem(0),
+      nEdgeMem(0), bsEsSorted(false), bsEqSorted(false), bStop(false) {}
+
+Data::~Data() = default;
+
+bool Data::isEdit() {
+    QMutexLocker lock(&mutex);
+    return bEdit;
+}
+
+void Data::setEdit() {
+    QMutexLocker lock(&mutex);
+    bEdit = true;
+}
+
+void Data::setDirBase(const QString &dir) {
+    QMutexLocker lock(&mutex);
+    strDirBase = dir;
+}
+
+QString Data::dirBase() {
+    QMutexLocker lock(&mutex);
+    return strDirBase;
+}
+
+int Data::newNID() {
+    QMutexLocker lock(&mutex);
+    return int(uniNID++);
+}
+
+int Data::newEID() {
+    QMutexLocker lock(&mutex);
+    return int(uniEID++);
+}
+
+bool Data::hasNodeIn(Node *node, int side) const {
+    switch (side) {
+    case 0:
+        return sNs.lastIndexOf(node) >= 0 || sNq.lastIndexOf(node) >= 0;
+    case 1:
+        return sNs.lastIndexOf(node) >= 0;
+    case 2:
+        return sNq.lastIndexOf(node) >= 0;
+    default:
+        return false;
+    }
+}
+
+bool Data::hasEdgeIn(Edge *edge, int side) const {
+    switch (side) {
+    case 0:
+        return sEs.lastIndexOf(edge) >= 0 || sEq.lastIndexOf(edge) >= 0;
+    case 1:
+        return sEs.lastIndexOf(edge) >= 0;
+    case 2:
+        return sEq.lastIndexOf(edge) >= 0;
+    default:
+        return false;
+    }
+}
+
+// The plain forms lock too: the mutex is recursive, so this costs nothing to callers that hold it
+// and keeps callers that do not from reading a list while a job appends to it.
+bool Data::hasEdge(Edge *edge, int side) {
+    QMutexLocker lock(&mutex);
+    return hasEdgeIn(edge, side);
+}
+
+bool Data::hasNode(Node *node, int side) {
+    QMutexLocker lock(&mutex);
+    return hasNodeIn(node, side);
+}
+
+bool Data::hasEdge_lock(Edge *edge, int side) {
+    QMutexLocker lock(&mutex);
+    return hasEdgeIn(edge, side);
+}
+
+bool Data::hasNode_lock(Node *node, int side) {
+    QMutexLocker lock(&mutex);
+    return hasNodeIn(node, side);
+}
+
+bool Data::hasPath(const QString &path, int side) {
+    QMutexLocker lock(&mutex);
+    switch (side) {
+    case 0:
+        return mPathNodes.contains(path) || mPathNodeq.contains(path);
+    case 1:
+        return mPathNodes.contains(path);
+    case 2:
+        return mPathNodeq.contains(path);
+    default:
+        return false;
+    }
+}
+
+int Data::nodeCount(int side) {
+    QMutexLocker lock(&mutex);
+    switch (side) {
+    case 0:
+        return int(sNs.size() + sNq.size());
+    case 1:
+        return int(sNs.size());
+    case 2:
+        return int(sNq.size());
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+template <class T> T *itemAt(const QList<T *> &s, const QList<T *> &q, int index, int side) {
+    if (index < 0) return nullptr;
+    switch (side) {
+    case 0:
+        if (index < s.size()) return s.at(index);
+        index -= int(s.size());
+        return index < q.size() ? q.at(index) : nullptr;
+    case 1:
+        return index < s.size() ? s.at(index) : nullptr;
+    case 2:
+        return index < q.size() ? q.at(index) : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+Node *Data::nodeAt(int index, int side) {
+    QMutexLocker lock(&mutex);
+    return itemAt(sNs, sNq, index, side);
+}
+
+Node *Data::nodeOfPath(const QString &path, int side) {
+    QMutexLocker lock(&mutex);
+    switch (side) {
+    case 0: {
+        Node *node = mPathNodes.value(path, nullptr);
+        return node ? node : mPathNodeq.value(path, nullptr);
+    }
+    case 1:
+        return mPathNodes.value(path, nullptr);
+    case 2:
+        return mPathNodeq.value(path, nullptr);
+    default:
+        return nullptr;
+    }
+}
+
+void Data::removeNode(Node *) {}
+
+void Data::indexNode(Node *) {}
+
+Node *Data::newNode() { return nullptr; }
+
+Node *Data::newNodeOfPath(const QString &) { return nullptr; }
+
+Edge *Data::newEdge(Node *, Node *, bool) { return nullptr; }
+
+QByteArray Data::compareEx_lock(Node *, Node *, int, float *) { return QByteArray(); }
+
+QByteArray Data::simValue_lock(Node *, Node *, float *) { return QByteArray(); }
+
+QByteArray Data::compare_lock(Node *, Node *) { return QByteArray(); }
+
+QByteArray Data::compareEx(Node *, Node *, int, float *) { return QByteArray(); }
+
+QByteArray Data::simValue(Node *, Node *, float *) { return QByteArray(); }
+
+QByteArray Data::compare(Node *, Node *) { return QByteArray(); }
+
+float Data::similarity_lock(Node *, Node *) { return 0.0f; }
+
+float Data::similarity(Node *, Node *) { return 0.0f; }
+
+QList<Node *> Data::featureKeys(const QByteArray &) { return QList<Node *>(); }
+
+int Data::edgeCount(int side) {
+    QMutexLocker lock(&mutex);
+    switch (side) {
+    case 0:
+        return int(sEs.size() + sEq.size());
+    case 1:
+        return int(sEs.size());
+    case 2:
+        return int(sEq.size());
+    default:
+        return 0;
+    }
+}
+
+Edge *Data::edgeAt(int index, int side) {
+    QMutexLocker lock(&mutex);
+    return itemAt(sEs, sEq, index, side);
+}
+
+void Data::addEdge(Node *a, Node *b, Edge *edge, int side) {
+    if (!edge) return;
+    QMutexLocker lock(&mutex);
+    bEdit = true;
+    if (side == 1) {
+        sEs.append(edge);
+        mNEs.insert(a, edge);
+        mNEs.insert(b, edge);
+        bsEsSorted = false;
+    } else if (side == 2) {
+        sEq.append(edge);
+        mNEq.insert(a, edge);
+        mNEq.insert(b, edge);
+        bsEqSorted = false;
+    }
+    nEdgeMem += edge->memSize();
+}
+
+QList<Edge *> Data::edges(int side) {
+    QMutexLocker lock(&mutex);
+    switch (side) {
+    case 0:
+        return sEs + sEq;
+    case 1:
+        return sEs;
+    case 2:
+        return sEq;
+    default:
+        return QList<Edge *>();
+    }
+}
+
+void Data::nodesOfEdge(Edge *edge, QList<Node *> &out, int side) {
+    QMutexLocker lock(&mutex);
+    out.clear();
+    const QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        if (it.value() == edge) out.append(it.key());
+}
+
+QList<Edge *> Data::edgesOfNodes(const QList<Node *> &nodes, int side) {
+    QMutexLocker lock(&mutex);
+    if (side < 0 || side > 2) return QList<Edge *>();
+    std::set<Edge *> found;
+    for (Node *node : nodes) {
+        if (side == 0 || side == 1)
+            for (auto it = mNEs.constFind(node); it != mNEs.cend() && it.key() == node; ++it) found.insert(it.value());
+        if (side == 0 || side == 2)
+            for (auto it = mNEq.constFind(node); it != mNEq.cend() && it.key() == node; ++it) found.insert(it.value());
+    }
+    return QList<Edge *>(found.begin(), found.end());
+}
+
+QList<Node *> Data::linkedNodes(Node *node, int side) {
+    QMutexLocker lock(&mutex);
+    if (side < 0 || side > 2) return QList<Node *>();
+    std::set<Node *> found;
+    auto collect = [&](const QMultiMap<Node *, Edge *> &map) {
+        QSet<Edge *> own;
+        for (auto it = map.constFind(node); it != map.cend() && it.key() == node; ++it) own.insert(it.value());
+        if (own.isEmpty()) return;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            if (own.contains(it.value())) found.insert(it.key());
+    };
+    if (side == 0 || side == 1) collect(mNEs);
+    if (side == 0 || side == 2) collect(mNEq);
+    found.erase(node);
+    return QList<Node *>(found.begin(), found.end());
+}
+
+int Data::sideForEdgeIn(Node *a, Node *b) const {
+    const bool sa = sNs.lastIndexOf(a) >= 0;
+    const bool sb = sNs.lastIndexOf(b) >= 0;
+    if (sa && sb) return 1;
+    if (sa || sb) return 2;
+    return 0;
+}
+
+Edge *Data::edgeBetweenIn(Node *a, Node *b, int side) const {
+    if (side == 0) side = sideForEdgeIn(a, b);
+    const QMultiMap<Node *, Edge *> *map = nullptr;
+    if (side == 1)
+        map = &mNEs;
+    else if (side == 2)
+        map = &mNEq;
+    else
+        return nullptr;
+    QSet<Edge *> ofA;
+    for (auto it = map->constFind(a); it != map->cend() && it.key() == a; ++it) ofA.insert(it.value());
+    if (ofA.isEmpty()) return nullptr;
+    // Entries of one key run from the most recently filed to the oldest.
+    for (auto it = map->constFind(b); it != map->cend() && it.key() == b; ++it)
+        if (ofA.contains(it.value())) return it.value();
+    return nullptr;
+}
+
+Edge *Data::edgeBetween(Node *a, Node *b, int side) {
+    QMutexLocker lock(&mutex);
+    return edgeBetweenIn(a, b, side);
+}
+
+// Look-up and removal happen under one lock: two threads deleting the same pair must never both
+// find the edge and delete it twice.
+bool Data::deleteEdgeUnlessRaised(Node *a, Node *b, int side) {
+    const int levelDef = settingInt(EDGE_LEVEL_DEF);
+    QMutexLocker lock(&mutex);
+    if (side == 0) side = sideForEdgeIn(a, b);
+    Edge *e = edgeBetweenIn(a, b, side);
+    if (!e) return false;
+    if (int(quint8(e->level)) > levelDef) return false;
+    if (side == 1) {
+        mNEs.remove(a, e);
+        mNEs.remove(b, e);
+        sEs.removeOne(e);
+        bsEsSorted = false;
+    } else {
+        mNEq.remove(a, e);
+        mNEq.remove(b, e);
+        sEq.removeOne(e);
+        bsEqSorted = false;
+    }
+    delete e;
+    return true;
+}
+
+void Data::sortEdges_lock(int) {}
+
+void Data::sortEdges(int) {}
+
+namespace {
+
+bool hiddenByNodeLevel(int kind, int x, int a, int b) {
+    switch (kind) {
+    case 2:
+        return a != x || b != x;
+    case 3:
+        return a == x || b == x;
+    case 4:
+        return a < x || b < x;
+    case 5:
+        return a > x || b > x;
+    case 6:
+        return a != b;
+    case 7:
+        return a == b;
+    default:
+        return false;
+    }
+}
+
+bool hiddenByEdgeLevel(int kind, int x, int e) {
+    switch (kind) {
+    case 2:
+        return e != x;
+    case 3:
+        return e == x;
+    case 4:
+        return e < x;
+    case 5:
+        return e > x;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool Data::isFilteredOut(Node *a, Node *b) {
+    const int nodeKind = settingInt(VIEW_NODE_FILTER_LEVEL_ENUM);
+    const int nodeX = settingInt(VIEW_NODE_FILTER_LEVEL_VAL);
+    const int edgeKind = settingInt(VIEW_EDGE_FILTER_LEVEL_ENUM);
+    const int edgeX = settingInt(VIEW_EDGE_FILTER_LEVEL_VAL);
+    const float low = float(settingDouble(VIEW_SIM_VAL_LIMIT_LOW));
+    const float high = float(settingDouble(VIEW_SIM_VAL_LIMIT_HIGH));
+    // Held across the edge look-up and the reading of the edge, which a delete could free.
+    QMutexLocker lock(&mutex);
+    if (sNq.lastIndexOf(a) >= 0 && sNq.lastIndexOf(b) >= 0) return true;
+    if (hiddenByNodeLevel(nodeKind, nodeX, quint8(a->level), quint8(b->level))) return true;
+    Edge *e = edgeBetweenIn(a, b, 0);
+    if (!e) return false;
+    if (hiddenByEdgeLevel(edgeKind, edgeX, quint8(e->level))) return true;
+    const float x = e->simNumber();
+    return x < low || x > high;
+}
+
+void Data::indexNodes(const QMap<int, Node *> &) {}
+
+void Data::copyNode(Node *src, Node *dst) {
+    QMutexLocker lock(&mutex);
+    copyNodeValues(src, dst);
+}
+
+void Data::readHeader(QDataStream &) {}
+
+void Data::readHeaderPrev(QDataStream &) {}
+
+void Data::writeHeader(QDataStream &) {}
+
+void Data::printDebug() {
+    QMutexLocker lock(&mutex);
+    auto line = [](const std::string &text) { std::cout << text << std::endl; };
+    auto num = [](qint64 n) { return std::to_string(n); };
+    line("Data::printDebug()");
+    line("  strDirBase=" + std::string(strDirBase.toLocal8Bit().constData()));
+    line("  uniNID=" + std::to_string(uniNID));
+    line("  uniEID=" + std::to_string(uniEID));
+    line("  sNs.size()=" + num(sNs.size()));
+    line("  sNq.size()=" + num(sNq.size()));
+    line("  sEs.size()=" + num(sEs.size()));
+    line("  sEq.size()=" + num(sEq.size()));
+    line("  mPathNodes.size()=" + num(mPathNodes.size()));
+    line("  mPathNodeq.size()=" + num(mPathNodeq.size()));
+    line("  mNEs:");
+    line("    size()=" + num(mNEs.size()));
+    line("    ukey.size()=" + num(mNEs.uniqueKeys().size()));
+    line("     val.size()=" + num(mNEs.values().size()));
+    line("  mNEq:");
+    line("    size()=" + num(mNEq.size()));
+    line("    ukey.size()=" + num(mNEq.uniqueKeys().size()));
+    line("     val.size()=" + num(mNEq.values().size()));
+    line("  bsEsSorted:" + num(bsEsSorted ? 1 : 0));
+    line("  bsEqSorted:" + num(bsEqSorted ? 1 : 0));
+}
+
+void Data::addNodeS(Node *node) {
+    QMutexLocker lock(&mutex);
+    sNs.append(node);
+}
+
+void Data::addNodeQ(Node *node) {
+    QMutexLocker lock(&mutex);
+    sNq.append(node);
+}
+
+void Data::removeFromNodeList(Node *node) {
+    QMutexLocker lock(&mutex);
+    const qsizetype iq = sNq.indexOf(node);
+    if (iq >= 0) {
+        sNq.removeAt(iq);
+        return;
+    }
+    const qsizetype is = sNs.indexOf(node);
+    if (is >= 0) sNs.removeAt(is);
+}
+
+void Data::updateNode(Node *dst, Node *src) {
+    QMutexLocker lock(&mutex);
+    copyNodeValues(src, dst);
+    dst->bFeature = true;
+}
+
+int Data::sideOfNode(Node *node) {
+    QMutexLocker lock(&mutex);
+    if (sNq.lastIndexOf(node) >= 0) return 2;
+    if (sNs.lastIndexOf(node) >= 0) return 1;
+    return 0;
+}
+
+int Data::sideOfEdge(Edge *edge) {
+    QMutexLocker lock(&mutex);
+    if (sEq.lastIndexOf(edge) >= 0) return 2;
+    if (sEs.lastIndexOf(edge) >= 0) return 1;
+    return 0;
+}
+
+int Data::sideForEdge(Node *a, Node *b) {
+    QMutexLocker lock(&mutex);
+    return sideForEdgeIn(a, b);
+}
+
+void Data::setStop(bool stop) { bStop = stop; }
+
+void Data::sortEdgeList(QList<Edge *> &list) {
+    std::stable_sort(list.begin(), list.end(), [](const Edge *x, const Edge *y) { return x->simVal > y->simVal; });
+}
+
+bool Data::writeSimResultCsv(const QString &path, int limit, int side) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::System);
+    const int mode = modeIdOfData(this);
+    const bool valueOne = mode == 1 || mode == 2 || mode == 3;
+
+    QMutexLocker lock(&mutex);
+    int written = 0;
+    auto writeSide = [&](const QList<Edge *> &list, int sideNo) {
+        QList<Node *> nodes;
+        for (Edge *e : list) {
+            if (limit > 0 && written >= limit) return;
+            nodesOfEdge(e, nodes, sideNo);
+            if (nodes.size() < 2) continue;
+            Node *a = nodes.at(0);
+            Node *b = nodes.at(1);
+            if (b->path < a->path) std::swap(a, b);
+            out << '"' << a->path << "\",\"" << b->path << "\",";
+            if (valueOne)
+                out << 1;
+            else
+                out << e->simNumber();
+            out << ',' << uint(quint8(e->level)) << '\n';
+            ++written;
+        }
+    };
+    if (side == 0 || side == 1) writeSide(sEs, 1);
+    if (side == 0 || side == 2) writeSide(sEq, 2);
+    lock.unlock();
+    out.flush();
+    file.close();
+    return true;
+}
+
+namespace {
+
+struct DataClassInfo {
+    int modeId;
+    bool group;
+};
+
+struct DataRegistry {
+    QMutex mutex;
+    std::unordered_map<std::type_index, DataClassInfo> byType;
+};
+
+DataRegistry &dataRegistry() {
+    static DataRegistry r;
+    return r;
+}
+
+bool dataClassInfo(const Data *data, DataClassInfo *out) {
+    if (!data) return false;
+    DataRegistry &r = dataRegistry();
+    QMutexLocker lock(&r.mutex);
+    auto it = r.byType.find(std::type_index(typeid(*data)));
+    if (it == r.byType.end()) return false;
+    *out = it->second;
+    return true;
+}
+
+} // namespace
+
+void registerDataClass(const std::type_info &type, int modeId, bool group) {
+    DataRegistry &r = dataRegistry();
+    QMutexLocker lock(&r.mutex);
+    r.byType[std::type_index(type)] = DataClassInfo{modeId, group};
+}
+
+int modeIdOfData(const Data *data) {
+    DataClassInfo info;
+    return dataClassInfo(data, &info) ? info.modeId : 0;
+}
+
+bool isGroupData(const Data *data) {
+    DataClassInfo info;
+    return dataClassInfo(data, &info) && info.group;
+}
+
+QString rebasedDirBase(const QString &dataFileDir, const QString &oldBase) {
+    const QStringList f = dataFileDir.split('/', Qt::SkipEmptyParts);
+    const QStringList b = oldBase.split('/', Qt::SkipEmptyParts);
+    // Splitting drops the root of an absolute path ("/home/..." or "//server/..."); put it back.
+    int lead = 0;
+    while (lead < dataFileDir.size() && dataFileDir.at(lead) == '/') ++lead;
+    const QString root = dataFileDir.left(lead);
+    for (int i = int(f.size()) - 1; i >= 0; --i) {
+        for (int j = int(b.size()) - 1; j >= 0; --j) {
+            if (f.at(i) != b.at(j)) continue;
+            QStringList parts = f.mid(0, i + 1);
+            parts += b.mid(j + 1);
+            return root + parts.join('/');
+        }
+    }
+    return dataFileDir;
+}

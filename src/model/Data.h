@@ -1,0 +1,164 @@
+#pragma once
+
+#include "Edge.h"
+#include "Node.h"
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QList>
+#include <QMap>
+#include <QMultiMap>
+#include <QRecursiveMutex>
+#include <QString>
+
+#include <atomic>
+#include <typeinfo>
+
+// The result graph of one result frame: nodes, the similar pairs (edges) between them, the
+// lookups from paths to nodes and from nodes to edges, id counters, the edited flag, the base
+// folder of relative paths and the state of the node block cache.
+//
+// Sides: 0 both (the s side first), 1 the s side (targets: sNs, sEs, mPathNodes, mNEs),
+// 2 the q side (query images: sNq, sEq, mPathNodeq, mNEq); any other value selects nothing.
+// An edge with a query node at one end lives on the q side.
+//
+// Locking: the mutex is recursive, so locked operations may call each other and the mode classes
+// may call them while holding it. Lock order: the mode's own mutex first, then this one.
+// The graph owns every node and edge of its lists; destroying it releases only the containers
+// (the mode classes' clear operations delete nodes and edges).
+class Data {
+public:
+    int iCacheId;
+    bool bNoCache;
+    QByteArray baFileKey;
+    bool bEdit;
+    QString strDirBase;
+    quint32 uniNID;
+    quint32 uniEID;
+    QList<Node *> sNs;
+    QList<Node *> sNq;
+    int nCacheBlock;
+    QMap<int, int> mCacheBlock;
+    QList<int> lCacheBlock;
+    QList<Edge *> sEs;
+    QList<Edge *> sEq;
+    QMap<QString, Node *> mPathNodes;
+    QMap<QString, Node *> mPathNodeq;
+    qint64 nCacheMem;
+    qint64 nEdgeMem;
+    QMultiMap<Node *, Edge *> mNEs;
+    QMultiMap<Node *, Edge *> mNEq;
+    bool bsEsSorted;
+    bool bsEqSorted;
+    // Stop request of a long operation (load, index); set from another thread.
+    std::atomic<bool> bStop;
+    // Blocks whose contents live only in their cache block file -> ids of the block's nodes
+    // (written out by the swap or restored as placeholders by a load).
+    QMap<int, QList<qint32>> mBlockIds;
+    mutable QRecursiveMutex mutex;
+
+    Data();
+    Data(const Data &) = delete;
+    Data &operator=(const Data &) = delete;
+    virtual ~Data();
+
+    virtual bool isEdit();
+    virtual void setEdit();
+    virtual void setDirBase(const QString &dir);
+    virtual QString dirBase();
+    virtual int newNID();
+    virtual int newEID();
+    virtual bool hasEdge(Edge *edge, int side);
+    virtual bool hasNode(Node *node, int side);
+    virtual bool hasEdge_lock(Edge *edge, int side);
+    virtual bool hasNode_lock(Node *node, int side);
+    virtual bool hasPath(const QString &path, int side);
+    virtual int nodeCount(int side);
+    virtual Node *nodeAt(int index, int side);
+    virtual Node *nodeOfPath(const QString &path, int side);
+    virtual void removeNode(Node *node);
+    virtual void indexNode(Node *node);
+    virtual Node *newNode();
+    virtual Node *newNodeOfPath(const QString &path);
+    virtual Edge *newEdge(Node *a, Node *b, bool force);
+    virtual QList<Node *> candidateNodes(Node *node, int compType) = 0;
+    virtual bool isSimilar(Node *a, Node *b, QByteArray *simVal) = 0;
+    virtual QByteArray compareEx_lock(Node *a, Node *b, int type, float *out);
+    virtual QByteArray simValue_lock(Node *a, Node *b, float *out);
+    virtual QByteArray compare_lock(Node *a, Node *b);
+    virtual QByteArray compareEx(Node *a, Node *b, int type, float *out);
+    virtual QByteArray simValue(Node *a, Node *b, float *out);
+    virtual QByteArray compare(Node *a, Node *b);
+    virtual float similarity_lock(Node *a, Node *b);
+    virtual float similarity(Node *a, Node *b);
+    virtual QList<Node *> featureKeys(const QByteArray &key);
+    virtual int edgeCount(int side);
+    virtual Edge *edgeAt(int index, int side);
+    virtual void addEdge(Node *a, Node *b, Edge *edge, int side);
+    virtual QList<Edge *> edges(int side);
+    virtual void nodesOfEdge(Edge *edge, QList<Node *> &out, int side);
+    virtual QList<Edge *> edgesOfNodes(const QList<Node *> &nodes, int side);
+    virtual QList<Node *> linkedNodes(Node *node, int side);
+    virtual Edge *edgeBetween(Node *a, Node *b, int side);
+    virtual bool deleteEdgeUnlessRaised(Node *a, Node *b, int side);
+    virtual void sortEdges_lock(int side);
+    virtual void sortEdges(int side);
+    virtual bool isFilteredOut(Node *a, Node *b);
+    virtual void indexNodes(const QMap<int, Node *> &nodes);
+    virtual void copyNode(Node *src, Node *dst);
+    virtual void readHeader(QDataStream &in);
+    virtual void readHeaderPrev(QDataStream &in);
+    virtual void writeHeader(QDataStream &out);
+    virtual void printDebug();
+
+    void addNodeS(Node *node);
+    void addNodeQ(Node *node);
+    void removeFromNodeList(Node *node);
+    // Copies an edit's new values into the stored node and marks its content changed.
+    void updateNode(Node *dst, Node *src);
+    int sideOfNode(Node *node);
+    int sideOfEdge(Edge *edge);
+    // Where the edge of two nodes lives: 1 both targets, 2 exactly one target, 0 neither.
+    int sideForEdge(Node *a, Node *b);
+    void setStop(bool stop);
+    void setLoadStop(bool stop) { setStop(stop); }
+
+    // Node block cache (DataCache.cpp).
+    bool isUseCache();
+    bool setUseCache(bool on);
+    bool isBlockInMemory(Node *node);
+    bool hasNoFileKey();
+    QString cachePathOf(const QByteArray &key);
+    QString cachePath();
+    QString cacheBlockPath(int block);
+    bool makeCachePath();
+    void removeBlockFile(int block);
+    void clearCache();
+    void clearCacheAll();
+    bool swapOutBlocks();
+
+    // Similarity result list: one line per edge, "pathA","pathB",value,level.
+    bool writeSimResultCsv(const QString &path, int limit, int side);
+
+    // Stable sort of an edge list by simVal bytes, highest first (the modes' sortEdges).
+    static void sortEdgeList(QList<Edge *> &list);
+
+protected:
+    // Unlocked forms for callers that hold the mutex.
+    bool hasNodeIn(Node *node, int side) const;
+    bool hasEdgeIn(Edge *edge, int side) const;
+    int sideForEdgeIn(Node *a, Node *b) const;
+    Edge *edgeBetweenIn(Node *a, Node *b, int side) const;
+};
+
+// Makes a mode data class known to modeIdOfData / isGroupData (by exact class). Safe to call
+// more than once and from any thread; mode data constructors call it.
+void registerDataClass(const std::type_info &type, int modeId, bool group);
+template <class T> void registerDataClass(int modeId, bool group) { registerDataClass(typeid(T), modeId, group); }
+// Mode id of the graph by its exact class; 0 for an unknown class.
+int modeIdOfData(const Data *data);
+bool isGroupData(const Data *data);
+
+// A data file's base folder that no longer exists, moved next to the folder that now holds the
+// data file: the longest tail match of a common folder name, else the data file's folder.
+QString rebasedDirBase(const QString &dataFileDir, const QString &oldBase);

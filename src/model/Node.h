@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDataStream>
+#include <QString>
+#include <QStringList>
+
+// One node of a result graph: an image file (file modes) or a folder / zip archive (group modes).
+// Each mode derives its node class from this and adds its feature. Nodes are owned by their Data
+// and deleted through Node pointers.
+class Node {
+public:
+    qint32 id;
+    QString path;
+    qint8 level;
+    // True while the content (feature, file list) is newer than the node's cache block file.
+    bool bFeature;
+
+    Node();
+    Node(qint32 id, const QString &path, qint8 level);
+    Node(const Node &other);
+    Node &operator=(const Node &other) = default;
+    virtual ~Node();
+
+    // Copies id, path, level and bFeature; derived contents stay as they are.
+    virtual Node &assign(const Node &other);
+    virtual bool equals(const Node &other) const;
+    virtual bool lessThan(const Node &other) const;
+    // Drops the contents; the id always stays so a cleared node keeps its cache block.
+    virtual void clear();
+    virtual void copyFrom(const Node &other);
+    virtual void clearFeature();
+    virtual void copyFeature(const Node &other);
+    // The file a thumbnail is made of; empty when there is none.
+    virtual QString imagePath() const;
+    virtual QStringList fileList() const;
+    virtual void setFileList(const QStringList &names);
+    virtual void read(QDataStream &in);
+    virtual void write(QDataStream &out) const;
+    virtual bool loadFile(const QString &filePath);
+    virtual bool saveFile(const QString &filePath) const;
+    // Rough memory estimate in bytes, used by the node block cache.
+    virtual int memSize() const;
+};

@@ -1,0 +1,90 @@
+#include "NodeBinGroup.h"
+
+#include "AuxSys.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+NodeBinGroup::NodeBinGroup() : bDir(false) {}
+
+NodeBinGroup::NodeBinGroup(qint32 id, const QString &path, const QStringList &fileNames,
+                           const QList<QByteArray> &md5s, qint8 level)
+    : Node(id, path, level), lFileName(fileNames), lMd5(md5s), bDir(!path.isEmpty() && QFileInfo(path).isDir()) {}
+
+NodeBinGroup::NodeBinGroup(const NodeBinGroup &other) = default;
+
+NodeBinGroup::~NodeBinGroup() = default;
+
+void NodeBinGroup::clear() {
+    path.clear();
+    level = 0;
+    bFeature = false;
+    lFileName.clear();
+    lMd5.clear();
+}
+
+void NodeBinGroup::copyFrom(const Node &other) {
+    const NodeBinGroup *o = dynamic_cast<const NodeBinGroup *>(&other);
+    if (!o) return;
+    Node::assign(other);
+    lFileName = o->lFileName;
+    lMd5 = o->lMd5;
+    bDir = o->bDir;
+}
+
+void NodeBinGroup::clearFeature() { lMd5.clear(); }
+
+void NodeBinGroup::copyFeature(const Node &other) {
+    const NodeBinGroup *o = dynamic_cast<const NodeBinGroup *>(&other);
+    if (!o) return;
+    lMd5 = o->lMd5;
+    bFeature = true;
+}
+
+QString NodeBinGroup::imagePath() const {
+    if (lFileName.isEmpty()) return QString();
+    return path + "/" + lFileName.first();
+}
+
+QStringList NodeBinGroup::fileList() const { return lFileName; }
+
+void NodeBinGroup::setFileList(const QStringList &names) {
+    lFileName = names;
+    bFeature = true;
+}
+
+void NodeBinGroup::read(QDataStream &in) { in >> id >> path >> level >> lFileName >> lMd5 >> bDir; }
+
+void NodeBinGroup::write(QDataStream &out) const { out << id << path << level << lFileName << lMd5 << bDir; }
+
+bool NodeBinGroup::loadFile(const QString &filePath) {
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_4_6);
+    read(in);
+    return true;
+}
+
+bool NodeBinGroup::saveFile(const QString &filePath) const {
+    QFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_4_6);
+    write(out);
+    return true;
+}
+
+int NodeBinGroup::memSize() const {
+    return stringMemSize(path) + 70 + stringListMemSize(lFileName) + byteArrayListMemSize(lMd5);
+}
+
+QDataStream &operator>>(QDataStream &in, NodeBinGroup &node) {
+    node.read(in);
+    return in;
+}
+
+QDataStream &operator<<(QDataStream &out, const NodeBinGroup &node) {
+    node.write(out);
+    return out;
+}

@@ -1,0 +1,228 @@
+#include "NodeUtil.h"
+
+#include "AppSettings.h"
+#include "AuxFile.h"
+#include "AuxHash.h"
+#include "AuxZip.h"
+#include "NodeBinFile.h"
+#include "NodeBinGroup.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <typeindex>
+#include <unordered_map>
+
+namespace {
+
+constexpr int kBinFile = 1;
+constexpr int kOpenCVGroup = 19;
+constexpr int kBinGroup = 17;
+constexpr int kAvgHashGroup = 21;
+
+// The MD5 of the first representative image of a Bin group: the first image entry is the first
+// entry every representative choice takes, and a converted group keeps one MD5 only.
+void computeBinGroupFeature(Node *node, Data *) {
+    NodeBinGroup *g = static_cast<NodeBinGroup *>(node);
+    const int type = settingInt(GRP_SIM_TYPE);
+    QByteArray first;
+    bool found = false;
+    if (type >= 1 && type <= 3) {
+        if (g->bDir) {
+            for (const QString &name : g->lFileName) {
+                const QString full = g->path + "/" + name;
+                if (!isImageFile(full)) continue;
+                first = AuxFile::md5(full, -1);
+                found = true;
+                break;
+            }
+        } else if (hasSuffix(g->path, "zip")) {
+            QList<FileData> members;
+            readZipEntries(g->path, members, true, true);
+            for (const FileData &m : members) {
+                if (!isImageFile(m.name)) continue;
+                first = md5OfBytes(m.data);
+                found = true;
+                break;
+            }
+        }
+    }
+    g->lMd5.clear();
+    if (found) g->lMd5.append(first);
+}
+
+NodeClassOps binFileOps() {
+    NodeClassOps ops;
+    ops.modeId = kBinFile;
+    ops.group = false;
+    ops.make = []() -> Node * { return new NodeBinFile(0, QString(), QByteArray(), 0); };
+    ops.clone = [](const Node *n) -> Node * { return new NodeBinFile(*static_cast<const NodeBinFile *>(n)); };
+    ops.featureSize = [](const Node *n) { return int(static_cast<const NodeBinFile *>(n)->baMd5.size()); };
+    ops.computeFeature = [](Node *n, Data *) {
+        NodeBinFile *f = static_cast<NodeBinFile *>(n);
+        f->baMd5 = AuxFile::md5(f->path, -1);
+    };
+    return ops;
+}
+
+NodeClassOps binGroupOps() {
+    NodeClassOps ops;
+    ops.modeId = kBinGroup;
+    ops.group = true;
+    ops.make = []() -> Node * { return new NodeBinGroup(0, QString(), QStringList(), QList<QByteArray>(), 0); };
+    ops.clone = [](const Node *n) -> Node * { return new NodeBinGroup(*static_cast<const NodeBinGroup *>(n)); };
+    ops.featureSize = [](const Node *n) { return int(static_cast<const NodeBinGroup *>(n)->lMd5.size()); };
+    ops.dirFlag = [](const Node *n) { return static_cast<const NodeBinGroup *>(n)->bDir; };
+    ops.setDirFlag = [](Node *n, bool dir) { static_cast<NodeBinGroup *>(n)->bDir = dir; };
+    ops.computeFeature = computeBinGroupFeature;
+    return ops;
+}
+
+struct Registry {
+    QMutex mutex;
+    std::unordered_map<std::type_index, NodeClassOps> byType;
+
+    Registry() {
+        byType.emplace(std::type_index(typeid(NodeBinFile)), binFileOps());
+        byType.emplace(std::type_index(typeid(NodeBinGroup)), binGroupOps());
+    }
+};
+
+Registry &registry() {
+    static Registry r;
+    return r;
+}
+
+bool opsOfType(const std::type_info &type, NodeClassOps *out) {
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    auto it = r.byType.find(std::type_index(type));
+    if (it == r.byType.end()) return false;
+    *out = it->second;
+    return true;
+}
+
+bool opsOfMode(int modeId, NodeClassOps *out) {
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    for (const auto &entry : r.byType) {
+        if (entry.second.modeId == modeId) {
+            *out = entry.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isPlainNode(const Node *node) { return typeid(*node) == typeid(Node); }
+
+void copyBaseFields(const Node *src, Node *dst) { dst->Node::assign(*src); }
+
+} // namespace
+
+void registerNodeClass(const std::type_info &type, const NodeClassOps &ops) {
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.byType[std::type_index(type)] = ops;
+}
+
+bool nodeClassOps(const Node *node, NodeClassOps *out) {
+    if (!node) return false;
+    return opsOfType(typeid(*node), out);
+}
+
+Node *newNodeOfMode(int modeId) {
+    NodeClassOps ops;
+    if (!opsOfMode(modeId, &ops) || !ops.make) return nullptr;
+    return ops.make();
+}
+
+Node *cloneNode(const Node *node) {
+    NodeClassOps ops;
+    if (!nodeClassOps(node, &ops) || !ops.clone) return nullptr;
+    return ops.clone(node);
+}
+
+void copyNodeValues(const Node *src, Node *dst) {
+    if (!src || !dst || src == dst) return;
+    NodeClassOps s;
+    if (!nodeClassOps(src, &s)) return;
+    const bool sameClass = typeid(*src) == typeid(*dst);
+    if (!s.group) {
+        if (isPlainNode(dst)) {
+            copyBaseFields(src, dst);
+            return;
+        }
+        dst->id = src->id;
+        dst->level = src->level;
+        dst->bFeature = src->bFeature;
+        if (dst->path == src->path) return;
+        dst->path = src->path;
+        if (sameClass)
+            dst->copyFeature(*src);
+        else
+            dst->clearFeature();
+        return;
+    }
+    if (sameClass) {
+        dst->copyFrom(*src);
+        return;
+    }
+    if (isPlainNode(dst)) {
+        copyBaseFields(src, dst);
+        return;
+    }
+    NodeClassOps d;
+    if (!nodeClassOps(dst, &d) || !d.group) return;
+    const bool binToOpenCV = s.modeId == kBinGroup && d.modeId == kOpenCVGroup;
+    const bool toBin = d.modeId == kBinGroup && (s.modeId == kAvgHashGroup || s.modeId == kOpenCVGroup);
+    if (!binToOpenCV && !toBin) return;
+    copyBaseFields(src, dst);
+    if (s.dirFlag && d.setDirFlag) d.setDirFlag(dst, s.dirFlag(src));
+}
+
+int featureSize(const Node *node) {
+    NodeClassOps ops;
+    if (!nodeClassOps(node, &ops) || !ops.featureSize) return 0;
+    return ops.featureSize(node);
+}
+
+void computeNodeFeature(Node *node, Data *data) {
+    NodeClassOps ops;
+    if (!nodeClassOps(node, &ops) || !ops.computeFeature) return;
+    ops.computeFeature(node, data);
+}
+
+bool saveNodeList(const QList<Node *> &nodes, const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_4_6);
+    out << qint32(nodes.size());
+    for (const Node *node : nodes) node->write(out);
+    file.close();
+    return true;
+}
+
+bool loadNodeList(QList<Node *> &nodes, const QString &path, int modeId) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_4_6);
+    qint32 count = 0;
+    in >> count;
+    if (count < 0) count = 0;
+    // A damaged count must not make us allocate without bound: every record takes bytes.
+    const qint64 bytesLeft = file.size() - file.pos();
+    if (count > bytesLeft) count = qint32(bytesLeft);
+    while (nodes.size() < count) {
+        Node *node = newNodeOfMode(modeId);
+        if (!node) break;
+        nodes.append(node);
+    }
+    while (nodes.size() > count) delete nodes.takeLast();
+    for (Node *node : nodes) node->read(in);
+    file.close();
+    return true;
+}

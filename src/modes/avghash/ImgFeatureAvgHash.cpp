@@ -1,0 +1,95 @@
+#include "ImgFeatureAvgHash.h"
+
+#include "AppSettings.h"
+#include "AuxImage.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <memory>
+
+bool ImgFeatureAvgHash::setModel(int m) {
+    modelIndex = m;
+    return setDetectorParam(settingStringList(USER0_DETECTOR + 2 * m));
+}
+
+bool ImgFeatureAvgHash::setDetectorParam(const QStringList &items) {
+    if (items.isEmpty()) return false;
+    if (items.first().toLower() != QLatin1String("avghash")) return false;
+    int n = 8;
+    if (items.size() > 1) {
+        bool ok = false;
+        const int v = items.at(1).toInt(&ok, 10);
+        if (ok) n = v;
+    }
+    if (!isValidBits(n)) return false;
+    nbit = n;
+    return true;
+}
+
+QStringList ImgFeatureAvgHash::paramTextList() const {
+    QStringList l;
+    l << QStringLiteral("nbit,%1").arg(nbit);
+    l << QStringLiteral("modelIndex,%1").arg(modelIndex);
+    l << QStringLiteral("DetectorPara,") + settingStringList(USER0_DETECTOR + 2 * modelIndex).join(',');
+    l << QStringLiteral("FeaturePara,") + settingStringList(USER0_FS + 2 * modelIndex).join(',');
+    return l;
+}
+
+void ImgFeatureAvgHash::hashImage(const QImage &image, int nbit, FeatureAvgHash *out) {
+    out->clear();
+    if (image.isNull() || !isValidBits(nbit)) return;
+    QImage small = image.scaled(nbit, nbit, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (small.isNull()) return;
+    std::unique_ptr<uchar[]> grey(imageToGray8(small));
+    if (!grey) return;
+    const int stride = (nbit + 3) & ~3;
+    long sum = 0;
+    for (int y = 0; y < nbit; ++y)
+        for (int x = 0; x < nbit; ++x) sum += grey[y * stride + x];
+    const long mean = sum / (long(nbit) * nbit);
+    const int nBits = nbit * nbit;
+    QByteArray bytes((nBits + 7) / 8, '\0');
+    int k = 0;
+    for (int y = 0; y < nbit; ++y) {
+        for (int x = 0; x < nbit; ++x, ++k) {
+            if (grey[y * stride + x] > mean) bytes[k / 8] = char(uchar(bytes[k / 8]) | (0x80 >> (k % 8)));
+        }
+    }
+    // Unused low bits of a last partial byte stay 0, so equal images keep equal hashes.
+    out->hash = bytes;
+}
+
+void ImgFeatureAvgHash::getFeature(const QString &path, const ImgFeatureAvgHash *params, FeatureAvgHash *out) {
+    out->clear();
+    QImage img;
+    if (!img.load(path)) return;
+    hashImage(img, params->nbit, out);
+}
+
+void ImgFeatureAvgHash::getFeature(const QString &path, const QByteArray &bytes, const ImgFeatureAvgHash *params,
+                                   FeatureAvgHash *out) {
+    out->clear();
+    if (bytes.isEmpty()) return;
+    QByteArray copy = bytes;
+    QBuffer buf(&copy);
+    if (!buf.open(QIODevice::ReadOnly)) return;
+    QImage img;
+    const QByteArray format = QFileInfo(path).suffix().toLocal8Bit();
+    if (!img.load(&buf, format.isEmpty() ? nullptr : format.constData())) return;
+    hashImage(img, params->nbit, out);
+}
+
+QDataStream &operator<<(QDataStream &out, const ImgFeatureAvgHash &p) { return out << qint32(p.nbit); }
+
+QDataStream &operator>>(QDataStream &in, ImgFeatureAvgHash &p) {
+    qint32 n = 0;
+    in >> n;
+    if (in.status() != QDataStream::Ok) return in;
+    if (!ImgFeatureAvgHash::isValidBits(n)) {
+        in.setStatus(QDataStream::ReadCorruptData);
+        return in;
+    }
+    p.nbit = n;
+    return in;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Result graph of the per-file Bin mode: one NodeBinFile per image file with the MD5 of its
+// content; an edge joins two files of equal MD5 and holds the match key "1:1" (same file
+// name) or "1:0" (different name).
+#include "DataBinBase.h"
+#include "NodeBinFile.h"
+
+class DataBinFile : public DataBinBase {
+public:
+    DataBinFile();
+    ~DataBinFile() override;
+
+    NodeBinFile *nodeOfPath(const QString &path, int side) override;
+    void removeNode(Node *node) override;
+    void indexNode(Node *node) override;
+    Node *newNode() override;
+    Node *newNodeOfPath(const QString &path) override;
+    Edge *newEdge(Node *a, Node *b, bool force) override;
+    QList<Node *> candidateNodes(Node *node, int compType) override;
+    bool isSimilar(Node *a, Node *b, QByteArray *key) override;
+    QByteArray compare_lock(Node *a, Node *b) override;
+    QByteArray compare(Node *a, Node *b) override;
+    QList<Node *> featureKeys(const QByteArray &key) override;
+    void sortEdges_lock(int side) override;
+    void sortEdges(int side) override;
+    void indexNodes(const QMap<int, Node *> &nodes) override;
+    void copyNode(Node *src, Node *dst) override;
+    void printDebug() override;
+
+    // Adds a node on side 1 or 2 (false when the side already holds its path); side 0 only
+    // indexes it. The graph owns the node once added.
+    bool addNode(NodeBinFile *node, int side);
+    // The digest the node is indexed under; out = its partners under that digest (newest ids
+    // first, at most NE_MAX, then filtered by side for compType).
+    QByteArray neighbourCandidates(NodeBinFile *node, QList<NodeBinFile *> &out, int compType);
+    QByteArray neighbourCandidates(Node *node, QList<Node *> &out, int compType);
+    // Re-indexes a node whose MD5 changed and deletes its edges that no longer hold; out lists
+    // the nodes whose pairing with it changed.
+    void updateNodeEdges(Node *node, QList<NodeBinFile *> &out);
+    // Stores a new MD5 in a node of the graph (the index follows through updateNodeEdges).
+    void setNodeMd5(Node *node, const QByteArray &md5);
+
+    // Moves the node's file to newPath (a free numbered name when taken); newPath returns the
+    // clean path tried or used. False and the graph unchanged when the move failed.
+    bool renameNode(NodeBinFile *node, QString &newPath);
+    // Moves the node's file into the dust folder and takes the node out of the graph; the
+    // caller deletes the node. When the file exists and cannot be moved the graph is left
+    // unchanged and the result is false. A file that no longer exists only leaves the graph.
+    bool deleteNode(NodeBinFile *node, QString &dustPath);
+
+protected:
+    QList<QByteArray> categoryPrefixes() const override;
+    int firstCategory() const override { return 6; }
+
+private:
+    QByteArray indexedDigestIn(Node *node, const QByteArray &hint) const;
+};

@@ -1,0 +1,163 @@
+#pragma once
+// One bounded channel between two pipeline stages and the hand-over protocol every stage
+// follows. Generic so that every mode's pipeline (and other staged loaders) reuse it.
+//
+// Soundness rules kept by every function here:
+//  - no wait is unbounded: semaphores are tried in short slices and the run's stop flag
+//    is read between slices, so a stop ends any wait within one slice;
+//  - `used` is released only after the item is in the queue, so a consumer never sees
+//    a half-published item;
+//  - a consumer ends as soon as its producer(s) are finished and the queue is empty.
+#include "LockedQueue.h"
+#include "StageStatus.h"
+
+#include <QDeadlineTimer>
+#include <QList>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
+using StopFlag = std::atomic<bool>;
+
+namespace PipeTiming {
+// Longest time a wait goes without looking at the stop flag.
+constexpr int SLICE_MS = 50;
+// How long the fan-out step tries one worker before it passes it over.
+constexpr int FANOUT_TRY_MS = 500;
+} // namespace PipeTiming
+
+template <typename T> struct PipeChannel {
+    // A capacity below 1 could never hand on anything; it is raised to 1.
+    explicit PipeChannel(int capacity, int initialStatus = STAGE_IDLE)
+        : free(capacity < 1 ? 1 : capacity), status(initialStatus) {}
+    PipeChannel(const PipeChannel &) = delete;
+    PipeChannel &operator=(const PipeChannel &) = delete;
+
+    QSemaphore free; // slots the producer may still fill
+    QSemaphore used; // items the producer has published
+    LockedQueue<T> queue;
+    StageStatus status;
+};
+
+namespace Pipe {
+
+// Acquire one unit, giving up when the stop flag is set. True when acquired.
+inline bool acquireWatching(QSemaphore &sem, const StopFlag &stop) {
+    while (!sem.tryAcquire(1, PipeTiming::SLICE_MS)) {
+        if (stop.load()) return false;
+    }
+    return true;
+}
+
+// Producer step on a channel whose parts are given separately (a fan-in channel shares
+// free/used/queue between producers, each with its own status word). False when the
+// stop flag ended the wait for a free slot; the item is then dropped.
+template <typename T>
+bool handOn(QSemaphore &free, QSemaphore &used, LockedQueue<T> &queue, StageStatus &status, const T &item,
+            const StopFlag &stop) {
+    if (!acquireWatching(free, stop)) return false;
+    queue.enqueue(item);
+    used.release();
+    status.set(STAGE_HANDING_ON);
+    return true;
+}
+
+template <typename T> bool handOn(PipeChannel<T> &ch, const T &item, const StopFlag &stop) {
+    return handOn(ch.free, ch.used, ch.queue, ch.status, item, stop);
+}
+
+// Fan-out step: hand the item to one of several workers. The first worker tried follows
+// `counter` (kept by the caller across items and runs); a worker whose channel stays full
+// for FANOUT_TRY_MS is passed over without moving the counter. Returns the worker index,
+// or -1 when the stop flag ended the wait.
+template <typename T>
+int handOnFanOut(const QList<PipeChannel<T> *> &workers, std::atomic<int> &counter, const T &item,
+                 const StopFlag &stop) {
+    const int n = int(workers.size());
+    if (n == 0) return -1;
+    int i = (counter.load() + 1) % n;
+    if (i < 0) i = 0;
+    counter.store(i);
+    QDeadlineTimer deadline(PipeTiming::FANOUT_TRY_MS);
+    for (;;) {
+        if (stop.load()) return -1;
+        if (workers[i]->free.tryAcquire(1, PipeTiming::SLICE_MS)) break;
+        if (deadline.hasExpired()) {
+            i = (i + 1) % n;
+            deadline.setRemainingTime(PipeTiming::FANOUT_TRY_MS);
+        }
+    }
+    PipeChannel<T> &ch = *workers[i];
+    ch.queue.enqueue(item);
+    ch.used.release();
+    ch.status.set(STAGE_HANDING_ON);
+    return i;
+}
+
+// End of a producer, run on every exit path of a stage for each channel it feeds: an end
+// marker (the empty item T()) when nothing was handed on, then the final status. With the
+// stop flag set a full channel gets no marker; the consumer ends on the flag anyway.
+template <typename T>
+void endProducer(QSemaphore &free, QSemaphore &used, LockedQueue<T> &queue, StageStatus &status,
+                 const StopFlag &stop) {
+    if (status.get() == STAGE_IDLE) handOn(free, used, queue, status, T(), stop);
+    status.set(STAGE_FINISHED);
+}
+
+template <typename T> void endProducer(PipeChannel<T> &ch, const StopFlag &stop) {
+    endProducer(ch.free, ch.used, ch.queue, ch.status, stop);
+}
+
+// Consumer loop over one queue. `upstreamDone` tells whether no producer will enqueue
+// again (every status is STAGE_FINISHED); it is read before the queue size, and producers
+// write their final status after their last enqueue, so an empty queue then stays empty.
+// `process` receives every item, end markers included (the stage decides what a marker
+// means); `free` is released only after processing, so the capacity bounds the items
+// queued plus the one being worked on. Returns false when the stop flag ended the loop.
+template <typename T, typename Done, typename Process>
+bool consume(QSemaphore &free, QSemaphore &used, LockedQueue<T> &queue, const StopFlag &stop, Done upstreamDone,
+             Process process) {
+    for (;;) {
+        if (stop.load()) return false;
+        if (used.tryAcquire(1, PipeTiming::SLICE_MS)) {
+            T item = queue.takeFirst();
+            process(item);
+            free.release();
+            continue;
+        }
+        if (upstreamDone() && queue.size() == 0) return true;
+    }
+}
+
+// Single-input consumer loop.
+template <typename T, typename Process>
+bool consumeSingle(PipeChannel<T> &ch, const StopFlag &stop, Process process) {
+    return consume(
+        ch.free, ch.used, ch.queue, stop, [&ch] { return ch.status.get() == STAGE_FINISHED; }, process);
+}
+
+// Fan-in consumer loop: several producers share free/used/queue, each with its own status.
+template <typename T, typename Process>
+bool consumeFanIn(QSemaphore &free, QSemaphore &used, LockedQueue<T> &queue, const QList<StageStatus *> &producers,
+                  const StopFlag &stop, Process process) {
+    auto allDone = [&producers] {
+        for (StageStatus *s : producers)
+            if (s->get() != STAGE_FINISHED) return false;
+        return true;
+    };
+    return consume(free, used, queue, stop, allDone, process);
+}
+
+// Sleep up to ms, returning early (false) when the stop flag is set.
+inline bool sleepWatching(int ms, const StopFlag &stop) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (stop.load()) return false;
+        QThread::msleep(quint64(qMin<qint64>(PipeTiming::SLICE_MS, qMax<qint64>(1, deadline.remainingTime()))));
+    }
+    return !stop.load();
+}
+
+} // namespace Pipe

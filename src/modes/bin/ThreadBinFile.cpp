@@ -1,0 +1,183 @@
+#include "ThreadBinFile.h"
+
+#include "AppSettings.h"
+#include "AuxHash.h"
+#include "DataBinFile.h"
+
+#include <QFile>
+#include <QMutexLocker>
+
+#include <cstdio>
+#include <new>
+
+StopFlag ThreadBinFile::bStop{false};
+
+namespace {
+std::atomic<int> iLastFileWorker{-1};
+std::atomic<int> iLastDirWorker{-1};
+} // namespace
+
+ThreadBinFile::ThreadBinFile(Data *data, QStringList targets, bool bReTarget)
+    : ThreadPipeBase(data, targets, bReTarget, &bStop, "src\\ThreadBinFile") {}
+
+ThreadBinFile::~ThreadBinFile() { qDeleteAll(lRetiredEdges); }
+
+void ThreadBinFile::slotStop() { bStop.store(true); }
+
+DataBinFile *ThreadBinFile::bin() const { return dynamic_cast<DataBinFile *>(data); }
+
+std::atomic<int> &ThreadBinFile::fileWorkerCounter() { return iLastFileWorker; }
+std::atomic<int> &ThreadBinFile::dirWorkerCounter() { return iLastDirWorker; }
+
+void ThreadBinFile::beginRun() {
+    std::fprintf(stderr, "nThread=%d\n", nThread);
+    if (DataBinFile *d = bin()) d->deferFrees();
+}
+
+void ThreadBinFile::endRun() {
+    if (DataBinFile *d = bin()) lRetiredEdges += d->endDeferFrees();
+}
+
+bool ThreadBinFile::nodeHeld(Node *node) {
+    DataBinFile *d = bin();
+    return d && d->holdsNode(node);
+}
+
+void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {
+    DataBinFile *d = bin();
+    if (!d) {
+        fail(QStringLiteral("Failed etc, new NodeBinFile()"), "ERR: ", __LINE__);
+        return;
+    }
+    const qint8 level = qint8(settingInt(NODE_LEVEL_DEF));
+    qint64 memCheck = -1;
+    for (int i = 0; i < item.files.size(); ++i) {
+        if (stopping()) return;
+        const QString &path = item.files[i];
+        if (d->hasPath(path, 0)) {
+            if (!bReTarget) {
+                incProgress();
+            } else if (NodeBinFile *node = d->nodeOfPath(path, 1)) {
+                NodeBinFile copy;
+                d->copyNode(node, &copy);
+                QByteArray md5;
+                try {
+                    md5 = AuxFile::md5(path, -1);
+                } catch (...) {
+                    fail(QStringLiteral("Failed AuxFile::md5()"), "ERR: ", __LINE__);
+                    return;
+                }
+                if (copy.baMd5 == md5 && copy.path == path) {
+                    incProgress();
+                } else {
+                    copy.path = path;
+                    copy.baMd5 = md5;
+                    d->updateNode(node, &copy);
+                    d->setNodeMd5(node, md5);
+                    if (!handOn(node)) return;
+                }
+            } else {
+                // Known only on the query side: nothing of the target side to re-check.
+                incProgress();
+            }
+        } else {
+            NodeBinFile *node = nullptr;
+            try {
+                const QByteArray md5 = AuxFile::md5(path, -1);
+                const qint32 id = i < item.ids.size() && item.ids[i] >= 0 ? item.ids[i] : d->newNID();
+                node = new NodeBinFile(id, path, md5, level);
+            } catch (const std::bad_alloc &) {
+                fail(QStringLiteral("Failed new, new NodeBinFile()"), "ERR: BAD ALLOC ", __LINE__);
+                return;
+            } catch (...) {
+                fail(QStringLiteral("Failed etc, new NodeBinFile()"), "ERR: ", __LINE__);
+                return;
+            }
+            if (!d->addNode(node, 1)) {
+                // The path was added meanwhile (overlapping targets): nobody else has seen
+                // this node, so it goes at once.
+                delete node;
+                incProgress();
+            } else if (!handOn(node)) {
+                return;
+            }
+        }
+        memoryGuard(memCheck);
+    }
+}
+
+void ThreadBinFile::dropVanished(QList<Node *> &cands) {
+    DataBinFile *d = bin();
+    for (int i = 0; i < cands.size();) {
+        Node *c = cands[i];
+        if (!d->holdsNode(c)) {
+            ++i;
+            continue;
+        }
+        NodeBinFile cc;
+        d->copyNode(c, &cc);
+        if (!QFile::exists(cc.path)) {
+            d->removeNode(c);
+            emit sig_deleteNode(c);
+            retireNode(c);
+            cands.removeAt(i);
+            continue;
+        }
+        ++i;
+    }
+}
+
+void ThreadBinFile::edgeNode(Node *n, int compType) {
+    DataBinFile *d = bin();
+    NodeBinFile copy;
+    d->copyNode(n, &copy);
+    QList<Node *> cands;
+    const QByteArray key = d->neighbourCandidates(n, cands, compType);
+    dropVanished(cands);
+    if (key != copy.baMd5) {
+        QList<NodeBinFile *> affected;
+        d->updateNodeEdges(n, affected);
+        for (NodeBinFile *a : affected) emit sig_updateEdgeView(n, a);
+    }
+}
+
+void ThreadBinFile::linkNode(Node *n, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
+    DataBinFile *d = bin();
+    QList<Node *> cands;
+    d->neighbourCandidates(n, cands, compType);
+    // Partners whose file went since the node arrived are dropped, never linked.
+    dropVanished(cands);
+    const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
+    for (Node *c : cands) {
+        if (stopping()) return;
+        if (!d->holdsNode(c)) continue;
+        Node *a = n < c ? n : c;
+        Node *b = n < c ? c : n;
+        const QPair<Node *, Node *> pair(a, b);
+        if (pairDone.contains(pair)) continue;
+        pairDone.insert(pair);
+        const QByteArray k = d->compare_lock(a, b);
+        if (k.isEmpty()) continue;
+        if (Edge *e = d->edgeBetween(a, b)) {
+            bool changed = false;
+            {
+                QMutexLocker dl(&d->mutex);
+                if (e->simVal != k) {
+                    e->simVal = k;
+                    changed = true;
+                }
+            }
+            if (changed) emit sig_updateEdge(e);
+            continue;
+        }
+        Edge *e = nullptr;
+        try {
+            e = new Edge(d->newEID(), k, level);
+        } catch (const std::bad_alloc &) {
+            fail(QStringLiteral("Failed new Edge()"), "ERR: BAD ALLOC ", __LINE__);
+            return;
+        }
+        d->addEdge(a, b, e, 1);
+        emit sig_newEdge(e);
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Bin file pipeline: every image file under the targets gets a node with its MD5; files of
+// equal MD5 are linked.
+#include "ThreadPipeBase.h"
+
+class DataBinFile;
+
+class ThreadBinFile : public ThreadPipeBase {
+    Q_OBJECT
+
+public:
+    ThreadBinFile(Data *data, QStringList targets, bool bReTarget);
+    ~ThreadBinFile() override;
+
+    // Stops every running ThreadBinFile (one stop flag for the class); callable without an object.
+    static void slotStop();
+    static StopFlag bStop;
+
+protected:
+    WalkKind walkKind() const override { return WALK_FILES; }
+    void beginRun() override;
+    void endRun() override;
+    std::atomic<int> &fileWorkerCounter() override;
+    std::atomic<int> &dirWorkerCounter() override;
+    void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
+    void edgeNode(Node *node, int compType) override;
+    void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
+    bool nodeHeld(Node *node) override;
+
+private:
+    DataBinFile *bin() const;
+    void dropVanished(QList<Node *> &cands);
+    QList<Edge *> lRetiredEdges;
+};

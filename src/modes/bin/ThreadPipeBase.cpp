@@ -1,0 +1,343 @@
+#include "ThreadPipeBase.h"
+
+#include "AppSettings.h"
+#include "AuxFile.h"
+#include "AuxSys.h"
+#include "Logger.h"
+#include "PipeStage.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+QThread::Priority pipelinePriority() {
+    int p = settingInt(THREAD_PRIORITY);
+    if (unsigned(p) > 7u) p = 2;
+    return QThread::Priority(p);
+}
+
+QString commonBaseOf(const QStringList &paths) {
+    if (paths.isEmpty()) return {};
+    QStringList common = paths.first().split(QLatin1Char('/'));
+    for (int i = 1; i < paths.size(); ++i) {
+        const QStringList parts = paths[i].split(QLatin1Char('/'));
+        int k = 0;
+        while (k < common.size() && k < parts.size() && common[k] == parts[k]) ++k;
+        common = common.mid(0, k);
+    }
+    return common.join(QLatin1Char('/'));
+}
+
+ThreadPipeBase::ThreadPipeBase(Data *d, const QStringList &t, bool reTarget, StopFlag *stop, const char *src)
+    : data(d), targets(t), bReTarget(reTarget), pStop(stop), srcName(src) {}
+
+ThreadPipeBase::~ThreadPipeBase() {
+    // The caller deletes the controller after finished(): every queued signal of the run,
+    // sig_deleteNode included, has been delivered by then.
+    qDeleteAll(lRetiredNodes);
+}
+
+void ThreadPipeBase::incProgress() {
+    QMutexLocker lock(&mutex);
+    ++iprog;
+    emit sig_progVal(iprog);
+}
+
+void ThreadPipeBase::addProgressMax(int n) {
+    QMutexLocker lock(&mutex);
+    iprogMax += n;
+    emit sig_progRange(0, iprogMax);
+}
+
+void ThreadPipeBase::fail(const QString &logText, const char *prefix, int line) {
+    Logger::error(logText);
+    std::fprintf(stderr, "%s%s L:%d\n", prefix, srcName, line);
+    {
+        QMutexLocker lock(&mutex);
+        bOk = false;
+        if (stopReason == STOP_NONE) stopReason = STOP_ABORT;
+        if (errorText.isEmpty()) errorText = logText;
+    }
+    requestStop();
+}
+
+void ThreadPipeBase::memoryGuard(qint64 &lastCheckMs) {
+    static QElapsedTimer clock;
+    static QMutex clockMutex;
+    qint64 now;
+    {
+        QMutexLocker lock(&clockMutex);
+        if (!clock.isValid()) clock.start();
+        now = clock.elapsed();
+    }
+    // Reading the process memory costs a system call; once per 200 ms per worker is enough.
+    if (lastCheckMs >= 0 && now - lastCheckMs < 200) return;
+    lastCheckMs = now;
+    if (!settingBool(B_LIMIT_MEM) || !isOverAppMem()) return;
+    Logger::info(QStringLiteral("Over App Mem, STOP"));
+    {
+        QMutexLocker lock(&mutex);
+        bOk = false;
+        stopReason = STOP_MEMORY;
+    }
+    requestStop();
+}
+
+void ThreadPipeBase::retireNode(Node *node) {
+    QMutexLocker lock(&retireMutex);
+    if (!lRetiredNodes.contains(node)) lRetiredNodes.append(node);
+}
+
+int ThreadPipeBase::workerCount() const {
+    int n = settingBool(WEK) ? settingInt(N_THREAD) : 1;
+    return n < 1 ? 1 : n;
+}
+
+bool ThreadPipeBase::nodeHeld(Node *node) { return node && data->hasNode_lock(node, 0); }
+
+void ThreadPipeBase::run() {
+    pStop->store(false);
+    nThread = workerCount();
+    beginRun();
+
+    LockedQueue<QStringList> lists;
+    lists.enqueue(targets);
+    StageStatus listStatus(STAGE_NO_UPSTREAM);
+    PipeChannel<QString> targetsCh(settingInt(THREAD_BUFSIZE_TARGET));
+    QList<PipeChannel<PipeDirItem> *> workerCh;
+    const int perWorker = qMax(1, settingInt(THREAD_BUFSIZE_NODE) / nThread);
+    for (int i = 0; i < nThread; ++i) workerCh.append(new PipeChannel<PipeDirItem>(perWorker));
+    QSemaphore nodeFree(qMax(1, settingInt(THREAD_BUFSIZE_EDGE))), nodeUsed;
+    LockedQueue<Node *> nodeQueue;
+    QList<StageStatus *> workerOut;
+    for (int i = 0; i < nThread; ++i) workerOut.append(new StageStatus(STAGE_IDLE));
+    StageStatus edgeOut(STAGE_IDLE);
+
+    auto onError = [this](const QString &what, bool badAlloc) {
+        fail(QStringLiteral("Failed stage: ") + what, badAlloc ? "ERR: BAD ALLOC " : "ERR: ", __LINE__);
+    };
+    StopFlag &stop = *pStop;
+
+    std::vector<std::unique_ptr<PipeStage>> stages;
+    QList<StageStatus *> outputs; // output status per stage, for supervision (null: none)
+    stages.emplace_back(new PipeStage([&] { stageTargetList2Target(lists, targetsCh); },
+                                      [&] { Pipe::endProducer(targetsCh, stop); }, onError));
+    outputs.append(&targetsCh.status);
+    stages.emplace_back(new PipeStage([&] { stageTarget2DirInfo(targetsCh, workerCh); },
+                                      [&] {
+                                          for (PipeChannel<PipeDirItem> *w : workerCh) Pipe::endProducer(*w, stop);
+                                      },
+                                      onError));
+    outputs.append(nullptr);
+    for (int i = 0; i < nThread; ++i) {
+        PipeChannel<PipeDirItem> *in = workerCh[i];
+        StageStatus *out = workerOut[i];
+        stages.emplace_back(
+            new PipeStage([this, in, out, &nodeFree, &nodeUsed,
+                           &nodeQueue] { stageDirInfo2NewNode(*in, nodeFree, nodeUsed, nodeQueue, *out); },
+                          [out, &nodeFree, &nodeUsed, &nodeQueue, &stop] {
+                              Pipe::endProducer(nodeFree, nodeUsed, nodeQueue, *out, stop);
+                          },
+                          onError));
+        outputs.append(out);
+    }
+    stages.emplace_back(new PipeStage([&] { stageNode2NewEdge(nodeFree, nodeUsed, nodeQueue, workerOut); },
+                                      [&] { edgeOut.set(STAGE_FINISHED); }, onError));
+    outputs.append(&edgeOut);
+    (void)listStatus;
+
+    for (auto &s : stages) s->start(QThread::InheritPriority);
+    const QThread::Priority p = pipelinePriority();
+    for (auto &s : stages)
+        if (s->isRunning()) s->setPriority(p);
+
+    // Supervision: a stage that ended with its output still "handing on" ended without its
+    // final write; the run is aborted. Waits in short slices so that a stop is seen at once.
+    for (;;) {
+        bool busy = false;
+        for (int i = 0; i < int(stages.size()); ++i) {
+            if (!stages[i]->isFinished()) {
+                busy = true;
+                continue;
+            }
+            StageStatus *st = outputs[i];
+            if (st && st->get() == STAGE_HANDING_ON && !stop.load()) {
+                QMutexLocker lock(&mutex);
+                bOk = false;
+                stopReason = STOP_ABORT;
+                lock.unlock();
+                requestStop();
+            }
+        }
+        if (!busy) break;
+        stages.back()->wait(PipeTiming::SLICE_MS);
+    }
+    for (auto &s : stages) s->wait();
+    stages.clear();
+    qDeleteAll(workerCh);
+    qDeleteAll(workerOut);
+    endRun();
+}
+
+void ThreadPipeBase::stageTargetList2Target(LockedQueue<QStringList> &lists, PipeChannel<QString> &targetsCh) {
+    StopFlag &stop = *pStop;
+    if (lists.size() > 0) {
+        QStringList all;
+        for (int i = 0; i < lists.size(); ++i) all += lists.at(i);
+        const QString old = data->dirBase();
+        if (!old.isEmpty()) all.append(old);
+        if (!all.isEmpty()) data->setDirBase(commonBaseOf(all));
+    }
+    QStringList list;
+    while (!stop.load() && lists.tryTakeFirst(list)) {
+        while (!list.isEmpty() && !stop.load()) {
+            if (!Pipe::handOn(targetsCh, list.takeFirst(), stop)) return;
+        }
+    }
+}
+
+bool ThreadPipeBase::handOutItem(const QList<PipeChannel<PipeDirItem> *> &workers, std::atomic<int> &counter,
+                                 PipeDirItem item, int progressAdd) {
+    if (progressAdd > 0) addProgressMax(progressAdd);
+    return Pipe::handOnFanOut(workers, counter, item, *pStop) >= 0;
+}
+
+void ThreadPipeBase::stageTarget2DirInfo(PipeChannel<QString> &targetsCh,
+                                         const QList<PipeChannel<PipeDirItem> *> &workers) {
+    Pipe::consumeSingle(targetsCh, *pStop, [&](const QString &t) {
+        if (t.isEmpty()) return;
+        if (walkKind() == WALK_FILES)
+            walkFiles(t, workers);
+        else
+            walkGroups(t, workers);
+    });
+}
+
+void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers) {
+    StopFlag &stop = *pStop;
+    QStringList pending{target};
+    auto reserve = [this](const QStringList &files) {
+        QList<qint32> ids;
+        ids.reserve(files.size());
+        for (const QString &f : files) ids.append(data->hasPath(f, 0) ? -1 : data->newNID());
+        return ids;
+    };
+    while (!pending.isEmpty() && !stop.load()) {
+        const QString cur = QDir::cleanPath(pending.takeFirst());
+        if (isFile(cur)) {
+            PipeDirItem item{parentOfPath(cur), QStringList{cur}, {}};
+            item.ids = reserve(item.files);
+            if (!handOutItem(workers, fileWorkerCounter(), item, isImageFile(cur) ? 1 : 0)) return;
+            continue;
+        }
+        QDir dir(cur);
+        if (!dir.exists()) continue;
+        bool hasImage = false;
+        for (const QString &n : dir.entryList(QDir::Files, QDir::NoSort))
+            if (isImageFile(cur + QLatin1Char('/') + n)) {
+                hasImage = true;
+                break;
+            }
+        if (hasImage) {
+            QStringList files;
+            listFiles(cur, files, true, true);
+            for (int i = int(files.size()) - 1; i >= 0; --i)
+                if (!isImageFile(files[i])) files.removeAt(i);
+            PipeDirItem item{cur, files, reserve(files)};
+            if (!handOutItem(workers, dirWorkerCounter(), item, int(files.size()))) return;
+            continue;
+        }
+        for (const QString &s : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (stop.load()) break;
+            pending.append(cur + QLatin1Char('/') + s);
+        }
+    }
+}
+
+void ThreadPipeBase::walkGroups(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers) {
+    StopFlag &stop = *pStop;
+    QStringList pending{target};
+    auto reserveOne = [this](const QString &path) {
+        return QList<qint32>{data->hasPath(path, 0) ? -1 : data->newNID()};
+    };
+    while (!pending.isEmpty() && !stop.load()) {
+        const QString cur = QDir::cleanPath(pending.takeFirst());
+        QDir dir(cur);
+        if (!dir.exists()) continue;
+        const QStringList entries = dir.entryList(QDir::Files, QDir::NoSort);
+        bool hasImage = false, hasZip = false;
+        for (const QString &n : entries) {
+            if (hasSuffix(n, QStringLiteral("zip"))) hasZip = true;
+            if (isImageFile(n)) {
+                hasImage = true;
+                break;
+            }
+        }
+        if (hasImage) {
+            QStringList files;
+            listFiles(cur, files, true, true);
+            std::sort(files.begin(), files.end());
+            for (int i = int(files.size()) - 1; i >= 0; --i)
+                if (!isImageFile(files[i])) files.removeAt(i);
+            PipeDirItem item{cur, files, reserveOne(cur)};
+            if (!handOutItem(workers, dirWorkerCounter(), item, 1)) return;
+            continue;
+        }
+        if (hasZip) {
+            for (const QString &n : entries) {
+                if (!hasSuffix(n, QStringLiteral("zip"))) continue;
+                const QString zp = cur + QLatin1Char('/') + n;
+                PipeDirItem item{zp, QStringList(), reserveOne(zp)};
+                if (!handOutItem(workers, dirWorkerCounter(), item, 1)) return;
+            }
+        }
+        for (const QString &s : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (stop.load()) break;
+            pending.append(cur + QLatin1Char('/') + s);
+        }
+    }
+}
+
+void ThreadPipeBase::stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemaphore &nodeFree,
+                                          QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue, StageStatus &out) {
+    StopFlag &stop = *pStop;
+    auto handOn = [&](Node *node) { return Pipe::handOn(nodeFree, nodeUsed, nodeQueue, out, node, stop); };
+    Pipe::consumeSingle(in, stop, [&](const PipeDirItem &item) {
+        if (item.dir.isEmpty() || stop.load()) return;
+        workItem(item, handOn);
+    });
+}
+
+void ThreadPipeBase::stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,
+                                       const QList<StageStatus *> &workerStatus) {
+    StopFlag &stop = *pStop;
+    const int compType = settingInt(COMP_TYPE);
+    QList<Node *> arrived;
+    QSet<Node *> seen;
+    const bool drained = Pipe::consumeFanIn(nodeFree, nodeUsed, nodeQueue, workerStatus, stop, [&](Node *n) {
+        if (n && nodeHeld(n)) {
+            edgeNode(n, compType);
+            if (!seen.contains(n)) {
+                seen.insert(n);
+                arrived.append(n);
+            }
+        }
+        incProgress();
+    });
+    if (!drained) return;
+    // Linking once every node is in: the result then depends only on the graph, not on the
+    // order in which the workers delivered.
+    std::sort(arrived.begin(), arrived.end(), [](Node *a, Node *b) {
+        if (a->id != b->id) return a->id < b->id;
+        return a < b;
+    });
+    QSet<QPair<Node *, Node *>> pairDone;
+    for (Node *n : arrived) {
+        if (stop.load()) break;
+        if (nodeHeld(n)) linkNode(n, compType, pairDone);
+    }
+}

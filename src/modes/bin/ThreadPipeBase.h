@@ -1,0 +1,129 @@
+#pragma once
+// Controller of the staged compute pipeline that every comparison mode runs:
+//   target list -> TargetList2Target -> Target2DirInfo (walker) -> N DirInfo2NewNode workers
+//   -> Node2NewEdge.
+// A mode plugs in what differs (how a work item becomes nodes, what the edge stage does per
+// node and how a node is linked) by overriding the hooks below; the stages, channels,
+// supervision, progress, stop and error handling are shared.
+//
+// Guarantees kept here for every mode:
+//  - the run's stop flag is atomic and every wait watches it;
+//  - every stage writes its end marker and finished status on every exit path;
+//  - an error in a stage ends the run as an error (bOk false, stopReason STOP_ABORT);
+//  - nodes removed during the run are only freed when the controller is destroyed, that is
+//    after the caller has received the run's signals (sig_deleteNode carries an identity);
+//  - linking is done in ascending node id order once every node has arrived, and node ids of
+//    new files are reserved by the walker in walk order, so a run gives the same edges with
+//    1 or N workers.
+#include "Data.h"
+#include "Edge.h"
+#include "Node.h"
+#include "PipeChannel.h"
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QSet>
+#include <QStringList>
+#include <QThread>
+
+#include <functional>
+
+// One work item of the walker: a folder with its image files (file modes: one item per image
+// subtree or single file; group modes: one item per group). ids[i] is the node id reserved for
+// files[i] (group modes: ids[0] for the group), or -1 when none was reserved.
+struct PipeDirItem {
+    QString dir;
+    QStringList files;
+    QList<qint32> ids;
+};
+
+class ThreadPipeBase : public QThread {
+    Q_OBJECT
+
+public:
+    enum StopReason { STOP_NONE = 0, STOP_ABORT = 1, STOP_MEMORY = 2 };
+
+    ~ThreadPipeBase() override;
+
+    Data *data;
+    QStringList targets;
+    bool bReTarget;
+    int iprog = 0;
+    int iprogMax = 0;
+    QMutex mutex;
+    bool bOk = true;
+    int stopReason = STOP_NONE;
+    // First error text of the run (empty when none).
+    QString errorText;
+    int nThread = 1;
+
+    // One progress tick: iprog + 1 and sig_progVal, under mutex.
+    void incProgress();
+    void addProgressMax(int n);
+    bool stopping() const { return pStop->load(); }
+    void requestStop() { pStop->store(true); }
+    // An error of a stage: the log line, the standard-error line (prefix, source, line), and
+    // the run ends as an error.
+    void fail(const QString &logText, const char *prefix, int line);
+    // Memory guard after a file or group (checked at most every 200 ms per caller).
+    void memoryGuard(qint64 &lastCheckMs);
+    // A node taken out of the graph during the run; freed with the controller.
+    void retireNode(Node *node);
+
+signals:
+    void sig_newEdge(Edge *edge);
+    void sig_updateEdge(Edge *edge);
+    void sig_deleteNode(Node *node);
+    void sig_updateEdgeView(Node *nodei, Node *nodej);
+    void sig_progVal(int iprog);
+    void sig_progRange(int min, int max);
+
+protected:
+    enum WalkKind { WALK_FILES, WALK_GROUPS };
+
+    ThreadPipeBase(Data *data, const QStringList &targets, bool bReTarget, StopFlag *stop, const char *srcName);
+
+    void run() override;
+
+    virtual WalkKind walkKind() const = 0;
+    virtual int workerCount() const;
+    // Called first in run(), and last after every stage ended.
+    virtual void beginRun() {}
+    virtual void endRun() {}
+    // The fan-out counters kept across runs by the mode's walker (start at -1).
+    virtual std::atomic<int> &fileWorkerCounter() = 0;
+    virtual std::atomic<int> &dirWorkerCounter() = 0;
+    // Worker: turn one item into new or refreshed nodes; handOn passes a node that the graph
+    // holds to the edge stage (false: the run is stopping).
+    virtual void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) = 0;
+    // Edge stage, per node as it arrives: vanished partners, re-indexing of changed nodes.
+    virtual void edgeNode(Node *node, int compType) = 0;
+    // Edge stage, after every node arrived, in ascending node id order: link the node.
+    virtual void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) = 0;
+    // The graph still holds the node.
+    virtual bool nodeHeld(Node *node);
+
+    StopFlag *pStop;
+    const char *srcName;
+
+private:
+    void stageTargetList2Target(LockedQueue<QStringList> &lists, PipeChannel<QString> &targetsCh);
+    void stageTarget2DirInfo(PipeChannel<QString> &targetsCh, const QList<PipeChannel<PipeDirItem> *> &workers);
+    void walkFiles(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers);
+    void walkGroups(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers);
+    bool handOutItem(const QList<PipeChannel<PipeDirItem> *> &workers, std::atomic<int> &counter,
+                     PipeDirItem item, int progressAdd);
+    void stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemaphore &nodeFree, QSemaphore &nodeUsed,
+                              LockedQueue<Node *> &nodeQueue, StageStatus &out);
+    void stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,
+                           const QList<StageStatus *> &workerStatus);
+
+    QMutex retireMutex;
+    QList<Node *> lRetiredNodes;
+};
+
+// Thread priority from THREAD_PRIORITY; values above 7 (as unsigned) become LowPriority.
+QThread::Priority pipelinePriority();
+// The common leading "/" folders of the paths (empty parts kept); empty when there is none.
+QString commonBaseOf(const QStringList &paths);

@@ -1,0 +1,218 @@
+#include "AppSettings.h"
+#include "Data.h"
+#include "KDTreeAvgHash.h"
+#include "Node.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// A graph double: nodes carry one hash each; the similarity is the hash similarity.
+class HashData : public Data {
+public:
+    QHash<Node *, FeatureAvgHash> hashes;
+    QSet<Node *> members;
+    QList<Node *> candidateNodes(Node *, int) override { return {}; }
+    bool isSimilar(Node *, Node *, QByteArray *) override { return false; }
+    bool hasNode(Node *n, int) override { return members.contains(n); }
+    bool isFilteredOut(Node *, Node *) override { return false; }
+    float similarity(Node *a, Node *b) override { return hashes.value(a).hammingSimilarity(hashes.value(b)); }
+};
+
+FeatureAvgHash hashOf(quint64 v) {
+    QByteArray b(8, '\0');
+    for (int i = 0; i < 8; ++i) b[i] = char((v >> (56 - 8 * i)) & 0xFF);
+    return FeatureAvgHash(b);
+}
+
+} // namespace
+
+class TestAvgHashTree : public QObject {
+    Q_OBJECT
+    std::vector<std::unique_ptr<Node>> owned;
+    Node *node(int id) {
+        owned.push_back(std::make_unique<Node>(id, QString("/n%1").arg(id), 1));
+        return owned.back().get();
+    }
+
+private slots:
+    void initTestCase() {
+        initPopCountTable();
+        AppSettings::instance()->setInt(KDTREE_NLEAF, 0);
+        AppSettings::instance()->setInt(NE_MAX, 10);
+    }
+    void cleanup() { owned.clear(); }
+
+    void splitsAtEleventhLeaf() {
+        KDTreeAvgHash t(10);
+        for (int i = 0; i < 10; ++i) t.insert(hashOf(quint64(1) << (i * 6)), node(i));
+        QCOMPARE(t.bucketCount(), 1);
+        QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::Bucket));
+        t.insert(hashOf(~quint64(0)), node(10));
+        QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::Inner));
+        QCOMPARE(t.bucketCount(), 2);
+        int n = 0;
+        for (KDTreeAvgHashNode *b : t.buckets()) n += KDTreeAvgHash::bucketPayloads(b).size();
+        QCOMPARE(n, 11);
+    }
+
+    void identicalHashesFixTheBucket() {
+        KDTreeAvgHash t(10);
+        for (int i = 0; i < 11; ++i) t.insert(hashOf(42), node(i));
+        QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::FixedBucket));
+        for (int i = 0; i < 20; ++i) t.insert(hashOf(quint64(i) * 0x0101010101010101ULL), node(100 + i));
+        QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::FixedBucket));
+        QCOMPARE(t.bucketCount(), 1);
+        QCOMPARE(KDTreeAvgHash::bucketPayloads(t.rootNode()).size(), 31);
+    }
+
+    void settingChangesCapacityAtReset() {
+        KDTreeAvgHash t(10);
+        QCOMPARE(t.leafCapacity(), 10);
+        AppSettings::instance()->setInt(KDTREE_NLEAF, 5);
+        t.reset();
+        QCOMPARE(t.leafCapacity(), 5);
+        for (int i = 0; i < 6; ++i) t.insert(hashOf(quint64(0xFF) << (i * 8) | quint64(i)), node(i));
+        QCOMPARE(t.bucketCount(), 2);
+        AppSettings::instance()->setInt(KDTREE_NLEAF, 0);
+    }
+
+    void removeAndContains() {
+        KDTreeAvgHash t(10);
+        Node *a = node(1);
+        t.insert(hashOf(1), a);
+        t.insert(hashOf(2), a);
+        t.insert(hashOf(1), a);
+        QVERIFY(t.hasPayload(a));
+        QVERIFY(t.contains(hashOf(2), a));
+        t.removeLeaf(hashOf(1), a); // only one of the two equal leaves goes
+        QVERIFY(t.contains(hashOf(1), a));
+        QCOMPARE(t.leafCount(), 2);
+        t.removePayload(a);
+        QVERIFY(!t.hasPayload(a));
+        QCOMPARE(t.bucketCount(), 1); // the tree never shrinks
+        QCOMPARE(KDTreeAvgHash::bucketPayloads(t.rootNode()).size(), 0);
+    }
+
+    void updateInsertsThenReportsNoChange() {
+        KDTreeAvgHash t(10);
+        Node *a = node(1);
+        t.setRepresentativeHashes([](Node *) { return QList<FeatureAvgHash>{hashOf(7), hashOf(9)}; });
+        QVERIFY(t.update(a));
+        QCOMPARE(t.leafCount(), 2);
+        QVERIFY(!t.update(a));
+    }
+
+    void searchSkipsSelfForeignAndRepeats() {
+        HashData d;
+        KDTreeAvgHash t(10);
+        Node *self = node(1), *near = node(2), *foreign = node(3);
+        for (Node *n : {self, near, foreign}) d.hashes[n] = hashOf(0xF0F0);
+        d.members << self << near;
+        t.insert(d.hashes[self], self);
+        t.insert(d.hashes[near], near);
+        t.insert(hashOf(0xF0F1), near); // a group with two near leaves is listed once
+        t.insert(d.hashes[foreign], foreign);
+        QList<Node *> out;
+        t.searchNeighbours(self, &out, &d);
+        QCOMPARE(out, QList<Node *>{near});
+    }
+
+    void trimKeepsBestLimitPlusOne() {
+        HashData d;
+        KDTreeAvgHash t(100);
+        Node *self = node(0);
+        d.hashes[self] = hashOf(0);
+        d.members << self;
+        t.insert(d.hashes[self], self);
+        for (int i = 1; i <= 25; ++i) {
+            Node *n = node(i);
+            // node i differs in i bits; the last inserted is the least similar (similarity < 0.5)
+            quint64 v = (i == 25) ? ~quint64(0) : ((quint64(1) << i) - 1);
+            d.hashes[n] = hashOf(v);
+            d.members << n;
+            t.insert(d.hashes[n], n);
+        }
+        QList<Node *> out;
+        t.searchNeighbours(self, &out, &d);
+        QCOMPARE(out.size(), 11);
+        for (int i = 0; i < 11; ++i) QCOMPARE(out[i], owned[i + 1].get());
+    }
+
+    void noLimitKeepsAll() {
+        AppSettings::instance()->setInt(NE_MAX, 0);
+        HashData d;
+        KDTreeAvgHash t(100);
+        Node *self = node(0);
+        d.hashes[self] = hashOf(0);
+        d.members << self;
+        t.insert(d.hashes[self], self);
+        for (int i = 1; i <= 25; ++i) {
+            Node *n = node(i);
+            d.hashes[n] = hashOf(quint64(i));
+            d.members << n;
+            t.insert(d.hashes[n], n);
+        }
+        QList<Node *> out;
+        t.searchNeighbours(self, &out, &d);
+        QCOMPARE(out.size(), 25);
+        AppSettings::instance()->setInt(NE_MAX, 10);
+    }
+
+    // Against a brute-force scan on clustered random hashes: everything returned is a real node with the
+    // brute-force similarity, every exact duplicate is found, and most near partners (1-2 bits off) are.
+    // Uniform random hashes are the hardest case for two-pivot splits, so recall of near partners is
+    // partial by design.
+    void matchesBruteForceOnClusters() {
+        HashData d;
+        KDTreeAvgHash t(10);
+        QRandomGenerator rng(1234);
+        const int nClusters = 400, perCluster = 5;
+        QList<Node *> all;
+        for (int c = 0; c < nClusters; ++c) {
+            const quint64 centre = rng.generate64();
+            for (int k = 0; k < perCluster; ++k) {
+                quint64 v = centre;
+                for (int f = 0; f < k % 3; ++f) v ^= quint64(1) << rng.bounded(64);
+                Node *n = node(int(all.size()));
+                d.hashes[n] = hashOf(v);
+                d.members << n;
+                all << n;
+                t.insert(d.hashes[n], n);
+            }
+        }
+        const float limit = 0.9f;
+        int checked = 0;
+        int nBrute = 0, nFound = 0, nExact = 0, nExactFound = 0;
+        for (Node *n : all) {
+            QSet<Node *> brute;
+            for (Node *m : all)
+                if (m != n && d.similarity(n, m) >= limit) brute << m;
+            QList<Node *> out;
+            t.searchNeighbours(n, &out, &d);
+            QSet<Node *> found;
+            for (Node *m : out) {
+                QVERIFY(m != n && d.members.contains(m));
+                if (d.similarity(n, m) >= limit) found << m;
+            }
+            QVERIFY(found.size() <= brute.size());
+            nBrute += brute.size();
+            nFound += found.size();
+            for (Node *m : brute)
+                if (d.hashes[m] == d.hashes[n]) {
+                    ++nExact;
+                    if (found.contains(m)) ++nExactFound;
+                }
+            ++checked;
+        }
+        QCOMPARE(checked, nClusters * perCluster);
+        QVERIFY(nExact >= nClusters * 2);
+        QCOMPARE(nExactFound, nExact);
+        QVERIFY2(nFound * 2 >= nBrute, qPrintable(QString("near recall %1 / %2").arg(nFound).arg(nBrute)));
+    }
+};
+
+QTEST_MAIN(TestAvgHashTree)
+#include "tst_avghash_tree.moc"

@@ -1,0 +1,221 @@
+// Pipeline channels: hand-over, end markers, bounds, stop, fan-in and fan-out.
+#include "PipeChannel.h"
+#include "PipeStage.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+class TstBinChannel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lockedQueueBasics() {
+        LockedQueue<QStringList> q;
+        q.enqueue(QStringList{"a", "b"});
+        q.enqueue(QStringList{});
+        QCOMPARE(q.size(), 2); // a list is one item
+        QCOMPARE(q.at(0), (QStringList{"a", "b"}));
+        QCOMPARE(q.size(), 2); // at() leaves the item
+        QCOMPARE(q.takeFirst(), (QStringList{"a", "b"}));
+        QStringList rest;
+        QVERIFY(q.tryTakeFirst(rest));
+        QVERIFY(rest.isEmpty());
+        QVERIFY(!q.tryTakeFirst(rest));
+    }
+
+    void producerWithNothingSendsOneMarker() {
+        StopFlag stop{false};
+        PipeChannel<QString> ch(4);
+        QCOMPARE(ch.status.get(), int(STAGE_IDLE));
+        Pipe::endProducer(ch, stop);
+        QCOMPARE(ch.status.get(), int(STAGE_FINISHED));
+        QStringList got;
+        QVERIFY(Pipe::consumeSingle(ch, stop, [&](const QString &s) { got << s; }));
+        QCOMPARE(got, QStringList{QString()});
+        QCOMPARE(ch.free.available(), 4); // every slot given back
+    }
+
+    void itemsArriveInOrderAndNoMarkerAfterItems() {
+        StopFlag stop{false};
+        PipeChannel<int> ch(2);
+        std::unique_ptr<QThread> prod(QThread::create([&] {
+            for (int i = 1; i <= 20; ++i) Pipe::handOn(ch, i, stop);
+            Pipe::endProducer(ch, stop);
+        }));
+        prod->start();
+        QList<int> got;
+        QVERIFY(Pipe::consumeSingle(ch, stop, [&](int v) { got << v; }));
+        prod->wait();
+        QCOMPARE(got.size(), 20);
+        for (int i = 0; i < 20; ++i) QCOMPARE(got[i], i + 1);
+    }
+
+    // The consumer must not end while the producer is still idle or handing on.
+    void consumerWaitsForRunningProducer() {
+        StopFlag stop{false};
+        PipeChannel<int> ch(3);
+        std::atomic<bool> ended{false};
+        QList<int> got;
+        std::unique_ptr<QThread> cons(QThread::create([&] {
+            Pipe::consumeSingle(ch, stop, [&](int v) { got << v; });
+            ended = true;
+        }));
+        cons->start();
+        QTest::qWait(150);
+        QVERIFY(!ended); // status 1
+        QVERIFY(Pipe::handOn(ch, 7, stop));
+        QTest::qWait(150);
+        QVERIFY(!ended); // status 2, queue drained
+        Pipe::endProducer(ch, stop);
+        QVERIFY(cons->wait(2000));
+        QVERIFY(ended);
+        QCOMPARE(got, QList<int>{7}); // no marker: something was handed on
+    }
+
+    void capacityBoundsQueuedPlusInProcess() {
+        StopFlag stop{false};
+        PipeChannel<int> ch(2);
+        QSemaphore release;
+        std::atomic<int> handed{0};
+        std::unique_ptr<QThread> prod(QThread::create([&] {
+            for (int i = 0; i < 3; ++i) {
+                Pipe::handOn(ch, i, stop);
+                ++handed;
+            }
+            Pipe::endProducer(ch, stop);
+        }));
+        std::unique_ptr<QThread> cons(QThread::create([&] {
+            Pipe::consumeSingle(ch, stop, [&](int) { release.acquire(); });
+        }));
+        prod->start();
+        QTRY_COMPARE_WITH_TIMEOUT(handed.load(), 2, 2000);
+        cons->start();
+        QTest::qWait(200); // consumer has taken item 0 but not finished it
+        QCOMPARE(handed.load(), 2);
+        release.release(1); // finish item 0: one slot frees
+        QTRY_COMPARE_WITH_TIMEOUT(handed.load(), 3, 2000);
+        release.release(10);
+        QVERIFY(prod->wait(2000));
+        QVERIFY(cons->wait(2000));
+    }
+
+    void zeroCapacityIsRaisedToOne() {
+        StopFlag stop{false};
+        PipeChannel<int> ch(0);
+        QCOMPARE(ch.free.available(), 1);
+        QVERIFY(Pipe::handOn(ch, 1, stop));
+    }
+
+    // A stop ends a waiting consumer and a producer blocked on a full channel promptly;
+    // queued items stay in the queue.
+    void stopEndsEveryWaitPromptly() {
+        StopFlag stop{false};
+        PipeChannel<int> ch(1);
+        QVERIFY(Pipe::handOn(ch, 1, stop));
+        std::atomic<bool> prodResult{true};
+        std::unique_ptr<QThread> prod(QThread::create([&] { prodResult = Pipe::handOn(ch, 2, stop); }));
+        PipeChannel<int> idle(1);
+        std::atomic<bool> consResult{true};
+        std::unique_ptr<QThread> cons(
+            QThread::create([&] { consResult = Pipe::consumeSingle(idle, stop, [](int) {}); }));
+        prod->start();
+        cons->start();
+        QTest::qWait(100);
+        QElapsedTimer t;
+        t.start();
+        stop = true;
+        QVERIFY(prod->wait(1000));
+        QVERIFY(cons->wait(1000));
+        QVERIFY(t.elapsed() < 300);
+        QVERIFY(!prodResult);
+        QVERIFY(!consResult);
+        QCOMPARE(ch.queue.size(), 1);
+        // a stopped producer still finishes its status; a full channel gets no marker
+        Pipe::endProducer(idle, stop);
+        QCOMPARE(idle.status.get(), int(STAGE_FINISHED));
+    }
+
+    void fanInEndsWhenAllProducersFinish() {
+        StopFlag stop{false};
+        QSemaphore free(5), used;
+        LockedQueue<int> q;
+        StageStatus s1, s2;
+        QList<StageStatus *> sts{&s1, &s2};
+        QList<int> got;
+        std::atomic<bool> ended{false};
+        std::unique_ptr<QThread> cons(QThread::create([&] {
+            Pipe::consumeFanIn(free, used, q, sts, stop, [&](int v) { got << v; });
+            ended = true;
+        }));
+        cons->start();
+        std::unique_ptr<QThread> p1(QThread::create([&] {
+            for (int i = 0; i < 10; ++i) Pipe::handOn(free, used, q, s1, 100 + i, stop);
+            Pipe::endProducer(free, used, q, s1, stop);
+        }));
+        p1->start();
+        QVERIFY(p1->wait(2000));
+        QTest::qWait(100);
+        QVERIFY(!ended); // producer 2 still idle
+        QElapsedTimer t;
+        t.start();
+        Pipe::endProducer(free, used, q, s2, stop); // hands one marker (0)
+        QVERIFY(cons->wait(1000));
+        QVERIFY(t.elapsed() < 300); // no idle tail
+        QCOMPARE(got.size(), 11);
+        QCOMPARE(got.count(0), 1);
+    }
+
+    void fanOutRoundRobinAndPassOver() {
+        StopFlag stop{false};
+        PipeChannel<int> w0(1), w1(1), w2(1);
+        QList<PipeChannel<int> *> ws{&w0, &w1, &w2};
+        std::atomic<int> counter{-1};
+        QCOMPARE(Pipe::handOnFanOut(ws, counter, 1, stop), 0);
+        QCOMPARE(Pipe::handOnFanOut(ws, counter, 2, stop), 1);
+        // worker 2 full: the next item for it goes to worker... first fill w2
+        QCOMPARE(Pipe::handOnFanOut(ws, counter, 3, stop), 2);
+        QCOMPARE(counter.load(), 2);
+        // all full now: free worker 1 only; the next try starts at 0, passes 0 after 500 ms
+        QCOMPARE(w1.queue.takeFirst(), 2);
+        w1.free.release();
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(Pipe::handOnFanOut(ws, counter, 4, stop), 1);
+        QVERIFY(t.elapsed() >= 450);
+        QCOMPARE(counter.load(), 0); // passing over does not move the counter
+        // with every worker full a stop ends the attempts
+        std::atomic<int> r{99};
+        std::unique_ptr<QThread> prod(QThread::create([&] { r = Pipe::handOnFanOut(ws, counter, 5, stop); }));
+        prod->start();
+        QTest::qWait(100);
+        stop = true;
+        QVERIFY(prod->wait(1000));
+        QCOMPARE(r.load(), -1);
+    }
+
+    void stageRunsExitOnErrorAndReportsIt() {
+        StopFlag stop{false};
+        PipeChannel<int> out(2);
+        QString what;
+        bool bad = false;
+        PipeStage st([] { throw std::bad_alloc(); }, [&] { Pipe::endProducer(out, stop); },
+                     [&](const QString &w, bool b) {
+                         what = w;
+                         bad = b;
+                     });
+        st.start();
+        QVERIFY(st.wait(2000));
+        QVERIFY(st.failed());
+        QVERIFY(bad);
+        QCOMPARE(out.status.get(), int(STAGE_FINISHED));
+        QCOMPARE(out.queue.size(), 1); // the end marker
+    }
+};
+
+QTEST_MAIN(TstBinChannel)
+#include "tst_bin_channel.moc"

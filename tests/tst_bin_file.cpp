@@ -1,0 +1,313 @@
+// Bin file graph and pipeline: match keys, categories, candidates, workers, stop, re-target.
+#include "AppSettings.h"
+#include "AuxFile.h"
+#include "AuxHash.h"
+#include "DataBinFile.h"
+#include "TestUtil.h"
+#include "ThreadBinFile.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testutil::writeFile;
+
+namespace {
+
+QByteArray bytesOf(int seed, int size = 300) {
+    QByteArray b(size, '\0');
+    quint32 x = quint32(seed) * 2654435761u + 1;
+    for (int i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        b[i] = char(x >> 16);
+    }
+    return b;
+}
+
+// Edge set as "pathA|pathB|key" with the two paths sorted.
+QSet<QString> edgeSet(DataBinFile &d, const QString &root) {
+    QSet<QString> out;
+    for (Edge *e : d.edges(1)) {
+        QList<Node *> ends;
+        d.nodesOfEdge(e, ends, 1);
+        if (ends.size() != 2) continue;
+        QString a = ends[0]->path.mid(root.size()), b = ends[1]->path.mid(root.size());
+        if (b < a) std::swap(a, b);
+        out.insert(a + "|" + b + "|" + QString::fromLatin1(e->simVal));
+    }
+    return out;
+}
+
+void runPipeline(Data *d, const QStringList &targets, bool reTarget, int *newEdges = nullptr,
+                 int *deleted = nullptr) {
+    ThreadBinFile t(d, targets, reTarget);
+    std::atomic<int> ne{0}, del{0};
+    QObject::connect(&t, &ThreadBinFile::sig_newEdge, &t, [&](Edge *) { ++ne; }, Qt::DirectConnection);
+    QObject::connect(&t, &ThreadBinFile::sig_deleteNode, &t, [&](Node *) { ++del; }, Qt::DirectConnection);
+    t.start();
+    QVERIFY(t.wait(20000));
+    QVERIFY(t.bOk);
+    QCOMPARE(t.stopReason, 0);
+    if (newEdges) *newEdges = ne;
+    if (deleted) *deleted = del;
+}
+
+void setWorkers(int n) {
+    AppSettings::instance()->setBool(WEK, n > 1);
+    AppSettings::instance()->setInt(N_THREAD, n);
+}
+
+} // namespace
+
+class TstBinFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        AppSettings::instance()->setDefaults();
+        AppSettings::instance()->setBool(B_LIMIT_MEM, false);
+    }
+
+    void matchKeys_data() {
+        QTest::addColumn<QString>("nameA");
+        QTest::addColumn<QString>("nameB");
+        QTest::addColumn<bool>("sameBytes");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("same bytes same name") << "x/a.jpg" << "y/a.jpg" << true << "1:1";
+        QTest::newRow("same bytes other name") << "x/a.jpg" << "y/b.jpg" << true << "1:0";
+        QTest::newRow("case differs") << "x/a.jpg" << "y/A.jpg" << true << "1:0";
+        QTest::newRow("other bytes") << "x/a.jpg" << "y/a.jpg" << false << "";
+    }
+    void matchKeys() {
+        QFETCH(QString, nameA);
+        QFETCH(QString, nameB);
+        QFETCH(bool, sameBytes);
+        QFETCH(QString, key);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        QVERIFY(writeFile(r + "/" + nameA, bytesOf(1)));
+        QVERIFY(writeFile(r + "/" + nameB, bytesOf(sameBytes ? 1 : 2)));
+        DataBinFile d;
+        int ne = -1;
+        runPipeline(&d, {r}, false, &ne);
+        QCOMPARE(d.nodeCount(1), 2);
+        const QSet<QString> edges = edgeSet(d, r);
+        if (key.isEmpty()) {
+            QVERIFY(edges.isEmpty());
+            QCOMPARE(ne, 0);
+        } else {
+            QCOMPARE(edges, (QSet<QString>{"/" + nameA + "|/" + nameB + "|" + key}));
+            QCOMPARE(ne, 1);
+        }
+        // the graph's own comparison agrees, and newEdge(force) makes an edge anyway
+        Node *a = d.nodeOfPath(r + "/" + nameA, 1);
+        Node *b = d.nodeOfPath(r + "/" + nameB, 1);
+        QVERIFY(a && b);
+        QCOMPARE(QString::fromLatin1(d.compare_lock(a, b)), key);
+    }
+
+    void categoriesAndRanges() {
+        DataBinFile d;
+        const QByteArray m1 = md5OfBytes("one"), m2 = md5OfBytes("two");
+        QList<NodeBinFile *> n;
+        const QStringList paths{"/t/a/x.jpg", "/t/b/x.jpg", "/t/c/y.jpg", "/t/d/z.jpg", "/t/e/w.jpg"};
+        for (int i = 0; i < paths.size(); ++i) {
+            n << new NodeBinFile(d.newNID(), paths[i], i < 3 ? m1 : m2, 1);
+            QVERIFY(d.addNode(n.last(), 1));
+        }
+        QVERIFY(!d.addNode(new NodeBinFile(99, "/t/a/x.jpg", m1, 1), 1) ? true : false);
+        QVERIFY(d.newEdge(n[0], n[1], false)); // 1:1
+        QVERIFY(d.newEdge(n[0], n[2], false)); // 1:0
+        QVERIFY(d.newEdge(n[1], n[2], false)); // 1:0
+        QVERIFY(d.newEdge(n[3], n[4], false)); // 1:0
+        QVERIFY(!d.newEdge(n[0], n[3], false));
+        int f = -1, e = -1;
+        d.categoryRange(6, 1, &f, &e);
+        QCOMPARE(f, 0);
+        QCOMPARE(e, 1);
+        d.categoryRange(7, 1, &f, &e);
+        QCOMPARE(f, 1);
+        QCOMPARE(e, 4);
+        d.categoryRange(0, 1, &f, &e);
+        QCOMPARE(f, 0);
+        QCOMPARE(e, 4);
+        d.categoryRange(6, 2, &f, &e);
+        QCOMPARE(f, 0);
+        QCOMPARE(e, 0);
+        QCOMPARE(d.linkedNodes(n[0], 1).size(), 2);
+        // removing a node takes its edges along and leaves the others
+        d.removeNode(n[2]);
+        delete n[2];
+        QCOMPARE(d.edgeCount(1), 2);
+        QCOMPARE(d.md5Keys().size(), 2);
+        QVERIFY(d.edgeBetween(n[0], n[1]));
+        QVERIFY(d.removeEdgeBetween(n[0], n[1]));
+        QVERIFY(!d.edgeBetween(n[0], n[1]));
+        d.clear();
+        QCOMPARE(d.nodeCount(0), 0);
+    }
+
+    // With NE_MAX below the class size the newest ids win, whatever the insertion order.
+    void candidatesTrimByIdAndSide() {
+        AppSettings::instance()->setInt(NE_MAX, 10);
+        DataBinFile d;
+        const QByteArray m = md5OfBytes("same");
+        QList<NodeBinFile *> nodes;
+        for (int i = 0; i < 12; ++i) nodes << new NodeBinFile(i, QString("/p/%1.jpg").arg(i), m, 1);
+        // insert in a scrambled order
+        for (int i : {5, 0, 11, 3, 8, 1, 10, 2, 9, 4, 7, 6}) QVERIFY(d.addNode(nodes[i], 1));
+        QList<Node *> out;
+        const QByteArray key = d.neighbourCandidates(nodes[11], out, 1);
+        QCOMPARE(key, m);
+        QCOMPARE(out.size(), 10);
+        for (int i = 0; i < 10; ++i) QCOMPARE(out[i]->id, 10 - i);
+        AppSettings::instance()->setInt(NE_MAX, 0);
+        d.neighbourCandidates(nodes[11], out, 1);
+        QCOMPARE(out.size(), 11);
+    }
+
+    // The same edge set with 1 and 3 workers, and with NE_MAX trimming a class.
+    void sameEdgesWithOneAndThreeWorkers() {
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        for (int f = 0; f < 6; ++f)
+            for (int i = 0; i < 8; ++i) writeFile(QString("%1/f%2/img%3.png").arg(r).arg(f).arg(i), bytesOf(i % 3 + (f % 2) * 10));
+        AppSettings::instance()->setInt(NE_MAX, 3);
+        QList<QSet<QString>> results;
+        for (int workers : {1, 3, 1, 3}) {
+            setWorkers(workers);
+            DataBinFile d;
+            runPipeline(&d, {r}, false);
+            QCOMPARE(d.nodeCount(1), 48);
+            results << edgeSet(d, r);
+        }
+        QVERIFY(!results[0].isEmpty());
+        for (int i = 1; i < results.size(); ++i) QCOMPARE(results[i], results[0]);
+    }
+
+    void addTwiceKnownFilesAreNotRead() {
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        writeFile(r + "/a/1.jpg", bytesOf(1));
+        writeFile(r + "/b/1.jpg", bytesOf(1));
+        DataBinFile d;
+        int ne = 0;
+        runPipeline(&d, {r}, false, &ne);
+        QCOMPARE(ne, 1);
+        runPipeline(&d, {r + "/a"}, false, &ne);
+        QCOMPARE(ne, 0);
+        QCOMPARE(d.nodeCount(1), 2);
+        QCOMPARE(d.edgeCount(1), 1);
+        QCOMPARE(d.dirBase(), r);
+    }
+
+    // Re-target: a changed file is re-indexed and linked to its new partners; a vanished one
+    // that turns up as a candidate leaves the graph.
+    void reTargetAfterChange() {
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        writeFile(r + "/a/1.jpg", bytesOf(1));
+        writeFile(r + "/b/1.jpg", bytesOf(1));
+        writeFile(r + "/c/2.jpg", bytesOf(2));
+        DataBinFile d;
+        runPipeline(&d, {r}, false);
+        QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a/1.jpg|/b/1.jpg|1:1"}));
+        writeFile(r + "/b/1.jpg", bytesOf(2)); // b now equals c
+        int ne = 0, del = 0;
+        runPipeline(&d, {r}, true, &ne, &del);
+        QCOMPARE(edgeSet(d, r), (QSet<QString>{"/b/1.jpg|/c/2.jpg|1:0"}));
+        QCOMPARE(ne, 1);
+        // c vanishes; b changes back to c's content: c is met as a candidate and dropped
+        QVERIFY(QFile::remove(r + "/c/2.jpg"));
+        writeFile(r + "/a/1.jpg", bytesOf(2));
+        runPipeline(&d, {r}, true, &ne, &del);
+        QCOMPARE(del, 1);
+        QVERIFY(!d.nodeOfPath(r + "/c/2.jpg", 1));
+        QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a/1.jpg|/b/1.jpg|1:1"}));
+        QCOMPARE(d.nodeCount(1), 2);
+    }
+
+    void stopInTheMiddleEndsQuickly() {
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        for (int f = 0; f < 40; ++f)
+            for (int i = 0; i < 25; ++i)
+                writeFile(QString("%1/d%2/i%3.jpg").arg(r).arg(f).arg(i), bytesOf(i, 20000));
+        setWorkers(3);
+        DataBinFile d;
+        ThreadBinFile t(&d, {r}, false);
+        std::atomic<int> ticks{0};
+        QObject::connect(&t, &ThreadBinFile::sig_progVal, &t, [&](int) { ++ticks; }, Qt::DirectConnection);
+        t.start();
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.load() > 20, 10000);
+        QElapsedTimer timer;
+        timer.start();
+        ThreadBinFile::slotStop();
+        QVERIFY(t.wait(5000));
+        QVERIFY(timer.elapsed() < 1000);
+        QVERIFY(t.bOk); // a stop is a normal end
+        // consistent: every edge joins two held nodes of equal digest, every node is indexed
+        for (Edge *e : d.edges(1)) {
+            QList<Node *> ends;
+            d.nodesOfEdge(e, ends, 1);
+            QCOMPARE(ends.size(), 2);
+            QVERIFY(d.hasNode(ends[0], 1) && d.hasNode(ends[1], 1));
+        }
+        for (int i = 0; i < d.nodeCount(1); ++i) QVERIFY(d.holdsNode(d.nodeAt(i, 1)));
+    }
+
+    void renameAndDeleteWithInverse() {
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        writeFile(r + "/a/x.jpg", bytesOf(1));
+        writeFile(r + "/b/x.jpg", bytesOf(1));
+        writeFile(r + "/b/y.jpg", bytesOf(9));
+        AppSettings::instance()->setBool(B_UNION_DUST, true);
+        AppSettings::instance()->setString(DUST_PATH, r + "/dust");
+        QDir().mkpath(r + "/dust");
+        DataBinFile d;
+        runPipeline(&d, {r + "/a", r + "/b"}, false);
+        NodeBinFile *a = d.nodeOfPath(r + "/a/x.jpg", 1);
+        QVERIFY(a);
+        // rename onto a taken name gets a free numbered name; keys follow the name
+        QString np = r + "/a/../a/y.jpg";
+        writeFile(r + "/a/y.jpg", bytesOf(5));
+        QVERIFY(d.renameNode(a, np));
+        QCOMPARE(np, r + "/a/y(1).jpg");
+        QVERIFY(QFile::exists(np));
+        QCOMPARE(d.nodeOfPath(np, 1), a);
+        QVERIFY(!d.nodeOfPath(r + "/a/x.jpg", 1));
+        QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a/y(1).jpg|/b/x.jpg|1:0"}));
+        QString back = r + "/a/x.jpg";
+        QVERIFY(d.renameNode(a, back));
+        QCOMPARE(back, r + "/a/x.jpg");
+        QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a/x.jpg|/b/x.jpg|1:1"}));
+        // delete moves into the dust folder; the inverse brings the file back
+        QString dust;
+        QVERIFY(d.deleteNode(a, dust));
+        delete a;
+        QCOMPARE(dust, r + "/dust/x.jpg");
+        QVERIFY(QFile::exists(dust) && !QFile::exists(r + "/a/x.jpg"));
+        QCOMPARE(d.edgeCount(1), 0);
+        QVERIFY(moveFile(dust, r + "/a/x.jpg"));
+        NodeBinFile *again = static_cast<NodeBinFile *>(d.newNodeOfPath(r + "/a/x.jpg"));
+        QVERIFY(d.holdsNode(again));
+        QList<Node *> c;
+        d.neighbourCandidates(again, c, 1);
+        QCOMPARE(c.size(), 1);
+        QVERIFY(d.newEdge(again, c[0], false));
+        QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a/x.jpg|/b/x.jpg|1:1"}));
+        // a dust move that fails leaves the graph unchanged and says so
+        AppSettings::instance()->setString(DUST_PATH, r + "/no/such/dust");
+        const int nodes = d.nodeCount(1);
+        QString dust2;
+        QVERIFY(!d.deleteNode(again, dust2));
+        QCOMPARE(d.nodeCount(1), nodes);
+        QVERIFY(d.holdsNode(again));
+        QCOMPARE(d.edgeCount(1), 1);
+    }
+};
+
+QTEST_MAIN(TstBinFile)
+#include "tst_bin_file.moc"

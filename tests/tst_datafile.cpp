@@ -1,0 +1,598 @@
+// Data files: save/load round trips, the exact bytes of the format, failure handling of saves and
+// loads, CSV export, the version 5 reader and the node block cache.
+#include "AppSettings.h"
+#include "Data.h"
+#include "DataFile.h"
+#include "Edge.h"
+#include "NodeBinFile.h"
+#include "NodeUtil.h"
+#include "TestUtil.h"
+#include "ThreadDataLoad.h"
+#include "ThreadDataLoad_5_0.h"
+#include "ThreadDataSave.h"
+#include "ThreadDataSaveCSV.h"
+
+#include <QCryptographicHash>
+#include <QMutexLocker>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+// A graph of the Bin file mode with just what the data files need: a path map and an index.
+class TestGraph : public Data {
+public:
+    QSet<Node *> indexed;
+
+    TestGraph() { registerDataClass<TestGraph>(1, false); }
+    ~TestGraph() override { clearAll(); }
+
+    QList<Node *> candidateNodes(Node *, int) override { return {}; }
+    bool isSimilar(Node *, Node *, QByteArray *) override { return false; }
+
+    void removeNode(Node *node) override {
+        QMutexLocker lock(&mutex);
+        const QList<Edge *> es = mNEs.values(node);
+        for (Edge *e : es) {
+            const QList<Node *> keys = mNEs.keys(e);
+            for (Node *k : keys) mNEs.remove(k, e);
+            sEs.removeOne(e);
+            delete e;
+        }
+        if (mPathNodes.value(node->path) == node) mPathNodes.remove(node->path);
+        indexed.remove(node);
+        removeFromNodeList(node);
+        bEdit = true;
+    }
+
+    void indexNodes(const QMap<int, Node *> &nodes) override {
+        int i = 0;
+        for (Node *n : nodes) {
+            if (i++ % 16 == 0 && bStop) return;
+            indexed.insert(n);
+            if (!n->path.isEmpty()) mPathNodes.insert(n->path, n);
+        }
+    }
+
+    void clearAll() {
+        qDeleteAll(sNs);
+        qDeleteAll(sNq);
+        qDeleteAll(sEs);
+        qDeleteAll(sEq);
+        sNs.clear();
+        sNq.clear();
+        sEs.clear();
+        sEq.clear();
+        mNEs.clear();
+        mNEq.clear();
+        mPathNodes.clear();
+        mPathNodeq.clear();
+        indexed.clear();
+        mBlockIds.clear();
+    }
+
+    NodeBinFile *add(const QString &path, qint8 level = 1) {
+        NodeBinFile *n = new NodeBinFile(newNID(), path, QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Md5),
+                                         level);
+        addNodeS(n);
+        mPathNodes.insert(path, n);
+        indexed.insert(n);
+        return n;
+    }
+
+    Edge *link(Node *a, Node *b, const QByteArray &sim, qint8 level = 1) {
+        Edge *e = new Edge(newEID(), sim, level);
+        addEdge(a, b, e, 1);
+        return e;
+    }
+};
+
+// The graph as sorted text: nodes by path with MD5 and level, edges by their end paths.
+QStringList signature(Data *d) {
+    QStringList out;
+    for (const Node *n : std::as_const(d->sNs)) {
+        const NodeBinFile *f = dynamic_cast<const NodeBinFile *>(n);
+        out << QString("N|%1|%2|%3").arg(n->path, QString::fromLatin1(f ? f->baMd5.toHex() : "?")).arg(n->level);
+    }
+    QHash<const Edge *, QStringList> ends;
+    for (auto it = d->mNEs.constBegin(); it != d->mNEs.constEnd(); ++it) ends[it.value()] << it.key()->path;
+    for (const Edge *e : std::as_const(d->sEs)) {
+        QStringList p = ends.value(e);
+        p.sort();
+        out << QString("E|%1|%2|%3").arg(p.join('|'), QString::fromLatin1(e->simVal)).arg(e->level);
+    }
+    out.sort();
+    return out;
+}
+
+// Every node is in the path map and the index, and every edge is filed under two graph nodes.
+bool consistent(TestGraph *g) {
+    for (Node *n : std::as_const(g->sNs)) {
+        if (!g->indexed.contains(n)) return false;
+        if (!n->path.isEmpty() && g->mPathNodes.value(n->path) != n) return false;
+    }
+    for (Edge *e : std::as_const(g->sEs)) {
+        const QList<Node *> ks = g->mNEs.keys(e);
+        if (ks.size() != 2 || !g->sNs.contains(ks.at(0)) || !g->sNs.contains(ks.at(1))) return false;
+    }
+    return g->mNEs.size() == 2 * g->sEs.size();
+}
+
+template <class T> bool runThread(T &t, QString *message = nullptr) {
+    t.start();
+    t.wait();
+    if (message) *message = t.resultMessage();
+    return t.isSucceeded();
+}
+
+bool save(Data *d, const QString &path, bool all, QString *msg = nullptr) {
+    ThreadDataSave t(d, path, all);
+    return runThread(t, msg);
+}
+
+bool load(Data *d, const QString &path, QString *msg = nullptr) {
+    ThreadDataLoad t(d, path);
+    return runThread(t, msg);
+}
+
+void fill(TestGraph &g, const QString &base, int nodes) {
+    QList<Node *> ns;
+    for (int i = 0; i < nodes; ++i) ns << g.add(base + QString("/d%1/f%2.jpg").arg(i % 3).arg(i), qint8(1 + i % 3));
+    for (int i = 0; i + 1 < nodes; ++i) g.link(ns[i], ns[i + 1], QByteArray::number(0.8 + (i % 20) / 100.0, 'f', 2));
+    if (nodes > 3) g.link(ns[0], ns[nodes - 1], "1.00", 2);
+}
+
+// Hand-built stream encodings, independent of QDataStream.
+QByteArray be32(quint32 v) {
+    QByteArray b(4, 0);
+    for (int i = 0; i < 4; ++i) b[i] = char((v >> (24 - 8 * i)) & 0xff);
+    return b;
+}
+QByteArray str16(const QString &s, bool null = false) {
+    if (null) return be32(0xffffffffu);
+    QByteArray b = be32(quint32(s.size() * 2));
+    for (QChar c : s) b += char(c.unicode() >> 8), b += char(c.unicode() & 0xff);
+    return b;
+}
+QByteArray bytes(const QByteArray &a) { return be32(quint32(a.size())) + a; }
+
+} // namespace
+
+class TestDataFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(tmp.isValid());
+        AppSettings::instance()->setString(CACHE_MEM_PATH, tmp.path() + "/cache");
+        AppSettings::instance()->setBool(LOAD_SAFE, false);
+    }
+
+    void roundTrip_data() {
+        QTest::addColumn<bool>("withBase");
+        QTest::addColumn<int>("nodes");
+        QTest::newRow("base folder") << true << 40;
+        QTest::newRow("no base folder") << false << 40;
+        QTest::newRow("empty graph") << true << 0;
+    }
+    void roundTrip() {
+        QFETCH(bool, withBase);
+        QFETCH(int, nodes);
+        const QString base = tmp.path() + "/pics";
+        QVERIFY(QDir().mkpath(base));
+        TestGraph g;
+        if (withBase) g.setDirBase(base);
+        fill(g, withBase ? base : QString("/other/place"), nodes);
+        g.setEdit();
+        const QString path = tmp.path() + "/round.bf.tavo";
+        QString msg;
+        QVERIFY2(save(&g, path, true, &msg), qPrintable(msg));
+        QCOMPARE(msg, QString("round.bf.tavo save end"));
+        QVERIFY(!g.isEdit());
+        QCOMPARE(readDataFileMagic(path), QString("TAVO_BF_7_0"));
+        QCOMPARE(dataFileVersion(path), 7.0f);
+
+        TestGraph h;
+        QVERIFY2(load(&h, path, &msg), qPrintable(msg));
+        QCOMPARE(msg, QString("round.bf.tavo load end"));
+        QCOMPARE(signature(&h), signature(&g));
+        QVERIFY(consistent(&h));
+        QCOMPARE(h.dirBase(), withBase ? base : QString());
+        QCOMPARE(h.baFileKey, cacheKeyOfPath(path));
+        QVERIFY(!h.isEdit());
+
+        // The same file a second time adds nothing.
+        QVERIFY(load(&h, path));
+        QCOMPARE(signature(&h), signature(&g));
+        QVERIFY(consistent(&h));
+        QVERIFY(h.uniNID >= quint32(nodes));
+        QCOMPARE(dataFileVersion(tmp.path() + "/none.bf.tavo"), 0.0f);
+    }
+
+    void rebase() {
+        // A base folder that moved with its data file is found again by its common part.
+        const QString old = "/nowhere/a/b/data";
+        QDir().mkpath(tmp.path() + "/moved/b/data");
+        TestGraph g;
+        g.setDirBase(old);
+        g.add(old + "/x.jpg");
+        const QString path = tmp.path() + "/moved/b/r.bf.tavo";
+        QVERIFY(save(&g, path, true));
+        TestGraph h;
+        QVERIFY(load(&h, path));
+        QCOMPARE(h.dirBase(), tmp.path() + "/moved/b/data");
+        QCOMPARE(h.sNs.size(), 1);
+        QCOMPARE(h.sNs[0]->path, tmp.path() + "/moved/b/data/x.jpg");
+    }
+
+    void headerBytes_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("withPair");
+        QTest::newRow("empty, no base") << QString() << false;
+        QTest::newRow("empty, base") << "/b" << false;
+        QTest::newRow("one pair, base") << "/b" << true;
+    }
+    void headerBytes() {
+        QFETCH(QString, base);
+        QFETCH(bool, withPair);
+        TestGraph g;
+        g.strDirBase = base;
+        QByteArray md5a(16, '\x11'), md5b(16, '\x22');
+        if (withPair) {
+            NodeBinFile *a = new NodeBinFile(0, "/b/x.jpg", md5a, 1);
+            NodeBinFile *b = new NodeBinFile(1, "/b/s/y.jpg", md5b, 3);
+            g.addNodeS(a);
+            g.addNodeS(b);
+            g.uniNID = 2;
+            g.addEdge(a, b, new Edge(7, "0.95", 2), 1);
+        }
+        const QString path = tmp.path() + "/hdr.bf.tavo";
+        QFile::remove(path);
+        QVERIFY(save(&g, path, true));
+
+        QByteArray want = str16("TAVO_BF_7_0") + QByteArray(1, '\x01');
+        want += be32(withPair ? 4 : 0) + str16(base, base.isNull());
+        if (!withPair) {
+            want += be32(0) + be32(0) + be32(0);
+        } else {
+            want += be32(2);
+            want += be32(0) + str16("x.jpg") + bytes(md5a) + QByteArray(1, '\x01');
+            want += be32(1) + str16("s/y.jpg") + bytes(md5b) + QByteArray(1, '\x03');
+            want += be32(1) + be32(7) + bytes("0.95") + QByteArray(1, '\x02');
+            want += be32(1) + be32(7) + be32(0) + be32(1);
+        }
+        QCOMPARE(testutil::readFile(path).toHex(' '), want.toHex(' '));
+    }
+
+    void saveFailureKeepsOldFile_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("stop before start") << "stop";
+        QTest::newRow("complete save, cache block missing") << "missingBlock";
+        QTest::newRow("cache folder cannot be made") << "cacheBlocked";
+        QTest::newRow("read-only folder") << "readOnly";
+    }
+    void saveFailureKeepsOldFile() {
+        QFETCH(QString, how);
+        if (how == "readOnly" && geteuid() == 0) QSKIP("root writes into read-only folders");
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/keep.bf.tavo";
+        TestGraph g;
+        fill(g, "/p", 10);
+        QVERIFY(save(&g, path, true));
+        const QByteArray before = testutil::readFile(path);
+        g.add("/p/new.jpg");
+        g.setEdit();
+
+        bool all = true;
+        const QString cacheRoot = settingString(CACHE_MEM_PATH);
+        if (how == "missingBlock") {
+            g.mBlockIds[0] = {0, 1};
+        } else if (how == "cacheBlocked") {
+            all = false;
+            AppSettings::instance()->setString(CACHE_MEM_PATH, dir.path() + "/plainfile/cache");
+            QVERIFY(testutil::writeFile(dir.path() + "/plainfile", "x"));
+        } else if (how == "readOnly") {
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        }
+        ThreadDataSave t(&g, path, all);
+        if (how == "stop") t.slotStop();
+        QString msg;
+        const bool ok = runThread(t, &msg);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        AppSettings::instance()->setString(CACHE_MEM_PATH, cacheRoot);
+        if (how == "missingBlock") g.mBlockIds.clear();
+
+        QVERIFY(!ok);
+        QCOMPARE(msg, how == "stop" ? QString("keep.bf.tavo save abort") : QString("ERR Failed Write File keep.bf.tavo"));
+        QCOMPARE(testutil::readFile(path), before);
+        QVERIFY(g.isEdit());
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll("plainfile");
+        QCOMPARE(left, QStringList{"keep.bf.tavo"});
+    }
+
+    void loadFailsCleanly_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("every truncation") << "truncate";
+        QTest::newRow("huge node count") << "nodeCount";
+        QTest::newRow("huge edge count") << "edgeCount";
+        QTest::newRow("huge string length") << "stringLength";
+        QTest::newRow("other mode") << "mode";
+    }
+    void loadFailsCleanly() {
+        QFETCH(QString, how);
+        TestGraph src;
+        src.strDirBase = "/b";
+        fill(src, "/b", 6);
+        const QString good = tmp.path() + "/good.bf.tavo";
+        QVERIFY(save(&src, good, true));
+        const QByteArray full = testutil::readFile(good);
+        // Offsets in the file: magic 26, complete 1, total 4, base 8 -> node count at 39.
+        const int nodeCountAt = 26 + 1 + 4 + 8;
+
+        TestGraph g;
+        fill(g, "/mine", 3);
+        const QStringList before = signature(&g);
+        const QString bad = tmp.path() + "/bad.bf.tavo";
+        QList<QByteArray> variants;
+        if (how == "truncate") {
+            for (int n = 0; n < full.size(); ++n) variants << full.left(n);
+        } else if (how == "nodeCount") {
+            QByteArray b = full;
+            b.replace(nodeCountAt, 4, be32(0x7fffffff));
+            variants << b;
+        } else if (how == "edgeCount") {
+            QByteArray b = full;
+            // The edge count follows the 6 node records; find it by writing a graph without edges.
+            TestGraph nodesOnly;
+            nodesOnly.strDirBase = "/b";
+            for (Node *n : std::as_const(src.sNs)) nodesOnly.addNodeS(cloneNode(n));
+            QVERIFY(save(&nodesOnly, bad, true));
+            const int edgeCountAt = int(testutil::readFile(bad).size()) - 8;
+            b.replace(edgeCountAt, 4, be32(0x7ffffff0));
+            variants << b;
+        } else if (how == "stringLength") {
+            QByteArray b = full;
+            b.replace(nodeCountAt + 8, 4, be32(0x7ffffffe));
+            variants << b;
+        } else {
+            QByteArray b = full;
+            b.replace(0, 26, str16("TAVO_BG_7_0"));
+            variants << b;
+        }
+        for (const QByteArray &v : std::as_const(variants)) {
+            QVERIFY(testutil::writeFile(bad, v));
+            QFile f(bad);
+            f.resize(v.size());
+            QString msg;
+            QVERIFY2(!load(&g, bad, &msg), qPrintable(QString::number(v.size())));
+            QCOMPARE(msg, QString("ERR UnSupport Format bad.bf.tavo"));
+            QCOMPARE(signature(&g), before);
+            QVERIFY(consistent(&g));
+        }
+        QString msg;
+        QVERIFY(!load(&g, tmp.path() + "/missing.bf.tavo", &msg));
+        QCOMPARE(msg, QString("ERR Failed Open File missing.bf.tavo"));
+    }
+
+    void loadStopped() {
+        TestGraph src;
+        fill(src, "/s", 50);
+        const QString path = tmp.path() + "/stop.bf.tavo";
+        QVERIFY(save(&src, path, true));
+        TestGraph g;
+        fill(g, "/mine", 2);
+        const QStringList before = signature(&g);
+        ThreadDataLoad t(&g, path);
+        t.slotStop();
+        QString msg;
+        QVERIFY(!runThread(t, &msg));
+        QCOMPARE(msg, QString("stop.bf.tavo load abort"));
+        QCOMPARE(signature(&g), before);
+        QVERIFY(consistent(&g));
+    }
+
+    void loadDropsEdgesOfDroppedNodes() {
+        // Nodes already in the graph (same path) are dropped with the edges that name them.
+        TestGraph src;
+        NodeBinFile *a = src.add("/q/a.jpg");
+        NodeBinFile *b = src.add("/q/b.jpg");
+        NodeBinFile *c = src.add("/q/c.jpg");
+        src.link(a, b, "0.90");
+        src.link(b, c, "0.85");
+        const QString path = tmp.path() + "/drop.bf.tavo";
+        QVERIFY(save(&src, path, true));
+        TestGraph g;
+        g.add("/q/b.jpg");
+        QVERIFY(load(&g, path));
+        QCOMPARE(g.sNs.size(), 3);
+        QCOMPARE(g.sEs.size(), 0);
+        QVERIFY(consistent(&g));
+        // Fresh ids: no clash with the node that was there.
+        QSet<qint32> ids;
+        for (Node *n : std::as_const(g.sNs)) ids.insert(n->id);
+        QCOMPARE(ids.size(), 3);
+    }
+
+    void csvExport() {
+        TestGraph g;
+        NodeBinFile *b = g.add("/t/b.jpg");
+        NodeBinFile *a = g.add("/t/a.jpg");
+        NodeBinFile *c = g.add("/t/c,d.jpg");
+        g.link(b, a, "0.95", 1);
+        g.link(c, a, "0.81", qint8(-1));
+        NodeBinFile *q = new NodeBinFile(g.newNID(), "/q/z.jpg", "m", 1);
+        g.addNodeQ(q);
+        g.addEdge(a, q, new Edge(g.newEID(), "0.99", 1), 2);
+        Edge *lonely = new Edge(g.newEID(), "0.70", 1);
+        g.sEs.append(lonely);
+        const QString path = tmp.path() + "/pairs.csv";
+        QVERIFY(testutil::writeFile(path, "old"));
+        QString msg;
+        ThreadDataSaveCSV t(&g, path, false);
+        QVERIFY(runThread(t, &msg));
+        QCOMPARE(msg, QString("pairs.csv save end"));
+        QCOMPARE(testutil::readFile(path), QByteArray("/t/a.jpg,/t/b.jpg,0.95,1\n/t/a.jpg,/t/c,d.jpg,0.81,255\n"));
+
+        // A stopped export leaves the file as it was and nothing beside it.
+        QVERIFY(testutil::writeFile(path, "old"));
+        ThreadDataSaveCSV s(&g, path, false);
+        s.slotStop();
+        QVERIFY(!runThread(s, &msg));
+        QCOMPARE(msg, QString("pairs.csv save abort"));
+        QCOMPARE(testutil::readFile(path), QByteArray("old"));
+
+        TestGraph empty;
+        ThreadDataSaveCSV e(&empty, path, false);
+        QVERIFY(runThread(e));
+        QCOMPARE(testutil::readFile(path), QByteArray());
+    }
+
+    void version5() {
+        // A 5.0 file as the old program wrote it: similarity as a QString.
+        QByteArray f;
+        QDataStream out(&f, QIODevice::WriteOnly);
+        setDataStreamFormat(out);
+        QVERIFY(QDir().mkpath(tmp.path() + "/v5"));
+        out << QString("TAVO_BF_5_0") << true << qint32(4) << tmp.path() + "/v5";
+        out << qint32(2);
+        out << qint32(3) << QString("a.jpg") << QByteArray(16, 'a') << qint8(1);
+        out << qint32(4) << QString("sub/b.jpg") << QByteArray() << qint8(2);
+        out << qint32(1) << qint32(9) << QString("0.95") << qint8(1);
+        out << qint32(1) << qint32(9) << qint32(3) << qint32(4);
+        const QString path = tmp.path() + "/old.bf.tavo";
+        QVERIFY(testutil::writeFile(path, f));
+        QCOMPARE(dataFileVersion(path), 5.0f);
+
+        TestGraph g;
+        ThreadDataLoad_5_0 t(&g, path);
+        QString msg;
+        QVERIFY2(runThread(t, &msg), qPrintable(msg));
+        QCOMPARE(msg, QString("old.bf.tavo load end"));
+        QCOMPARE(g.sNs.size(), 2); // the node without MD5 counts as a full node here
+        QCOMPARE(g.sEs.size(), 1);
+        QCOMPARE(g.sEs[0]->simVal, QByteArray("0.95"));
+        QCOMPARE(g.nodeOfPath(tmp.path() + "/v5/sub/b.jpg", 1)->level, qint8(2));
+        QVERIFY(consistent(&g));
+
+        // The 5.0 reader takes nothing else.
+        TestGraph s;
+        s.add("/x/y.jpg");
+        const QString cur = tmp.path() + "/cur.bf.tavo";
+        QVERIFY(save(&s, cur, true));
+        TestGraph h;
+        ThreadDataLoad_5_0 r(&h, cur);
+        QVERIFY(!runThread(r, &msg));
+        QCOMPARE(msg, QString("ERR UnSupport Format cur.bf.tavo"));
+        QCOMPARE(h.sNs.size(), 0);
+    }
+
+    void blockCache() {
+        QTemporaryDir cacheDir;
+        AppSettings *st = AppSettings::instance();
+        const QString oldRoot = settingString(CACHE_MEM_PATH);
+        st->setString(CACHE_MEM_PATH, cacheDir.path());
+        st->setInt(N_CACHE_BLOCK, 10);
+        st->setULongLong(CACHE_APP_MAX_SIZE, 1);
+
+        TestGraph g;
+        g.iCacheId = 0;
+        fill(g, "/c", 65);
+        const QStringList original = signature(&g);
+        QVERIFY(g.makeCachePath());
+        QCOMPARE(g.cachePath(), cacheDir.path() + "/0/_default");
+        QVERIFY(g.setUseCache(true));
+        // Six full blocks; all but four may go: blocks 0 and 1 are on disk.
+        QVERIFY(QFileInfo::exists(g.cacheBlockPath(0)));
+        QVERIFY(QFileInfo::exists(g.cacheBlockPath(1)));
+        QVERIFY(!QFileInfo::exists(g.cacheBlockPath(2)));
+        for (Node *n : std::as_const(g.sNs)) QCOMPARE(g.isBlockInMemory(n), n->id >= 20);
+        QVERIFY(g.sNs[5]->path.isEmpty());
+
+        // A complete save still holds every node; a save with cache holds placeholders.
+        const QString full = tmp.path() + "/cachefull.bf.tavo";
+        QVERIFY(save(&g, full, true));
+        TestGraph f;
+        QVERIFY(load(&f, full));
+        QCOMPARE(signature(&f), original);
+
+        const QString path = tmp.path() + "/cached.bf.tavo";
+        QVERIFY(save(&g, path, false));
+        QCOMPARE(g.baFileKey, cacheKeyOfPath(path));
+        QVERIFY(QFileInfo::exists(g.cachePath() + "/.sig"));
+        QVERIFY(!QFileInfo::exists(cacheDir.path() + "/0/_default/0"));
+
+        // A fresh graph of the same frame restores the placeholders from the bound folder.
+        TestGraph h;
+        h.iCacheId = 0;
+        QVERIFY(load(&h, path));
+        QCOMPARE(h.sNs.size(), 65);
+        QVERIFY(!h.isBlockInMemory(h.sNs[0]));
+        QVERIFY(h.setUseCache(false));
+        QCOMPARE(signature(&h), original);
+
+        // Loaded into a graph bound elsewhere whose ids clash: contents follow the new ids.
+        TestGraph k;
+        k.iCacheId = 0;
+        k.baFileKey = "elsewhere";
+        k.add("/k/one.jpg");
+        k.add("/k/two.jpg");
+        const QStringList kBefore = signature(&k);
+        QVERIFY(load(&k, path));
+        QCOMPARE(k.sNs.size(), 67);
+        QVERIFY(k.setUseCache(false));
+        QStringList want = original + kBefore;
+        want.sort();
+        QCOMPARE(signature(&k), want);
+        QVERIFY(consistent(&k));
+
+        // Switching the original off reads its blocks back; the folder still serves the saved file.
+        QVERIFY(g.setUseCache(false));
+        QCOMPARE(signature(&g), original);
+        QVERIFY(QFileInfo::exists(g.cacheBlockPath(0)));
+        for (Node *n : std::as_const(g.sNs)) QVERIFY(g.isBlockInMemory(n));
+
+        // A large budget keeps everything in memory; clearCacheAll removes hidden lists too.
+        st->setULongLong(CACHE_APP_MAX_SIZE, 1ull << 40);
+        QVERIFY(g.setUseCache(true));
+        for (Node *n : std::as_const(g.sNs)) QVERIFY(g.isBlockInMemory(n));
+        QVERIFY(testutil::writeFile(g.cachePath() + "/sub/.hidden", "x"));
+        g.clearCacheAll();
+        QVERIFY(!QFileInfo::exists(g.cachePath() + "/.sig"));
+        QVERIFY(!QFileInfo::exists(g.cachePath() + "/sub/.hidden"));
+
+        // Keys never lead out of the cache root.
+        QVERIFY(g.cachePathOf("../../etc").startsWith(cacheDir.path() + "/0/"));
+        QVERIFY(!g.cachePathOf("../../etc").contains(".."));
+
+        st->setString(CACHE_MEM_PATH, oldRoot);
+    }
+
+    void unreadableBlockCostsItsNodes() {
+        QTemporaryDir cacheDir;
+        AppSettings *st = AppSettings::instance();
+        const QString oldRoot = settingString(CACHE_MEM_PATH);
+        st->setString(CACHE_MEM_PATH, cacheDir.path());
+        st->setULongLong(CACHE_APP_MAX_SIZE, 1);
+        TestGraph g;
+        fill(g, "/u", 60);
+        QVERIFY(g.makeCachePath());
+        QVERIFY(g.setUseCache(true));
+        QVERIFY(QFile::remove(g.cacheBlockPath(0)));
+        QVERIFY(QFileInfo::exists(g.cacheBlockPath(1)));
+        QVERIFY(!g.setUseCache(false));
+        QCOMPARE(g.sNs.size(), 50);
+        // Without a data file bound to the folder the read-back files go.
+        QVERIFY(!QFileInfo::exists(g.cacheBlockPath(1)));
+        QVERIFY(consistent(&g));
+        st->setString(CACHE_MEM_PATH, oldRoot);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataFile)
+#include "tst_datafile.moc"

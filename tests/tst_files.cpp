@@ -1,0 +1,670 @@
+// Path texts, free names, moves, trees, listings and the dust folder.
+#include <QDirIterator>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "AppSettings.h"
+#include "AuxDust.h"
+#include "AuxFile.h"
+#include "TestUtil.h"
+
+using testutil::readFile;
+using testutil::writeFile;
+
+namespace {
+
+// Every path below a folder, hidden entries and links included, relative to it.
+QStringList treeOf(const QString &root) {
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out.append(QDir(root).relativeFilePath(it.next()));
+    out.sort();
+    return out;
+}
+
+bool makeLink(const QString &target, const QString &link) {
+    return QFile::link(target, link);
+}
+
+// A temporary folder on another mount than the system temporary folder, when the machine has one.
+QString otherMountBase() {
+    const QString shm = QStringLiteral("/dev/shm");
+    const QStorageInfo si(shm);
+    if (!si.isValid() || si.rootPath() != shm || si.isReadOnly()) return QString();
+    if (QStorageInfo(QDir::tempPath()).rootPath() == shm) return QString();
+    return shm;
+}
+
+} // namespace
+
+class TestFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pathTexts_data();
+    void pathTexts();
+    void splitJoinRoundTrip_data();
+    void splitJoinRoundTrip();
+    void imageSuffixes_data();
+    void imageSuffixes();
+
+    void freeNames_data();
+    void freeNames();
+    void freeNumberedNameFromCounter();
+    void renameFileToFreeNameSplitsAtFirstDot();
+
+    void listings();
+    void listingsMissingFolderLeavesOut();
+    void listingSurvivesLinkLoop();
+
+    void moveOntoExistingTargetFails_data();
+    void moveOntoExistingTargetFails();
+    void movesToFreeNames();
+    void moveAcrossMounts();
+
+    void copyAndRemoveLeaveLinkTargetsAlone();
+    void removeDirRecursiveCases();
+    void setFileTimesSetsModification();
+
+    void dustPathChoice();
+    void dustPathFromSettings();
+    void clearDustKeepsRootAndLinkTargets();
+    void clearDirContentsOnLinkRemovesOnlyLink();
+    void removeEmptyDirsDeepestFirst();
+    void dirTreeFileless();
+};
+
+void TestFiles::pathTexts_data() {
+    QTest::addColumn<QString>("fn");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("arg");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("last file") << "last"
+                               << "/a/b.jpg"
+                               << ""
+                               << "b.jpg";
+    QTest::newRow("last trailing slash") << "last"
+                                         << "/a/"
+                                         << ""
+                                         << "";
+    QTest::newRow("last no slash") << "last"
+                                   << "b"
+                                   << ""
+                                   << "b";
+    QTest::newRow("last root") << "last"
+                               << "/"
+                               << ""
+                               << "";
+    QTest::newRow("parent deep") << "parent"
+                                 << "/a/b/c.jpg"
+                                 << ""
+                                 << "/a/b";
+    QTest::newRow("parent below root keeps /") << "parent"
+                                               << "/a"
+                                               << ""
+                                               << "/";
+    QTest::newRow("parent of root") << "parent"
+                                    << "/"
+                                    << ""
+                                    << "";
+    QTest::newRow("parent no slash") << "parent"
+                                     << "a.jpg"
+                                     << ""
+                                     << "";
+    QTest::newRow("parent trailing slash") << "parent"
+                                           << "/a/b/"
+                                           << ""
+                                           << "/a/b";
+    QTest::newRow("base two suffixes") << "base"
+                                       << "/p/a.tar.gz"
+                                       << ""
+                                       << "a.tar";
+    QTest::newRow("base dot name") << "base"
+                                   << "/p/.jpg"
+                                   << ""
+                                   << "";
+    QTest::newRow("base dotted folder") << "base"
+                                        << "/p.d/abc"
+                                        << ""
+                                        << "abc";
+    QTest::newRow("prefix") << "prefix"
+                            << "/a/b.jpg"
+                            << "p_"
+                            << "/a/p_b.jpg";
+    QTest::newRow("prefix below root") << "prefix"
+                                       << "/b.jpg"
+                                       << "p_"
+                                       << "/p_b.jpg";
+    QTest::newRow("prefix no slash") << "prefix"
+                                     << "b.jpg"
+                                     << "p_"
+                                     << "p_b.jpg";
+    QTest::newRow("replace") << "replace"
+                             << "/a/b.jpg"
+                             << "c.png"
+                             << "/a/c.png";
+    QTest::newRow("replace below root") << "replace"
+                                        << "/b.jpg"
+                                        << "c"
+                                        << "/c";
+    QTest::newRow("replace no slash") << "replace"
+                                      << "b"
+                                      << "c"
+                                      << "c";
+    QTest::newRow("append before last dot") << "append"
+                                            << "/nonexist_dir/a.b.jpg"
+                                            << "_x"
+                                            << "/nonexist_dir/a.b_x.jpg";
+    QTest::newRow("append dot only in folder") << "append"
+                                               << "/nonexist.d/abc"
+                                               << "_x"
+                                               << "/nonexist.d/abc_x";
+    QTest::newRow("append existing folder") << "append"
+                                            << "/tmp"
+                                            << "_x"
+                                            << "/tmp_x";
+    QTest::newRow("suffix lowered") << "suffix"
+                                    << "/a/B.JPG"
+                                    << ""
+                                    << "jpg";
+    QTest::newRow("suffix none") << "suffix"
+                                 << "/a.d/b"
+                                 << ""
+                                 << "";
+    QTest::newRow("join root") << "join"
+                               << "/"
+                               << "a"
+                               << "/a";
+    QTest::newRow("join plain") << "join"
+                                << "/x"
+                                << "a"
+                                << "/x/a";
+    QTest::newRow("join trailing slash") << "join"
+                                         << "/x/"
+                                         << "a"
+                                         << "/x/a";
+    QTest::newRow("join empty parent") << "join"
+                                       << ""
+                                       << "a"
+                                       << "a";
+    QTest::newRow("absClean") << "abs"
+                              << "/a/./b/../c//d"
+                              << ""
+                              << "/a/c/d";
+}
+
+void TestFiles::pathTexts() {
+    QFETCH(QString, fn);
+    QFETCH(QString, path);
+    QFETCH(QString, arg);
+    QFETCH(QString, expected);
+    QString got;
+    if (fn == "last") {
+        got = lastNameOfPath(path);
+        QCOMPARE(fileNameOfPath(path), got);
+        QCOMPARE(dirNameOfPath(path), got);
+    } else if (fn == "parent") {
+        got = parentOfPath(path);
+    } else if (fn == "base") {
+        got = baseNameOfPath(path);
+    } else if (fn == "prefix") {
+        got = prefixLastName(path, arg);
+    } else if (fn == "replace") {
+        got = replaceLastName(path, arg);
+    } else if (fn == "append") {
+        got = appendToBaseName(path, arg);
+    } else if (fn == "suffix") {
+        got = lowerSuffix(path);
+    } else if (fn == "join") {
+        got = joinPath(path, arg);
+    } else if (fn == "abs") {
+        got = absCleanPath(path);
+    } else {
+        QFAIL("unknown function");
+    }
+    QCOMPARE(got, expected);
+}
+
+void TestFiles::splitJoinRoundTrip_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("below root") << "/a";
+    QTest::newRow("two levels") << "/a/b";
+    QTest::newRow("deep") << "/a/b/c.jpg";
+    QTest::newRow("relative") << "a/b";
+}
+
+void TestFiles::splitJoinRoundTrip() {
+    QFETCH(QString, path);
+    QCOMPARE(joinPath(parentOfPath(path), lastNameOfPath(path)), path);
+    QCOMPARE(replaceLastName(path, lastNameOfPath(path)), path);
+    QCOMPARE(prefixLastName(path, QString()), path);
+}
+
+void TestFiles::imageSuffixes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("image");
+    for (const char *s : {"jpg", "png", "jpeg", "gif", "bmp", "pbm", "pgm", "tiff", "xbm", "xpm"})
+        QTest::newRow(s) << QStringLiteral("/d/x.") + s << true;
+    QTest::newRow("upper case") << "/d/X.JPG" << true;
+    QTest::newRow("bare member name") << "p1.png" << true;
+    QTest::newRow("tif") << "/d/x.tif" << false;
+    QTest::newRow("ppm") << "/d/x.ppm" << false;
+    QTest::newRow("no suffix") << "/d/jpg" << false;
+    QTest::newRow("suffix on folder only") << "/d.jpg/x" << false;
+    QTest::newRow("zip") << "/d/x.zip" << false;
+}
+
+void TestFiles::imageSuffixes() {
+    QFETCH(QString, name);
+    QFETCH(bool, image);
+    QCOMPARE(isImageFile(name), image);
+    QVERIFY(hasSuffix("/d/a.ZIP", "zip"));
+    QVERIFY(!hasSuffix("/d/a.zip", "ZIP"));
+}
+
+void TestFiles::freeNames_data() {
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("fn");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("numbered after suffix") << QStringList{"a.jpg", "a.jpg(1)"} << "numbered"
+                                           << "a.jpg"
+                                           << "a.jpg(2)";
+    QTest::newRow("numbered free") << QStringList{} << "numbered"
+                                   << "a.jpg"
+                                   << "a.jpg";
+    QTest::newRow("file before suffix") << QStringList{"a.jpg", "a.jpg(1)"} << "file"
+                                        << "a.jpg"
+                                        << "a(1).jpg";
+    QTest::newRow("file skips taken") << QStringList{"a.jpg", "a(1).jpg"} << "file"
+                                      << "a.jpg"
+                                      << "a(2).jpg";
+    QTest::newRow("file free") << QStringList{} << "file"
+                               << "a.jpg"
+                               << "a.jpg";
+    QTest::newRow("file last suffix") << QStringList{"a.tar.gz"} << "file"
+                                      << "a.tar.gz"
+                                      << "a.tar(1).gz";
+    QTest::newRow("file dot name") << QStringList{".jpg"} << "file"
+                                   << ".jpg"
+                                   << "(1).jpg";
+    QTest::newRow("file no suffix") << QStringList{"noext"} << "file"
+                                    << "noext"
+                                    << "noext(1)";
+    QTest::newRow("folder taken") << QStringList{"d/"} << "file"
+                                  << "d"
+                                  << "d(1)";
+    QTest::newRow("dangling link counts") << QStringList{"ln@"} << "numbered"
+                                          << "ln"
+                                          << "ln(1)";
+}
+
+void TestFiles::freeNames() {
+    QFETCH(QStringList, existing);
+    QFETCH(QString, fn);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString dir = tmp.path();
+    for (const QString &e : existing) {
+        if (e.endsWith('/'))
+            QVERIFY(QDir().mkpath(dir + "/" + e));
+        else if (e.endsWith('@'))
+            QVERIFY(makeLink(dir + "/missing-target", dir + "/" + e.chopped(1)));
+        else
+            QVERIFY(writeFile(dir + "/" + e, "x"));
+    }
+    const QString path = dir + "/" + name;
+    const QString got = fn == "numbered" ? freeNumberedName(path) : freeFileName(path);
+    QCOMPARE(got, dir + "/" + expected);
+}
+
+void TestFiles::freeNumberedNameFromCounter() {
+    QTemporaryDir tmp;
+    const QString p = tmp.path() + "/p";
+    QVERIFY(writeFile(p, "x"));
+    int counter = 1;
+    QCOMPARE(freeNumberedNameFrom(p, counter), p + "(1)");
+    QCOMPARE(counter, 1);
+    QVERIFY(writeFile(p + "(1)", "x"));
+    QCOMPARE(freeNumberedNameFrom(p, counter), p + "(2)");
+    QCOMPARE(counter, 3);
+    int zero = 0;
+    QCOMPARE(freeNumberedNameFrom(tmp.path() + "/free", zero), tmp.path() + "/free");
+}
+
+void TestFiles::renameFileToFreeNameSplitsAtFirstDot() {
+    QTemporaryDir tmp;
+    const QString src = tmp.path() + "/src.zip";
+    QVERIFY(writeFile(src, "new"));
+    QVERIFY(writeFile(tmp.path() + "/pack.old.zip", "old"));
+    QString target = tmp.path() + "/pack.old.zip";
+    QVERIFY(renameFileToFreeName(src, target));
+    QCOMPARE(target, tmp.path() + "/pack(1).old.zip");
+    QCOMPARE(readFile(target), QByteArray("new"));
+    QCOMPARE(readFile(tmp.path() + "/pack.old.zip"), QByteArray("old"));
+}
+
+void TestFiles::listings() {
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    for (const char *f :
+         {"b", "a", "X.JPG", "x.tif", ".hidden.jpg", "s/c", "s/t/d.png", "s/t/e.jpg", "z/f.gif"})
+        QVERIFY(writeFile(d + "/" + f, "x"));
+    QVERIFY(QDir().mkpath(d + "/s/empty"));
+
+    QStringList files{"stale"};
+    QVERIFY(listFiles(d, files, true, true));
+    QCOMPARE(files, QStringList({d + "/X.JPG", d + "/a", d + "/b", d + "/x.tif", d + "/s/c", d + "/s/t/d.png",
+                                 d + "/s/t/e.jpg", d + "/z/f.gif"}));
+
+    QVERIFY(listFiles(d, files, false, true));
+    QCOMPARE(files, QStringList({d + "/X.JPG", d + "/a", d + "/b", d + "/x.tif"}));
+
+    QVERIFY(listFiles(d, files, true, false));
+    QCOMPARE(files.size(), 8);
+
+    // Trailing "/" on the folder does not double the separator.
+    QVERIFY(listFiles(d + "/s/", files, false, true));
+    QCOMPARE(files, QStringList({d + "/s/c"}));
+
+    QStringList dirs;
+    QVERIFY(listDirs(d, dirs, true));
+    QCOMPARE(dirs, QStringList({d + "/s", d + "/s/empty", d + "/s/t", d + "/z"}));
+    QVERIFY(listDirs(d, dirs, false));
+    QCOMPARE(dirs, QStringList({d + "/s", d + "/z"}));
+
+    QCOMPARE(listImageFiles(d, true),
+             QStringList({d + "/X.JPG", d + "/s/t/d.png", d + "/s/t/e.jpg", d + "/z/f.gif"}));
+    QCOMPARE(listImageFiles(d, false).size(), 8);
+}
+
+void TestFiles::listingsMissingFolderLeavesOut() {
+    QStringList out{"keep"};
+    QVERIFY(!listFiles("/nonexistent/tavo/dir", out, true, true));
+    QVERIFY(!listDirs("/nonexistent/tavo/dir", out, true));
+    QCOMPARE(out, QStringList{"keep"});
+    QVERIFY(listImageFiles("/nonexistent/tavo/dir", true).isEmpty());
+}
+
+void TestFiles::listingSurvivesLinkLoop() {
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    QVERIFY(writeFile(d + "/s/c.jpg", "x"));
+    QVERIFY(makeLink(d, d + "/s/loop"));
+    QStringList files;
+    QVERIFY(listFiles(d, files, true, true));
+    QCOMPARE(files, QStringList{d + "/s/c.jpg"});
+    QStringList dirs;
+    QVERIFY(listDirs(d, dirs, true));
+    QCOMPARE(dirs, QStringList{d + "/s"});
+}
+
+void TestFiles::moveOntoExistingTargetFails_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("acrossMounts");
+    QTest::newRow("file same mount") << false << false;
+    QTest::newRow("folder same mount") << true << false;
+    QTest::newRow("file across mounts") << false << true;
+    QTest::newRow("folder across mounts") << true << true;
+}
+
+void TestFiles::moveOntoExistingTargetFails() {
+    QFETCH(bool, folder);
+    QFETCH(bool, acrossMounts);
+    QTemporaryDir src;
+    QString otherBase;
+    if (acrossMounts) {
+        otherBase = otherMountBase();
+        if (otherBase.isEmpty()) QSKIP("no second writable mount");
+    }
+    QTemporaryDir dst(acrossMounts ? otherBase + "/tavo_tst_XXXXXX" : QDir::tempPath() + "/tavo_tst_XXXXXX");
+    QVERIFY(dst.isValid());
+
+    const QString s = src.path() + "/item";
+    const QString t = dst.path() + "/item";
+    if (folder) {
+        QVERIFY(writeFile(s + "/in.txt", "source"));
+        QVERIFY(writeFile(t + "/other.txt", "target"));
+    } else {
+        QVERIFY(writeFile(s, "source"));
+        QVERIFY(writeFile(t, "target"));
+    }
+    const QStringList srcBefore = treeOf(src.path());
+    const QStringList dstBefore = treeOf(dst.path());
+    QVERIFY(!moveDir(s, t));
+    if (!folder) QVERIFY(!moveFile(s, t));
+    QCOMPARE(treeOf(src.path()), srcBefore);
+    QCOMPARE(treeOf(dst.path()), dstBefore);
+    QCOMPARE(readFile(folder ? s + "/in.txt" : s), QByteArray("source"));
+    QCOMPARE(readFile(folder ? t + "/other.txt" : t), QByteArray("target"));
+
+    QVERIFY(!moveFile(QString(), t));
+    QVERIFY(!moveDir(s, QString()));
+}
+
+void TestFiles::movesToFreeNames() {
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    QVERIFY(writeFile(d + "/src/x.jpg", "new"));
+    QVERIFY(writeFile(d + "/dst/x.jpg", "old"));
+    QString target = d + "/dst/x.jpg";
+    QVERIFY(moveToFreeName(d + "/src/x.jpg", target));
+    QCOMPARE(target, d + "/dst/x(1).jpg");
+    QCOMPARE(readFile(target), QByteArray("new"));
+    QVERIFY(!QFile::exists(d + "/src/x.jpg"));
+
+    QVERIFY(writeFile(d + "/g/in.txt", "g"));
+    QVERIFY(QDir().mkpath(d + "/dst/g"));
+    target = d + "/dst/g";
+    QVERIFY(moveToFreeName(d + "/g", target));
+    QCOMPARE(target, d + "/dst/g(1)");
+    QCOMPARE(readFile(target + "/in.txt"), QByteArray("g"));
+
+    QVERIFY(writeFile(d + "/h/in.txt", "h"));
+    target = d + "/dst/h";
+    QVERIFY(moveDirToFreeName(d + "/h", target));
+    QCOMPARE(target, d + "/dst/h");
+    QVERIFY(!QFile::exists(d + "/h"));
+}
+
+void TestFiles::moveAcrossMounts() {
+    const QString otherBase = otherMountBase();
+    if (otherBase.isEmpty()) QSKIP("no second writable mount");
+    QTemporaryDir src;
+    QTemporaryDir dst(otherBase + "/tavo_tst_XXXXXX");
+    QVERIFY(dst.isValid());
+    QVERIFY(!isSameMount(src.path() + "/a", dst.path() + "/a"));
+    QVERIFY(isSameMount(src.path() + "/a", src.path() + "/b/c"));
+
+    QVERIFY(writeFile(src.path() + "/f.jpg", "file"));
+    QVERIFY(moveFile(src.path() + "/f.jpg", dst.path() + "/f.jpg"));
+    QVERIFY(!QFile::exists(src.path() + "/f.jpg"));
+    QCOMPARE(readFile(dst.path() + "/f.jpg"), QByteArray("file"));
+
+    // A tree with a hidden file and an inner link moves whole; the link stays a link.
+    QVERIFY(writeFile(src.path() + "/t/.hidden", "h"));
+    QVERIFY(writeFile(src.path() + "/t/sub/x.png", "x"));
+    QVERIFY(makeLink("sub/x.png", src.path() + "/t/rel-link"));
+    QVERIFY(moveDir(src.path() + "/t", dst.path() + "/t"));
+    QVERIFY(!QFile::exists(src.path() + "/t"));
+    QCOMPARE(readFile(dst.path() + "/t/.hidden"), QByteArray("h"));
+    QCOMPARE(readFile(dst.path() + "/t/sub/x.png"), QByteArray("x"));
+    QVERIFY(QFileInfo(dst.path() + "/t/rel-link").isSymLink());
+    QCOMPARE(readFile(dst.path() + "/t/rel-link"), QByteArray("x"));
+}
+
+void TestFiles::copyAndRemoveLeaveLinkTargetsAlone() {
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    QVERIFY(writeFile(d + "/outside/keep.txt", "keep"));
+    QVERIFY(writeFile(d + "/outside-file.txt", "keep2"));
+    QVERIFY(writeFile(d + "/tree/a.txt", "a"));
+    QVERIFY(writeFile(d + "/tree/.dot", "dot"));
+    QVERIFY(makeLink(d + "/outside", d + "/tree/dirlink"));
+    QVERIFY(makeLink(d + "/outside-file.txt", d + "/tree/filelink"));
+
+    QVERIFY(copyDirRecursive(d + "/tree", d + "/copy"));
+    QVERIFY(QFileInfo(d + "/copy/dirlink").isSymLink());
+    QVERIFY(QFileInfo(d + "/copy/filelink").isSymLink());
+    QCOMPARE(readFile(d + "/copy/.dot"), QByteArray("dot"));
+    QCOMPARE(treeOf(d + "/outside"), QStringList{"keep.txt"});
+    // The copy target must be new.
+    QVERIFY(!copyDirRecursive(d + "/tree", d + "/copy"));
+
+    QVERIFY(removeDirRecursive(d + "/copy"));
+    QVERIFY(removeDirRecursive(d + "/tree"));
+    QVERIFY(!QFileInfo(d + "/tree").exists());
+    QCOMPARE(readFile(d + "/outside/keep.txt"), QByteArray("keep"));
+    QCOMPARE(readFile(d + "/outside-file.txt"), QByteArray("keep2"));
+
+    // A link given as the folder itself is unlinked, its target kept.
+    QVERIFY(makeLink(d + "/outside", d + "/rootlink"));
+    QVERIFY(removeDirRecursive(d + "/rootlink"));
+    QVERIFY(!QFileInfo(d + "/rootlink").isSymLink());
+    QCOMPARE(readFile(d + "/outside/keep.txt"), QByteArray("keep"));
+}
+
+void TestFiles::removeDirRecursiveCases() {
+    QTemporaryDir tmp;
+    QVERIFY(removeDirRecursive(tmp.path() + "/missing"));
+    QVERIFY(writeFile(tmp.path() + "/r/.hidden/x", "x"));
+    QVERIFY(writeFile(tmp.path() + "/r/y", "y"));
+    QVERIFY(removeDirRecursive(tmp.path() + "/r"));
+    QVERIFY(!QFile::exists(tmp.path() + "/r"));
+    QVERIFY(writeFile(tmp.path() + "/plain", "p"));
+    QVERIFY(!removeDirRecursive(tmp.path() + "/plain"));
+    QVERIFY(QFile::exists(tmp.path() + "/plain"));
+}
+
+void TestFiles::setFileTimesSetsModification() {
+    QTemporaryDir tmp;
+    const QString f = tmp.path() + "/f.txt";
+    QVERIFY(writeFile(f, "x"));
+    const QDateTime when(QDate(2011, 3, 4), QTime(5, 6, 8));
+    setFileTimes(f, when, QDateTime(), when);
+    QCOMPARE(QFileInfo(f).lastModified(), when);
+    QCOMPARE(readFile(f), QByteArray("x"));
+    // A folder is left as it is.
+    const QDateTime before = QFileInfo(tmp.path()).lastModified();
+    setFileTimes(tmp.path(), when, when, when);
+    QCOMPARE(QFileInfo(tmp.path()).lastModified(), before);
+}
+
+void TestFiles::dustPathChoice() {
+    QCOMPARE(dustPathOf("/pics/a/x.jpg", true, "/app/dust", "temp_dust"), QString("/app/dust/x.jpg"));
+    QCOMPARE(dustPathOf("/pics/a/grp/", true, "/app/dust", "temp_dust"), QString("/app/dust/grp"));
+
+    // /proc is a mount whose root takes no new folder: the common dust folder is used.
+    QCOMPARE(dustPathOf("/proc/self/status", false, "/app/dust", "tavo_tst_dust"),
+             QString("/app/dust/status"));
+    QVERIFY(!QFile::exists("/proc/tavo_tst_dust"));
+
+    const QString other = otherMountBase();
+    if (other.isEmpty()) QSKIP("no writable mount root to hold a per-mount dust folder");
+    QTemporaryDir pics(other + "/tavo_tst_XXXXXX");
+    const QString name = "tavo_tst_dust_" + QString::number(QCoreApplication::applicationPid());
+    const QString driveDust = other + "/" + name;
+    QVERIFY(!QFile::exists(driveDust));
+    const QString got = dustPathOf(pics.path() + "/x.jpg", false, "/app/dust", name);
+    const bool made = QFileInfo(driveDust).isDir();
+    QDir().rmdir(driveDust);
+    QCOMPARE(got, driveDust + "/x.jpg");
+    QVERIFY(made);
+    QCOMPARE(driveDustDirOf(pics.path() + "/x.jpg", "/" + name), driveDust);
+}
+
+void TestFiles::dustPathFromSettings() {
+    AppSettings *s = AppSettings::instance();
+    s->setBool(B_UNION_DUST, true);
+    s->setString(DUST_PATH, "/set/dust");
+    QCOMPARE(dustPathOf("/pics/y.png"), QString("/set/dust/y.png"));
+    s->setBool(B_UNION_DUST, false);
+    s->setString(DRIVE_DUST_PATH, "tavo_tst_dust");
+    QCOMPARE(dustPathOf("/proc/self/status"), QString("/set/dust/status"));
+    AppSettings::release();
+}
+
+void TestFiles::clearDustKeepsRootAndLinkTargets() {
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    const QString dust = d + "/dust";
+    QVERIFY(writeFile(d + "/outside/keep.txt", "keep"));
+    QVERIFY(writeFile(d + "/outside-file.txt", "keep2"));
+    QVERIFY(writeFile(dust + "/x.jpg", "x"));
+    QVERIFY(writeFile(dust + "/.hidden", "h"));
+    QVERIFY(writeFile(dust + "/g/h/.deep", "d"));
+    QVERIFY(writeFile(dust + "/g/y.jpg", "y"));
+    QVERIFY(QDir().mkpath(dust + "/empty/e2"));
+    QVERIFY(makeLink(d + "/outside", dust + "/g/dirlink"));
+    QVERIFY(makeLink(d + "/outside-file.txt", dust + "/filelink"));
+    QVERIFY(makeLink(d + "/missing", dust + "/dangling"));
+
+    QVERIFY(!isDirTreeFileless(dust));
+    QStringList failures{"earlier"};
+    QVERIFY(clearDirContents(dust, failures, false));
+    QCOMPARE(failures, QStringList{"earlier"});
+    QVERIFY(QFileInfo(dust).isDir());
+    QCOMPARE(treeOf(dust), QStringList());
+    QCOMPARE(readFile(d + "/outside/keep.txt"), QByteArray("keep"));
+    QCOMPARE(readFile(d + "/outside-file.txt"), QByteArray("keep2"));
+    QVERIFY(isDirTreeFileless(dust));
+
+    QVERIFY(writeFile(dust + "/z", "z"));
+    failures.clear();
+    QVERIFY(clearDirContents(dust, failures, true));
+    QVERIFY(failures.isEmpty());
+    QVERIFY(!QFile::exists(dust));
+}
+
+void TestFiles::clearDirContentsOnLinkRemovesOnlyLink() {
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    QVERIFY(writeFile(d + "/outside/keep.txt", "keep"));
+    QVERIFY(QDir().mkpath(d + "/dust"));
+    QVERIFY(makeLink(d + "/outside", d + "/dust/group"));
+    QStringList failures;
+    QVERIFY(clearDirContents(d + "/dust/group", failures, true));
+    QVERIFY(!QFileInfo(d + "/dust/group").isSymLink());
+    QCOMPARE(readFile(d + "/outside/keep.txt"), QByteArray("keep"));
+}
+
+void TestFiles::removeEmptyDirsDeepestFirst() {
+    QTemporaryDir tmp;
+    const QString r = tmp.path() + "/root";
+    QVERIFY(QDir().mkpath(r + "/a/b/c"));
+    QVERIFY(writeFile(r + "/sib/file", "f"));
+    QVERIFY(writeFile(r + "/onlyhidden/.h", "h"));
+    QVERIFY(writeFile(r + "/top.txt", "t"));
+    QStringList failures;
+    QVERIFY(removeEmptyDirs(r, failures, true));
+    QVERIFY(failures.isEmpty());
+    QCOMPARE(treeOf(r), QStringList({"onlyhidden", "onlyhidden/.h", "sib", "sib/file", "top.txt"}));
+
+    QVERIFY(QFile::remove(r + "/top.txt"));
+    QVERIFY(removeDirRecursive(r + "/sib"));
+    QVERIFY(removeDirRecursive(r + "/onlyhidden"));
+    QVERIFY(QDir().mkpath(r + "/x/y"));
+    QVERIFY(removeEmptyDirs(r, failures, true));
+    QVERIFY(!QFile::exists(r));
+}
+
+void TestFiles::dirTreeFileless() {
+    QTemporaryDir tmp;
+    const QString r = tmp.path() + "/t";
+    QVERIFY(isDirTreeFileless(r));
+    QVERIFY(QDir().mkpath(r + "/a/b"));
+    QVERIFY(QDir().mkpath(r + "/c"));
+    QVERIFY(isDirTreeFileless(r));
+    QVERIFY(writeFile(r + "/a/b/.h", "h"));
+    QVERIFY(!isDirTreeFileless(r));
+}
+
+QTEST_GUILESS_MAIN(TestFiles)
+#include "tst_files.moc"

@@ -1,0 +1,776 @@
+// Result graph: nodes, edges, the node utilities and the Data container with its queries.
+#include "AppSettings.h"
+#include "AuxHash.h"
+#include "AuxZip.h"
+#include "Data.h"
+#include "NodeBinFile.h"
+#include "NodeBinGroup.h"
+#include "NodeUtil.h"
+#include "TestUtil.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// A graph of no particular mode: the base operations with the two required comparisons.
+class TestData : public Data {
+public:
+    QList<Node *> candidateNodes(Node *, int) override { return QList<Node *>(); }
+    bool isSimilar(Node *, Node *, QByteArray *) override { return false; }
+    ~TestData() override {
+        qDeleteAll(sNs);
+        qDeleteAll(sNq);
+        qDeleteAll(sEs);
+        qDeleteAll(sEq);
+    }
+};
+class TestDataBinFile : public TestData {};
+class TestDataBinGroup : public TestData {};
+class TestDataAvgHashGroup : public TestData {};
+
+// Stand-ins for node classes of modes that register themselves.
+class TestFileNode : public Node {
+public:
+    QByteArray feat;
+    TestFileNode() = default;
+    TestFileNode(qint32 id, const QString &path, const QByteArray &f, qint8 level) : Node(id, path, level), feat(f) {}
+    void clearFeature() override { feat.clear(); }
+};
+class TestGroupNode : public Node {
+public:
+    QList<QByteArray> feats;
+    bool folder = false;
+    TestGroupNode() = default;
+    TestGroupNode(qint32 id, const QString &path, qint8 level) : Node(id, path, level) {}
+    void copyFrom(const Node &o) override {
+        const auto *g = dynamic_cast<const TestGroupNode *>(&o);
+        if (!g) return;
+        Node::assign(o);
+        feats = g->feats;
+        folder = g->folder;
+    }
+};
+
+void registerTestClasses() {
+    NodeClassOps f;
+    f.modeId = 13;
+    f.make = []() -> Node * { return new TestFileNode(0, QString(), QByteArray(), 0); };
+    f.clone = [](const Node *n) -> Node * { return new TestFileNode(*static_cast<const TestFileNode *>(n)); };
+    f.featureSize = [](const Node *n) { return static_cast<const TestFileNode *>(n)->feat.isEmpty() ? 0 : 1; };
+    registerNodeClass<TestFileNode>(f);
+
+    NodeClassOps g;
+    g.modeId = 21;
+    g.group = true;
+    g.make = []() -> Node * { return new TestGroupNode(0, QString(), 0); };
+    g.clone = [](const Node *n) -> Node * { return new TestGroupNode(*static_cast<const TestGroupNode *>(n)); };
+    g.featureSize = [](const Node *n) { return int(static_cast<const TestGroupNode *>(n)->feats.size()); };
+    g.dirFlag = [](const Node *n) { return static_cast<const TestGroupNode *>(n)->folder; };
+    g.setDirFlag = [](Node *n, bool d) { static_cast<TestGroupNode *>(n)->folder = d; };
+    registerNodeClass<TestGroupNode>(g);
+
+    registerDataClass<TestDataBinFile>(1, false);
+    registerDataClass<TestDataBinGroup>(17, true);
+    registerDataClass<TestDataAvgHashGroup>(21, true);
+}
+
+NodeBinFile *addTarget(Data &d, const QString &path, qint8 level = 1) {
+    auto *n = new NodeBinFile(d.newNID(), path, QByteArray("m"), level);
+    d.addNodeS(n);
+    d.mPathNodes.insert(path, n);
+    return n;
+}
+
+NodeBinFile *addQuery(Data &d, const QString &path, qint8 level = 1) {
+    auto *n = new NodeBinFile(d.newNID(), path, QByteArray("m"), level);
+    d.addNodeQ(n);
+    d.mPathNodeq.insert(path, n);
+    return n;
+}
+
+Edge *link(Data &d, Node *a, Node *b, const QByteArray &sim = "0.90", qint8 level = 1) {
+    auto *e = new Edge(d.newEID(), sim, level);
+    d.addEdge(a, b, e, d.sideForEdge(a, b));
+    return e;
+}
+
+QString readText(const QString &path) { return QString::fromLocal8Bit(testutil::readFile(path)); }
+
+} // namespace
+
+class TstGraph : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void nodeAndBinNodes();
+    void binNodeRecords();
+    void edgeRecordsAndMemory();
+    void edgeSimNumber_data();
+    void edgeSimNumber();
+
+    void factoryAndClone();
+    void copyNodeValuesAcrossClasses();
+    void featureSizes();
+    void nodeListFile();
+    void computeFeatures();
+
+    void idsCountsAndSides();
+    void addEdgeAndMaps();
+    void nodeRemovalAndUpdate();
+    void queries();
+    void deleteEdgeUnlessRaised();
+    void concurrentDeleteOfOneEdge();
+    void filter_data();
+    void filter();
+    void modeOfData();
+    void rebase_data();
+    void rebase();
+    void simResultList();
+    void printDebugOfEmptyGraph();
+};
+
+void TstGraph::initTestCase() {
+    AppSettings::instance();
+    registerTestClasses();
+}
+
+void TstGraph::cleanup() { AppSettings::instance()->setDefaults(); }
+
+void TstGraph::nodeAndBinNodes() {
+    // The value constructor marks the content as new; a blank node is not.
+    QVERIFY(!Node().equals(Node(0, QString(), 0)));
+    QVERIFY(Node(3, "p", 1).lessThan(Node(4, "a", 0)));
+
+    NodeBinFile a(7, "/x/a.jpg", "md5a", 2);
+    a.clear();
+    QCOMPARE(a.id, 7);
+    QVERIFY(a.path.isEmpty() && a.baMd5.isEmpty() && !a.bFeature && a.level == 0);
+
+    NodeBinFile src(1, "/x/s.jpg", "md5s", 3), dst(2, "/x/d.jpg", "md5d", 1);
+    dst.assign(src);
+    QCOMPARE(dst.path, QString("/x/s.jpg"));
+    QCOMPARE(dst.baMd5, QByteArray("md5d"));
+    dst.copyFrom(src);
+    QCOMPARE(dst.baMd5, QByteArray("md5s"));
+
+    NodeBinGroup g(1, "C:/x/g", {"b.jpg", "a.jpg"}, {}, 1);
+    QCOMPARE(g.imagePath(), QString("C:/x/g/b.jpg"));
+    g.setFileList({});
+    QVERIFY(g.imagePath().isEmpty());
+
+    QTemporaryDir tmp;
+    QVERIFY(NodeBinGroup(1, tmp.path(), {}, {}, 1).bDir);
+    QVERIFY(!NodeBinGroup(1, tmp.path() + "/missing", {}, {}, 1).bDir);
+    QVERIFY(testutil::writeFile(tmp.path() + "/g.zip", "PK"));
+    QVERIFY(!NodeBinGroup(1, tmp.path() + "/g.zip", {}, {}, 1).bDir);
+
+    // Copies between classes never touch the target when it is of another class.
+    NodeBinGroup gg(5, "/g", {"x.jpg"}, {"m"}, 1);
+    gg.copyFrom(a);
+    gg.copyFeature(a);
+    QCOMPARE(gg.id, 5);
+    QCOMPARE(gg.lMd5.size(), 1);
+}
+
+void TstGraph::binNodeRecords() {
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        NodeBinFile(9, "/p/ä.jpg", QByteArray::fromHex("00ff10"), -1).write(out);
+        NodeBinGroup g(4, "/p/g.zip", {"a.png", "b.png"}, {"m1", "m2"}, 2);
+        out << g;
+    }
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_6);
+    NodeBinFile f;
+    f.bFeature = true;
+    in >> f;
+    QCOMPARE(f.id, 9);
+    QCOMPARE(f.path, QString("/p/ä.jpg"));
+    QCOMPARE(f.baMd5, QByteArray::fromHex("00ff10"));
+    QCOMPARE(f.level, qint8(-1));
+    QVERIFY(f.bFeature); // never part of the record
+    NodeBinGroup g;
+    in >> g;
+    QCOMPARE(g.level, qint8(2));
+    QCOMPARE(g.lFileName, QStringList({"a.png", "b.png"}));
+    QCOMPARE(g.lMd5.size(), 2);
+    QVERIFY(!g.bDir);
+    QCOMPARE(in.status(), QDataStream::Ok);
+
+    // The file record: level after the MD5 (id, path, md5, level).
+    QDataStream raw(bytes);
+    raw.setVersion(QDataStream::Qt_4_6);
+    qint32 id;
+    QString path;
+    QByteArray md5;
+    qint8 level;
+    raw >> id >> path >> md5 >> level;
+    QCOMPARE(level, qint8(-1));
+
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/node";
+    QVERIFY(NodeBinGroup(4, "/g", {"a.png"}, {"m"}, 3).saveFile(file));
+    NodeBinGroup back;
+    QVERIFY(back.loadFile(file));
+    QCOMPARE(back.lFileName, QStringList({"a.png"}));
+    QVERIFY(!back.loadFile(tmp.path() + "/none"));
+    QVERIFY(!NodeBinFile().saveFile(tmp.path() + "/no/such/dir/x"));
+}
+
+void TstGraph::edgeRecordsAndMemory() {
+    QCOMPARE(Edge().memSize(), 72);
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        out << qint32(5) << QString("0.75") << qint8(2);
+        out << Edge(6, "1:1:1", 3);
+    }
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_6);
+    Edge old;
+    old.readStr(in);
+    QCOMPARE(old.id, 5);
+    QCOMPARE(old.simVal, QByteArray("0.75"));
+    QCOMPARE(old.level, qint8(2));
+    Edge cur;
+    in >> cur;
+    QCOMPARE(cur.simVal, QByteArray("1:1:1"));
+    QCOMPARE(cur.level, qint8(3));
+}
+
+void TstGraph::edgeSimNumber_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<float>("value");
+    QTest::newRow("plain") << QByteArray("0.85") << 0.85f;
+    QTest::newRow("padded") << QByteArray("0.70") << 0.7f;
+    QTest::newRow("group triple") << QByteArray("0.9/0.5/1") << 0.9f;
+    QTest::newRow("bin key") << QByteArray("1:1:1") << 0.0f;
+    QTest::newRow("empty") << QByteArray() << 0.0f;
+    QTest::newRow("nan") << QByteArray("nan") << 0.0f;
+    QTest::newRow("inf") << QByteArray("inf/1") << 0.0f;
+}
+
+void TstGraph::edgeSimNumber() {
+    QFETCH(QByteArray, text);
+    QFETCH(float, value);
+    QCOMPARE(Edge(1, text, 1).simNumber(), value);
+}
+
+void TstGraph::factoryAndClone() {
+    QVERIFY(!newNodeOfMode(2));
+    QVERIFY(!newNodeOfMode(99));
+    std::unique_ptr<Node> g(newNodeOfMode(17));
+    auto *bg = dynamic_cast<NodeBinGroup *>(g.get());
+    QVERIFY(bg);
+    QVERIFY(bg->id == 0 && bg->level == 0 && bg->bFeature && bg->lFileName.isEmpty() && bg->lMd5.isEmpty());
+    std::unique_ptr<Node> f(newNodeOfMode(1));
+    QVERIFY(dynamic_cast<NodeBinFile *>(f.get()) && f->bFeature && f->path.isNull());
+    std::unique_ptr<Node> t(newNodeOfMode(13)); // registered stand-in
+    QVERIFY(dynamic_cast<TestFileNode *>(t.get()));
+
+    NodeBinGroup src(3, "/g", {"a.jpg"}, {"m"}, 2);
+    src.bDir = true;
+    std::unique_ptr<Node> c(cloneNode(&src));
+    auto *cg = dynamic_cast<NodeBinGroup *>(c.get());
+    QVERIFY(cg && cg != &src);
+    src.lFileName.append("b.jpg");
+    QCOMPARE(cg->lFileName, QStringList({"a.jpg"}));
+    QVERIFY(cg->bDir && cg->lMd5 == QList<QByteArray>({"m"}));
+    Node plain(1, "/p", 1);
+    QVERIFY(!cloneNode(&plain));
+}
+
+void TstGraph::copyNodeValuesAcrossClasses() {
+    NodeBinFile src(1, "/p/a.jpg", "ms", 4);
+    NodeBinFile samePath(9, "/p/a.jpg", "mt", 1);
+    copyNodeValues(&src, &samePath);
+    QCOMPARE(samePath.id, 1);
+    QCOMPARE(samePath.level, qint8(4));
+    QCOMPARE(samePath.baMd5, QByteArray("mt"));
+    NodeBinFile otherPath(9, "/p/b.jpg", "mt", 1);
+    copyNodeValues(&src, &otherPath);
+    QCOMPARE(otherPath.path, QString("/p/a.jpg"));
+    QCOMPARE(otherPath.baMd5, QByteArray("ms"));
+
+    TestFileNode foreign(5, "/p/c.jpg", "f", 2);
+    NodeBinFile target(9, "/p/d.jpg", "mt", 1);
+    copyNodeValues(&foreign, &target);
+    QVERIFY(target.id == 5 && target.level == 2 && target.path == "/p/c.jpg" && target.baMd5.isEmpty());
+
+    Node plain;
+    copyNodeValues(&src, &plain);
+    QVERIFY(plain.id == 1 && plain.path == "/p/a.jpg" && plain.bFeature);
+
+    // Groups: Bin -> AvgHash changes nothing; AvgHash -> Bin copies base fields and folder flag.
+    NodeBinGroup bg(2, "/g1", {"x.jpg"}, {"m"}, 3);
+    bg.bDir = true;
+    TestGroupNode ag(8, "/g2", 1);
+    ag.feats = {"h"};
+    copyNodeValues(&bg, &ag);
+    QVERIFY(ag.id == 8 && ag.path == "/g2" && !ag.folder);
+    ag.folder = true;
+    NodeBinGroup bg2(6, "/g3", {"y.jpg"}, {"n"}, 1);
+    copyNodeValues(&ag, &bg2);
+    QVERIFY(bg2.id == 8 && bg2.path == "/g2" && bg2.bDir);
+    QCOMPARE(bg2.lFileName, QStringList({"y.jpg"}));
+    NodeBinGroup bg3;
+    copyNodeValues(&bg, &bg3);
+    QVERIFY(bg3.lMd5 == bg.lMd5 && bg3.lFileName == bg.lFileName && bg3.bDir);
+    copyNodeValues(&plain, &bg3); // a plain source copies nothing
+    QCOMPARE(bg3.id, 2);
+}
+
+void TstGraph::featureSizes() {
+    QCOMPARE(featureSize(nullptr), 0);
+    QCOMPARE(featureSize(std::make_unique<NodeBinFile>().get()), 0);
+    NodeBinFile f(1, "/a", QByteArray(16, 'x'), 1);
+    QCOMPARE(featureSize(&f), 16);
+    NodeBinGroup g(1, "/g", {}, {"a", "b", "c"}, 1);
+    QCOMPARE(featureSize(&g), 3);
+    TestFileNode t(1, "/t", "h", 1);
+    QCOMPARE(featureSize(&t), 1);
+    Node plain(1, "/p", 1);
+    QCOMPARE(featureSize(&plain), 0);
+}
+
+void TstGraph::nodeListFile() {
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/3";
+    QVERIFY(saveNodeList({}, file));
+    QCOMPARE(testutil::readFile(file), QByteArray(4, '\0'));
+    QList<Node *> nodes{new NodeBinFile(), new NodeBinFile(), new NodeBinFile()};
+    QVERIFY(loadNodeList(nodes, file, 1));
+    QVERIFY(nodes.isEmpty());
+
+    NodeBinFile a(10, "/a.jpg", "ma", 1), b(11, "/b.jpg", "mb", 2);
+    QVERIFY(saveNodeList({&a, &b}, file));
+    nodes = {new NodeBinFile()};
+    QVERIFY(loadNodeList(nodes, file, 1));
+    QCOMPARE(nodes.size(), 2);
+    QCOMPARE(nodes[0]->id, 10);
+    QCOMPARE(static_cast<NodeBinFile *>(nodes[1])->baMd5, QByteArray("mb"));
+    qDeleteAll(nodes);
+    nodes.clear();
+    QVERIFY(!loadNodeList(nodes, tmp.path() + "/none", 1));
+    QVERIFY(!saveNodeList({}, tmp.path() + "/no/dir/x"));
+}
+
+void TstGraph::computeFeatures() {
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/g";
+    QVERIFY(testutil::writeFile(dir + "/a.txt", "text"));
+    QVERIFY(testutil::writeFile(dir + "/b.jpg", "bbb"));
+    QVERIFY(testutil::writeFile(dir + "/c.png", "ccc"));
+
+    NodeBinFile f(1, dir + "/b.jpg", QByteArray(), 1);
+    f.bFeature = false;
+    computeNodeFeature(&f, nullptr);
+    QCOMPARE(f.baMd5, AuxFile::md5(dir + "/b.jpg"));
+    QVERIFY(!f.bFeature);
+
+    AppSettings::instance()->setInt(GRP_SIM_TYPE, 3);
+    NodeBinGroup g(1, dir, {"a.txt", "b.jpg", "c.png"}, {}, 1);
+    computeNodeFeature(&g, nullptr);
+    QCOMPARE(g.lMd5, QList<QByteArray>({AuxFile::md5(dir + "/b.jpg")}));
+
+    // An archive: members in natural order, the first image member's bytes.
+    const QString zdir = tmp.path() + "/z";
+    QVERIFY(testutil::writeFile(zdir + "/note.txt", "n"));
+    QVERIFY(testutil::writeFile(zdir + "/x10.png", "ten"));
+    QVERIFY(testutil::writeFile(zdir + "/x9.png", "nine"));
+    QString zip = tmp.path() + "/g.zip";
+    QVERIFY(zipDir(zdir, zip));
+    NodeBinGroup z(2, zip, {}, {}, 1);
+    QVERIFY(!z.bDir);
+    AppSettings::instance()->setInt(GRP_SIM_TYPE, 2);
+    computeNodeFeature(&z, nullptr);
+    QCOMPARE(z.lMd5, QList<QByteArray>({md5OfBytes("nine")}));
+    AppSettings::instance()->setInt(GRP_SIM_TYPE, 0);
+    computeNodeFeature(&z, nullptr);
+    QVERIFY(z.lMd5.isEmpty());
+
+    NodeBinGroup none(1, tmp.path() + "/plain.txt", {"b.jpg"}, {"old"}, 1);
+    computeNodeFeature(&none, nullptr);
+    QVERIFY(none.lMd5.isEmpty());
+}
+
+void TstGraph::idsCountsAndSides() {
+    TestData d;
+    QCOMPARE(d.newNID(), 0);
+    QCOMPARE(d.newNID(), 1);
+    QCOMPARE(d.newEID(), 0);
+    Node *s1 = addTarget(d, "/s1");
+    Node *s2 = addTarget(d, "/s2");
+    Node *q1 = addQuery(d, "/q1");
+    Node *q2 = addQuery(d, "/q2");
+    QCOMPARE(d.nodeCount(0), 4);
+    QCOMPARE(d.nodeCount(2), 2);
+    QCOMPARE(d.nodeCount(3), 0);
+    QCOMPARE(d.nodeAt(2, 0), q1);
+    QCOMPARE(d.nodeAt(4, 0), nullptr);
+    QCOMPARE(d.nodeAt(5, 1), nullptr);
+    QCOMPARE(d.nodeAt(1, 1), s2);
+    QCOMPARE(d.sideForEdge(s1, s2), 1);
+    QCOMPARE(d.sideForEdge(q1, s2), 2);
+    QCOMPARE(d.sideForEdge(q1, q2), 0);
+    QCOMPARE(d.sideOfNode(q2), 2);
+    QCOMPARE(d.sideOfNode(s1), 1);
+    NodeBinFile stranger;
+    QCOMPARE(d.sideOfNode(&stranger), 0);
+    QVERIFY(d.hasNode(s1, 1) && !d.hasNode(s1, 2) && d.hasNode_lock(q1, 0) && !d.hasNode(q1, 7));
+    QVERIFY(d.hasPath("/q1", 0) && !d.hasPath("/q1", 1) && d.hasPath("/s2", 1) && !d.hasPath("/s2", 9));
+
+    // Side 0 looks at the targets first.
+    auto *dup = new NodeBinFile(d.newNID(), "/s1", "x", 1);
+    d.addNodeQ(dup);
+    d.mPathNodeq.insert("/s1", dup);
+    QCOMPARE(d.nodeOfPath("/s1", 0), s1);
+    QCOMPARE(d.nodeOfPath("/s1", 2), dup);
+    QCOMPARE(d.nodeOfPath("/none", 0), nullptr);
+
+    d.setDirBase("/base");
+    QCOMPARE(d.dirBase(), QString("/base"));
+    QVERIFY(!d.isEdit());
+    d.setEdit();
+    QVERIFY(d.isEdit());
+}
+
+void TstGraph::addEdgeAndMaps() {
+    TestData d;
+    Node *a = addTarget(d, "/a");
+    Node *b = addTarget(d, "/b");
+    Node *q = addQuery(d, "/q");
+    d.bsEsSorted = d.bsEqSorted = true;
+    Edge *e = link(d, a, b);
+    QVERIFY(d.isEdit() && !d.bsEsSorted && d.bsEqSorted);
+    QCOMPARE(d.sEs.count(e), 1);
+    QCOMPARE(d.mNEs.size(), 2);
+    QList<Node *> out;
+    d.nodesOfEdge(e, out, 1);
+    QCOMPARE(out.size(), 2);
+    QVERIFY(out.contains(a) && out.contains(b));
+    d.nodesOfEdge(e, out, 0);
+    QVERIFY(out.isEmpty());
+
+    Edge *eq = link(d, q, a);
+    QCOMPARE(d.sEq, QList<Edge *>({eq}));
+    QCOMPARE(d.mNEq.size(), 2);
+    QCOMPARE(d.sideOfEdge(eq), 2);
+    QCOMPARE(d.sideOfEdge(e), 1);
+    QCOMPARE(d.edgeCount(0), 2);
+    QCOMPARE(d.edgeAt(1, 0), eq);
+    QCOMPARE(d.edges(0), QList<Edge *>({e, eq}));
+    QVERIFY(d.hasEdge_lock(eq, 2) && !d.hasEdge(eq, 1));
+
+    const qint64 mem = d.nEdgeMem;
+    d.bEdit = false;
+    Edge *loose = new Edge(9, "0.5", 1);
+    d.addEdge(a, b, loose, 0);
+    QVERIFY(d.bEdit);
+    QCOMPARE(d.nEdgeMem, mem + loose->memSize());
+    QCOMPARE(d.edgeCount(0), 2);
+    delete loose;
+}
+
+void TstGraph::nodeRemovalAndUpdate() {
+    TestData d;
+    Node *a = addTarget(d, "/a");
+    Node *q = addQuery(d, "/q");
+    NodeBinFile stranger;
+    d.removeFromNodeList(&stranger);
+    QCOMPARE(d.nodeCount(0), 2);
+    d.removeFromNodeList(q);
+    QCOMPARE(d.nodeCount(2), 0);
+    d.removeFromNodeList(a);
+    QCOMPARE(d.nodeCount(0), 0);
+    delete a;
+    delete q;
+
+    NodeBinFile stored(1, "/old.jpg", "m1", 1);
+    stored.bFeature = false;
+    NodeBinFile values(1, "/new.jpg", "m2", 3);
+    values.bFeature = false;
+    d.updateNode(&stored, &values);
+    QVERIFY(stored.path == "/new.jpg" && stored.baMd5 == "m2" && stored.level == 3 && stored.bFeature);
+    NodeBinFile copy;
+    d.copyNode(&stored, &copy);
+    QVERIFY(copy.path == "/new.jpg" && copy.baMd5 == "m2");
+}
+
+void TstGraph::queries() {
+    TestData d;
+    Node *a = addTarget(d, "/a");
+    Node *b = addTarget(d, "/b");
+    Node *c = addTarget(d, "/c");
+    Node *lone = addTarget(d, "/lone");
+    Node *q = addQuery(d, "/q");
+    Node *q2 = addQuery(d, "/q2");
+    Edge *ab = link(d, a, b);
+    Edge *ab2 = link(d, a, b);
+    Edge *bc = link(d, b, c);
+    Edge *qa = link(d, q, a);
+    auto *qq = new Edge(d.newEID(), "0.9", 1);
+    d.addEdge(q, q2, qq, 2);
+
+    QCOMPARE(d.edgeBetween(a, b, 1), ab2); // most recently filed first
+    QCOMPARE(d.edgeBetween(a, c, 0), nullptr);
+    QCOMPARE(d.edgeBetween(a, q, 0), qa);
+    QCOMPARE(d.edgeBetween(a, q, 1), nullptr);
+    QCOMPARE(d.edgeBetween(q, q2, 0), nullptr);
+    QCOMPARE(d.edgeBetween(q, q2, 2), qq);
+    QCOMPARE(d.edgeBetween(a, b, 5), nullptr);
+
+    QVERIFY(d.linkedNodes(lone, 0).isEmpty());
+    QList<Node *> la = d.linkedNodes(a, 1);
+    QCOMPARE(la, QList<Node *>({b}));
+    QList<Node *> lb = d.linkedNodes(b, 0);
+    QCOMPARE(lb.size(), 2);
+    QVERIFY(lb.contains(a) && lb.contains(c));
+    QList<Node *> la0 = d.linkedNodes(a, 0);
+    QCOMPARE(la0.size(), 2);
+    QVERIFY(la0.contains(q));
+    QVERIFY(d.linkedNodes(a, 3).isEmpty());
+
+    QList<Edge *> es = d.edgesOfNodes({a, b}, 1);
+    QCOMPARE(es.size(), 3);
+    QVERIFY(es.contains(ab) && es.contains(ab2) && es.contains(bc));
+    QCOMPARE(d.edgesOfNodes({a}, 0).size(), 3);
+    QCOMPARE(d.edgesOfNodes({a}, 2), QList<Edge *>({qa}));
+    QVERIFY(d.edgesOfNodes({a}, -1).isEmpty());
+}
+
+void TstGraph::deleteEdgeUnlessRaised() {
+    TestData d;
+    Node *a = addTarget(d, "/a");
+    Node *b = addTarget(d, "/b");
+    Node *q = addQuery(d, "/q");
+    Edge *raised = link(d, a, b, "0.9", 2);
+    QVERIFY(!d.deleteEdgeUnlessRaised(a, b, 0));
+    QCOMPARE(d.edgeBetween(a, b, 1), raised);
+    raised->level = -1; // 255 as unsigned: raised too
+    QVERIFY(!d.deleteEdgeUnlessRaised(a, b, 1));
+
+    raised->level = 1;
+    d.bsEsSorted = true;
+    d.bEdit = false;
+    const qint64 mem = d.nEdgeMem;
+    QVERIFY(d.deleteEdgeUnlessRaised(b, a, 0));
+    QVERIFY(d.sEs.isEmpty() && d.mNEs.isEmpty() && !d.bsEsSorted);
+    QVERIFY(!d.bEdit);
+    QCOMPARE(d.nEdgeMem, mem);
+    QVERIFY(!d.deleteEdgeUnlessRaised(a, b, 0));
+
+    link(d, a, q, "0.9", 1);
+    link(d, b, q, "0.9", 1);
+    QVERIFY(d.deleteEdgeUnlessRaised(q, a, 0));
+    QCOMPARE(d.sEq.size(), 1);
+    QCOMPARE(d.mNEq.size(), 2);
+    QVERIFY(d.edgeBetween(b, q, 0));
+}
+
+void TstGraph::concurrentDeleteOfOneEdge() {
+    TestData d;
+    const int n = 300;
+    QList<QPair<Node *, Node *>> pairs;
+    for (int i = 0; i < n; ++i) {
+        Node *a = addTarget(d, QString("/a%1").arg(i));
+        Node *b = addTarget(d, QString("/b%1").arg(i));
+        link(d, a, b);
+        pairs.append(qMakePair(a, b));
+    }
+    std::atomic<int> deleted{0};
+    std::atomic<bool> go{false};
+    // Both threads walk the same pairs in the same order, one naming the nodes the other way round.
+    auto work = [&](bool swapped) {
+        while (!go) std::this_thread::yield();
+        for (const auto &p : pairs) {
+            Node *x = swapped ? p.second : p.first;
+            Node *y = swapped ? p.first : p.second;
+            if (d.deleteEdgeUnlessRaised(x, y, 0)) ++deleted;
+        }
+    };
+    std::thread t1(work, false), t2(work, true);
+    go = true;
+    t1.join();
+    t2.join();
+    QCOMPARE(deleted.load(), n);
+    QVERIFY(d.sEs.isEmpty() && d.mNEs.isEmpty());
+}
+
+void TstGraph::filter_data() {
+    QTest::addColumn<int>("nodeKind");
+    QTest::addColumn<int>("nodeX");
+    QTest::addColumn<int>("edgeKind");
+    QTest::addColumn<int>("edgeX");
+    QTest::addColumn<int>("levelA");
+    QTest::addColumn<int>("levelB");
+    QTest::addColumn<int>("edgeLevel"); // -2: no edge
+    QTest::addColumn<QByteArray>("sim");
+    QTest::addColumn<bool>("queries"); // both nodes are query images
+    QTest::addColumn<bool>("hidden");
+
+    QTest::newRow("no filter") << 1 << 1 << 1 << 1 << 1 << 1 << 1 << QByteArray("0.90") << false << false;
+    QTest::newRow("two queries") << 1 << 1 << 1 << 1 << 1 << 1 << 1 << QByteArray("0.90") << true << true;
+    QTest::newRow("equal pass") << 2 << 1 << 1 << 1 << 1 << 1 << 1 << QByteArray("0.90") << false << false;
+    QTest::newRow("equal hide") << 2 << 1 << 1 << 1 << 1 << 2 << 1 << QByteArray("0.90") << false << true;
+    QTest::newRow("not equal") << 3 << 1 << 1 << 1 << 2 << 1 << 1 << QByteArray("0.90") << false << true;
+    QTest::newRow("over") << 4 << 2 << 1 << 1 << 2 << 1 << 1 << QByteArray("0.90") << false << true;
+    QTest::newRow("under unsigned") << 5 << 3 << 1 << 1 << 2 << -1 << 1 << QByteArray("0.90") << false << true;
+    QTest::newRow("equal both") << 6 << 9 << 1 << 1 << 4 << 4 << 1 << QByteArray("0.90") << false << false;
+    QTest::newRow("not equal both") << 7 << 9 << 1 << 1 << 4 << 4 << 1 << QByteArray("0.90") << false << true;
+    QTest::newRow("no edge") << 1 << 1 << 2 << 5 << 1 << 1 << -2 << QByteArray() << false << false;
+    QTest::newRow("edge equal hide") << 1 << 1 << 2 << 2 << 1 << 1 << 1 << QByteArray("0.90") << false << true;
+    QTest::newRow("edge not equal") << 1 << 1 << 3 << 1 << 1 << 1 << 1 << QByteArray("0.90") << false << true;
+    QTest::newRow("edge over") << 1 << 1 << 4 << 2 << 1 << 1 << 3 << QByteArray("0.90") << false << false;
+    QTest::newRow("edge under") << 1 << 1 << 5 << 2 << 1 << 1 << 3 << QByteArray("0.90") << false << true;
+    QTest::newRow("bin key") << 1 << 1 << 1 << 1 << 1 << 1 << 1 << QByteArray("1:1:1") << false << true;
+    QTest::newRow("at low limit") << 1 << 1 << 1 << 1 << 1 << 1 << 1 << QByteArray("0.80") << false << false;
+    QTest::newRow("below low") << 1 << 1 << 1 << 1 << 1 << 1 << 1 << QByteArray("0.79") << false << true;
+    QTest::newRow("triple") << 1 << 1 << 1 << 1 << 1 << 1 << 1 << QByteArray("1.00/0.2/0") << false << false;
+    QTest::newRow("nan") << 1 << 1 << 1 << 1 << 1 << 1 << 1 << QByteArray("nan") << false << true;
+}
+
+void TstGraph::filter() {
+    QFETCH(int, nodeKind);
+    QFETCH(int, nodeX);
+    QFETCH(int, edgeKind);
+    QFETCH(int, edgeX);
+    QFETCH(int, levelA);
+    QFETCH(int, levelB);
+    QFETCH(int, edgeLevel);
+    QFETCH(QByteArray, sim);
+    QFETCH(bool, queries);
+    QFETCH(bool, hidden);
+    AppSettings *s = AppSettings::instance();
+    s->setInt(VIEW_NODE_FILTER_LEVEL_ENUM, nodeKind);
+    s->setInt(VIEW_NODE_FILTER_LEVEL_VAL, nodeX);
+    s->setInt(VIEW_EDGE_FILTER_LEVEL_ENUM, edgeKind);
+    s->setInt(VIEW_EDGE_FILTER_LEVEL_VAL, edgeX);
+    s->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.8);
+    s->setDouble(VIEW_SIM_VAL_LIMIT_HIGH, 1.0);
+    TestData d;
+    Node *a = queries ? addQuery(d, "/a", qint8(levelA)) : addTarget(d, "/a", qint8(levelA));
+    Node *b = queries ? addQuery(d, "/b", qint8(levelB)) : addTarget(d, "/b", qint8(levelB));
+    if (edgeLevel != -2) {
+        auto *e = new Edge(d.newEID(), sim, qint8(edgeLevel));
+        d.addEdge(a, b, e, queries ? 2 : 1);
+    }
+    QCOMPARE(d.isFilteredOut(a, b), hidden);
+}
+
+void TstGraph::modeOfData() {
+    TestData plain;
+    TestDataAvgHashGroup ag;
+    TestDataBinFile bf;
+    QCOMPARE(modeIdOfData(&plain), 0);
+    QVERIFY(!isGroupData(&plain));
+    QCOMPARE(modeIdOfData(&ag), 21);
+    QVERIFY(isGroupData(&ag));
+    QCOMPARE(modeIdOfData(&bf), 1);
+    QVERIFY(!isGroupData(&bf));
+    QCOMPARE(modeIdOfData(nullptr), 0);
+}
+
+void TstGraph::rebase_data() {
+    QTest::addColumn<QString>("fileDir");
+    QTest::addColumn<QString>("oldBase");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("drive") << "D:/x/b" << "C:/a/b/data" << "D:/x/b/data";
+    QTest::newRow("drive no match") << "D:/x/y" << "C:/a/b/data" << "D:/x/y";
+    QTest::newRow("linux") << "/home/u/x/b" << "/mnt/old/b/data/sub" << "/home/u/x/b/data/sub";
+    QTest::newRow("linux last part") << "/srv/pics" << "/old/pics" << "/srv/pics";
+    QTest::newRow("linux no match") << "/home/u" << "/mnt/old" << "/home/u";
+    QTest::newRow("linux root match") << "/data/new" << "/data/old" << "/data/old";
+    QTest::newRow("unc") << "//srv/share/b" << "//old/b/c" << "//srv/share/b/c";
+}
+
+void TstGraph::rebase() {
+    QFETCH(QString, fileDir);
+    QFETCH(QString, oldBase);
+    QFETCH(QString, expected);
+    QCOMPARE(rebasedDirBase(fileDir, oldBase), expected);
+}
+
+void TstGraph::simResultList() {
+    QTemporaryDir tmp;
+    const QString out = tmp.path() + "/r.txt";
+    {
+        TestDataAvgHashGroup empty;
+        QVERIFY(empty.writeSimResultCsv(out, 0, 0));
+        QVERIFY(testutil::readFile(out).isEmpty());
+        QVERIFY(!empty.writeSimResultCsv(tmp.path() + "/no/dir/r.txt", 0, 0));
+    }
+    {
+        TestDataAvgHashGroup d;
+        Node *b = addTarget(d, "C:/b.jpg");
+        Node *a = addTarget(d, "C:/a.jpg");
+        Node *c = addTarget(d, "C:/x,y.jpg");
+        Node *q = addQuery(d, "C:/0q.jpg");
+        link(d, q, c, "0.70", 3);
+        link(d, b, a, "0.85", 1);
+        link(d, a, c, "1.00/0.5/1", -1);
+        QVERIFY(d.writeSimResultCsv(out, 0, 0));
+        QCOMPARE(readText(out), QString("\"C:/a.jpg\",\"C:/b.jpg\",0.85,1\n"
+                                        "\"C:/a.jpg\",\"C:/x,y.jpg\",1,255\n"
+                                        "\"C:/0q.jpg\",\"C:/x,y.jpg\",0.7,3\n"));
+        QVERIFY(d.writeSimResultCsv(out, 0, 2));
+        QCOMPARE(readText(out), QString("\"C:/0q.jpg\",\"C:/x,y.jpg\",0.7,3\n"));
+        QVERIFY(d.writeSimResultCsv(out, 1, 0));
+        QCOMPARE(readText(out).count('\n'), 1);
+    }
+    {
+        TestDataBinFile bf;
+        TestDataBinGroup bg;
+        for (TestData *d : {static_cast<TestData *>(&bf), static_cast<TestData *>(&bg)}) {
+            Node *x = addTarget(*d, "/x");
+            Node *y = addTarget(*d, "/y");
+            link(*d, y, x, "1:1:1", 1);
+        }
+        QVERIFY(bf.writeSimResultCsv(out, 0, 0));
+        QCOMPARE(readText(out), QString("\"/x\",\"/y\",1,1\n"));
+        QVERIFY(bg.writeSimResultCsv(out, 0, 1));
+        QCOMPARE(readText(out), QString("\"/x\",\"/y\",0,1\n"));
+    }
+}
+
+void TstGraph::printDebugOfEmptyGraph() {
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/out.txt";
+    fflush(stdout);
+    const int saved = dup(fileno(stdout));
+    QVERIFY(freopen(file.toLocal8Bit().constData(), "w", stdout));
+    {
+        TestData d;
+        d.uniNID = 0xFFFFFFFFu;
+        d.printDebug();
+    }
+    fflush(stdout);
+    dup2(saved, fileno(stdout));
+    close(saved);
+    const QStringList lines = readText(file).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 20);
+    QCOMPARE(lines.first(), QString("Data::printDebug()"));
+    QCOMPARE(lines.at(2), QString("  uniNID=4294967295"));
+    QCOMPARE(lines.at(4), QString("  sNs.size()=0"));
+    QCOMPARE(lines.at(13), QString("     val.size()=0"));
+    QCOMPARE(lines.at(18), QString("  bsEsSorted:0"));
+}
+
+QTEST_GUILESS_MAIN(TstGraph)
+#include "tst_graph.moc"

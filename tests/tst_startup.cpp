@@ -1,0 +1,175 @@
+// Runs the built program and checks its start-up: version query, settings file
+// option, log option and log header.
+#include "TestUtil.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    bool normalExit = false;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TstStartup : public QObject {
+    Q_OBJECT
+
+private:
+    QString bin;
+    QTemporaryDir tmp;
+
+    RunResult run(const QStringList &args, const QString &workDir,
+                  const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) {
+        QProcess p;
+        p.setProgram(bin);
+        p.setArguments(args);
+        p.setWorkingDirectory(workDir);
+        p.setProcessEnvironment(env);
+        p.start();
+        RunResult r;
+        if (!p.waitForStarted(5000)) return r;
+        if (!p.waitForFinished(8000)) {
+            p.kill();
+            p.waitForFinished(1000);
+            return r;
+        }
+        r.normalExit = p.exitStatus() == QProcess::NormalExit;
+        r.exitCode = p.exitCode();
+        r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        r.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return r;
+    }
+
+    QString freshDir(const QString &name) {
+        const QString d = tmp.filePath(name);
+        QDir().mkpath(d);
+        return d;
+    }
+
+    static QStringList fileLines(const QString &path) {
+        QStringList lines = QString::fromLocal8Bit(testutil::readFile(path)).split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        return lines;
+    }
+
+    // Checks four header lines starting at `at`.
+    static void checkHeader(const QStringList &lines, int at, const QString &version) {
+        QVERIFY(lines.size() >= at + 4);
+        QCOMPARE(lines.at(at), QString());
+        QCOMPARE(lines.at(at + 1), QStringLiteral("INFO     ----------------------------------------"));
+        QCOMPARE(lines.at(at + 2), QStringLiteral("INFO     Tavo Ver. ") + version);
+        static const QRegularExpression start(
+            QStringLiteral("^INFO     start at \\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}$"));
+        QVERIFY2(start.match(lines.at(at + 3)).hasMatch(), qPrintable(lines.at(at + 3)));
+    }
+
+private slots:
+    void initTestCase() {
+        bin = qEnvironmentVariable("TAVO_BIN");
+        QVERIFY2(!bin.isEmpty(), "TAVO_BIN is not set");
+        QVERIFY2(QFileInfo(bin).isExecutable(), qPrintable(bin));
+        QVERIFY(tmp.isValid());
+    }
+
+    void versionQuery_data() {
+        QTest::addColumn<bool>("withDisplay");
+        QTest::newRow("offscreen") << true;
+        QTest::newRow("no display at all") << false;
+    }
+    void versionQuery() {
+        QFETCH(bool, withDisplay);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (withDisplay) {
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+        } else {
+            env.remove("QT_QPA_PLATFORM");
+            env.remove("DISPLAY");
+            env.remove("WAYLAND_DISPLAY");
+        }
+        const QString dir = freshDir(QStringLiteral("v%1").arg(withDisplay));
+        const RunResult r = run({"-ini", dir + "/none.ini", "-v"}, dir, env);
+        QVERIFY2(r.normalExit, qPrintable(r.err));
+        QCOMPARE(r.exitCode, 0);
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), QStringLiteral("VER=" TAVO_VERSION_TEXT));
+        QCOMPARE(lines.at(1), QStringLiteral("BIT=%1bit").arg(int(sizeof(void *) * 8)));
+        // Without "-log" no log file appears.
+        QVERIFY(!QFile::exists(dir + "/log.txt"));
+    }
+
+    void versionFromSettingsFile() {
+        // "-ini" as the last argument reads tavo.ini of the working folder.
+        const QString dir = freshDir("ini-last");
+        QVERIFY(testutil::writeFile(dir + "/tavo.ini", "[General]\nVERSION=9.8.7\n"));
+        const RunResult r = run({"-v", "-ini"}, dir);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.startsWith(QStringLiteral("VER=9.8.7\n")), qPrintable(r.out));
+    }
+
+    void logHeaderAppends() {
+        const QString dir = freshDir("log");
+        const QString ini = dir + "/my.ini";
+        const QString log = dir + "/my.log";
+        RunResult r = run({"-ini", ini, "-log", log, "-v"}, dir);
+        QVERIFY2(r.normalExit, qPrintable(r.err));
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.startsWith(QStringLiteral("VER=")));
+        QStringList lines = fileLines(log);
+        QCOMPARE(lines.size(), 4);
+        checkHeader(lines, 0, TAVO_VERSION_TEXT);
+
+        // A second run appends its own header after the first.
+        r = run({"-log", log, "-ini", ini, "-v"}, dir);
+        QCOMPARE(r.exitCode, 0);
+        lines = fileLines(log);
+        QCOMPARE(lines.size(), 8);
+        checkHeader(lines, 0, TAVO_VERSION_TEXT);
+        checkHeader(lines, 4, TAVO_VERSION_TEXT);
+    }
+
+    void logDefaultName() {
+        // "-log" as the last argument writes log.txt in the working folder.
+        const QString dir = freshDir("log-default");
+        const RunResult r = run({"-ini", dir + "/x.ini", "-v", "-log"}, dir);
+        QCOMPARE(r.exitCode, 0);
+        checkHeader(fileLines(dir + "/log.txt"), 0, TAVO_VERSION_TEXT);
+    }
+
+    void optionValueIsTakenAsIs() {
+        // "-ini" takes "-log" as its file name; logging stays off and the
+        // leftover name is ignored.
+        const QString dir = freshDir("ini-takes-log");
+        const RunResult r = run({"-ini", "-log", "leftover.txt", "-v"}, dir);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.startsWith(QStringLiteral("VER=")));
+        QVERIFY(!QFile::exists(dir + "/leftover.txt"));
+        QVERIFY(!QFile::exists(dir + "/log.txt"));
+    }
+
+    void dustFolderNeverTempRoot() {
+        // A dust folder that is the temporary folder itself is refused.
+        const QString dir = freshDir("dust");
+        const QString fakeTemp = freshDir("dust/tmp");
+        QVERIFY(testutil::writeFile(fakeTemp + "/keep.txt", "keep"));
+        QVERIFY(testutil::writeFile(dir + "/tavo.ini",
+                                    ("[General]\nDUST_PATH=" + fakeTemp + "\n").toLocal8Bit()));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", fakeTemp);
+        const RunResult r = run({"-ini", dir + "/tavo.ini", "-v"}, dir, env);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains(QStringLiteral("refusing dust folder")), qPrintable(r.err));
+        QVERIFY(QFile::exists(fakeTemp + "/keep.txt"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstStartup)
+#include "tst_startup.moc"

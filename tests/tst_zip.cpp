@@ -1,0 +1,332 @@
+// Zip archives: packing a folder, reading members into memory, unpacking safely.
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+#include "AuxFile.h"
+#include "AuxZip.h"
+#include "TestUtil.h"
+
+using testutil::readFile;
+using testutil::writeFile;
+
+namespace {
+
+struct Member {
+    QString name;
+    QByteArray data;
+};
+
+// Writes an archive with the members as given (names taken literally, no checks).
+bool makeZip(const QString &path, const QList<Member> &members, const QDateTime &when = QDateTime()) {
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate)) return false;
+    for (const Member &m : members) {
+        QuaZipFile f(&zip);
+        QuaZipNewInfo info(m.name);
+        if (when.isValid()) info.dateTime = when;
+        if (!f.open(QIODevice::WriteOnly, info)) return false;
+        if (f.write(m.data) != m.data.size()) return false;
+        f.close();
+        if (f.getZipError() != UNZ_OK) return false;
+    }
+    zip.close();
+    return zip.getZipError() == UNZ_OK;
+}
+
+QStringList treeOf(const QString &root) {
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out.append(QDir(root).relativeFilePath(it.next()));
+    out.sort();
+    return out;
+}
+
+QStringList namesOf(const QList<FileData> &list) {
+    QStringList out;
+    for (const FileData &fd : list)
+        out.append(fd.name);
+    return out;
+}
+
+// Sets the declared uncompressed size of every central directory entry (the one the reader trusts).
+bool patchDeclaredSizes(const QString &path, quint32 size) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    QByteArray bytes = f.readAll();
+    const QByteArray sig("PK\x01\x02", 4);
+    int n = 0;
+    for (qsizetype i = bytes.indexOf(sig); i >= 0; i = bytes.indexOf(sig, i + 4)) {
+        for (int k = 0; k < 4; ++k)
+            bytes[i + 24 + k] = char((size >> (8 * k)) & 0xff);
+        ++n;
+    }
+    f.seek(0);
+    return n > 0 && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestZip : public QObject {
+    Q_OBJECT
+
+private slots:
+    void zipDirReadsBackInNaturalOrderWithTimes();
+    void zipDirPicksFreeName();
+    void zipDirRefusesMissingFolder();
+    void readMissingOrBadArchive();
+    void readSkipsFolderEntries();
+
+    void unzipRoundTripWithTimes();
+    void unzipSubFolderAndFreeNames();
+    void unzipEmptyArchiveFails();
+
+    void safeMemberNames_data();
+    void safeMemberNames();
+    void craftedArchiveExtractsNothingOutside();
+    void unzipDoesNotFollowPlantedLink();
+
+    void sizeCapRefusesOversizedMember_data();
+    void sizeCapRefusesOversizedMember();
+    void lyingDeclaredSizeGivesNoWrongBytes();
+};
+
+void TestZip::zipDirReadsBackInNaturalOrderWithTimes() {
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + "/grp";
+    const QDateTime when(QDate(2012, 5, 6), QTime(7, 8, 10));
+    const QList<Member> files = {
+        {"p10.jpg", "ten"}, {"p2.jpg", "two"}, {"p1.jpg", "one"}, {"sub/q3.png", "q"}};
+    for (const Member &m : files) {
+        QVERIFY(writeFile(folder + "/" + m.name, m.data));
+        setFileTimes(folder + "/" + m.name, QDateTime(), QDateTime(), when);
+    }
+    QString zipPath;
+    QVERIFY(zipDir(folder, zipPath));
+    QCOMPARE(zipPath, folder + ".zip");
+
+    QList<FileData> out;
+    QVERIFY(readZipEntries(zipPath, out, true, true));
+    QCOMPARE(namesOf(out), QStringList({"p1.jpg", "p2.jpg", "p10.jpg", "sub/q3.png"}));
+    for (const FileData &fd : out) {
+        const QByteArray expected = readFile(folder + "/" + fd.name);
+        QCOMPARE(fd.data, expected);
+        QCOMPARE(fd.size, int(expected.size()));
+        // Zip times have two-second steps; the one chosen is even.
+        QCOMPARE(fd.dateTime, when);
+    }
+
+    QList<FileData> unsorted;
+    QVERIFY(readZipEntries(zipPath, unsorted, true, false));
+    QCOMPARE(unsorted.size(), 4);
+}
+
+void TestZip::zipDirPicksFreeName() {
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + "/a";
+    QVERIFY(writeFile(folder + "/x.jpg", "x"));
+    QVERIFY(writeFile(tmp.path() + "/a.zip", "taken"));
+    QString zipPath;
+    QVERIFY(zipDir(folder + "/", zipPath));
+    QCOMPARE(zipPath, tmp.path() + "/a(1).zip");
+    QCOMPARE(readFile(tmp.path() + "/a.zip"), QByteArray("taken"));
+    QVERIFY(QFileInfo(folder + "/x.jpg").isFile());
+}
+
+void TestZip::zipDirRefusesMissingFolder() {
+    QTemporaryDir tmp;
+    QString zipPath;
+    QVERIFY(!zipDir(tmp.path() + "/missing", zipPath));
+    QVERIFY(writeFile(tmp.path() + "/file", "x"));
+    QVERIFY(!zipDir(tmp.path() + "/file", zipPath));
+    QVERIFY(!QFile::exists(tmp.path() + "/file.zip"));
+}
+
+void TestZip::readMissingOrBadArchive() {
+    QTemporaryDir tmp;
+    QList<FileData> out{FileData()};
+    QVERIFY(!readZipEntries(tmp.path() + "/missing.zip", out, true, true));
+    QCOMPARE(out.size(), 1);
+    QVERIFY(writeFile(tmp.path() + "/bad.zip", "not a zip at all"));
+    QVERIFY(readZipEntries(tmp.path() + "/bad.zip", out, true, true));
+    QVERIFY(out.isEmpty());
+}
+
+void TestZip::readSkipsFolderEntries() {
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.path() + "/d.zip";
+    QVERIFY(makeZip(zipPath, {{"d/", {}}, {"d/x.jpg", "x"}}));
+    QList<FileData> out;
+    QVERIFY(readZipEntries(zipPath, out, true, false));
+    QCOMPARE(namesOf(out), QStringList{"d/x.jpg"});
+    QVERIFY(readZipEntries(zipPath, out, false, false));
+    QCOMPARE(namesOf(out), QStringList({"d/", "d/x.jpg"}));
+}
+
+void TestZip::unzipRoundTripWithTimes() {
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.path() + "/pack.zip";
+    const QDateTime when(QDate(2010, 1, 2), QTime(3, 4, 6));
+    QVERIFY(makeZip(zipPath, {{"a.jpg", "A"}, {"d/", {}}, {"d/e/b.png", "B"}}, when));
+    QString target = tmp.path() + "/out";
+    QStringList extracted{"stale"};
+    QVERIFY(unzipToDir(zipPath, target, false, &extracted));
+    QCOMPARE(target, tmp.path() + "/out");
+    QCOMPARE(extracted, QStringList({target + "/a.jpg", target + "/d/e/b.png"}));
+    QCOMPARE(readFile(target + "/d/e/b.png"), QByteArray("B"));
+    QCOMPARE(QFileInfo(target + "/a.jpg").lastModified(), when);
+    QVERIFY(QFileInfo(target + "/d").isDir());
+}
+
+void TestZip::unzipSubFolderAndFreeNames() {
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.path() + "/a.zip";
+    QVERIFY(makeZip(zipPath, {{"x.jpg", "new"}}));
+    QVERIFY(writeFile(tmp.path() + "/a/x.jpg", "old"));
+
+    QString target;
+    QVERIFY(unzipToDir(zipPath, target, true, nullptr));
+    QCOMPARE(target, tmp.path() + "/a(1)");
+    QCOMPARE(readFile(target + "/x.jpg"), QByteArray("new"));
+
+    // Into a folder that holds the name already: the member gives way.
+    target = tmp.path() + "/a";
+    QStringList extracted;
+    QVERIFY(unzipToDir(zipPath, target, false, &extracted));
+    QCOMPARE(extracted, QStringList{tmp.path() + "/a/x(1).jpg"});
+    QCOMPARE(readFile(tmp.path() + "/a/x.jpg"), QByteArray("old"));
+    QCOMPARE(readFile(tmp.path() + "/a/x(1).jpg"), QByteArray("new"));
+
+    QString none;
+    QVERIFY(!unzipToDir(tmp.path() + "/missing.zip", none, true, nullptr));
+}
+
+void TestZip::unzipEmptyArchiveFails() {
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.path() + "/empty.zip";
+    QVERIFY(makeZip(zipPath, {}));
+    QString target;
+    QVERIFY(!unzipToDir(zipPath, target, true, nullptr));
+    // The sub-folder made for it is gone again.
+    QVERIFY(!QFile::exists(tmp.path() + "/empty"));
+    QVERIFY(!target.isEmpty());
+}
+
+void TestZip::safeMemberNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+    QTest::addColumn<QString>("relative");
+    QTest::newRow("plain") << "a.jpg" << true << "a.jpg";
+    QTest::newRow("nested") << "d/e/a.jpg" << true << "d/e/a.jpg";
+    QTest::newRow("folder entry") << "d/" << true << "d";
+    QTest::newRow("backslashes as folders") << "d\\a.jpg" << true << "d/a.jpg";
+    QTest::newRow("dot parts") << "./d/./a" << true << "d/a";
+    QTest::newRow("dots in a name") << "a..b.jpg" << true << "a..b.jpg";
+    QTest::newRow("leading up") << "../evil.txt" << false << "";
+    QTest::newRow("absolute") << "/abs.txt" << false << "";
+    QTest::newRow("up in the middle") << "a/../../x" << false << "";
+    QTest::newRow("harmless up still refused") << "a/../b" << false << "";
+    QTest::newRow("backslash up") << "a\\..\\y" << false << "";
+    QTest::newRow("backslash absolute") << "\\abs.txt" << false << "";
+    QTest::newRow("drive letter") << "C:/x.txt" << false << "";
+    QTest::newRow("empty") << "" << false << "";
+    QTest::newRow("only slashes") << "//" << false << "";
+}
+
+void TestZip::safeMemberNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    QFETCH(QString, relative);
+    QString rel;
+    QCOMPARE(safeMemberPath(name, &rel), safe);
+    if (safe) QCOMPARE(rel, relative);
+}
+
+void TestZip::craftedArchiveExtractsNothingOutside() {
+    QTemporaryDir tmp;
+    const QString base = tmp.path() + "/base";
+    QVERIFY(QDir().mkpath(base));
+    const QString zipPath = tmp.path() + "/evil.zip";
+    const bool absBefore = QFile::exists("/abs.txt");
+    QVERIFY(makeZip(zipPath, {{"../evil.txt", "e"},
+                              {"/abs.txt", "a"},
+                              {"a/../../x", "x"},
+                              {"a\\..\\y", "y"},
+                              {"../../z/", {}},
+                              {"ok.txt", "ok"}}));
+    QString target = base + "/out";
+    QStringList extracted;
+    QVERIFY(unzipToDir(zipPath, target, false, &extracted));
+    QCOMPARE(extracted, QStringList{target + "/ok.txt"});
+    QCOMPARE(treeOf(tmp.path()), QStringList({"base", "base/out", "base/out/ok.txt", "evil.zip"}));
+    if (!absBefore) QVERIFY(!QFile::exists("/abs.txt"));
+}
+
+void TestZip::unzipDoesNotFollowPlantedLink() {
+    QTemporaryDir tmp;
+    const QString outside = tmp.path() + "/outside";
+    const QString target0 = tmp.path() + "/out";
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(QDir().mkpath(target0));
+    QVERIFY(QFile::link(outside, target0 + "/lnk"));
+    QVERIFY(QFile::link(outside + "/made.txt", target0 + "/dangling.txt"));
+    const QString zipPath = tmp.path() + "/l.zip";
+    QVERIFY(makeZip(zipPath, {{"lnk/x.txt", "x"}, {"lnk/sub/", {}}, {"dangling.txt", "d"}}));
+    QString target = target0;
+    QStringList extracted;
+    QVERIFY(unzipToDir(zipPath, target, false, &extracted));
+    QCOMPARE(treeOf(outside), QStringList());
+    QCOMPARE(extracted, QStringList{target0 + "/dangling(1).txt"});
+}
+
+void TestZip::sizeCapRefusesOversizedMember_data() {
+    QTest::addColumn<qint64>("memberCap");
+    QTest::addColumn<qint64>("totalCap");
+    QTest::addColumn<bool>("ok");
+    const qint64 MiB = 1024 * 1024;
+    // Members: 8 MiB of zeros and 600 KiB of zeros (both compress to almost nothing).
+    QTest::newRow("under both caps") << 16 * MiB << 32 * MiB << true;
+    QTest::newRow("member over member cap") << 1 * MiB << 32 * MiB << false;
+    QTest::newRow("sum over total cap") << 16 * MiB << 8 * MiB + 100 << false;
+    QTest::newRow("exactly at caps") << 8 * MiB << 8 * MiB + 600 * 1024 << true;
+}
+
+void TestZip::sizeCapRefusesOversizedMember() {
+    QFETCH(qint64, memberCap);
+    QFETCH(qint64, totalCap);
+    QFETCH(bool, ok);
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.path() + "/bomb.zip";
+    QVERIFY(makeZip(zipPath, {{"big.bin", QByteArray(8 * 1024 * 1024, '\0')},
+                              {"small.bin", QByteArray(600 * 1024, '\0')}}));
+    QVERIFY(QFileInfo(zipPath).size() < 200 * 1024);
+    QList<FileData> out;
+    QCOMPARE(readZipEntries(zipPath, out, true, false, memberCap, totalCap), ok);
+    if (ok) {
+        QCOMPARE(out.size(), 2);
+        QCOMPARE(out.at(0).data.size(), qsizetype(8 * 1024 * 1024));
+    } else {
+        QVERIFY(out.isEmpty());
+    }
+}
+
+void TestZip::lyingDeclaredSizeGivesNoWrongBytes() {
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.path() + "/lie.zip";
+    QVERIFY(makeZip(zipPath, {{"big.bin", QByteArray(4 * 1024 * 1024, 'a')}}));
+    QVERIFY(patchDeclaredSizes(zipPath, 1000));
+    QList<FileData> out;
+    QVERIFY(readZipEntries(zipPath, out, true, false, 1024 * 1024, 1024 * 1024));
+    QCOMPARE(out.size(), 1);
+    // Neither the truncated bytes nor more than the cap: a record without bytes.
+    QVERIFY(out.at(0).data.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestZip)
+#include "tst_zip.moc"
