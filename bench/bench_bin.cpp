@@ -42,7 +42,7 @@ double plainLoop(const QStringList &files) {
     t.start();
     int n = 0;
     for (const QString &f : files) n += AuxFile::md5(f, -1).size() > 0;
-    if (n != files.size()) std::fprintf(stderr, "plain loop: %d unreadable\n", files.size() - n);
+    if (n != files.size()) std::fprintf(stderr, "plain loop: %d unreadable\n", int(files.size()) - n);
     return t.nsecsElapsed() / 1e9;
 }
 
@@ -83,12 +83,12 @@ int main(int argc, char **argv) {
             std::printf("  pipeline %d worker%s  : %8.3f s  %9.0f files/s  %8.1f MB/s  ratio %.2f  edges=%d\n", w,
                         w > 1 ? "s" : " ", s, n / s, mb / s, plain / s, edges);
         }
-        // Time outside hashing: the same run with files of one byte each.
+        // Time outside hashing: the same run with files of 16 bytes each.
         QTemporaryDir tiny;
-        makeTree(tiny.path(), n, 1);
+        makeTree(tiny.path(), n, 16);
         int edges = 0;
         const double s = pipeline(tiny.path(), 1, &edges);
-        std::printf("  outside hashing (1-byte files, 1 worker): %.3f s, %.1f us/file\n", s, s * 1e6 / n);
+        std::printf("  outside hashing (16-byte files, 1 worker): %.3f s, %.1f us/file\n", s, s * 1e6 / n);
         if (n == nFiles) break;
     }
     return 0;

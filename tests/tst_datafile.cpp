@@ -48,6 +48,8 @@ public:
         bEdit = true;
     }
 
+    void indexNode(Node *node) override { indexed.insert(node); }
+
     void indexNodes(const QMap<int, Node *> &nodes) override {
         int i = 0;
         for (Node *n : nodes) {

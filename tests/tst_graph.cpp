@@ -43,7 +43,8 @@ class TestFileNode : public Node {
 public:
     QByteArray feat;
     TestFileNode() = default;
-    TestFileNode(qint32 id, const QString &path, const QByteArray &f, qint8 level) : Node(id, path, level), feat(f) {}
+    TestFileNode(qint32 id, const QString &path, const QByteArray &f, qint8 level)
+        : Node(id, path, level), feat(f) {}
     void clearFeature() override { feat.clear(); }
 };
 class TestGroupNode : public Node {
@@ -66,14 +67,18 @@ void registerTestClasses() {
     f.modeId = 13;
     f.make = []() -> Node * { return new TestFileNode(0, QString(), QByteArray(), 0); };
     f.clone = [](const Node *n) -> Node * { return new TestFileNode(*static_cast<const TestFileNode *>(n)); };
-    f.featureSize = [](const Node *n) { return static_cast<const TestFileNode *>(n)->feat.isEmpty() ? 0 : 1; };
+    f.featureSize = [](const Node *n) {
+        return static_cast<const TestFileNode *>(n)->feat.isEmpty() ? 0 : 1;
+    };
     registerNodeClass<TestFileNode>(f);
 
     NodeClassOps g;
     g.modeId = 21;
     g.group = true;
     g.make = []() -> Node * { return new TestGroupNode(0, QString(), 0); };
-    g.clone = [](const Node *n) -> Node * { return new TestGroupNode(*static_cast<const TestGroupNode *>(n)); };
+    g.clone = [](const Node *n) -> Node * {
+        return new TestGroupNode(*static_cast<const TestGroupNode *>(n));
+    };
     g.featureSize = [](const Node *n) { return int(static_cast<const TestGroupNode *>(n)->feats.size()); };
     g.dirFlag = [](const Node *n) { return static_cast<const TestGroupNode *>(n)->folder; };
     g.setDirFlag = [](Node *n, bool d) { static_cast<TestGroupNode *>(n)->folder = d; };
@@ -104,7 +109,9 @@ Edge *link(Data &d, Node *a, Node *b, const QByteArray &sim = "0.90", qint8 leve
     return e;
 }
 
-QString readText(const QString &path) { return QString::fromLocal8Bit(testutil::readFile(path)); }
+QString readText(const QString &path) {
+    return QString::fromLocal8Bit(testutil::readFile(path));
+}
 
 } // namespace
 
@@ -147,7 +154,9 @@ void TstGraph::initTestCase() {
     registerTestClasses();
 }
 
-void TstGraph::cleanup() { AppSettings::instance()->setDefaults(); }
+void TstGraph::cleanup() {
+    AppSettings::instance()->setDefaults();
+}
 
 void TstGraph::nodeAndBinNodes() {
     // The value constructor marks the content as new; a blank node is not.
@@ -598,7 +607,8 @@ void TstGraph::concurrentDeleteOfOneEdge() {
     std::atomic<bool> go{false};
     // Both threads walk the same pairs in the same order, one naming the nodes the other way round.
     auto work = [&](bool swapped) {
-        while (!go) std::this_thread::yield();
+        while (!go)
+            std::this_thread::yield();
         for (const auto &p : pairs) {
             Node *x = swapped ? p.second : p.first;
             Node *y = swapped ? p.first : p.second;
@@ -631,11 +641,13 @@ void TstGraph::filter_data() {
     QTest::newRow("equal hide") << 2 << 1 << 1 << 1 << 1 << 2 << 1 << QByteArray("0.90") << false << true;
     QTest::newRow("not equal") << 3 << 1 << 1 << 1 << 2 << 1 << 1 << QByteArray("0.90") << false << true;
     QTest::newRow("over") << 4 << 2 << 1 << 1 << 2 << 1 << 1 << QByteArray("0.90") << false << true;
-    QTest::newRow("under unsigned") << 5 << 3 << 1 << 1 << 2 << -1 << 1 << QByteArray("0.90") << false << true;
+    QTest::newRow("under unsigned") << 5 << 3 << 1 << 1 << 2 << -1 << 1 << QByteArray("0.90") << false
+                                    << true;
     QTest::newRow("equal both") << 6 << 9 << 1 << 1 << 4 << 4 << 1 << QByteArray("0.90") << false << false;
     QTest::newRow("not equal both") << 7 << 9 << 1 << 1 << 4 << 4 << 1 << QByteArray("0.90") << false << true;
     QTest::newRow("no edge") << 1 << 1 << 2 << 5 << 1 << 1 << -2 << QByteArray() << false << false;
-    QTest::newRow("edge equal hide") << 1 << 1 << 2 << 2 << 1 << 1 << 1 << QByteArray("0.90") << false << true;
+    QTest::newRow("edge equal hide") << 1 << 1 << 2 << 2 << 1 << 1 << 1 << QByteArray("0.90") << false
+                                     << true;
     QTest::newRow("edge not equal") << 1 << 1 << 3 << 1 << 1 << 1 << 1 << QByteArray("0.90") << false << true;
     QTest::newRow("edge over") << 1 << 1 << 4 << 2 << 1 << 1 << 3 << QByteArray("0.90") << false << false;
     QTest::newRow("edge under") << 1 << 1 << 5 << 2 << 1 << 1 << 3 << QByteArray("0.90") << false << true;
@@ -691,13 +703,27 @@ void TstGraph::rebase_data() {
     QTest::addColumn<QString>("fileDir");
     QTest::addColumn<QString>("oldBase");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("drive") << "D:/x/b" << "C:/a/b/data" << "D:/x/b/data";
-    QTest::newRow("drive no match") << "D:/x/y" << "C:/a/b/data" << "D:/x/y";
-    QTest::newRow("linux") << "/home/u/x/b" << "/mnt/old/b/data/sub" << "/home/u/x/b/data/sub";
-    QTest::newRow("linux last part") << "/srv/pics" << "/old/pics" << "/srv/pics";
-    QTest::newRow("linux no match") << "/home/u" << "/mnt/old" << "/home/u";
-    QTest::newRow("linux root match") << "/data/new" << "/data/old" << "/data/old";
-    QTest::newRow("unc") << "//srv/share/b" << "//old/b/c" << "//srv/share/b/c";
+    QTest::newRow("drive") << "D:/x/b"
+                           << "C:/a/b/data"
+                           << "D:/x/b/data";
+    QTest::newRow("drive no match") << "D:/x/y"
+                                    << "C:/a/b/data"
+                                    << "D:/x/y";
+    QTest::newRow("linux") << "/home/u/x/b"
+                           << "/mnt/old/b/data/sub"
+                           << "/home/u/x/b/data/sub";
+    QTest::newRow("linux last part") << "/srv/pics"
+                                     << "/old/pics"
+                                     << "/srv/pics";
+    QTest::newRow("linux no match") << "/home/u"
+                                    << "/mnt/old"
+                                    << "/home/u";
+    QTest::newRow("linux root match") << "/data/new"
+                                      << "/data/old"
+                                      << "/data/old";
+    QTest::newRow("unc") << "//srv/share/b"
+                         << "//old/b/c"
+                         << "//srv/share/b/c";
 }
 
 void TstGraph::rebase() {

@@ -30,12 +30,24 @@ void checkValue(int id, const QVariant &expected) {
     AppSettings *s = AppSettings::instance();
     const QByteArray key = settingKeyName(id);
     switch (expected.typeId()) {
-    case QMetaType::QString: QCOMPARE(s->getString(id), expected.toString()); break;
-    case QMetaType::Bool: QCOMPARE(s->getBool(id), expected.toBool()); break;
-    case QMetaType::Int: QCOMPARE(s->getInt(id), expected.toInt()); break;
-    case QMetaType::ULongLong: QCOMPARE(s->getULongLong(id), expected.toULongLong()); break;
-    case QMetaType::Double: QCOMPARE(s->getDouble(id), expected.toDouble()); break;
-    case QMetaType::QStringList: QCOMPARE(s->getStringList(id), expected.toStringList()); break;
+    case QMetaType::QString:
+        QCOMPARE(s->getString(id), expected.toString());
+        break;
+    case QMetaType::Bool:
+        QCOMPARE(s->getBool(id), expected.toBool());
+        break;
+    case QMetaType::Int:
+        QCOMPARE(s->getInt(id), expected.toInt());
+        break;
+    case QMetaType::ULongLong:
+        QCOMPARE(s->getULongLong(id), expected.toULongLong());
+        break;
+    case QMetaType::Double: // exact, not fuzzy
+        QVERIFY2(s->getDouble(id) == expected.toDouble(), key.constData());
+        break;
+    case QMetaType::QStringList:
+        QCOMPARE(s->getStringList(id), expected.toStringList());
+        break;
     case QMetaType::QVariantList: {
         const QVariantList l = expected.toList();
         if (!l.isEmpty() && l.first().typeId() == QMetaType::Int) {
@@ -51,11 +63,14 @@ void checkValue(int id, const QVariant &expected) {
         }
         break;
     }
-    default: QFAIL(qPrintable(QStringLiteral("unexpected kind for %1").arg(QString::fromLatin1(key))));
+    default:
+        QFAIL(qPrintable(QStringLiteral("unexpected kind for %1").arg(QString::fromLatin1(key))));
     }
 }
 
-QVariantList ints(int n, int v) { return QVariantList(n, QVariant(v)); }
+QVariantList ints(int n, int v) {
+    return QVariantList(n, QVariant(v));
+}
 QVariantList doubles(std::initializer_list<double> l) {
     QVariantList out;
     for (double d : l)
@@ -148,7 +163,8 @@ void TestSettings::defaults_data() {
     QTest::newRow("slot 18 detector") << int(ACT_MODE_OPENCV18_DETECTOR) << QVariant(-1);
     QTest::newRow("slot 49 etc") << int(ACT_MODE_OPENCV49_ETC) << QVariant(QStringList());
     QTest::newRow("IMGF_SIZE_LIMIT_RATE") << int(IMGF_SIZE_LIMIT_RATE) << QVariant(0.9);
-    QTest::newRow("USER0_DETECTOR") << int(USER0_DETECTOR) << sl({"EIGEN", "1000", "0.01", "1.0", "3", "0.04"});
+    QTest::newRow("USER0_DETECTOR") << int(USER0_DETECTOR)
+                                    << sl({"EIGEN", "1000", "0.01", "1.0", "3", "0.04"});
     QTest::newRow("USER0_FS") << int(USER0_FS) << sl({"256", "256", "10", "10", "8", "40", "0.90", "0"});
     QTest::newRow("USER1_FS") << int(USER1_FS) << QVariant(QStringList());
     QTest::newRow("USER4_DETECTOR") << int(USER4_DETECTOR) << QVariant(QStringList());
@@ -174,7 +190,8 @@ void TestSettings::defaults_data() {
     QTest::newRow("MAINWINDOW_WIDTH") << int(MAINWINDOW_WIDTH) << QVariant(500);
     QTest::newRow("MAINWINDOW_X") << int(MAINWINDOW_X) << QVariant(-1);
     QTest::newRow("TOOLBAR_SYS_ID") << int(TOOLBAR_SYS_ID)
-                                    << sl({"FILE_SAVE", "--", "EDIT_UNDO", "EDIT_REDO", "--", "EDIT_NODE_ZIP"});
+                                    << sl({"FILE_SAVE", "--", "EDIT_UNDO", "EDIT_REDO", "--",
+                                           "EDIT_NODE_ZIP"});
     QTest::newRow("COMP_EMP_HEAD") << int(COMP_EMP_HEAD)
                                    << QVariant(QStringLiteral(
                                           "<span style=\"font-weight:bold; background:#ffff00;\">"));
@@ -248,12 +265,14 @@ void TestSettings::explorerPath_data() {
     QTest::addColumn<QString>("expected");
     const QString cwd = QDir::currentPath();
     QTest::newRow("none") << QStringList{"PATH=/usr/bin", "HOME=/root"} << QString();
-    QTest::newRow("systemdrive") << QStringList{"PATH=/x", "SystemDrive=C:"} << QStringLiteral("C:/windows/explorer.exe");
+    QTest::newRow("systemdrive") << QStringList{"PATH=/x", "SystemDrive=C:"}
+                                 << QStringLiteral("C:/windows/explorer.exe");
     QTest::newRow("windir wins") << QStringList{"SystemDrive=C:", "SYSTEMROOT=/sr", "WINDIR=/win/./sys"}
                                  << QStringLiteral("/win/sys\\explorer.exe");
     QTest::newRow("systemroot") << QStringList{"SystemDrive=C:", "SystemRoot=/sr"}
                                 << QStringLiteral("/sr\\explorer.exe");
-    QTest::newRow("relative made absolute") << QStringList{"windir=rel"} << cwd + QStringLiteral("/rel\\explorer.exe");
+    QTest::newRow("relative made absolute")
+        << QStringList{"windir=rel"} << cwd + QStringLiteral("/rel\\explorer.exe");
 }
 
 void TestSettings::explorerPath() {
@@ -485,8 +504,8 @@ void TestSettings::loadOldFormatAndMigrate() {
     // INI_VER 2: the mode layout is replaced.
     QCOMPARE(s->getInt(INI_VER), 5);
     QCOMPARE(s->getStringList(FRM_MODE_LIST),
-             (QStringList{"BIN_FILE", "OPENCV_FILE.2", "OPENCV_FILE.6", "OPENCV_FILE.7", "OPENCV_FILE.11", "--",
-                          "BIN_GROUP", "OPENCV_GROUP.12", "OPENCV_GROUP.13", "OPENCV_GROUP.14",
+             (QStringList{"BIN_FILE", "OPENCV_FILE.2", "OPENCV_FILE.6", "OPENCV_FILE.7", "OPENCV_FILE.11",
+                          "--", "BIN_GROUP", "OPENCV_GROUP.12", "OPENCV_GROUP.13", "OPENCV_GROUP.14",
                           "OPENCV_GROUP.15"}));
     QCOMPARE(s->getInt(I_MODE), 0);
     // The two-mode list of the file first cut the list read as 3, x, 7 to two items (x reads as 0),
@@ -570,12 +589,14 @@ void TestSettings::normalize_data() {
     QTest::addColumn<int>("expectedLen");
     QTest::newRow("empty list") << QStringList() << false << 0 << 0 << 0;
     QTest::newRow("only separators") << QStringList{"--", "--"} << false << 1 << 0 << 0;
-    QTest::newRow("categorizer index kept") << QStringList{"A", "B", "C", "D", "E", "F"} << true << 6 << 6 << 6;
+    QTest::newRow("categorizer index kept")
+        << QStringList{"A", "B", "C", "D", "E", "F"} << true << 6 << 6 << 6;
     QTest::newRow("past categorizer") << QStringList{"A", "B", "C", "D", "E", "F"} << true << 7 << 0 << 6;
     QTest::newRow("past last mode") << QStringList{"A", "B", "C", "D", "E", "F"} << false << 6 << 0 << 6;
     QTest::newRow("negative") << QStringList{"A", "B"} << false << -1 << 0 << 2;
     QTest::newRow("blank separator counts") << QStringList{"A", " --", "--"} << false << 1 << 1 << 2;
-    QTest::newRow("seven with separator") << QStringList{"A", "B", "--", "C", "D", "E", "F"} << false << 5 << 5 << 6;
+    QTest::newRow("seven with separator")
+        << QStringList{"A", "B", "--", "C", "D", "E", "F"} << false << 5 << 5 << 6;
 }
 
 void TestSettings::normalize() {
@@ -600,6 +621,8 @@ void TestSettings::normalize() {
     s->setInt(VIEW_NODE_COMP, 5);
     s->setInt(VIEW_EDGE_FILTER_LEVEL_ENUM, -1);
     s->setInt(VIEW_NODE_FILTER_LEVEL_ENUM, 7);
+    s->setInt(OPT_FONT_WEIGHT, 75);      // a Qt 4 weight
+    s->setInt(OPT_DEF_FONT_WEIGHT, 400); // a Qt 6 weight
     s->normalize();
 
     QCOMPARE(s->getStringList(FRM_MODE_LIST), modes);
@@ -623,6 +646,8 @@ void TestSettings::normalize() {
     QCOMPARE(s->getInt(VIEW_NODE_COMP), 5);
     QCOMPARE(s->getInt(VIEW_EDGE_FILTER_LEVEL_ENUM), 1);
     QCOMPARE(s->getInt(VIEW_NODE_FILTER_LEVEL_ENUM), 7);
+    QCOMPARE(s->getInt(OPT_FONT_WEIGHT), int(QFont::Bold));
+    QCOMPARE(s->getInt(OPT_DEF_FONT_WEIGHT), 400);
 }
 
 void TestSettings::saveWithoutChangeLeavesFile() {
@@ -669,9 +694,9 @@ void TestSettings::saveRoundTrip() {
     s->setULongLong(APP_MAX_SIZE, 0xFFFFFFFFFFFFFFFFULL);
     s->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.1 + 0.2);
     s->setStringList(FRM_MODE_LIST, {"BIN_FILE", "--", "OPENCV_FILE.2"});
-    s->setStringList(TOOLBAR_SYS_ID, {});                        // emptied list with a non-empty default
-    s->setStringList(TOOLBAR_BIN_ID, {QStringLiteral("a, b")});  // one item holding a comma
-    s->setStringList(TOOLBAR_USER0_ID, {QString()});             // one empty item
+    s->setStringList(TOOLBAR_SYS_ID, {});                       // emptied list with a non-empty default
+    s->setStringList(TOOLBAR_BIN_ID, {QStringLiteral("a, b")}); // one item holding a comma
+    s->setStringList(TOOLBAR_USER0_ID, {QString()});            // one empty item
     s->setStringList(USER9_DETECTOR, {});
     s->setStringList(RECENT_FILE_LIST, {"/x/a b.tavo", "/y/c,d.tavo"});
     s->setIntList(GRP_SIM_TYPE_LIST, {3});
@@ -736,7 +761,8 @@ void TestSettings::neverWrittenKeys() {
 
     // Present in a file by hand: the first three are deleted at the next save, WEK stays as written.
     const QString hand = dir.filePath(QStringLiteral("hand.ini"));
-    QVERIFY(testutil::writeFile(hand, "[General]\nVERSION=1\nBIN_DIR=/x\nB_LOG=true\nWEK=true\nOTHER=keep\n"));
+    QVERIFY(
+        testutil::writeFile(hand, "[General]\nVERSION=1\nBIN_DIR=/x\nB_LOG=true\nWEK=true\nOTHER=keep\n"));
     fresh();
     s = AppSettings::instance();
     QVERIFY(s->load(hand));
@@ -842,7 +868,8 @@ void TestSettings::concurrentReadersAndWriter() {
     }
     for (int i = 0; i < 2000; ++i) {
         s->setStringList(RECENT_FILE_LIST, {QString::number(i), "b", "c"});
-        s->setDoubleList(VIEW_SIM_VAL_LIMIT_LOW_LIST, (i % 2) ? QList<double>(7, 0.8) : QList<double>{0.1, 0.2});
+        s->setDoubleList(VIEW_SIM_VAL_LIMIT_LOW_LIST,
+                         (i % 2) ? QList<double>(7, 0.8) : QList<double>{0.1, 0.2});
     }
     stop = true;
     for (QThread *t : readers) {

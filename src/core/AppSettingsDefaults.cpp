@@ -43,7 +43,9 @@ const SlotDefault kSlotDefaults[] = {
 };
 const int kSlotDefaultCount = int(sizeof kSlotDefaults / sizeof kSlotDefaults[0]);
 
-int slotDefaultDetector(int n) { return n < kSlotDefaultCount ? kSlotDefaults[n].detector : -1; }
+int slotDefaultDetector(int n) {
+    return n < kSlotDefaultCount ? kSlotDefaults[n].detector : -1;
+}
 
 QStringList slotDefaultEtc(int n) {
     if (n >= kSlotDefaultCount || !kSlotDefaults[n].caption) return {};
@@ -53,16 +55,26 @@ QStringList slotDefaultEtc(int n) {
 
 QStringList modelDefaultDetector(int m) {
     switch (m) {
-    case 0: return {"EIGEN", "1000", "0.01", "1.0", "3", "0.04"};
-    case 1: return {"HARRIS", "1000", "0.01", "1.0", "3", "0.04"};
-    case 2: return {"FAST", "1", "true"};
-    case 3: return {"STAR", "16", "30", "10", "8", "5"};
-    case 5: return {"SURF", "400", "3", "4"};
-    case 6: return {"MSER", "4", "5", "100", ".25", ".2", "100", "1.00", ".003", "5"};
-    case 7: return {"ORB", "100", "2.0", "4", "1", "0", "2", "0", "4"};
-    case 8: return {"BRISK", "30", "3", "1.0"};
-    case 9: return {"AVGHASH", "8"};
-    default: return {};
+    case 0:
+        return {"EIGEN", "1000", "0.01", "1.0", "3", "0.04"};
+    case 1:
+        return {"HARRIS", "1000", "0.01", "1.0", "3", "0.04"};
+    case 2:
+        return {"FAST", "1", "true"};
+    case 3:
+        return {"STAR", "16", "30", "10", "8", "5"};
+    case 5:
+        return {"SURF", "400", "3", "4"};
+    case 6:
+        return {"MSER", "4", "5", "100", ".25", ".2", "100", "1.00", ".003", "5"};
+    case 7:
+        return {"ORB", "100", "2.0", "4", "1", "0", "2", "0", "4"};
+    case 8:
+        return {"BRISK", "30", "3", "1.0"};
+    case 9:
+        return {"AVGHASH", "8"};
+    default:
+        return {};
     }
 }
 
@@ -78,7 +90,27 @@ qulonglong physicalMemoryBytes() {
     return qulonglong(pages) * qulonglong(pageSize);
 }
 
-QString absCleanPathOf(const QString &path) { return QDir(QDir::cleanPath(path)).absolutePath(); }
+// Qt 4 font weights ran from 0 to 99 (50 normal); Qt 6 uses 100 to 900 (400 normal).
+// A weight below 100 comes from a file of the Qt 4 program and is mapped to the nearest one.
+int qt4WeightToQt6(int weight) {
+    static const int map[][2] = {{0, QFont::Thin},    {12, QFont::ExtraLight}, {25, QFont::Light},
+                                 {50, QFont::Normal}, {57, QFont::Medium},     {63, QFont::DemiBold},
+                                 {75, QFont::Bold},   {81, QFont::ExtraBold},  {87, QFont::Black}};
+    int best = map[0][1];
+    int bestDist = 1000;
+    for (const auto &m : map) {
+        const int dist = qAbs(m[0] - weight);
+        if (dist < bestDist) {
+            bestDist = dist;
+            best = m[1];
+        }
+    }
+    return best;
+}
+
+QString absCleanPathOf(const QString &path) {
+    return QDir(QDir::cleanPath(path)).absolutePath();
+}
 
 } // namespace
 
@@ -348,9 +380,9 @@ void AppSettings::fitPerModeLists(int nModes) {
 }
 
 void AppSettings::migrateLayout() {
-    setStringList(FRM_MODE_LIST, {"BIN_FILE", "OPENCV_FILE.2", "OPENCV_FILE.6", "OPENCV_FILE.7", "OPENCV_FILE.11",
-                                  "--", "BIN_GROUP", "OPENCV_GROUP.12", "OPENCV_GROUP.13", "OPENCV_GROUP.14",
-                                  "OPENCV_GROUP.15"});
+    setStringList(FRM_MODE_LIST,
+                  {"BIN_FILE", "OPENCV_FILE.2", "OPENCV_FILE.6", "OPENCV_FILE.7", "OPENCV_FILE.11", "--",
+                   "BIN_GROUP", "OPENCV_GROUP.12", "OPENCV_GROUP.13", "OPENCV_GROUP.14", "OPENCV_GROUP.15"});
     setInt(I_MODE, 0);
     setStringList(USER_MODE_NAME_LIST, {});
     setStringList(USER_MODE_EXPLAIN_LIST, {});
@@ -393,7 +425,8 @@ void AppSettings::normalize() {
     const struct {
         int id;
         const char *fill;
-    } userLists[] = {{USER_MODE_NAME_LIST, ""}, {USER_MODE_EXPLAIN_LIST, ""}, {USER_MODE_SUFFIX_LIST, ".x.tavo"}};
+    } userLists[] = {
+        {USER_MODE_NAME_LIST, ""}, {USER_MODE_EXPLAIN_LIST, ""}, {USER_MODE_SUFFIX_LIST, ".x.tavo"}};
     for (const auto &u : userLists) {
         QStringList l = getStringList(u.id);
         if (l.isEmpty()) continue;
@@ -414,6 +447,11 @@ void AppSettings::normalize() {
     for (const auto &e : enums) {
         const int v = getInt(e.id);
         if (v < e.lo || v > e.hi) setInt(e.id, e.replacement);
+    }
+
+    for (int id : {int(OPT_FONT_WEIGHT), int(OPT_DEF_FONT_WEIGHT)}) {
+        const int w = getInt(id);
+        if (w >= 0 && w < 100) setInt(id, qt4WeightToQt6(w));
     }
 
     // The similarity format is used as a printf pattern; a file must not be able to

@@ -22,18 +22,26 @@ QString gRememberedPath;
 // Element type of the settings kept as a QVariantList.
 int listElementType(int id) {
     switch (id) {
-    case FRM_B_MODE_ORG_LIST: return QMetaType::Bool;
-    case GRP_SIM_TYPE_LIST: return QMetaType::Int;
+    case FRM_B_MODE_ORG_LIST:
+        return QMetaType::Bool;
+    case GRP_SIM_TYPE_LIST:
+        return QMetaType::Int;
     case VIEW_SIM_VAL_VALID_LIST:
     case VIEW_SIM_VAL_LIMIT_HIGH_LIST:
     case VIEW_SIM_VAL_LIMIT_LOW_LIST:
-    case VIEW_SIM_VAL_LIMIT_EDGE_LIST: return QMetaType::Double;
-    default: return QMetaType::UnknownType;
+    case VIEW_SIM_VAL_LIMIT_EDGE_LIST:
+        return QMetaType::Double;
+    default:
+        return QMetaType::UnknownType;
     }
 }
 
-bool isRemovedOnSave(int id) { return id == VERSION || id == BIN_DIR || id == B_LOG; }
-bool isSkippedOnSave(int id) { return id == WEK; }
+bool isRemovedOnSave(int id) {
+    return id == VERSION || id == BIN_DIR || id == B_LOG;
+}
+bool isSkippedOnSave(int id) {
+    return id == WEK;
+}
 
 } // namespace
 
@@ -291,4 +299,6 @@ QString formatSimValWith(const QString &format, double v) {
     return QString::asprintf("%4.2f", v);
 }
 
-QString formatSimVal(double v) { return formatSimValWith(settingString(SIM_VAL_FORMAT), v); }
+QString formatSimVal(double v) {
+    return formatSimValWith(settingString(SIM_VAL_FORMAT), v);
+}

@@ -172,29 +172,53 @@ void Data::removeNode(Node *) {}
 
 void Data::indexNode(Node *) {}
 
-Node *Data::newNode() { return nullptr; }
+Node *Data::newNode() {
+    return nullptr;
+}
 
-Node *Data::newNodeOfPath(const QString &) { return nullptr; }
+Node *Data::newNodeOfPath(const QString &) {
+    return nullptr;
+}
 
-Edge *Data::newEdge(Node *, Node *, bool) { return nullptr; }
+Edge *Data::newEdge(Node *, Node *, bool) {
+    return nullptr;
+}
 
-QByteArray Data::compareEx_lock(Node *, Node *, int, float *) { return QByteArray(); }
+QByteArray Data::compareEx_lock(Node *, Node *, int, float *) {
+    return QByteArray();
+}
 
-QByteArray Data::simValue_lock(Node *, Node *, float *) { return QByteArray(); }
+QByteArray Data::simValue_lock(Node *, Node *, float *) {
+    return QByteArray();
+}
 
-QByteArray Data::compare_lock(Node *, Node *) { return QByteArray(); }
+QByteArray Data::compare_lock(Node *, Node *) {
+    return QByteArray();
+}
 
-QByteArray Data::compareEx(Node *, Node *, int, float *) { return QByteArray(); }
+QByteArray Data::compareEx(Node *, Node *, int, float *) {
+    return QByteArray();
+}
 
-QByteArray Data::simValue(Node *, Node *, float *) { return QByteArray(); }
+QByteArray Data::simValue(Node *, Node *, float *) {
+    return QByteArray();
+}
 
-QByteArray Data::compare(Node *, Node *) { return QByteArray(); }
+QByteArray Data::compare(Node *, Node *) {
+    return QByteArray();
+}
 
-float Data::similarity_lock(Node *, Node *) { return 0.0f; }
+float Data::similarity_lock(Node *, Node *) {
+    return 0.0f;
+}
 
-float Data::similarity(Node *, Node *) { return 0.0f; }
+float Data::similarity(Node *, Node *) {
+    return 0.0f;
+}
 
-QList<Node *> Data::featureKeys(const QByteArray &) { return QList<Node *>(); }
+QList<Node *> Data::featureKeys(const QByteArray &) {
+    return QList<Node *>();
+}
 
 int Data::edgeCount(int side) {
     QMutexLocker lock(&mutex);
@@ -261,9 +285,11 @@ QList<Edge *> Data::edgesOfNodes(const QList<Node *> &nodes, int side) {
     std::set<Edge *> found;
     for (Node *node : nodes) {
         if (side == 0 || side == 1)
-            for (auto it = mNEs.constFind(node); it != mNEs.cend() && it.key() == node; ++it) found.insert(it.value());
+            for (auto it = mNEs.constFind(node); it != mNEs.cend() && it.key() == node; ++it)
+                found.insert(it.value());
         if (side == 0 || side == 2)
-            for (auto it = mNEq.constFind(node); it != mNEq.cend() && it.key() == node; ++it) found.insert(it.value());
+            for (auto it = mNEq.constFind(node); it != mNEq.cend() && it.key() == node; ++it)
+                found.insert(it.value());
     }
     return QList<Edge *>(found.begin(), found.end());
 }
@@ -274,7 +300,8 @@ QList<Node *> Data::linkedNodes(Node *node, int side) {
     std::set<Node *> found;
     auto collect = [&](const QMultiMap<Node *, Edge *> &map) {
         QSet<Edge *> own;
-        for (auto it = map.constFind(node); it != map.cend() && it.key() == node; ++it) own.insert(it.value());
+        for (auto it = map.constFind(node); it != map.cend() && it.key() == node; ++it)
+            own.insert(it.value());
         if (own.isEmpty()) return;
         for (auto it = map.cbegin(); it != map.cend(); ++it)
             if (own.contains(it.value())) found.insert(it.key());
@@ -303,7 +330,8 @@ Edge *Data::edgeBetweenIn(Node *a, Node *b, int side) const {
     else
         return nullptr;
     QSet<Edge *> ofA;
-    for (auto it = map->constFind(a); it != map->cend() && it.key() == a; ++it) ofA.insert(it.value());
+    for (auto it = map->constFind(a); it != map->cend() && it.key() == a; ++it)
+        ofA.insert(it.value());
     if (ofA.isEmpty()) return nullptr;
     // Entries of one key run from the most recently filed to the oldest.
     for (auto it = map->constFind(b); it != map->cend() && it.key() == b; ++it)
@@ -485,10 +513,13 @@ int Data::sideForEdge(Node *a, Node *b) {
     return sideForEdgeIn(a, b);
 }
 
-void Data::setStop(bool stop) { bStop = stop; }
+void Data::setStop(bool stop) {
+    bStop = stop;
+}
 
 void Data::sortEdgeList(QList<Edge *> &list) {
-    std::stable_sort(list.begin(), list.end(), [](const Edge *x, const Edge *y) { return x->simVal > y->simVal; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Edge *x, const Edge *y) { return x->simVal > y->simVal; });
 }
 
 bool Data::writeSimResultCsv(const QString &path, int limit, int side) {
@@ -577,7 +608,8 @@ QString rebasedDirBase(const QString &dataFileDir, const QString &oldBase) {
     const QStringList b = oldBase.split('/', Qt::SkipEmptyParts);
     // Splitting drops the root of an absolute path ("/home/..." or "//server/..."); put it back.
     int lead = 0;
-    while (lead < dataFileDir.size() && dataFileDir.at(lead) == '/') ++lead;
+    while (lead < dataFileDir.size() && dataFileDir.at(lead) == '/')
+        ++lead;
     const QString root = dataFileDir.left(lead);
     for (int i = int(f.size()) - 1; i >= 0; --i) {
         for (int j = int(b.size()) - 1; j >= 0; --j) {

@@ -154,7 +154,9 @@ protected:
 // Makes a mode data class known to modeIdOfData / isGroupData (by exact class). Safe to call
 // more than once and from any thread; mode data constructors call it.
 void registerDataClass(const std::type_info &type, int modeId, bool group);
-template <class T> void registerDataClass(int modeId, bool group) { registerDataClass(typeid(T), modeId, group); }
+template <class T> void registerDataClass(int modeId, bool group) {
+    registerDataClass(typeid(T), modeId, group);
+}
 // Mode id of the graph by its exact class; 0 for an unknown class.
 int modeIdOfData(const Data *data);
 bool isGroupData(const Data *data);

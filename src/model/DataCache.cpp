@@ -138,6 +138,9 @@ bool Data::setUseCache(bool on) {
                     node->id = rec->id;
                     node->bFeature = false;
                     filled.insert(rec->id);
+                    // Placeholders restored by a load were never looked up by path or indexed.
+                    if (!node->path.isEmpty() && !mPathNodes.contains(node->path)) mPathNodes.insert(node->path, node);
+                    indexNode(node);
                 }
             }
             qDeleteAll(records);

@@ -10,7 +10,9 @@ Edge::Edge() : id(0), level(0) {}
 
 Edge::Edge(qint32 id, const QByteArray &simVal, qint8 level) : id(id), simVal(simVal), level(level) {}
 
-int Edge::memSize() const { return byteArrayMemSize(simVal) + 5; }
+int Edge::memSize() const {
+    return byteArrayMemSize(simVal) + 5;
+}
 
 void Edge::readStr(QDataStream &in) {
     QString text;
@@ -18,7 +20,9 @@ void Edge::readStr(QDataStream &in) {
     simVal = text.toLatin1();
 }
 
-float Edge::simNumber() const { return simNumberOf(simVal); }
+float Edge::simNumber() const {
+    return simNumberOf(simVal);
+}
 
 float Edge::simNumberOf(const QByteArray &simVal) {
     const int slash = simVal.indexOf('/');

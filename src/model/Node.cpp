@@ -4,7 +4,8 @@ Node::Node() : id(0), level(0), bFeature(false) {}
 
 Node::Node(qint32 id, const QString &path, qint8 level) : id(id), path(path), level(level), bFeature(true) {}
 
-Node::Node(const Node &other) : id(other.id), path(other.path), level(other.level), bFeature(other.bFeature) {}
+Node::Node(const Node &other)
+    : id(other.id), path(other.path), level(other.level), bFeature(other.bFeature) {}
 
 Node::~Node() = default;
 
@@ -20,19 +21,27 @@ bool Node::equals(const Node &other) const {
     return id == other.id && path == other.path && level == other.level && bFeature == other.bFeature;
 }
 
-bool Node::lessThan(const Node &other) const { return id < other.id; }
+bool Node::lessThan(const Node &other) const {
+    return id < other.id;
+}
 
 void Node::clear() {}
 
-void Node::copyFrom(const Node &other) { Node::assign(other); }
+void Node::copyFrom(const Node &other) {
+    Node::assign(other);
+}
 
 void Node::clearFeature() {}
 
 void Node::copyFeature(const Node &) {}
 
-QString Node::imagePath() const { return QString(); }
+QString Node::imagePath() const {
+    return QString();
+}
 
-QStringList Node::fileList() const { return QStringList(); }
+QStringList Node::fileList() const {
+    return QStringList();
+}
 
 void Node::setFileList(const QStringList &) {}
 
@@ -40,8 +49,14 @@ void Node::read(QDataStream &) {}
 
 void Node::write(QDataStream &) const {}
 
-bool Node::loadFile(const QString &) { return false; }
+bool Node::loadFile(const QString &) {
+    return false;
+}
 
-bool Node::saveFile(const QString &) const { return false; }
+bool Node::saveFile(const QString &) const {
+    return false;
+}
 
-int Node::memSize() const { return 16; }
+int Node::memSize() const {
+    return 16;
+}

@@ -27,7 +27,9 @@ void NodeBinFile::copyFrom(const Node &other) {
     baMd5 = o->baMd5;
 }
 
-void NodeBinFile::clearFeature() { baMd5.clear(); }
+void NodeBinFile::clearFeature() {
+    baMd5.clear();
+}
 
 void NodeBinFile::copyFeature(const Node &other) {
     const NodeBinFile *o = dynamic_cast<const NodeBinFile *>(&other);
@@ -36,11 +38,17 @@ void NodeBinFile::copyFeature(const Node &other) {
     bFeature = true;
 }
 
-QString NodeBinFile::imagePath() const { return path; }
+QString NodeBinFile::imagePath() const {
+    return path;
+}
 
-void NodeBinFile::read(QDataStream &in) { in >> id >> path >> baMd5 >> level; }
+void NodeBinFile::read(QDataStream &in) {
+    in >> id >> path >> baMd5 >> level;
+}
 
-void NodeBinFile::write(QDataStream &out) const { out << id << path << baMd5 << level; }
+void NodeBinFile::write(QDataStream &out) const {
+    out << id << path << baMd5 << level;
+}
 
 bool NodeBinFile::loadFile(const QString &filePath) {
     QFile file(filePath);
@@ -60,7 +68,9 @@ bool NodeBinFile::saveFile(const QString &filePath) const {
     return true;
 }
 
-int NodeBinFile::memSize() const { return stringMemSize(path) + 70 + byteArrayMemSize(baMd5); }
+int NodeBinFile::memSize() const {
+    return stringMemSize(path) + 70 + byteArrayMemSize(baMd5);
+}
 
 QDataStream &operator>>(QDataStream &in, NodeBinFile &node) {
     node.read(in);

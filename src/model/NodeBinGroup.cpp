@@ -9,7 +9,8 @@ NodeBinGroup::NodeBinGroup() : bDir(false) {}
 
 NodeBinGroup::NodeBinGroup(qint32 id, const QString &path, const QStringList &fileNames,
                            const QList<QByteArray> &md5s, qint8 level)
-    : Node(id, path, level), lFileName(fileNames), lMd5(md5s), bDir(!path.isEmpty() && QFileInfo(path).isDir()) {}
+    : Node(id, path, level), lFileName(fileNames), lMd5(md5s),
+      bDir(!path.isEmpty() && QFileInfo(path).isDir()) {}
 
 NodeBinGroup::NodeBinGroup(const NodeBinGroup &other) = default;
 
@@ -32,7 +33,9 @@ void NodeBinGroup::copyFrom(const Node &other) {
     bDir = o->bDir;
 }
 
-void NodeBinGroup::clearFeature() { lMd5.clear(); }
+void NodeBinGroup::clearFeature() {
+    lMd5.clear();
+}
 
 void NodeBinGroup::copyFeature(const Node &other) {
     const NodeBinGroup *o = dynamic_cast<const NodeBinGroup *>(&other);
@@ -46,16 +49,22 @@ QString NodeBinGroup::imagePath() const {
     return path + "/" + lFileName.first();
 }
 
-QStringList NodeBinGroup::fileList() const { return lFileName; }
+QStringList NodeBinGroup::fileList() const {
+    return lFileName;
+}
 
 void NodeBinGroup::setFileList(const QStringList &names) {
     lFileName = names;
     bFeature = true;
 }
 
-void NodeBinGroup::read(QDataStream &in) { in >> id >> path >> level >> lFileName >> lMd5 >> bDir; }
+void NodeBinGroup::read(QDataStream &in) {
+    in >> id >> path >> level >> lFileName >> lMd5 >> bDir;
+}
 
-void NodeBinGroup::write(QDataStream &out) const { out << id << path << level << lFileName << lMd5 << bDir; }
+void NodeBinGroup::write(QDataStream &out) const {
+    out << id << path << level << lFileName << lMd5 << bDir;
+}
 
 bool NodeBinGroup::loadFile(const QString &filePath) {
     QFile file(filePath);

@@ -70,8 +70,12 @@ NodeClassOps binGroupOps() {
     NodeClassOps ops;
     ops.modeId = kBinGroup;
     ops.group = true;
-    ops.make = []() -> Node * { return new NodeBinGroup(0, QString(), QStringList(), QList<QByteArray>(), 0); };
-    ops.clone = [](const Node *n) -> Node * { return new NodeBinGroup(*static_cast<const NodeBinGroup *>(n)); };
+    ops.make = []() -> Node * {
+        return new NodeBinGroup(0, QString(), QStringList(), QList<QByteArray>(), 0);
+    };
+    ops.clone = [](const Node *n) -> Node * {
+        return new NodeBinGroup(*static_cast<const NodeBinGroup *>(n));
+    };
     ops.featureSize = [](const Node *n) { return int(static_cast<const NodeBinGroup *>(n)->lMd5.size()); };
     ops.dirFlag = [](const Node *n) { return static_cast<const NodeBinGroup *>(n)->bDir; };
     ops.setDirFlag = [](Node *n, bool dir) { static_cast<NodeBinGroup *>(n)->bDir = dir; };
@@ -115,9 +119,13 @@ bool opsOfMode(int modeId, NodeClassOps *out) {
     return false;
 }
 
-bool isPlainNode(const Node *node) { return typeid(*node) == typeid(Node); }
+bool isPlainNode(const Node *node) {
+    return typeid(*node) == typeid(Node);
+}
 
-void copyBaseFields(const Node *src, Node *dst) { dst->Node::assign(*src); }
+void copyBaseFields(const Node *src, Node *dst) {
+    dst->Node::assign(*src);
+}
 
 } // namespace
 
@@ -200,7 +208,8 @@ bool saveNodeList(const QList<Node *> &nodes, const QString &path) {
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_4_6);
     out << qint32(nodes.size());
-    for (const Node *node : nodes) node->write(out);
+    for (const Node *node : nodes)
+        node->write(out);
     file.close();
     return true;
 }
@@ -221,8 +230,10 @@ bool loadNodeList(QList<Node *> &nodes, const QString &path, int modeId) {
         if (!node) break;
         nodes.append(node);
     }
-    while (nodes.size() > count) delete nodes.takeLast();
-    for (Node *node : nodes) node->read(in);
+    while (nodes.size() > count)
+        delete nodes.takeLast();
+    for (Node *node : nodes)
+        node->read(in);
     file.close();
     return true;
 }

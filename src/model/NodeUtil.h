@@ -36,7 +36,9 @@ struct NodeClassOps {
 // Makes a node class known to the utilities; a later call for the same class replaces the entry.
 // Safe to call from any thread and more than once (mode data constructors may call it every time).
 void registerNodeClass(const std::type_info &type, const NodeClassOps &ops);
-template <class T> void registerNodeClass(const NodeClassOps &ops) { registerNodeClass(typeid(T), ops); }
+template <class T> void registerNodeClass(const NodeClassOps &ops) {
+    registerNodeClass(typeid(T), ops);
+}
 // The registered entry of the node's exact class; false when the class is unknown.
 bool nodeClassOps(const Node *node, NodeClassOps *out);
 

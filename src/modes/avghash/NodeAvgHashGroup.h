@@ -1,0 +1,61 @@
+#pragma once
+
+#include "FeatureAvgHash.h"
+#include "Node.h"
+
+#include <QList>
+#include <QStringList>
+
+struct FileData;
+class ImgFeatureAvgHash;
+
+// Node of the AvgHash group mode: a folder or zip archive, the names of its image files and the
+// average hashes of its representative files (all files once the group was compared in detail).
+class NodeAvgHashGroup : public Node {
+public:
+    // Image files relative to the folder, or the member names of the archive.
+    QStringList files;
+    // Entry is empty when its file did not decode.
+    QList<FeatureAvgHash> hashes;
+    // True for a folder, false for a zip archive (taken from the path when built).
+    bool bDir = false;
+
+    NodeAvgHashGroup();
+    NodeAvgHashGroup(qint32 id, const QString &path, const QStringList &files, const QList<FeatureAvgHash> &hashes,
+                     qint8 level);
+    NodeAvgHashGroup(const NodeAvgHashGroup &other);
+    NodeAvgHashGroup &operator=(const NodeAvgHashGroup &other) = default;
+    ~NodeAvgHashGroup() override;
+
+    void clear() override;
+    void copyFrom(const Node &other) override;
+    void clearFeature() override;
+    void copyFeature(const Node &other) override;
+    QString imagePath() const override;
+    QStringList fileList() const override;
+    void setFileList(const QStringList &names) override;
+    void read(QDataStream &in) override;
+    void write(QDataStream &out) const override;
+    bool loadFile(const QString &filePath) override;
+    bool saveFile(const QString &filePath) const override;
+    int memSize() const override;
+
+    // Pointers into hashes chosen by a group similarity type (1 first, 2 first two and last two,
+    // 3 all, else none). Valid while hashes is unchanged.
+    void representativeHashes(int type, QList<FeatureAvgHash *> *out);
+};
+
+QDataStream &operator>>(QDataStream &in, NodeAvgHashGroup &node);
+QDataStream &operator<<(QDataStream &out, const NodeAvgHashGroup &node);
+
+// Indexes of the representative entries among n entries for a type, in order.
+QList<int> representativeIndexes(int n, int type);
+
+// Representative hash lists of a group: the files are chosen by the group similarity type among
+// the image entries (by name), one hash per chosen file, an empty hash for one that does not decode.
+void groupHashesFromFiles(const QStringList &paths, const ImgFeatureAvgHash *params, QList<FeatureAvgHash> *out,
+                          int type);
+void groupHashesFromDir(const QString &dir, const QStringList &names, const ImgFeatureAvgHash *params,
+                        QList<FeatureAvgHash> *out, int type);
+void groupHashesFromZip(const QList<FileData> &members, const ImgFeatureAvgHash *params, QList<FeatureAvgHash> *out,
+                        int type);

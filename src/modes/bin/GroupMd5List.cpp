@@ -1,0 +1,56 @@
+#include "GroupMd5List.h"
+
+#include "AuxFile.h"
+#include "AuxHash.h"
+
+#include <QDir>
+
+QList<int> representativeIndexes(const QStringList &names, int type) {
+    QList<int> out;
+    const int n = int(names.size());
+    if (type == 1) {
+        for (int i = 0; i < n; ++i)
+            if (isImageFile(names[i])) return {i};
+    } else if (type == 2) {
+        int i = 0;
+        QList<int> head, tail;
+        for (; i < n && head.size() < 2; ++i)
+            if (isImageFile(names[i])) head.append(i);
+        // i stands after the second head entry (or at n)
+        const int stop = head.size() == 2 ? head.last() : n;
+        for (int j = n - 1; j > stop && tail.size() < 2; --j)
+            if (isImageFile(names[j])) tail.prepend(j);
+        out = head + tail;
+    } else if (type == 3) {
+        for (int i = 0; i < n; ++i)
+            if (isImageFile(names[i])) out.append(i);
+    }
+    return out;
+}
+
+void groupMd5ListOfPaths(const QStringList &paths, QList<QByteArray> *out, int type) {
+    out->clear();
+    for (int i : representativeIndexes(paths, type)) out->append(AuxFile::md5(paths[i], -1));
+}
+
+void groupMd5ListOfDir(const QString &dir, const QStringList &names, QList<QByteArray> *out, int type) {
+    QStringList paths;
+    for (const QString &n : names) paths.append(dir + QLatin1Char('/') + n);
+    groupMd5ListOfPaths(paths, out, type);
+}
+
+void groupMd5ListOfZip(const QList<FileData> &members, QList<QByteArray> *out, int type) {
+    out->clear();
+    QStringList names;
+    for (const FileData &m : members) names.append(m.name);
+    for (int i : representativeIndexes(names, type)) out->append(md5OfBytes(members[i].data));
+}
+
+bool isSafeGroupName(const QString &name) {
+    if (name.isEmpty() || name.contains(QLatin1Char('\\')) || QDir::isAbsolutePath(name)) return false;
+    if (name.size() > 1 && name[1] == QLatin1Char(':')) return false;
+    for (const QString &part : name.split(QLatin1Char('/')))
+        if (part == QLatin1String("..")) return false;
+    const QString clean = QDir::cleanPath(name);
+    return !clean.isEmpty() && clean != QLatin1String(".") && !clean.startsWith(QLatin1String("../"));
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Representative MD5 lists of a group (folder or zip archive). The type is a GRP_SIM_TYPE
+// value: 1 the first image, 2 the first two and the last two images, 3 every image; any other
+// value chooses nothing. An entry is empty when its file cannot be read.
+#include "AuxZip.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+// Positions of the chosen entries among names (the image test looks at the names only).
+QList<int> representativeIndexes(const QStringList &names, int type);
+void groupMd5ListOfPaths(const QStringList &paths, QList<QByteArray> *out, int type);
+void groupMd5ListOfDir(const QString &dir, const QStringList &names, QList<QByteArray> *out, int type);
+void groupMd5ListOfZip(const QList<FileData> &members, QList<QByteArray> *out, int type);
+// A group member name stays inside its group folder: relative, no "..", not empty.
+bool isSafeGroupName(const QString &name);
