@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 
 namespace testutil {
 
@@ -33,6 +35,17 @@ inline QImage makeImage(int w, int h, QColor bg, QColor fg, int seed = 0) {
     p.fillRect((seed * 7) % (w / 2 + 1), (seed * 13) % (h / 2 + 1), w / 3 + 1, h / 3 + 1, fg);
     p.end();
     return img;
+}
+
+// Every path below a folder, hidden entries and links included, relative to it and sorted.
+inline QStringList treeOf(const QString &root) {
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out.append(QDir(root).relativeFilePath(it.next()));
+    out.sort();
+    return out;
 }
 
 } // namespace testutil

@@ -38,7 +38,8 @@ public:
         const QList<Edge *> es = mNEs.values(node);
         for (Edge *e : es) {
             const QList<Node *> keys = mNEs.keys(e);
-            for (Node *k : keys) mNEs.remove(k, e);
+            for (Node *k : keys)
+                mNEs.remove(k, e);
             sEs.removeOne(e);
             delete e;
         }
@@ -77,8 +78,8 @@ public:
     }
 
     NodeBinFile *add(const QString &path, qint8 level = 1) {
-        NodeBinFile *n = new NodeBinFile(newNID(), path, QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Md5),
-                                         level);
+        NodeBinFile *n = new NodeBinFile(
+            newNID(), path, QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Md5), level);
         addNodeS(n);
         mPathNodes.insert(path, n);
         indexed.insert(n);
@@ -97,10 +98,13 @@ QStringList signature(Data *d) {
     QStringList out;
     for (const Node *n : std::as_const(d->sNs)) {
         const NodeBinFile *f = dynamic_cast<const NodeBinFile *>(n);
-        out << QString("N|%1|%2|%3").arg(n->path, QString::fromLatin1(f ? f->baMd5.toHex() : "?")).arg(n->level);
+        out << QString("N|%1|%2|%3")
+                   .arg(n->path, QString::fromLatin1(f ? f->baMd5.toHex() : "?"))
+                   .arg(n->level);
     }
     QHash<const Edge *, QStringList> ends;
-    for (auto it = d->mNEs.constBegin(); it != d->mNEs.constEnd(); ++it) ends[it.value()] << it.key()->path;
+    for (auto it = d->mNEs.constBegin(); it != d->mNEs.constEnd(); ++it)
+        ends[it.value()] << it.key()->path;
     for (const Edge *e : std::as_const(d->sEs)) {
         QStringList p = ends.value(e);
         p.sort();
@@ -142,24 +146,30 @@ bool load(Data *d, const QString &path, QString *msg = nullptr) {
 
 void fill(TestGraph &g, const QString &base, int nodes) {
     QList<Node *> ns;
-    for (int i = 0; i < nodes; ++i) ns << g.add(base + QString("/d%1/f%2.jpg").arg(i % 3).arg(i), qint8(1 + i % 3));
-    for (int i = 0; i + 1 < nodes; ++i) g.link(ns[i], ns[i + 1], QByteArray::number(0.8 + (i % 20) / 100.0, 'f', 2));
+    for (int i = 0; i < nodes; ++i)
+        ns << g.add(base + QString("/d%1/f%2.jpg").arg(i % 3).arg(i), qint8(1 + i % 3));
+    for (int i = 0; i + 1 < nodes; ++i)
+        g.link(ns[i], ns[i + 1], QByteArray::number(0.8 + (i % 20) / 100.0, 'f', 2));
     if (nodes > 3) g.link(ns[0], ns[nodes - 1], "1.00", 2);
 }
 
 // Hand-built stream encodings, independent of QDataStream.
 QByteArray be32(quint32 v) {
     QByteArray b(4, 0);
-    for (int i = 0; i < 4; ++i) b[i] = char((v >> (24 - 8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (24 - 8 * i)) & 0xff);
     return b;
 }
 QByteArray str16(const QString &s, bool null = false) {
     if (null) return be32(0xffffffffu);
     QByteArray b = be32(quint32(s.size() * 2));
-    for (QChar c : s) b += char(c.unicode() >> 8), b += char(c.unicode() & 0xff);
+    for (QChar c : s)
+        b += char(c.unicode() >> 8), b += char(c.unicode() & 0xff);
     return b;
 }
-QByteArray bytes(const QByteArray &a) { return be32(quint32(a.size())) + a; }
+QByteArray bytes(const QByteArray &a) {
+    return be32(quint32(a.size())) + a;
+}
 
 } // namespace
 
@@ -310,7 +320,8 @@ private slots:
         if (how == "missingBlock") g.mBlockIds.clear();
 
         QVERIFY(!ok);
-        QCOMPARE(msg, how == "stop" ? QString("keep.bf.tavo save abort") : QString("ERR Failed Write File keep.bf.tavo"));
+        QCOMPARE(msg, how == "stop" ? QString("keep.bf.tavo save abort")
+                                    : QString("ERR Failed Write File keep.bf.tavo"));
         QCOMPARE(testutil::readFile(path), before);
         QVERIFY(g.isEdit());
         QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
@@ -343,7 +354,8 @@ private slots:
         const QString bad = tmp.path() + "/bad.bf.tavo";
         QList<QByteArray> variants;
         if (how == "truncate") {
-            for (int n = 0; n < full.size(); ++n) variants << full.left(n);
+            for (int n = 0; n < full.size(); ++n)
+                variants << full.left(n);
         } else if (how == "nodeCount") {
             QByteArray b = full;
             b.replace(nodeCountAt, 4, be32(0x7fffffff));
@@ -353,7 +365,8 @@ private slots:
             // The edge count follows the 6 node records; find it by writing a graph without edges.
             TestGraph nodesOnly;
             nodesOnly.strDirBase = "/b";
-            for (Node *n : std::as_const(src.sNs)) nodesOnly.addNodeS(cloneNode(n));
+            for (Node *n : std::as_const(src.sNs))
+                nodesOnly.addNodeS(cloneNode(n));
             QVERIFY(save(&nodesOnly, bad, true));
             const int edgeCountAt = int(testutil::readFile(bad).size()) - 8;
             b.replace(edgeCountAt, 4, be32(0x7ffffff0));
@@ -417,7 +430,8 @@ private slots:
         QVERIFY(consistent(&g));
         // Fresh ids: no clash with the node that was there.
         QSet<qint32> ids;
-        for (Node *n : std::as_const(g.sNs)) ids.insert(n->id);
+        for (Node *n : std::as_const(g.sNs))
+            ids.insert(n->id);
         QCOMPARE(ids.size(), 3);
     }
 
@@ -439,7 +453,8 @@ private slots:
         ThreadDataSaveCSV t(&g, path, false);
         QVERIFY(runThread(t, &msg));
         QCOMPARE(msg, QString("pairs.csv save end"));
-        QCOMPARE(testutil::readFile(path), QByteArray("/t/a.jpg,/t/b.jpg,0.95,1\n/t/a.jpg,/t/c,d.jpg,0.81,255\n"));
+        QCOMPARE(testutil::readFile(path),
+                 QByteArray("/t/a.jpg,/t/b.jpg,0.95,1\n/t/a.jpg,/t/c,d.jpg,0.81,255\n"));
 
         // A stopped export leaves the file as it was and nothing beside it.
         QVERIFY(testutil::writeFile(path, "old"));
@@ -513,7 +528,8 @@ private slots:
         QVERIFY(QFileInfo::exists(g.cacheBlockPath(0)));
         QVERIFY(QFileInfo::exists(g.cacheBlockPath(1)));
         QVERIFY(!QFileInfo::exists(g.cacheBlockPath(2)));
-        for (Node *n : std::as_const(g.sNs)) QCOMPARE(g.isBlockInMemory(n), n->id >= 20);
+        for (Node *n : std::as_const(g.sNs))
+            QCOMPARE(g.isBlockInMemory(n), n->id >= 20);
         QVERIFY(g.sNs[5]->path.isEmpty());
 
         // A complete save still holds every node; a save with cache holds placeholders.
@@ -528,6 +544,18 @@ private slots:
         QCOMPARE(g.baFileKey, cacheKeyOfPath(path));
         QVERIFY(QFileInfo::exists(g.cachePath() + "/.sig"));
         QVERIFY(!QFileInfo::exists(cacheDir.path() + "/0/_default/0"));
+
+        // Saving with cache under a second name leaves the first file its contents.
+        const QString second = tmp.path() + "/cached2.bf.tavo";
+        QVERIFY(save(&g, second, false));
+        QCOMPARE(g.baFileKey, cacheKeyOfPath(second));
+        {
+            TestGraph s2;
+            s2.iCacheId = 0;
+            QVERIFY(load(&s2, second));
+            QVERIFY(s2.setUseCache(false));
+            QCOMPARE(signature(&s2), original);
+        }
 
         // A fresh graph of the same frame restores the placeholders from the bound folder.
         TestGraph h;
@@ -557,12 +585,14 @@ private slots:
         QVERIFY(g.setUseCache(false));
         QCOMPARE(signature(&g), original);
         QVERIFY(QFileInfo::exists(g.cacheBlockPath(0)));
-        for (Node *n : std::as_const(g.sNs)) QVERIFY(g.isBlockInMemory(n));
+        for (Node *n : std::as_const(g.sNs))
+            QVERIFY(g.isBlockInMemory(n));
 
         // A large budget keeps everything in memory; clearCacheAll removes hidden lists too.
         st->setULongLong(CACHE_APP_MAX_SIZE, 1ull << 40);
         QVERIFY(g.setUseCache(true));
-        for (Node *n : std::as_const(g.sNs)) QVERIFY(g.isBlockInMemory(n));
+        for (Node *n : std::as_const(g.sNs))
+            QVERIFY(g.isBlockInMemory(n));
         QVERIFY(testutil::writeFile(g.cachePath() + "/sub/.hidden", "x"));
         g.clearCacheAll();
         QVERIFY(!QFileInfo::exists(g.cachePath() + "/.sig"));

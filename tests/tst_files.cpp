@@ -10,20 +10,10 @@
 #include "TestUtil.h"
 
 using testutil::readFile;
+using testutil::treeOf;
 using testutil::writeFile;
 
 namespace {
-
-// Every path below a folder, hidden entries and links included, relative to it.
-QStringList treeOf(const QString &root) {
-    QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out.append(QDir(root).relativeFilePath(it.next()));
-    out.sort();
-    return out;
-}
 
 bool makeLink(const QString &target, const QString &link) {
     return QFile::link(target, link);

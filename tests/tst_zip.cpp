@@ -12,6 +12,7 @@
 #include "TestUtil.h"
 
 using testutil::readFile;
+using testutil::treeOf;
 using testutil::writeFile;
 
 namespace {
@@ -36,16 +37,6 @@ bool makeZip(const QString &path, const QList<Member> &members, const QDateTime 
     }
     zip.close();
     return zip.getZipError() == UNZ_OK;
-}
-
-QStringList treeOf(const QString &root) {
-    QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out.append(QDir(root).relativeFilePath(it.next()));
-    out.sort();
-    return out;
 }
 
 QStringList namesOf(const QList<FileData> &list) {
@@ -86,6 +77,7 @@ private slots:
     void unzipRoundTripWithTimes();
     void unzipSubFolderAndFreeNames();
     void unzipEmptyArchiveFails();
+    void failedUnzipRemovesOnlyFoldersItMade();
 
     void safeMemberNames_data();
     void safeMemberNames();
@@ -218,6 +210,24 @@ void TestZip::unzipEmptyArchiveFails() {
     QVERIFY(!target.isEmpty());
 }
 
+void TestZip::failedUnzipRemovesOnlyFoldersItMade() {
+    QTemporaryDir tmp;
+    const QString target0 = tmp.path() + "/out";
+    QVERIFY(QDir().mkpath(target0 + "/keep/inner"));
+    QVERIFY(writeFile(target0 + "/f", "a file where the member wants a folder"));
+    const QString zipPath = tmp.path() + "/bad.zip";
+    QVERIFY(makeZip(zipPath, {{"made/deeper/", {}}, {"f/x.jpg", "x"}}));
+    QString target = target0;
+    QVERIFY(!unzipToDir(zipPath, target, false, nullptr));
+    // The user's empty folders stay; the ones made for the archive are gone again.
+    QCOMPARE(treeOf(target0), QStringList({"f", "keep", "keep/inner"}));
+
+    // A target folder made by the call goes too when it is left empty.
+    target = tmp.path() + "/new/out";
+    QVERIFY(!unzipToDir(zipPath, target, false, nullptr));
+    QVERIFY(!QFile::exists(tmp.path() + "/new"));
+}
+
 void TestZip::safeMemberNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("safe");
@@ -228,7 +238,11 @@ void TestZip::safeMemberNames_data() {
     QTest::newRow("backslashes as folders") << "d\\a.jpg" << true << "d/a.jpg";
     QTest::newRow("dot parts") << "./d/./a" << true << "d/a";
     QTest::newRow("dots in a name") << "a..b.jpg" << true << "a..b.jpg";
-    QTest::newRow("leading up") << "../evil.txt" << false << "";
+    QTest::newRow("leading up dropped") << "../evil.txt" << true << "evil.txt";
+    QTest::newRow("leading ups dropped") << "../../x.jpg" << true << "x.jpg";
+    QTest::newRow("leading backslash ups dropped") << "..\\..\\x.jpg" << true << "x.jpg";
+    QTest::newRow("only ups") << "../../" << false << "";
+    QTest::newRow("up after dot") << "./../x" << false << "";
     QTest::newRow("absolute") << "/abs.txt" << false << "";
     QTest::newRow("up in the middle") << "a/../../x" << false << "";
     QTest::newRow("harmless up still refused") << "a/../b" << false << "";
@@ -254,7 +268,7 @@ void TestZip::craftedArchiveExtractsNothingOutside() {
     QVERIFY(QDir().mkpath(base));
     const QString zipPath = tmp.path() + "/evil.zip";
     const bool absBefore = QFile::exists("/abs.txt");
-    QVERIFY(makeZip(zipPath, {{"../evil.txt", "e"},
+    QVERIFY(makeZip(zipPath, {{"../../x.jpg", "e"},
                               {"/abs.txt", "a"},
                               {"a/../../x", "x"},
                               {"a\\..\\y", "y"},
@@ -263,8 +277,11 @@ void TestZip::craftedArchiveExtractsNothingOutside() {
     QString target = base + "/out";
     QStringList extracted;
     QVERIFY(unzipToDir(zipPath, target, false, &extracted));
-    QCOMPARE(extracted, QStringList{target + "/ok.txt"});
-    QCOMPARE(treeOf(tmp.path()), QStringList({"base", "base/out", "base/out/ok.txt", "evil.zip"}));
+    // Leading "../" parts are dropped: such members land in the folder itself.
+    QCOMPARE(extracted, QStringList({target + "/x.jpg", target + "/ok.txt"}));
+    QCOMPARE(readFile(target + "/x.jpg"), QByteArray("e"));
+    QCOMPARE(treeOf(tmp.path()),
+             QStringList({"base", "base/out", "base/out/ok.txt", "base/out/x.jpg", "base/out/z", "evil.zip"}));
     if (!absBefore) QVERIFY(!QFile::exists("/abs.txt"));
 }
 

@@ -519,11 +519,6 @@ void AppSettings::markChanged() {
     ++nChangeSerial;
 }
 
-void AppSettings::storeDirect(int id, const QVariant &v) {
-    QWriteLocker l(&lock);
-    mValues.insert(id, v);
-}
-
 void AppSettings::setString(int id, const QString &v) {
     QWriteLocker l(&lock);
     if (valueUnlocked(id).toString() != v) markChanged();

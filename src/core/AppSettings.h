@@ -477,7 +477,6 @@ private:
     AppSettings &operator=(const AppSettings &) = delete;
 
     QVariant valueUnlocked(int id) const { return mValues.value(id); }
-    void storeDirect(int id, const QVariant &v);
     // Caller holds the write lock.
     void markChanged();
     void fitPerModeLists(int nModes);

@@ -1,6 +1,5 @@
 #include "AuxZip.h"
 
-#include "AuxDust.h"
 #include "AuxFile.h"
 #include "AuxText.h"
 
@@ -79,6 +78,9 @@ bool readZipEntries(const QString &zipPath, QList<FileData> &out, bool skipDirEn
 bool safeMemberPath(const QString &memberName, QString *relative) {
     QString n = memberName;
     n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Archives made from a parent folder carry leading "../": those members go into the folder itself.
+    while (n.startsWith(QLatin1String("../")))
+        n.remove(0, 3);
     if (n.startsWith(QLatin1Char('/'))) return false;
     if (n.size() >= 2 && n.at(1) == QLatin1Char(':')) return false;
     QStringList parts;
@@ -96,9 +98,9 @@ namespace {
 
 enum class MakeDirs { Ok, Refused, Failed };
 
-// Makes the folders of rel below root one by one; a symbolic link on the way could lead outside the
-// root, so it is refused rather than followed.
-MakeDirs makeDirsInside(const QString &root, const QString &rel) {
+// Makes the folders of rel below root one by one, each new one appended to made; a symbolic link on the
+// way could lead outside the root, so it is refused rather than followed.
+MakeDirs makeDirsInside(const QString &root, const QString &rel, QStringList &made) {
     QString cur = root;
     const QStringList parts = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
@@ -107,6 +109,7 @@ MakeDirs makeDirsInside(const QString &root, const QString &rel) {
         if (fi.isSymLink()) return MakeDirs::Refused;
         if (fi.isDir()) continue;
         if (fi.exists() || !QDir().mkdir(cur)) return MakeDirs::Failed;
+        made.append(cur);
     }
     return MakeDirs::Ok;
 }
@@ -130,11 +133,15 @@ bool copyBytes(QIODevice &from, QIODevice &to) {
 bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, QStringList *extracted) {
     if (!QFileInfo::exists(zipPath)) return false;
     if (extracted) extracted->clear();
+    // Folders this call creates, parents first; a failed unzip removes those still empty, and only
+    // those: empty folders the user had there before are not ours to remove.
+    QStringList madeDirs;
     if (targetDir.isEmpty()) {
         QString dir = parentOfPath(absCleanPath(zipPath));
         if (makeSubFolder) {
             const QString sub = freeNumberedName(joinPath(dir, baseNameOfPath(zipPath)));
             if (!QDir().mkpath(sub)) return false;
+            madeDirs.append(sub);
             dir = sub;
         }
         targetDir = dir;
@@ -142,7 +149,15 @@ bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, 
 
     bool opened = false;
     bool failed = false;
-    if (!QFileInfo(targetDir).isDir() && !QDir().mkpath(targetDir)) failed = true;
+    if (!QFileInfo(targetDir).isDir()) {
+        QStringList missing;
+        for (QString p = absCleanPath(targetDir); !p.isEmpty() && !pathTaken(p); p = parentOfPath(p))
+            missing.prepend(p);
+        if (QDir().mkpath(targetDir))
+            madeDirs += missing;
+        else
+            failed = true;
+    }
 
     QuaZip zip(zipPath);
     if (!failed && zip.open(QuaZip::mdUnzip)) {
@@ -163,7 +178,7 @@ bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, 
             }
             const bool dirEntry =
                 info.name.endsWith(QLatin1Char('/')) || info.name.endsWith(QLatin1Char('\\'));
-            const MakeDirs made = makeDirsInside(targetDir, dirEntry ? rel : parentOfPath(rel));
+            const MakeDirs made = makeDirsInside(targetDir, dirEntry ? rel : parentOfPath(rel), madeDirs);
             if (made != MakeDirs::Ok || dirEntry) {
                 file.close();
                 if (made == MakeDirs::Failed) {
@@ -196,8 +211,9 @@ bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, 
 
     const bool ok = opened && !failed;
     if (!ok) {
-        QStringList ignored;
-        removeEmptyDirs(targetDir, ignored, true);
+        // Deepest first; rmdir leaves any folder that holds something.
+        for (qsizetype i = madeDirs.size() - 1; i >= 0; --i)
+            QDir().rmdir(madeDirs.at(i));
     }
     return ok;
 }

@@ -27,14 +27,14 @@ constexpr qint64 ZIP_READ_MAX_TOTAL = qint64(1024) * 1024 * 1024;
 bool readZipEntries(const QString &zipPath, QList<FileData> &out, bool skipDirEntries, bool naturalOrder,
                     qint64 maxMemberBytes = ZIP_READ_MAX_MEMBER, qint64 maxTotalBytes = ZIP_READ_MAX_TOTAL);
 
-// Member name as a path relative to the unzip folder ("\" read as "/"); false for a name that could
-// land outside it (absolute, drive-lettered, or with a ".." part) or that is empty.
+// Member name as a path relative to the unzip folder ("\" read as "/", leading "../" dropped); false for
+// a name that could land outside it (absolute, drive-lettered, or still with a ".." part) or that is empty.
 bool safeMemberPath(const QString &memberName, QString *relative);
 
 // Unpacks an archive into targetDir (in and out). An empty targetDir becomes the archive's folder, with
 // makeSubFolder a new free sub-folder named after the archive. Members that could land outside the
 // folder are skipped; taken file names give way to free ones; files get their member's time. False
-// when no member was read or one failed; the folders left empty are then removed again.
+// when no member was read or one failed; the folders this call made and left empty are then removed.
 bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, QStringList *extracted);
 
 // Packs the files below a folder into a new archive (deflated, names relative to the folder). An empty

@@ -1,33 +1,11 @@
 #pragma once
 
-#include "CmdBase.h"
+#include "CmdEdit.h"
 
-#include <QString>
-#include <QStringList>
+// The undoable edits of the AVGHASH_FILE mode (see CmdEdit.h).
 
-// Undoable edits of the AVGHASH_FILE mode; each calls back its frame, found by frame id.
+using CmdAvgHashFileNodeRename = CmdNodeRenameOf<CmdModeAvgHashFile>;
+using CmdAvgHashFileNodeDelete = CmdNodeDeleteOf<CmdModeAvgHashFile>;
 
-class CmdAvgHashFileNodeRename : public CmdBase {
-public:
-    CmdAvgHashFileNodeRename(const QString &from, const QString &to, int frmId);
-    bool redo() override;
-    bool undo() override;
-    QString text() const override;
-
-    QString strFrom;
-    QString strTo;
-    int iFrmId;
-};
-
-class CmdAvgHashFileNodeDelete : public CmdBase {
-public:
-    CmdAvgHashFileNodeDelete(const QString &path, int frmId, int side);
-    bool redo() override;
-    bool undo() override;
-    QString text() const override;
-
-    QString strPath;
-    QString strDustPath;
-    int iFrmId;
-    int iSide;
-};
+extern template class CmdNodeRenameOf<CmdModeAvgHashFile>;
+extern template class CmdNodeDeleteOf<CmdModeAvgHashFile>;

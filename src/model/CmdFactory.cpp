@@ -1,5 +1,6 @@
 #include "CmdFactory.h"
 
+#include "AuxFile.h"
 #include "CmdAvgHashFile.h"
 #include "CmdAvgHashGroup.h"
 #include "CmdBinFile.h"
@@ -8,22 +9,49 @@
 #include "CmdOpenCVFile.h"
 #include "CmdOpenCVGroup.h"
 
-#include <QFileInfo>
-
 namespace {
 
 bool pushOrFail(CmdBase *cmd) {
     return cmd ? CmdMng::push(cmd) : false;
 }
 
+// The command of one kind for a file mode (1, 13, 20); null for any other mode id.
+template <template <class> class Kind, class... Args> CmdBase *newFileCmd(int modeId, const Args &...args) {
+    switch (modeId) {
+    case CmdModeBinFile::modeId:
+        return new Kind<CmdModeBinFile>(args...);
+    case CmdModeOpenCVFile::modeId:
+        return new Kind<CmdModeOpenCVFile>(args...);
+    case CmdModeAvgHashFile::modeId:
+        return new Kind<CmdModeAvgHashFile>(args...);
+    default:
+        return nullptr;
+    }
+}
+
+// The command of one kind for a group mode (17, 19, 21); null for any other mode id.
+template <template <class> class Kind, class... Args> CmdBase *newGroupCmd(int modeId, const Args &...args) {
+    switch (modeId) {
+    case CmdModeBinGroup::modeId:
+        return new Kind<CmdModeBinGroup>(args...);
+    case CmdModeOpenCVGroup::modeId:
+        return new Kind<CmdModeOpenCVGroup>(args...);
+    case CmdModeAvgHashGroup::modeId:
+        return new Kind<CmdModeAvgHashGroup>(args...);
+    default:
+        return nullptr;
+    }
+}
+
 // A group counts as a zip only when it is an existing file whose (lower-cased) suffix is "zip":
 // a folder named x.zip is a folder.
 bool isZipFile(const QString &path) {
-    const QFileInfo fi(path);
-    return fi.isFile() && fi.suffix().toLower() == QLatin1String("zip");
+    return isFile(path) && hasSuffix(path, QStringLiteral("zip"));
 }
 
 // Splits at the last "/": the parts before it joined again are the parent, the last part the name.
+// (Unlike parentOfPath, a group right below the root gets the empty parent, so that
+// parent + "/" + name gives the root again.)
 void splitPath(const QString &path, QString &parent, QString &name) {
     const qsizetype i = path.lastIndexOf(QLatin1Char('/'));
     if (i < 0) {
@@ -35,12 +63,6 @@ void splitPath(const QString &path, QString &parent, QString &name) {
     }
 }
 
-// The name less its last suffix.
-QString withoutLastSuffix(const QString &name) {
-    const qsizetype i = name.lastIndexOf(QLatin1Char('.'));
-    return i < 0 ? name : name.left(i);
-}
-
 } // namespace
 
 void dirSwapNewPaths(const QString &pathA, const QString &pathB, QString &newA, QString &newB) {
@@ -50,158 +72,50 @@ void dirSwapNewPaths(const QString &pathA, const QString &pathB, QString &newA, 
     const bool zipA = isZipFile(pathA);
     const bool zipB = isZipFile(pathB);
     if (zipA && !zipB) {
-        nameA = withoutLastSuffix(nameA);
+        nameA = baseNameOfPath(nameA);
         nameB += QLatin1String(".zip");
     } else if (zipB && !zipA) {
         nameA += QLatin1String(".zip");
-        nameB = withoutLastSuffix(nameB);
+        nameB = baseNameOfPath(nameB);
     }
     newA = parentA + QLatin1Char('/') + nameB;
     newB = parentB + QLatin1Char('/') + nameA;
 }
 
 bool cmdNodeRename(int modeId, QString oldPath, QString newPath, int frmId) {
-    CmdBase *cmd = nullptr;
-    switch (modeId) {
-    case 1:
-        cmd = new CmdBFNodeRename(oldPath, newPath, frmId);
-        break;
-    case 13:
-        cmd = new CmdOpenCVFNodeRename(oldPath, newPath, frmId);
-        break;
-    case 20:
-        cmd = new CmdAvgHashFileNodeRename(oldPath, newPath, frmId);
-        break;
-    }
-    return pushOrFail(cmd);
+    return pushOrFail(newFileCmd<CmdNodeRenameOf>(modeId, oldPath, newPath, frmId));
 }
 
 bool cmdNodeDelete(int modeId, QString path, int frmId, int side) {
-    CmdBase *cmd = nullptr;
-    switch (modeId) {
-    case 1:
-        cmd = new CmdBFNodeDelete(path, frmId, side);
-        break;
-    case 13:
-        cmd = new CmdOpenCVFNodeDelete(path, frmId, side);
-        break;
-    case 20:
-        cmd = new CmdAvgHashFileNodeDelete(path, frmId, side);
-        break;
-    }
-    return pushOrFail(cmd);
+    return pushOrFail(newFileCmd<CmdNodeDeleteOf>(modeId, path, frmId, side));
 }
 
 bool cmdGroupFileRename(int modeId, QString groupPath, QString oldName, QString newName, int frmId) {
-    CmdBase *cmd = nullptr;
-    switch (modeId) {
-    case 17:
-        cmd = new CmdBGFileRename(groupPath, oldName, newName, frmId);
-        break;
-    case 19:
-        cmd = new CmdOpenCVGFileRename(groupPath, oldName, newName, frmId);
-        break;
-    case 21:
-        cmd = new CmdAvgHashGroupFileRename(groupPath, oldName, newName, frmId);
-        break;
-    }
-    return pushOrFail(cmd);
+    return pushOrFail(newGroupCmd<CmdGroupFileRenameOf>(modeId, groupPath, oldName, newName, frmId));
 }
 
 bool cmdGroupFileListRename(int modeId, QString groupPath, QStringList oldNames, QStringList newNames,
                             int frmId) {
-    CmdBase *cmd = nullptr;
-    switch (modeId) {
-    case 17:
-        cmd = new CmdBGFileListRename(groupPath, oldNames, newNames, frmId);
-        break;
-    case 19:
-        cmd = new CmdOpenCVGFileListRename(groupPath, oldNames, newNames, frmId);
-        break;
-    case 21:
-        cmd = new CmdAvgHashGroupFileListRename(groupPath, oldNames, newNames, frmId);
-        break;
-    }
-    return pushOrFail(cmd);
+    return pushOrFail(newGroupCmd<CmdGroupFileListRenameOf>(modeId, groupPath, oldNames, newNames, frmId));
 }
 
 bool cmdGroupFileDelete(int modeId, QString groupPath, QString fileName, int frmId, int side) {
-    CmdBase *cmd = nullptr;
-    switch (modeId) {
-    case 17:
-        cmd = new CmdBGFileDelete(groupPath, fileName, frmId, side);
-        break;
-    case 19:
-        cmd = new CmdOpenCVGFileDelete(groupPath, fileName, frmId, side);
-        break;
-    case 21:
-        cmd = new CmdAvgHashGroupFileDelete(groupPath, fileName, frmId, side);
-        break;
-    }
-    return pushOrFail(cmd);
+    return pushOrFail(newGroupCmd<CmdGroupFileDeleteOf>(modeId, groupPath, fileName, frmId, side));
 }
 
 bool cmdGroupFileMoveBetweenDir(int modeId, QString sourceGroup, QString targetGroup, QStringList names,
                                 int frmId) {
-    CmdBase *cmd = nullptr;
-    switch (modeId) {
-    case 17:
-        cmd = new CmdBGFileMoveBetweenDir(sourceGroup, targetGroup, names, frmId);
-        break;
-    case 19:
-        cmd = new CmdOpenCVGFileMoveBetweenDir(sourceGroup, targetGroup, names, frmId);
-        break;
-    case 21:
-        cmd = new CmdAvgHashGroupFileMoveBetweenDir(sourceGroup, targetGroup, names, frmId);
-        break;
-    }
-    return pushOrFail(cmd);
+    return pushOrFail(newGroupCmd<CmdGroupFileMoveBetweenDirOf>(modeId, sourceGroup, targetGroup, names, frmId));
 }
 
 bool cmdGroupDirRename(int modeId, QString oldPath, QString newPath, int frmId) {
-    CmdBase *cmd = nullptr;
-    switch (modeId) {
-    case 17:
-        cmd = new CmdBGDirRename(oldPath, newPath, frmId);
-        break;
-    case 19:
-        cmd = new CmdOpenCVGDirRename(oldPath, newPath, frmId);
-        break;
-    case 21:
-        cmd = new CmdAvgHashGroupDirRename(oldPath, newPath, frmId);
-        break;
-    }
-    return pushOrFail(cmd);
+    return pushOrFail(newGroupCmd<CmdGroupDirRenameOf>(modeId, oldPath, newPath, frmId));
 }
 
 bool cmdGroupDirDelete(int modeId, QString path, int frmId, int side) {
-    CmdBase *cmd = nullptr;
-    switch (modeId) {
-    case 17:
-        cmd = new CmdBGDirDelete(path, frmId, side);
-        break;
-    case 19:
-        cmd = new CmdOpenCVGDirDelete(path, frmId, side);
-        break;
-    case 21:
-        cmd = new CmdAvgHashGroupDirDelete(path, frmId, side);
-        break;
-    }
-    return pushOrFail(cmd);
+    return pushOrFail(newGroupCmd<CmdGroupDirDeleteOf>(modeId, path, frmId, side));
 }
 
 bool cmdGroupDirSwap(int modeId, QString pathA, QString pathB, int frmId) {
-    CmdBase *cmd = nullptr;
-    switch (modeId) {
-    case 17:
-        cmd = new CmdBGDirSwap(pathA, pathB, frmId);
-        break;
-    case 19:
-        cmd = new CmdOpenCVGDirSwap(pathA, pathB, frmId);
-        break;
-    case 21:
-        cmd = new CmdAvgHashGroupDirSwap(pathA, pathB, frmId);
-        break;
-    }
-    return pushOrFail(cmd);
+    return pushOrFail(newGroupCmd<CmdGroupDirSwapOf>(modeId, pathA, pathB, frmId));
 }

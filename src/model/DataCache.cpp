@@ -27,7 +27,9 @@ void insertSorted(QList<qint32> &ids, qint32 id) {
     if (it == ids.end() || *it != id) ids.insert(it, id);
 }
 
-bool containsSorted(const QList<qint32> &ids, qint32 id) { return std::binary_search(ids.begin(), ids.end(), id); }
+bool containsSorted(const QList<qint32> &ids, qint32 id) {
+    return std::binary_search(ids.begin(), ids.end(), id);
+}
 
 // Drops a node's contents from memory; the id stays so the node can be filled again.
 void dropContents(Node *node) {
@@ -38,7 +40,9 @@ void dropContents(Node *node) {
 
 } // namespace
 
-bool Data::isUseCache() { return !bNoCache; }
+bool Data::isUseCache() {
+    return !bNoCache;
+}
 
 bool Data::hasNoFileKey() {
     QMutexLocker lock(&mutex);
@@ -53,9 +57,13 @@ QString Data::cachePathOf(const QByteArray &key) {
     return root + "/" + QString::fromLatin1(safe);
 }
 
-QString Data::cachePath() { return cachePathOf(baFileKey); }
+QString Data::cachePath() {
+    return cachePathOf(baFileKey);
+}
 
-QString Data::cacheBlockPath(int block) { return cachePath() + "/" + QString::number(block); }
+QString Data::cacheBlockPath(int block) {
+    return cachePath() + "/" + QString::number(block);
+}
 
 bool Data::makeCachePath() {
     const QString path = cachePath();
@@ -123,7 +131,8 @@ bool Data::setUseCache(bool on) {
     if (!mBlockIds.isEmpty()) {
         QHash<qint32, Node *> byId;
         byId.reserve(sNs.size());
-        for (Node *node : std::as_const(sNs)) byId.insert(node->id, node);
+        for (Node *node : std::as_const(sNs))
+            byId.insert(node->id, node);
         const QMap<int, QList<qint32>> blocks = mBlockIds;
         mBlockIds.clear();
         for (auto it = blocks.constBegin(); it != blocks.constEnd(); ++it) {
@@ -139,7 +148,8 @@ bool Data::setUseCache(bool on) {
                     node->bFeature = false;
                     filled.insert(rec->id);
                     // Placeholders restored by a load were never looked up by path or indexed.
-                    if (!node->path.isEmpty() && !mPathNodes.contains(node->path)) mPathNodes.insert(node->path, node);
+                    if (!node->path.isEmpty() && !mPathNodes.contains(node->path))
+                        mPathNodes.insert(node->path, node);
                     indexNode(node);
                 }
             }
@@ -173,7 +183,8 @@ bool Data::swapOutBlocks() {
 
     while (lCacheBlock.size() > 4 && quint64(std::max<qint64>(0, nEdgeMem + nCacheMem)) > budget) {
         if (!membersBuilt) {
-            for (Node *node : std::as_const(sNs)) members[cacheBlockOfId(node->id, n)].append(node);
+            for (Node *node : std::as_const(sNs))
+                members[cacheBlockOfId(node->id, n)].append(node);
             membersBuilt = true;
         }
         const int b = lCacheBlock.takeLast();
@@ -195,7 +206,8 @@ bool Data::swapOutBlocks() {
             QList<Node *> existing;
             if (QFileInfo(path).isFile()) readNodeRecords(path, modeId, existing);
             QHash<qint32, const Node *> existingById;
-            for (const Node *rec : std::as_const(existing)) existingById.insert(rec->id, rec);
+            for (const Node *rec : std::as_const(existing))
+                existingById.insert(rec->id, rec);
             bool upToDate = !changed && !existing.isEmpty();
             for (int i = 0; upToDate && i < inMemory.size(); ++i) {
                 const Node *rec = existingById.value(inMemory.at(i)->id);
@@ -204,7 +216,8 @@ bool Data::swapOutBlocks() {
             bool written = true;
             if (!upToDate) {
                 QSet<qint32> incoming;
-                for (const Node *node : std::as_const(inMemory)) incoming.insert(node->id);
+                for (const Node *node : std::as_const(inMemory))
+                    incoming.insert(node->id);
                 QList<const Node *> records;
                 for (const Node *rec : std::as_const(existing))
                     if (!incoming.contains(rec->id)) records.append(rec);

@@ -49,21 +49,27 @@ float dataFileVersionOfMagic(const QString &magic) {
     return ok ? v : 0;
 }
 
-float dataFileVersion(const QString &path) { return dataFileVersionOfMagic(readDataFileMagic(path)); }
+float dataFileVersion(const QString &path) {
+    return dataFileVersionOfMagic(readDataFileMagic(path));
+}
 
-QByteArray cacheKeyOfPath(const QString &path) { return hexOf(md5OfString(path)); }
+QByteArray cacheKeyOfPath(const QString &path) {
+    return hexOf(md5OfString(path));
+}
 
 bool isSafeCacheKey(const QByteArray &key) {
     if (key.isEmpty() || key.size() > 128) return false;
     for (char c : key) {
-        const bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-                        c == '-';
+        const bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
 }
 
-int effectiveCacheBlockSize(int blockSize) { return blockSize >= 1 ? blockSize : 10; }
+int effectiveCacheBlockSize(int blockSize) {
+    return blockSize >= 1 ? blockSize : 10;
+}
 
 int cacheBlockOfId(qint32 id, int blockSize) {
     return int(quint32(id) / quint32(effectiveCacheBlockSize(blockSize)));
@@ -74,7 +80,8 @@ QByteArray nodeRecordBytes(const QList<const Node *> &nodes) {
     QDataStream out(&bytes, QIODevice::WriteOnly);
     setDataStreamFormat(out);
     out << qint32(nodes.size());
-    for (const Node *node : nodes) node->write(out);
+    for (const Node *node : nodes)
+        node->write(out);
     return bytes;
 }
 
@@ -84,7 +91,8 @@ bool writeNodeRecords(const QString &path, const QList<const Node *> &nodes) {
     QDataStream out(&file);
     setDataStreamFormat(out);
     out << qint32(nodes.size());
-    for (const Node *node : nodes) node->write(out);
+    for (const Node *node : nodes)
+        node->write(out);
     if (out.status() != QDataStream::Ok) {
         file.cancelWriting();
         return false;
@@ -100,7 +108,8 @@ bool readNodeRecords(const QString &path, int modeId, QList<Node *> &out) {
     qint32 count = 0;
     in >> count;
     // Every record holds at least its id: a count beyond the bytes left is damage.
-    if (in.status() != QDataStream::Ok || count < 0 || qint64(count) * 4 > file.bytesAvailable()) return false;
+    if (in.status() != QDataStream::Ok || count < 0 || qint64(count) * 4 > file.bytesAvailable())
+        return false;
     for (qint32 i = 0; i < count; ++i) {
         Node *node = newNodeOfMode(modeId);
         if (!node) return false;
@@ -163,6 +172,18 @@ bool removeTree(const QString &folder) {
     return QDir().rmdir(folder);
 }
 
+bool copyTree(const QString &source, const QString &target) {
+    if (!QDir().mkdir(target)) return false;
+    for (const QFileInfo &fi : entriesOf(source)) {
+        if (fi.isSymLink()) continue;
+        const QString to = target + "/" + fi.fileName();
+        const bool ok =
+            fi.isDir() ? copyTree(fi.absoluteFilePath(), to) : QFile::copy(fi.absoluteFilePath(), to);
+        if (!ok) return false;
+    }
+    return true;
+}
+
 QStringList readSigLines(const QString &sigPath) {
     QStringList lines;
     QFile file(sigPath);
@@ -183,7 +204,8 @@ bool writeSigLines(const QString &sigPath, const QStringList &lines) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
     QTextStream out(&file);
     out.setEncoding(QStringConverter::System);
-    for (const QString &line : lines) out << line << "\n";
+    for (const QString &line : lines)
+        out << line << "\n";
     out.flush();
     if (out.status() != QTextStream::Ok) {
         file.cancelWriting();

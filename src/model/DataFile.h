@@ -53,6 +53,9 @@ void removeFilesBelow(const QString &folder);
 // Deletes the folder tree (hidden files included, links never followed); true when nothing is left.
 bool removeTree(const QString &folder);
 
+// Copies the folder tree into a new folder (hidden files included; links are not copied).
+bool copyTree(const QString &source, const QString &target);
+
 // ".sig" list of a cache folder: the data file paths bound to it, one a line, system code page.
 QStringList readSigLines(const QString &sigPath);
 bool writeSigLines(const QString &sigPath, const QStringList &lines);

@@ -20,9 +20,13 @@
 
 namespace {
 
-QString lastPart(const QString &path) { return path.mid(path.lastIndexOf('/') + 1); }
+QString lastPart(const QString &path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
 
-QString cleanAbsolute(const QString &path) { return QDir(QDir::cleanPath(path)).absolutePath(); }
+QString cleanAbsolute(const QString &path) {
+    return QDir(QDir::cleanPath(path)).absolutePath();
+}
 
 bool isBlockFileName(const QString &name) {
     if (name.isEmpty() || name.size() > 11) return false;
@@ -50,7 +54,8 @@ struct Triple {
 
 } // namespace
 
-ThreadDataLoad::ThreadDataLoad(Data *data, const QString &path) : QThread(nullptr), data(data), strPath(path) {
+ThreadDataLoad::ThreadDataLoad(Data *data, const QString &path)
+    : QThread(nullptr), data(data), strPath(path) {
     if (data) data->setStop(false);
 }
 
@@ -59,7 +64,9 @@ void ThreadDataLoad::slotStop() {
     if (data) data->setStop(true);
 }
 
-QString ThreadDataLoad::text(const char *source) const { return tr(source); }
+QString ThreadDataLoad::text(const char *source) const {
+    return tr(source);
+}
 
 bool ThreadDataLoad::acceptMagic(const QString &magic, const QString &prefix, QString *version) const {
     if (!magic.startsWith(prefix)) return false;
@@ -74,9 +81,13 @@ void ThreadDataLoad::readModeHeader(QDataStream &in, const QString &version) {
         data->readHeaderPrev(in);
 }
 
-bool ThreadDataLoad::isFullNode(const Node *node) const { return !node->path.isEmpty() && featureSize(node) > 0; }
+bool ThreadDataLoad::isFullNode(const Node *node) const {
+    return !node->path.isEmpty() && featureSize(node) > 0;
+}
 
-void ThreadDataLoad::readEdge(QDataStream &in, Edge &edge) const { in >> edge; }
+void ThreadDataLoad::readEdge(QDataStream &in, Edge &edge) const {
+    in >> edge;
+}
 
 void ThreadDataLoad::finish(bool ok, const QString &message) {
     bOk = ok;
@@ -90,7 +101,8 @@ void ThreadDataLoad::run() {
     const QString badFormat = text(QT_TR_NOOP("ERR UnSupport Format %1")).arg(name);
     if (!data) return finish(false, text(QT_TR_NOOP("ERR Failed Open File %1")).arg(name));
     QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly)) return finish(false, text(QT_TR_NOOP("ERR Failed Open File %1")).arg(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return finish(false, text(QT_TR_NOOP("ERR Failed Open File %1")).arg(name));
     const int modeId = modeIdOfData(data);
 
     // Which cache folder holds the contents of the file's placeholders.
@@ -99,7 +111,8 @@ void ThreadDataLoad::run() {
     const QString fileDir = data->cachePathOf(fileKey);
     bool cacheValid = false;
     bool cacheElsewhere = false;
-    if (QFileInfo(fileDir).isDir() && !QFileInfo(fileDir).isSymLink() && sigBindsFile(fileDir + "/.sig", strPath)) {
+    if (QFileInfo(fileDir).isDir() && !QFileInfo(fileDir).isSymLink() &&
+        sigBindsFile(fileDir + "/.sig", strPath)) {
         cacheValid = true;
         cacheElsewhere = currentDir != fileDir;
     }
@@ -112,8 +125,10 @@ void ThreadDataLoad::run() {
     }
 
     QSet<qint32> usedIds;
-    for (const Node *node : std::as_const(data->sNs)) usedIds.insert(node->id);
-    for (const Node *node : std::as_const(data->sNq)) usedIds.insert(node->id);
+    for (const Node *node : std::as_const(data->sNs))
+        usedIds.insert(node->id);
+    for (const Node *node : std::as_const(data->sNq))
+        usedIds.insert(node->id);
 
     QDataStream in(&file);
     setDataStreamFormat(in);
@@ -141,7 +156,7 @@ void ThreadDataLoad::run() {
     const QDir baseDir(base);
 
     QList<Entry> entries;
-    QHash<qint32, int> readIds;  // id as read -> index in entries
+    QHash<qint32, int> readIds; // id as read -> index in entries
     QSet<QString> seenPaths;
     QHash<qint32, int> available; // placeholder id -> block file number in the file's cache folder
     bool availableScanned = false;
@@ -152,7 +167,8 @@ void ThreadDataLoad::run() {
     int counter = 0;
 
     auto cleanup = [&]() {
-        for (Entry &e : entries) delete e.node;
+        for (Entry &e : entries)
+            delete e.node;
         entries.clear();
         qDeleteAll(edgeMap);
         edgeMap.clear();
@@ -163,21 +179,23 @@ void ThreadDataLoad::run() {
     };
     auto scanAvailable = [&]() {
         availableScanned = true;
-        QFileInfoList files =
-            QDir(fileDir).entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Time | QDir::Reversed);
+        QFileInfoList files = QDir(fileDir).entryInfoList(
+            QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Time | QDir::Reversed);
         for (const QFileInfo &fi : std::as_const(files)) {
             if (!isBlockFileName(fi.fileName())) continue;
             QList<Node *> records;
             readNodeRecords(fi.absoluteFilePath(), modeId, records);
             const int number = fi.fileName().toInt();
-            for (const Node *rec : std::as_const(records)) available.insert(rec->id, number);
+            for (const Node *rec : std::as_const(records))
+                available.insert(rec->id, number);
             qDeleteAll(records);
         }
     };
 
     qint32 nodeCount = 0;
     in >> nodeCount;
-    if (in.status() != QDataStream::Ok || !countFits(nodeCount, complete ? 4 : 5)) return finish(false, badFormat);
+    if (in.status() != QDataStream::Ok || !countFits(nodeCount, complete ? 4 : 5))
+        return finish(false, badFormat);
     for (qint32 i = 0; i < nodeCount; ++i) {
         if (stopTestEveryNode() && bStop) {
             stopped = true;
@@ -331,7 +349,8 @@ void ThreadDataLoad::run() {
             QList<Node *> records;
             readNodeRecords(fileDir + "/" + QString::number(it.key()), modeId, records);
             QHash<qint32, Node *> byId;
-            for (Node *rec : std::as_const(records)) byId.insert(rec->id, rec);
+            for (Node *rec : std::as_const(records))
+                byId.insert(rec->id, rec);
             for (int idx : it.value()) {
                 Entry &e = entries[idx];
                 Node *rec = byId.take(e.oldId);
@@ -351,7 +370,8 @@ void ThreadDataLoad::run() {
             const QString path = targetDir + "/" + QString::number(it.key());
             // Records already in the target file stay unless replaced by the same id.
             QSet<qint32> incoming;
-            for (const Node *rec : it.value()) incoming.insert(rec->id);
+            for (const Node *rec : it.value())
+                incoming.insert(rec->id);
             QList<Node *> existing;
             readNodeRecords(path, modeId, existing);
             QList<const Node *> all;
@@ -361,7 +381,8 @@ void ThreadDataLoad::run() {
             const bool ok = writeNodeRecords(path, all);
             qDeleteAll(existing);
             if (ok) {
-                for (const Node *rec : it.value()) registered[it.key()].append(rec->id);
+                for (const Node *rec : it.value())
+                    registered[it.key()].append(rec->id);
                 continue;
             }
             // Contents that could not be stored: those placeholders cannot be kept.

@@ -16,10 +16,18 @@ bool ThreadDataLoad_5_0::acceptMagic(const QString &magic, const QString &prefix
     return true;
 }
 
-void ThreadDataLoad_5_0::readModeHeader(QDataStream &in, const QString &) { data->readHeader(in); }
+void ThreadDataLoad_5_0::readModeHeader(QDataStream &in, const QString &) {
+    data->readHeader(in);
+}
 
-bool ThreadDataLoad_5_0::isFullNode(const Node *node) const { return !node->path.isEmpty(); }
+bool ThreadDataLoad_5_0::isFullNode(const Node *node) const {
+    return !node->path.isEmpty();
+}
 
-void ThreadDataLoad_5_0::readEdge(QDataStream &in, Edge &edge) const { edge.readStr(in); }
+void ThreadDataLoad_5_0::readEdge(QDataStream &in, Edge &edge) const {
+    edge.readStr(in);
+}
 
-QString ThreadDataLoad_5_0::text(const char *source) const { return tr(source); }
+QString ThreadDataLoad_5_0::text(const char *source) const {
+    return tr(source);
+}

@@ -15,7 +15,9 @@
 
 namespace {
 
-QString lastPart(const QString &path) { return path.mid(path.lastIndexOf('/') + 1); }
+QString lastPart(const QString &path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
 
 // Contents of nodes that live only in the block cache, read one block file at a time.
 class CachedContents {
@@ -53,7 +55,9 @@ private:
 ThreadDataSave::ThreadDataSave(Data *data, const QString &path, bool saveAll)
     : QThread(nullptr), data(data), strPath(path), bSaveAll(saveAll) {}
 
-void ThreadDataSave::slotStop() { bStop = true; }
+void ThreadDataSave::slotStop() {
+    bStop = true;
+}
 
 void ThreadDataSave::finish(bool ok, const QString &text) {
     bOk = ok;
@@ -180,7 +184,8 @@ void ThreadDataSave::run() {
             pending.erase(p);
         }
         if (!stopped) {
-            for (; written < edgeCount; ++written) out << qint32(-1) << qint32(-1) << qint32(-1);
+            for (; written < edgeCount; ++written)
+                out << qint32(-1) << qint32(-1) << qint32(-1);
         }
     }
 
@@ -203,8 +208,10 @@ void ThreadDataSave::run() {
     const QString newDir = data->cachePathOf(newKey);
     QString backupDir;
     bool moved = false;
+    bool copied = false;
     auto undoFolders = [&]() {
         if (moved) QDir().rename(newDir, oldDir);
+        if (copied) removeTree(newDir);
         if (!backupDir.isEmpty()) QDir().rename(backupDir, newDir);
     };
     if (oldDir != newDir) {
@@ -221,12 +228,16 @@ void ThreadDataSave::run() {
             }
         }
         if (QFileInfo(oldDir).isDir()) {
-            if (!QDir().rename(oldDir, newDir)) {
+            // A folder that serves another data file is copied, so that file keeps its contents.
+            const bool oldBound = !data->baFileKey.isEmpty() && QFileInfo(oldDir + "/.sig").isFile();
+            const bool ok = oldBound ? copyTree(oldDir, newDir) : QDir().rename(oldDir, newDir);
+            if (!ok) {
+                if (oldBound) removeTree(newDir);
                 undoFolders();
                 file.cancelWriting();
                 return finish(false, failText);
             }
-            moved = true;
+            (oldBound ? copied : moved) = true;
         }
     }
     QDir().mkpath(newDir);
@@ -253,7 +264,8 @@ void ThreadDataSave::run() {
     // The list must not look older than the file it binds.
     {
         QFile sig(sigPath);
-        if (sig.open(QIODevice::ReadWrite)) sig.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+        if (sig.open(QIODevice::ReadWrite))
+            sig.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
     }
     if (!backupDir.isEmpty()) removeTree(backupDir);
     data->baFileKey = newKey;

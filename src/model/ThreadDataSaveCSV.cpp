@@ -11,7 +11,9 @@
 ThreadDataSaveCSV::ThreadDataSaveCSV(Data *data, const QString &path, bool flag)
     : QThread(nullptr), data(data), strPath(path), bFlag(flag) {}
 
-void ThreadDataSaveCSV::slotStop() { bStop = true; }
+void ThreadDataSaveCSV::slotStop() {
+    bStop = true;
+}
 
 void ThreadDataSaveCSV::finish(bool ok, const QString &text) {
     bOk = ok;
@@ -34,7 +36,8 @@ void ThreadDataSaveCSV::run() {
     {
         QMutexLocker lock(&data->mutex);
         ends.reserve(data->sEs.size());
-        for (auto it = data->mNEs.constBegin(); it != data->mNEs.constEnd(); ++it) ends[it.value()].append(it.key());
+        for (auto it = data->mNEs.constBegin(); it != data->mNEs.constEnd(); ++it)
+            ends[it.value()].append(it.key());
     }
 
     const int n = int(data->sEs.size());

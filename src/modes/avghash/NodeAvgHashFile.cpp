@@ -4,6 +4,7 @@
 #include "ImgFeatureAvgHash.h"
 #include "NodeAvgHashGroup.h"
 #include "NodeUtil.h"
+#include "AppSettings.h"
 
 NodeAvgHashFile::NodeAvgHashFile() = default;
 
@@ -97,8 +98,8 @@ void registerAvgHashNodeClasses() {
     g.computeFeature = [](Node *n, Data *data) {
         ImgFeatureAvgHash def;
         auto *node = static_cast<NodeAvgHashGroup *>(n);
-        DataAvgHashBase::groupHashesOf(node, paramsOf(data, &def), settingGroupType(), &node->files,
-                                       &node->hashes);
+        groupFilesAndHashes(node->path, paramsOf(data, &def), settingInt(GRP_SIM_TYPE), &node->files,
+                            &node->hashes);
     };
     registerNodeClass<NodeAvgHashGroup>(g);
 }

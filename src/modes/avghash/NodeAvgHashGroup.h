@@ -59,3 +59,8 @@ void groupHashesFromDir(const QString &dir, const QStringList &names, const ImgF
                         QList<FeatureAvgHash> *out, int type);
 void groupHashesFromZip(const QList<FileData> &members, const ImgFeatureAvgHash *params, QList<FeatureAvgHash> *out,
                         int type);
+// Files and representative hashes of the group at path: a folder's image files (relative paths,
+// sub-folders included, sorted) or a zip archive's members. False (both lists empty) for any other
+// path; true otherwise, even when no hash came out.
+bool groupFilesAndHashes(const QString &path, const ImgFeatureAvgHash *params, int type, QStringList *files,
+                         QList<FeatureAvgHash> *hashes);

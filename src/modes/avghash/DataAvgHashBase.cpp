@@ -1,0 +1,580 @@
+#include "DataAvgHashBase.h"
+
+#include "AppSettings.h"
+#include "Logger.h"
+#include "NodeAvgHashFile.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <string>
+
+DataAvgHashBase::DataAvgHashBase() : tree(10) {
+    registerAvgHashNodeClasses();
+    tree.setRepresentativeHashes([this](Node *n) { return repHashesOf(n); });
+}
+
+DataAvgHashBase::~DataAvgHashBase() {
+    delete featureParam;
+    qDeleteAll(lRetired);
+}
+
+void DataAvgHashBase::setImgFeature(ImgFeatureAvgHash *param) { featureParam = param; }
+
+void DataAvgHashBase::deferFrees() {
+    QMutexLocker dl(&mutex);
+    ++nDefer;
+}
+
+QList<Edge *> DataAvgHashBase::endDeferFrees() {
+    QMutexLocker dl(&mutex);
+    if (nDefer > 0) --nDefer;
+    if (nDefer > 0) return {};
+    QList<Edge *> out;
+    out.swap(lRetired);
+    return out;
+}
+
+void DataAvgHashBase::freeEdge(Edge *edge) {
+    if (!edge) return;
+    if (nDefer > 0)
+        lRetired.append(edge);
+    else
+        delete edge;
+}
+
+// ---- membership -----------------------------------------------------------------------------
+
+void DataAvgHashBase::rebuildMembers() {
+    members.clear();
+    for (Node *n : std::as_const(sNs)) members[n] |= 1;
+    for (Node *n : std::as_const(sNq)) members[n] |= 2;
+    nMemberS = int(sNs.size());
+    nMemberQ = int(sNq.size());
+}
+
+bool DataAvgHashBase::memberIn(Node *node, int side) {
+    if (nMemberS != sNs.size() || nMemberQ != sNq.size()) rebuildMembers();
+    const int m = members.value(node, 0);
+    switch (side) {
+    case 0:
+        return m != 0;
+    case 1:
+        return (m & 1) != 0;
+    case 2:
+        return (m & 2) != 0;
+    default:
+        return false;
+    }
+}
+
+void DataAvgHashBase::trackAdded(Node *node, int side) {
+    if (nMemberS + (side == 1) != sNs.size() || nMemberQ + (side == 2) != sNq.size()) {
+        rebuildMembers();
+        return;
+    }
+    members[node] |= side == 1 ? 1 : 2;
+    if (side == 1) ++nMemberS;
+    if (side == 2) ++nMemberQ;
+}
+
+// After Data::removeFromNodeList, which takes the node from sNq when it is there, else from sNs.
+void DataAvgHashBase::trackRemoved(Node *node) {
+    auto it = members.find(node);
+    if (it == members.end()) {
+        rebuildMembers();
+        return;
+    }
+    if (it.value() & 2) {
+        it.value() &= ~2;
+        --nMemberQ;
+    } else if (it.value() & 1) {
+        it.value() &= ~1;
+        --nMemberS;
+    }
+    if (it.value() == 0) members.erase(it);
+    if (nMemberS != sNs.size() || nMemberQ != sNq.size()) rebuildMembers();
+}
+
+bool DataAvgHashBase::hasNode(Node *node, int side) {
+    QMutexLocker dl(&mutex);
+    return memberIn(node, side);
+}
+
+bool DataAvgHashBase::hasNode_lock(Node *node, int side) {
+    QMutexLocker dl(&mutex);
+    return memberIn(node, side);
+}
+
+int DataAvgHashBase::sideForEdgeFast(Node *a, Node *b) {
+    const bool sa = memberIn(a, 1), sb = memberIn(b, 1);
+    if (sa && sb) return 1;
+    if (sa || sb) return 2;
+    return 0;
+}
+
+// ---- edges ----------------------------------------------------------------------------------
+
+void DataAvgHashBase::addEdge(Node *a, Node *b, Edge *edge, int side) {
+    if (!edge) return;
+    QMutexLocker dl(&mutex);
+    Data::addEdge(a, b, edge, side);
+    if (side == 1 || side == 2) edgeEnds.insert(edge, a < b ? qMakePair(a, b) : qMakePair(b, a));
+}
+
+QList<Node *> DataAvgHashBase::endNodesIn(int side, Edge *edge) {
+    const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
+    auto it = edgeEnds.constFind(edge);
+    if (it != edgeEnds.cend()) {
+        Node *a = it.value().first, *b = it.value().second;
+        if (a != b && map.contains(a, edge) && map.contains(b, edge)) return {a, b};
+    }
+    // Not recorded here (filled in by a reader) or changed from outside: scan, in key order.
+    QList<Node *> ends;
+    for (auto m = map.cbegin(); m != map.cend(); ++m) {
+        if (m.value() != edge) continue;
+        if (ends.isEmpty() || ends.last() != m.key()) ends.append(m.key());
+    }
+    if (ends.size() == 2) edgeEnds.insert(edge, qMakePair(ends[0], ends[1]));
+    return ends;
+}
+
+void DataAvgHashBase::unlinkEdgeIn(Edge *edge, int side) {
+    QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
+    for (Node *n : endNodesIn(side, edge)) map.remove(n, edge);
+    QList<Edge *> &list = side == 2 ? sEq : sEs;
+    const qsizetype i = list.indexOf(edge);
+    if (i >= 0) list.removeAt(i);
+    if (side == 2)
+        bsEqSorted = false;
+    else
+        bsEsSorted = false;
+    nEdgeMem -= edge->memSize();
+    edgeEnds.remove(edge);
+}
+
+void DataAvgHashBase::nodesOfEdge(Edge *edge, QList<Node *> &out, int side) {
+    QMutexLocker dl(&mutex);
+    out = endNodesIn(side == 1 ? 1 : 2, edge);
+}
+
+int DataAvgHashBase::edgeCount(int side) {
+    QMutexLocker lock(&avgHashMutex);
+    return Data::edgeCount(side);
+}
+
+Edge *DataAvgHashBase::edgeBetween(Node *a, Node *b) {
+    QMutexLocker dl(&mutex);
+    const int side = sideForEdgeFast(a, b);
+    if (side == 0) return nullptr;
+    return edgeBetweenIn(a, b, side);
+}
+
+Edge *DataAvgHashBase::edgeBetween_lock(Node *a, Node *b) {
+    QMutexLocker lock(&avgHashMutex);
+    return edgeBetween(a, b);
+}
+
+bool DataAvgHashBase::deleteEdgeUnlessRaised_lock(Node *a, Node *b) {
+    const int levelDef = settingInt(EDGE_LEVEL_DEF);
+    QMutexLocker lock(&avgHashMutex);
+    // One critical section for look-up and removal: two callers never delete the same edge.
+    QMutexLocker dl(&mutex);
+    const int side = sideForEdgeFast(a, b);
+    if (side == 0) return false;
+    Edge *e = edgeBetweenIn(a, b, side);
+    if (!e) return false;
+    if (int(quint8(e->level)) > levelDef) return false;
+    unlinkEdgeIn(e, side);
+    freeEdge(e);
+    return true;
+}
+
+void DataAvgHashBase::nodesOfEdge_lock(Edge *edge, QList<Node *> &out, int side) {
+    out.clear();
+    if (side != 1 && side != 2) return;
+    QMutexLocker lock(&avgHashMutex);
+    QList<Node *> ends;
+    {
+        QMutexLocker dl(&mutex);
+        ends = endNodesIn(side, edge);
+        if (ends.size() != 2) {
+            // Broken edge: unlinked so it is not met again; not deleted, a caller may hold it.
+            QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
+            for (Node *n : ends) map.remove(n, edge);
+            (side == 2 ? sEq : sEs).removeAll(edge);
+            edgeEnds.remove(edge);
+            return;
+        }
+    }
+    out = ends;
+    if (side != 1 || !edgeEndsCheckPaths()) return;
+    bool removed = false;
+    for (Node *n : ends) {
+        if (hasPath(n->path, 1)) continue;
+        removeNodeIn(n);
+        removed = true;
+    }
+    if (removed) out.clear();
+}
+
+QList<Edge *> DataAvgHashBase::edgesOfNodes_lock(const QList<Node *> &nodes, int side) {
+    if (side != 1 && side != 2) return {};
+    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker dl(&mutex);
+    const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
+    QMap<Edge *, bool> set;
+    for (Node *n : nodes)
+        for (auto it = map.constFind(n); it != map.cend() && it.key() == n; ++it) set.insert(it.value(), true);
+    return set.keys();
+}
+
+QList<Node *> DataAvgHashBase::linkedNodes_lock(Node *node, int side) {
+    if (side != 1 && side != 2) return {};
+    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker dl(&mutex);
+    const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
+    const QList<Edge *> own = map.values(node);
+    QMap<Node *, bool> set;
+    for (Edge *e : own)
+        for (Node *n : endNodesIn(side, e))
+            if (n != node) set.insert(n, true);
+    return set.keys();
+}
+
+bool DataAvgHashBase::isFilteredOut(Node *a, Node *b) {
+    const int nodeKind = settingInt(VIEW_NODE_FILTER_LEVEL_ENUM);
+    const int edgeKind = settingInt(VIEW_EDGE_FILTER_LEVEL_ENUM);
+    // With a level filter on, the base rules apply as they are.
+    if ((nodeKind >= 2 && nodeKind <= 7) || (edgeKind >= 2 && edgeKind <= 5)) return Data::isFilteredOut(a, b);
+    const float low = float(settingDouble(VIEW_SIM_VAL_LIMIT_LOW));
+    const float high = float(settingDouble(VIEW_SIM_VAL_LIMIT_HIGH));
+    // The same rules without level filters, with the side look-ups from the indexes.
+    QMutexLocker dl(&mutex);
+    if (memberIn(a, 2) && memberIn(b, 2)) return true;
+    const int side = sideForEdgeFast(a, b);
+    Edge *e = side == 0 ? nullptr : edgeBetweenIn(a, b, side);
+    if (!e) return false;
+    const float x = e->simNumber();
+    return x < low || x > high;
+}
+
+// ---- sorting --------------------------------------------------------------------------------
+
+void DataAvgHashBase::sortEdgesIn(int side) {
+    QMutexLocker dl(&mutex);
+    if ((side == 1 || side == 0) && !bsEsSorted) {
+        sortEdgeList(sEs);
+        bsEsSorted = true;
+    }
+    if ((side == 2 || side == 0) && !bsEqSorted) {
+        sortEdgeList(sEq);
+        bsEqSorted = true;
+    }
+}
+
+void DataAvgHashBase::sortEdges_lock(int side) {
+    QMutexLocker lock(&avgHashMutex);
+    sortEdgesIn(side);
+}
+
+void DataAvgHashBase::sortEdges(int side) { sortEdgesIn(side); }
+
+void DataAvgHashBase::copyNode(Node *src, Node *dst) { Data::copyNode(src, dst); }
+
+// ---- path maps ------------------------------------------------------------------------------
+
+void DataAvgHashBase::rebuildPathIndex(int side) {
+    QHash<Node *, QString> &idx = side == 2 ? pathKeyQ : pathKeyS;
+    const QMap<QString, Node *> &map = side == 2 ? mPathNodeq : mPathNodes;
+    idx.clear();
+    // The first key in map order wins, as a scan from the front would find it.
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        if (!idx.contains(it.value())) idx.insert(it.value(), it.key());
+}
+
+QString DataAvgHashBase::pathKeyOf(int side, Node *node) {
+    QHash<Node *, QString> &idx = side == 2 ? pathKeyQ : pathKeyS;
+    const QMap<QString, Node *> &map = side == 2 ? mPathNodeq : mPathNodes;
+    auto it = idx.constFind(node);
+    if (it != idx.cend() && map.value(it.value()) == node) {
+        // Still valid; another key earlier in map order would be a duplicate entry, which only
+        // outside changes make: the size check below catches those.
+        if (idx.size() == map.size()) return it.value();
+    }
+    if (idx.size() != map.size() || it != idx.cend()) rebuildPathIndex(side);
+    return idx.value(node);
+}
+
+void DataAvgHashBase::setPathKey(int side, const QString &oldKey, const QString &newKey, Node *node) {
+    QMap<QString, Node *> &map = side == 2 ? mPathNodeq : mPathNodes;
+    QHash<Node *, QString> &idx = side == 2 ? pathKeyQ : pathKeyS;
+    if (!oldKey.isEmpty()) map.remove(oldKey);
+    if (!newKey.isEmpty()) {
+        Node *prev = map.value(newKey, nullptr);
+        map.insert(newKey, node);
+        if (prev && prev != node) idx.remove(prev);
+    }
+    idx.remove(node);
+    if (!newKey.isEmpty()) idx.insert(node, newKey);
+    if (idx.size() != map.size()) rebuildPathIndex(side);
+}
+
+bool DataAvgHashBase::addNodeIn(Node *node, int side, const QString &path) {
+    QMutexLocker dl(&mutex);
+    if (side == 1 && mPathNodes.contains(path)) return false;
+    if (side == 2 && mPathNodeq.contains(path)) return false;
+    bEdit = true;
+    if (side == 1) {
+        addNodeS(node);
+        trackAdded(node, 1);
+    } else if (side == 2) {
+        addNodeQ(node);
+        trackAdded(node, 2);
+    }
+    return true;
+}
+
+// ---- removal and clearing -------------------------------------------------------------------
+
+void DataAvgHashBase::removeNodeIn(Node *node) {
+    {
+        QMutexLocker dl(&mutex);
+        bEdit = true;
+    }
+    tree.removePayload(node);
+    QMutexLocker dl(&mutex);
+    for (int side = 1; side <= 2; ++side) {
+        const QList<Edge *> own = (side == 1 ? mNEs : mNEq).values(node);
+        for (Edge *e : own) {
+            unlinkEdgeIn(e, side);
+            freeEdge(e);
+        }
+    }
+    for (int side = 1; side <= 2; ++side) {
+        const QString key = pathKeyOf(side, node);
+        if (!key.isEmpty()) setPathKey(side, key, QString(), node);
+    }
+    removeFromNodeList(node);
+    trackRemoved(node);
+}
+
+void DataAvgHashBase::clear() {
+    QMutexLocker lock(&avgHashMutex);
+    if (clearEmptiesCache() && settingBool(B_CACHE_MEM)) clearCacheAll();
+    tree.reset();
+    QMutexLocker dl(&mutex);
+    baFileKey.clear();
+    bEdit = false;
+    strDirBase.clear();
+    QList<Node *> nodes = sNs;
+    for (Node *n : std::as_const(sNq))
+        if (!members.contains(n) || !(members.value(n) & 1)) nodes.append(n);
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    qDeleteAll(nodes);
+    for (Edge *e : std::as_const(sEs)) freeEdge(e);
+    for (Edge *e : std::as_const(sEq)) freeEdge(e);
+    sNs.clear();
+    sNq.clear();
+    sEs.clear();
+    sEq.clear();
+    mPathNodes.clear();
+    mPathNodeq.clear();
+    mNEs.clear();
+    mNEq.clear();
+    uniNID = 0;
+    uniEID = 0;
+    mCacheBlock.clear();
+    lCacheBlock.clear();
+    mBlockIds.clear();
+    nCacheMem = 0;
+    nEdgeMem = 0;
+    bsEsSorted = false;
+    bsEqSorted = false;
+    members.clear();
+    nMemberS = nMemberQ = 0;
+    edgeEnds.clear();
+    pathKeyS.clear();
+    pathKeyQ.clear();
+}
+
+void DataAvgHashBase::clearWithCache() {
+    {
+        QMutexLocker lock(&avgHashMutex);
+        clearCacheAll();
+    }
+    clear();
+}
+
+void DataAvgHashBase::clearQuery() {
+    QMutexLocker dl(&mutex);
+    const QList<Node *> queries = sNq;
+    while (!sNq.isEmpty()) {
+        Node *n = sNq.takeFirst();
+        if (!memberIn(n, 1)) tree.removePayload(n);
+    }
+    (void)queries;
+    for (Edge *e : std::as_const(sEq)) {
+        nEdgeMem -= e->memSize();
+        edgeEnds.remove(e);
+        freeEdge(e);
+    }
+    sEq.clear();
+    mPathNodeq.clear();
+    pathKeyQ.clear();
+    mNEq.clear();
+    bsEqSorted = false;
+    rebuildMembers();
+}
+
+// ---- candidates -----------------------------------------------------------------------------
+
+void DataAvgHashBase::candidatesIn(Node *node, QList<Node *> &out, int compType, bool trim) {
+    out.clear();
+    bool inS, inQ;
+    {
+        QMutexLocker dl(&mutex);
+        inS = memberIn(node, 1);
+        inQ = memberIn(node, 2);
+    }
+    if (compType == 2 && inS) {
+        const QStringList paths = settingStringList(QUERY_PATH_LIST);
+        QMutexLocker dl(&mutex);
+        for (const QString &p : paths)
+            if (Node *q = mPathNodeq.value(p, nullptr)) out.append(q);
+    } else if (compType == 1 || inQ) {
+        QList<Node *> found;
+        tree.findNeighbours(node, &found, this);
+        out = found;
+        const int n = settingInt(NE_MAX);
+        if (trim && n > 0)
+            while (out.size() > n) out.removeLast();
+    } else {
+        return;
+    }
+    QMutexLocker dl(&mutex);
+    for (int i = int(out.size()) - 1; i >= 0; --i) {
+        Node *c = out[i];
+        bool drop = false;
+        if (compType == 1)
+            drop = memberIn(c, 2);
+        else if (inS)
+            drop = !memberIn(c, 2);
+        else if (inQ)
+            drop = memberIn(c, 2);
+        if (drop) out.removeAt(i);
+    }
+}
+
+// ---- header and debug -----------------------------------------------------------------------
+
+QByteArray DataAvgHashBase::simText(float s) { return formatSimVal(double(s)).toLatin1(); }
+
+void DataAvgHashBase::writeHeader(QDataStream &out) {
+    ImgFeatureAvgHash def;
+    out << (featureParam ? *featureParam : def);
+    out << settingDouble(VIEW_SIM_VAL_LIMIT_HIGH) << settingDouble(VIEW_SIM_VAL_LIMIT_LOW)
+        << settingDouble(VIEW_SIM_VAL_LIMIT_EDGE);
+}
+
+namespace {
+
+void storeLimit(int id, int listId, int index, double v) {
+    AppSettings::instance()->setDouble(id, v);
+    QList<double> list = settingDoubleList(listId);
+    if (index >= 0 && index < list.size()) {
+        list[index] = v;
+        AppSettings::instance()->setDoubleList(listId, list);
+    }
+}
+
+} // namespace
+
+void DataAvgHashBase::readHeader(QDataStream &in) {
+    strHeaderError.clear();
+    qint32 nbit = 0;
+    in >> nbit;
+    double high = 0, low = 0, edge = 0;
+    in >> high >> low >> edge;
+    if (in.status() != QDataStream::Ok) return;
+    if (!ImgFeatureAvgHash::isValidBits(nbit)) {
+        // A hash side outside 1..64 cannot come from this program: the header is refused and
+        // nothing of it is taken over.
+        strHeaderError = QStringLiteral("AvgHash data file header rejected: nbit %1 is outside 1 to 64").arg(nbit);
+        Logger::error(strHeaderError);
+        in.setStatus(QDataStream::ReadCorruptData);
+        return;
+    }
+    if (!featureParam) featureParam = new ImgFeatureAvgHash;
+    featureParam->nbit = nbit;
+    storeLimit(VIEW_SIM_VAL_LIMIT_HIGH, VIEW_SIM_VAL_LIMIT_HIGH_LIST, iCacheId, high);
+    storeLimit(VIEW_SIM_VAL_LIMIT_LOW, VIEW_SIM_VAL_LIMIT_LOW_LIST, iCacheId, low);
+    storeLimit(VIEW_SIM_VAL_LIMIT_EDGE, VIEW_SIM_VAL_LIMIT_EDGE_LIST, iCacheId, edge);
+}
+
+void DataAvgHashBase::printDebug() {
+    QMutexLocker dl(&mutex);
+    auto line = [](const std::string &text) { std::cout << text << std::endl; };
+    auto num = [](qint64 n) { return std::to_string(n); };
+    line(std::string(debugName()) + "::printDebug()");
+    line("  strDirBase=" + std::string(strDirBase.toLocal8Bit().constData()));
+    line("  uniNID=" + std::to_string(uniNID));
+    line("  uniEID=" + std::to_string(uniEID));
+    line("  sNs.size()=" + num(sNs.size()));
+    line("  sNq.size()=" + num(sNq.size()));
+    line("  sEs.size()=" + num(sEs.size()));
+    line("  sEq.size()=" + num(sEq.size()));
+    line("  mNEs:");
+    line("    size()=" + num(mNEs.size()));
+    line("    ukey.size()=" + num(mNEs.uniqueKeys().size()));
+    line("     val.size()=" + num(mNEs.values().size()));
+    line("  mNEq:");
+    line("    size()=" + num(mNEq.size()));
+    line("    ukey.size()=" + num(mNEq.uniqueKeys().size()));
+    line("     val.size()=" + num(mNEq.values().size()));
+    line("  bsEsSorted:" + num(bsEsSorted ? 1 : 0));
+    line("  bsEqSorted:" + num(bsEqSorted ? 1 : 0));
+}
+
+// ---- matching -------------------------------------------------------------------------------
+
+void matchHashLists(const QList<FeatureAvgHash> &a, const QList<FeatureAvgHash> &b, float valid, int *count,
+                    float *sum) {
+    struct Pair {
+        float s;
+        int i;
+        int j;
+    };
+    const int n = int(a.size()), m = int(b.size());
+    const int g = qMin(n, m);
+    int c = 0;
+    float total = 0.0f;
+    if (g > 0) {
+        QList<Pair> pairs;
+        pairs.reserve(qsizetype(n) * m);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < m; ++j) pairs.append({a[i].hammingSimilarity(b[j]), i, j});
+        // Most similar first; among equal values the pair entered last (greatest i, then j).
+        std::sort(pairs.begin(), pairs.end(), [](const Pair &x, const Pair &y) {
+            if (x.s != y.s) return x.s > y.s;
+            if (x.i != y.i) return x.i > y.i;
+            return x.j > y.j;
+        });
+        QList<bool> rowUsed(n, false), colUsed(m, false);
+        int taken = 0;
+        for (const Pair &p : std::as_const(pairs)) {
+            if (taken == g) break;
+            if (rowUsed[p.i] || colUsed[p.j]) continue;
+            rowUsed[p.i] = true;
+            colUsed[p.j] = true;
+            ++taken;
+            if (p.s >= valid) ++c;
+            total += p.s;
+        }
+    }
+    if (count) *count = c;
+    if (sum) *sum = total;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// Shared part of the two AvgHash result graphs (files and groups): the similarity tree, the hash
+// parameters, the mode mutex and the graph bookkeeping both carry with the same contracts.
+//
+// Locking: avgHashMutex first, then the tree's mutex, then the Data mutex; none is taken in the
+// other order. Operations named *_lock take avgHashMutex; the unlocked forms expect it held (or
+// no concurrent writer).
+//
+// Look-ups that the base graph answers by scanning whole lists (is a node on a side, which nodes
+// hold an edge, which path maps to a node) are answered here from small indexes kept next to the
+// lists; an index that no longer matches its list's size (the list was changed from outside) is
+// rebuilt before use, so results never differ from a scan.
+#include "Data.h"
+#include "FeatureAvgHash.h"
+#include "ImgFeatureAvgHash.h"
+#include "KDTreeAvgHash.h"
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QPair>
+
+class DataAvgHashBase : public Data {
+public:
+    DataAvgHashBase();
+    ~DataAvgHashBase() override;
+
+    KDTreeAvgHash tree;
+    ImgFeatureAvgHash *featureParam = nullptr;
+    mutable QMutex avgHashMutex;
+
+    // Takes ownership; a parameter object stored before is not deleted (its owner keeps it).
+    void setImgFeature(ImgFeatureAvgHash *param);
+    ImgFeatureAvgHash *imgFeature() const { return featureParam; }
+
+    bool hasNode(Node *node, int side) override;
+    bool hasNode_lock(Node *node, int side) override;
+    void addEdge(Node *a, Node *b, Edge *edge, int side) override;
+    int edgeCount(int side) override;
+    void nodesOfEdge(Edge *edge, QList<Node *> &out, int side) override;
+    bool isFilteredOut(Node *a, Node *b) override;
+    void sortEdges_lock(int side) override;
+    void sortEdges(int side) override;
+    void copyNode(Node *src, Node *dst) override;
+    void readHeader(QDataStream &in) override;
+    void writeHeader(QDataStream &out) override;
+    void printDebug() override;
+
+    // Edge of the pair on the side their membership gives, or null. No lock of ours.
+    Edge *edgeBetween(Node *a, Node *b);
+    Edge *edgeBetween_lock(Node *a, Node *b);
+    using Data::edgeBetween;
+    // Deletes the pair's edge unless its level was raised above EDGE_LEVEL_DEF.
+    bool deleteEdgeUnlessRaised_lock(Node *a, Node *b);
+    // The edge's two end nodes; an edge not held under exactly two nodes is unlinked (not
+    // deleted) and out stays empty.
+    void nodesOfEdge_lock(Edge *edge, QList<Node *> &out, int side);
+    QList<Edge *> edgesOfNodes_lock(const QList<Node *> &nodes, int side);
+    QList<Node *> linkedNodes_lock(Node *node, int side);
+
+    void clear();
+    void clearWithCache();
+    void clearQuery();
+
+    int treeBucketCount() { return tree.bucketCount(); }
+    QList<KDTreeAvgHashNode *> treeBuckets() { return tree.buckets(); }
+    QList<Node *> treeBucketPayloads(KDTreeAvgHashElem *bucket) { return KDTreeAvgHash::bucketPayloads(bucket); }
+
+    // A similarity as edge text (SIM_VAL_FORMAT).
+    static QByteArray simText(float s);
+    // Text of the last rejected mode header (empty when the last one was read).
+    QString headerError() const { return strHeaderError; }
+
+    // Edge frees are deferred while a pipeline runs, so that receivers of its queued signals
+    // never see freed edges; the last end of a deferral hands the kept edges to the caller.
+    void deferFrees();
+    QList<Edge *> endDeferFrees();
+
+protected:
+    virtual const char *debugName() const = 0;
+    // The file graph also empties the node cache on clear when B_CACHE_MEM is on.
+    virtual bool clearEmptiesCache() const = 0;
+    // The file graph's nodesOfEdge_lock drops an end node whose path left the target map.
+    virtual bool edgeEndsCheckPaths() const = 0;
+    // Leaves of a node entered by a load or an index run.
+    virtual void enterTree(Node *node) = 0;
+    // Representative hashes of a node of this graph (copies), for the tree's update.
+    virtual QList<FeatureAvgHash> repHashesOf(Node *node) = 0;
+
+    // Data mutex held by the caller for all of these.
+    bool memberIn(Node *node, int side);
+    void trackAdded(Node *node, int side);
+    void trackRemoved(Node *node);
+    QList<Node *> endNodesIn(int side, Edge *edge);
+    void unlinkEdgeIn(Edge *edge, int side);
+    void freeEdge(Edge *edge);
+    // First key of the side's path map that maps to the node, or empty.
+    QString pathKeyOf(int side, Node *node);
+    void setPathKey(int side, const QString &oldKey, const QString &newKey, Node *node);
+    int sideForEdgeFast(Node *a, Node *b);
+
+    // avgHashMutex held: takes the node out of tree, edges, path maps and node list.
+    void removeNodeIn(Node *node);
+    // avgHashMutex held: candidate search with the side filter (trim to NE_MAX when trim).
+    void candidatesIn(Node *node, QList<Node *> &out, int compType, bool trim);
+    void sortEdgesIn(int side);
+    // avgHashMutex held: node into the side's list and path map (false: path taken).
+    bool addNodeIn(Node *node, int side, const QString &path);
+
+    QString strHeaderError;
+
+private:
+    void rebuildMembers();
+    void rebuildPathIndex(int side);
+
+    QHash<Node *, int> members; // bit 0: s side, bit 1: q side
+    int nMemberS = 0;
+    int nMemberQ = 0;
+    QHash<Edge *, QPair<Node *, Node *>> edgeEnds;
+    QHash<Node *, QString> pathKeyS;
+    QHash<Node *, QString> pathKeyQ;
+    int nDefer = 0;
+    QList<Edge *> lRetired;
+};
+
+// Greedy one-to-one matching of two hash lists: each pass takes the most similar remaining pair
+// (ties: the greatest first index, then the greatest second index) and removes its row and
+// column. count = matched pairs at or above valid; sum = similarity sum of all matched pairs.
+void matchHashLists(const QList<FeatureAvgHash> &a, const QList<FeatureAvgHash> &b, float valid, int *count,
+                    float *sum);

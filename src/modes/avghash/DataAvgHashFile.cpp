@@ -1,0 +1,312 @@
+#include "DataAvgHashFile.h"
+
+#include "AppSettings.h"
+#include "AuxDust.h"
+#include "AuxFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutexLocker>
+
+DataAvgHashFile::DataAvgHashFile() { registerDataClass<DataAvgHashFile>(20, false); }
+
+DataAvgHashFile::~DataAvgHashFile() = default;
+
+FeatureAvgHash DataAvgHashFile::hashOf(Node *node) {
+    QMutexLocker dl(&mutex);
+    if (auto *f = dynamic_cast<NodeAvgHashFile *>(node)) return f->hash;
+    return FeatureAvgHash();
+}
+
+QList<FeatureAvgHash> DataAvgHashFile::repHashesOf(Node *node) {
+    const FeatureAvgHash h = hashOf(node);
+    if (h.isEmpty()) return {};
+    return {h};
+}
+
+void DataAvgHashFile::enterTree(Node *node) {
+    const FeatureAvgHash h = hashOf(node);
+    // A node without a feature never enters the tree: it is similar to nothing.
+    if (!h.isEmpty()) tree.add(h, node);
+}
+
+NodeAvgHashFile *DataAvgHashFile::nodeOfPath(const QString &path, int side) {
+    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker dl(&mutex);
+    Node *n = nullptr;
+    if (side == 1)
+        n = mPathNodes.value(path, nullptr);
+    else if (side == 2)
+        n = mPathNodeq.value(path, nullptr);
+    else if (side == 0)
+        n = mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path, nullptr);
+    return dynamic_cast<NodeAvgHashFile *>(n);
+}
+
+void DataAvgHashFile::removeNode(Node *node) {
+    QMutexLocker lock(&avgHashMutex);
+    removeNodeIn(node);
+}
+
+void DataAvgHashFile::indexNode(Node *node) {
+    if (!tree.hasPayload(node)) enterTree(node);
+}
+
+Node *DataAvgHashFile::newNode() {
+    auto *n = new NodeAvgHashFile(newNID(), QString(), FeatureAvgHash(), qint8(settingInt(NODE_LEVEL_DEF)));
+    return n;
+}
+
+Node *DataAvgHashFile::newNodeOfPath(const QString &path) {
+    if (!QFile::exists(path)) return nullptr;
+    FeatureAvgHash h;
+    ImgFeatureAvgHash def;
+    ImgFeatureAvgHash::getFeature(path, featureParam ? featureParam : &def, &h);
+    auto *node = new NodeAvgHashFile(newNID(), path, h, qint8(settingInt(NODE_LEVEL_DEF)));
+    addNode(node, 1);
+    return node;
+}
+
+bool DataAvgHashFile::addNode(NodeAvgHashFile *node, int side) {
+    QMutexLocker lock(&avgHashMutex);
+    QString path;
+    FeatureAvgHash h;
+    {
+        QMutexLocker dl(&mutex);
+        path = node->path;
+        h = node->hash;
+    }
+    if (side == 1 || side == 2) {
+        if (!addNodeIn(node, side, path)) return false;
+    } else {
+        QMutexLocker dl(&mutex);
+        bEdit = true;
+    }
+    if (!h.isEmpty()) tree.add(h, node);
+    if (side == 1 || side == 2) {
+        QMutexLocker dl(&mutex);
+        setPathKey(side, QString(), path, node);
+    }
+    return true;
+}
+
+QByteArray DataAvgHashFile::simValue(Node *a, Node *b, float *sim) {
+    float s = similarity(a, b);
+    if (s > 1.0f) s = 1.0f;
+    if (sim) *sim = s;
+    return simText(s);
+}
+
+QByteArray DataAvgHashFile::simValue_lock(Node *a, Node *b, float *sim) {
+    QMutexLocker lock(&avgHashMutex);
+    return simValue(a, b, sim);
+}
+
+float DataAvgHashFile::similarity(Node *a, Node *b) {
+    FeatureAvgHash ha, hb;
+    {
+        QMutexLocker dl(&mutex);
+        auto *fa = dynamic_cast<NodeAvgHashFile *>(a);
+        auto *fb = dynamic_cast<NodeAvgHashFile *>(b);
+        if (!fa || !fb) return 0.0f;
+        ha = fa->hash;
+        hb = fb->hash;
+    }
+    // An empty hash is similar to nothing (0, never a value that is not a number).
+    return ha.hammingSimilarity(hb);
+}
+
+float DataAvgHashFile::similarity_lock(Node *a, Node *b) {
+    QMutexLocker lock(&avgHashMutex);
+    return similarity(a, b);
+}
+
+Edge *DataAvgHashFile::newEdge(Node *a, Node *b, bool force) {
+    const float limit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
+    float s = 0.0f;
+    const QByteArray text = simValue_lock(a, b, &s);
+    if (!force && !(s >= limit)) return nullptr;
+    auto *e = new Edge(newEID(), text, qint8(settingInt(EDGE_LEVEL_DEF)));
+    addEdge(a, b, e, 1);
+    return e;
+}
+
+bool DataAvgHashFile::isSimilar(Node *a, Node *b, QByteArray *text) {
+    const float limit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
+    float s = 0.0f;
+    const QByteArray t = simValue_lock(a, b, &s);
+    if (text) *text = t;
+    return s >= limit;
+}
+
+void DataAvgHashFile::candidateNodes_lock(Node *node, QList<Node *> &out, int compType) {
+    QMutexLocker lock(&avgHashMutex);
+    candidatesIn(node, out, compType, true);
+}
+
+void DataAvgHashFile::candidateNodesAll_lock(Node *node, QList<Node *> &out, int compType) {
+    QMutexLocker lock(&avgHashMutex);
+    candidatesIn(node, out, compType, false);
+}
+
+namespace {
+void toFileNodes(const QList<Node *> &in, QList<NodeAvgHashFile *> &out) {
+    out.clear();
+    for (Node *n : in)
+        if (auto *f = dynamic_cast<NodeAvgHashFile *>(n)) out.append(f);
+}
+} // namespace
+
+void DataAvgHashFile::candidateNodes_lock(NodeAvgHashFile *node, QList<NodeAvgHashFile *> &out, int compType) {
+    QList<Node *> l;
+    candidateNodes_lock(static_cast<Node *>(node), l, compType);
+    toFileNodes(l, out);
+}
+
+void DataAvgHashFile::candidateNodesAll_lock(NodeAvgHashFile *node, QList<NodeAvgHashFile *> &out, int compType) {
+    QList<Node *> l;
+    candidateNodesAll_lock(static_cast<Node *>(node), l, compType);
+    toFileNodes(l, out);
+}
+
+QList<Node *> DataAvgHashFile::candidateNodes(Node *node, int compType) {
+    QList<Node *> out;
+    candidateNodes_lock(node, out, compType);
+    return out;
+}
+
+void DataAvgHashFile::updateNodeEdges(Node *node, QList<NodeAvgHashFile *> &affected) {
+    QMutexLocker lock(&avgHashMutex);
+    affected.clear();
+    const float limit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
+    QString path;
+    FeatureAvgHash h;
+    {
+        QMutexLocker dl(&mutex);
+        path = node->path;
+        if (auto *f = dynamic_cast<NodeAvgHashFile *>(node)) h = f->hash;
+    }
+    for (int side = 1; side <= 2; ++side) {
+        QList<Edge *> own;
+        {
+            QMutexLocker dl(&mutex);
+            own = (side == 1 ? mNEs : mNEq).values(node);
+        }
+        if (!tree.hasPayload(node)) {
+            if (!h.isEmpty()) tree.add(h, node);
+        } else {
+            tree.update(node);
+        }
+        for (Edge *e : std::as_const(own)) {
+            Node *partner = nullptr;
+            {
+                QMutexLocker dl(&mutex);
+                const QList<Node *> ends = endNodesIn(side, e);
+                if (ends.size() != 2) continue;
+                partner = ends[0] == node ? ends[1] : ends[0];
+            }
+            float s = 0.0f;
+            simValue(node, partner, &s);
+            if (!(s < limit)) continue;
+            if (auto *p = dynamic_cast<NodeAvgHashFile *>(partner))
+                if (!affected.contains(p)) affected.append(p);
+            QMutexLocker dl(&mutex);
+            unlinkEdgeIn(e, side);
+            freeEdge(e);
+        }
+        QMutexLocker dl(&mutex);
+        const QString p = pathKeyOf(side, node);
+        if (p != path) setPathKey(side, p, path, node);
+    }
+}
+
+int DataAvgHashFile::countEdgesAtLeast(float sim, int side) {
+    QMutexLocker lock(&avgHashMutex);
+    sortEdgesIn(side);
+    if (side != 1 && side != 2) return 0;
+    QMutexLocker dl(&mutex);
+    const QList<Edge *> &l = side == 1 ? sEs : sEq;
+    const int n = int(l.size());
+    if (n == 0) return 0;
+    const QByteArray t = simText(sim);
+    if (l[0]->simVal < t) return 0;
+    if (!(l[n - 1]->simVal < t)) return n;
+    int hi = 0, lo = n - 1;
+    while (lo - hi > 1) {
+        const int mid = (hi + lo) / 2;
+        if (l[mid]->simVal < t)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return hi + 1;
+}
+
+void DataAvgHashFile::indexNodes(const QMap<int, Node *> &nodes) {
+    {
+        QMutexLocker dl(&mutex);
+        if (sNs.isEmpty()) return;
+    }
+    int k = 0;
+    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it, ++k) {
+        if (k % 16 == 0 && bStop.load()) return;
+        auto *f = dynamic_cast<NodeAvgHashFile *>(it.value());
+        if (!f) continue;
+        NodeAvgHashFile copy;
+        copyNode(f, &copy);
+        if (!copy.hash.isEmpty()) tree.add(copy.hash, f);
+        QMutexLocker dl(&mutex);
+        setPathKey(1, QString(), copy.path, f);
+    }
+}
+
+bool DataAvgHashFile::renameNode(Node *node, QString &newPath) {
+    QMutexLocker lock(&avgHashMutex);
+    NodeAvgHashFile copy;
+    copyNode(node, &copy);
+    const QString oldPath = copy.path;
+    newPath = absCleanPath(newPath);
+    if (newPath == oldPath) return true;
+    if (!moveToFreeName(oldPath, newPath)) return false;
+    copy.path = newPath;
+    updateNode(node, &copy);
+    for (int side = 1; side <= 2; ++side) {
+        QList<Edge *> own;
+        {
+            QMutexLocker dl(&mutex);
+            own = (side == 1 ? mNEs : mNEq).values(node);
+        }
+        for (Edge *e : std::as_const(own)) {
+            QList<Node *> ends;
+            {
+                QMutexLocker dl(&mutex);
+                ends = endNodesIn(side, e);
+            }
+            if (ends.size() != 2) continue;
+            const QByteArray t = simValue(ends[0], ends[1], nullptr);
+            QMutexLocker dl(&mutex);
+            e->simVal = t;
+        }
+    }
+    QMutexLocker dl(&mutex);
+    for (int side = 1; side <= 2; ++side) {
+        const QString key = pathKeyOf(side, node);
+        if (!key.isEmpty()) setPathKey(side, key, newPath, node);
+    }
+    return true;
+}
+
+bool DataAvgHashFile::deleteNode(Node *node, QString &dustPath) {
+    QMutexLocker lock(&avgHashMutex);
+    NodeAvgHashFile copy;
+    copyNode(node, &copy);
+    dustPath.clear();
+    if (QFile::exists(copy.path)) {
+        QString target = dustPathOf(copy.path);
+        QDir().mkpath(parentOfPath(target));
+        if (!moveToFreeName(copy.path, target)) return false;
+        dustPath = target;
+    }
+    removeNodeIn(node);
+    return true;
+}

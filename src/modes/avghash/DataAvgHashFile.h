@@ -1,0 +1,57 @@
+#pragma once
+// Result graph of the AvgHash file mode: one NodeAvgHashFile per image file; an edge joins two
+// files whose hash similarity reaches VIEW_SIM_VAL_LIMIT_EDGE and holds that similarity as text.
+#include "DataAvgHashBase.h"
+#include "NodeAvgHashFile.h"
+
+class DataAvgHashFile : public DataAvgHashBase {
+public:
+    DataAvgHashFile();
+    ~DataAvgHashFile() override;
+
+    NodeAvgHashFile *nodeOfPath(const QString &path, int side) override;
+    void removeNode(Node *node) override;
+    void indexNode(Node *node) override;
+    Node *newNode() override;
+    Node *newNodeOfPath(const QString &path) override;
+    Edge *newEdge(Node *a, Node *b, bool force) override;
+    QList<Node *> candidateNodes(Node *node, int compType) override;
+    bool isSimilar(Node *a, Node *b, QByteArray *text) override;
+    QByteArray simValue_lock(Node *a, Node *b, float *sim) override;
+    QByteArray simValue(Node *a, Node *b, float *sim) override;
+    float similarity_lock(Node *a, Node *b) override;
+    float similarity(Node *a, Node *b) override;
+    void indexNodes(const QMap<int, Node *> &nodes) override;
+
+    // Adds the node on side 1 or 2 (false: the side already holds its path); side 0 only enters
+    // its hash into the tree. The graph owns the node once added.
+    bool addNode(NodeAvgHashFile *node, int side);
+    // Re-files a new or re-hashed node in the tree and deletes its edges that fell below the
+    // edge limit; affected lists each partner of a deleted edge once.
+    void updateNodeEdges(Node *node, QList<NodeAvgHashFile *> &affected);
+    void candidateNodes_lock(NodeAvgHashFile *node, QList<NodeAvgHashFile *> &out, int compType);
+    void candidateNodes_lock(Node *node, QList<Node *> &out, int compType);
+    void candidateNodesAll_lock(NodeAvgHashFile *node, QList<NodeAvgHashFile *> &out, int compType);
+    void candidateNodesAll_lock(Node *node, QList<Node *> &out, int compType);
+    // Number of leading edges (sorted) whose text is at least the text of sim.
+    int countEdgesAtLeast(float sim, int side);
+
+    // Edit operations of the file frames (undo targets), each under avgHashMutex.
+    // Moves the node's file to newPath (a free numbered name when taken); newPath returns the
+    // path used. False and the graph unchanged when the move failed.
+    bool renameNode(Node *node, QString &newPath);
+    // Moves the node's file into the dust folder (dustPath returns the place used) and takes
+    // the node out of the graph; the caller deletes the node. False when the file exists and
+    // could not be moved (the graph is then unchanged).
+    bool deleteNode(Node *node, QString &dustPath);
+
+    // Hash of a node under the Data mutex.
+    FeatureAvgHash hashOf(Node *node);
+
+protected:
+    const char *debugName() const override { return "DataAvgHashFile"; }
+    bool clearEmptiesCache() const override { return true; }
+    bool edgeEndsCheckPaths() const override { return true; }
+    void enterTree(Node *node) override;
+    QList<FeatureAvgHash> repHashesOf(Node *node) override;
+};

@@ -1,0 +1,488 @@
+#include "DataAvgHashGroup.h"
+
+#include "AppSettings.h"
+#include "AuxDust.h"
+#include "AuxFile.h"
+#include "AuxZip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+DataAvgHashGroup::DataAvgHashGroup() { registerDataClass<DataAvgHashGroup>(21, true); }
+
+DataAvgHashGroup::~DataAvgHashGroup() = default;
+
+int DataAvgHashGroup::listGroupType() const {
+    const QList<int> list = settingIntList(GRP_SIM_TYPE_LIST);
+    if (iCacheId >= 0 && iCacheId < list.size()) return list[iCacheId];
+    return settingInt(GRP_SIM_TYPE_DEF);
+}
+
+QList<FeatureAvgHash> DataAvgHashGroup::repHashesOf(Node *node) {
+    QList<FeatureAvgHash> out;
+    QMutexLocker dl(&mutex);
+    auto *g = dynamic_cast<NodeAvgHashGroup *>(node);
+    if (!g) return out;
+    for (int i : representativeIndexes(int(g->hashes.size()), settingInt(GRP_SIM_TYPE))) out.append(g->hashes[i]);
+    return out;
+}
+
+void DataAvgHashGroup::enterRepresentatives(Node *node, int type) {
+    QList<FeatureAvgHash> reps;
+    {
+        QMutexLocker dl(&mutex);
+        auto *g = dynamic_cast<NodeAvgHashGroup *>(node);
+        if (!g) return;
+        for (int i : representativeIndexes(int(g->hashes.size()), type)) reps.append(g->hashes[i]);
+    }
+    for (const FeatureAvgHash &h : std::as_const(reps)) tree.insert(h, node);
+}
+
+void DataAvgHashGroup::enterTree(Node *node) { enterRepresentatives(node, settingInt(GRP_SIM_TYPE)); }
+
+NodeAvgHashGroup *DataAvgHashGroup::nodeOfPath(const QString &path, int side) {
+    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker dl(&mutex);
+    Node *n = nullptr;
+    if (side == 1)
+        n = mPathNodes.value(path, nullptr);
+    else if (side == 2)
+        n = mPathNodeq.value(path, nullptr);
+    else if (side == 0)
+        n = mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path, nullptr);
+    return dynamic_cast<NodeAvgHashGroup *>(n);
+}
+
+void DataAvgHashGroup::removeNode(Node *node) {
+    QMutexLocker lock(&avgHashMutex);
+    removeNodeIn(node);
+}
+
+void DataAvgHashGroup::indexNode(Node *node) {
+    if (!tree.hasPayload(node)) enterTree(node);
+}
+
+Node *DataAvgHashGroup::newNode() {
+    return new NodeAvgHashGroup(newNID(), QString(), QStringList(), QList<FeatureAvgHash>(),
+                                qint8(settingInt(NODE_LEVEL_DEF)));
+}
+
+Node *DataAvgHashGroup::newNodeOfPath(const QString &path) {
+    const int type = listGroupType();
+    ImgFeatureAvgHash def;
+    QStringList files;
+    QList<FeatureAvgHash> hashes;
+    if (!groupFilesAndHashes(path, featureParam ? featureParam : &def, type, &files, &hashes)) return nullptr;
+    if (hashes.isEmpty()) return nullptr;
+    auto *node = new NodeAvgHashGroup(newNID(), path, files, hashes, qint8(settingInt(NODE_LEVEL_DEF)));
+    addNode(node, 1);
+    return node;
+}
+
+bool DataAvgHashGroup::addNode(NodeAvgHashGroup *node, int side) {
+    QMutexLocker lock(&avgHashMutex);
+    QString path;
+    {
+        QMutexLocker dl(&mutex);
+        path = node->path;
+    }
+    if (side == 1 || side == 2) {
+        if (!addNodeIn(node, side, path)) return false;
+    } else {
+        QMutexLocker dl(&mutex);
+        bEdit = true;
+    }
+    enterRepresentatives(node, listGroupType());
+    if (side == 1 || side == 2) {
+        QMutexLocker dl(&mutex);
+        setPathKey(side, QString(), path, node);
+    }
+    return true;
+}
+
+float DataAvgHashGroup::similarity(Node *a, Node *b) {
+    QList<FeatureAvgHash> ha, hb;
+    {
+        QMutexLocker dl(&mutex);
+        auto *ga = dynamic_cast<NodeAvgHashGroup *>(a);
+        auto *gb = dynamic_cast<NodeAvgHashGroup *>(b);
+        if (!ga || !gb) return 0.0f;
+        ha = ga->hashes;
+        hb = gb->hashes;
+    }
+    const int g = int(qMin(ha.size(), hb.size()));
+    // No hashes on one side: nothing matched (0, never a value that is not a number).
+    if (g == 0) return 0.0f;
+    int count = 0;
+    matchHashLists(ha, hb, float(settingDouble(VIEW_SIM_VAL_VALID)), &count, nullptr);
+    float r = float(count) / float(g);
+    return r > 1.0f ? 1.0f : r;
+}
+
+float DataAvgHashGroup::similarity_lock(Node *a, Node *b) {
+    QMutexLocker lock(&avgHashMutex);
+    return similarity(a, b);
+}
+
+QByteArray DataAvgHashGroup::groupSimValue(Node *a, Node *b, float *fraction, float *meanOfMatched,
+                                           float *meanOfLarger) {
+    NodeAvgHashGroup ca, cb;
+    copyNode(a, &ca);
+    copyNode(b, &cb);
+    ImgFeatureAvgHash def;
+    const ImgFeatureAvgHash *params = featureParam ? featureParam : &def;
+    // A group compared for the first time gets one hash per file.
+    auto complete = [&](Node *stored, NodeAvgHashGroup &c) {
+        if (c.files.size() == c.hashes.size() || c.path.isEmpty()) return;
+        QList<FeatureAvgHash> all;
+        if (c.bDir) {
+            groupHashesFromDir(c.path, c.files, params, &all, 3);
+        } else {
+            QList<FileData> members;
+            readZipEntries(c.path, members, true, true);
+            groupHashesFromZip(members, params, &all, 3);
+        }
+        c.hashes = all;
+        updateNode(stored, &c);
+    };
+    complete(a, ca);
+    complete(b, cb);
+    const QList<FeatureAvgHash> &A = ca.hashes;
+    const QList<FeatureAvgHash> &B = cb.hashes;
+    if (settingInt(GRP_SIM_TYPE) == 2 && !A.isEmpty() && !B.isEmpty()) {
+        // Leaves next to where the two lists meet, so that the partner's neighbours are found;
+        // a leaf the node already has is not added again.
+        auto addLeaf = [&](const FeatureAvgHash &h, Node *payload) {
+            if (!tree.contains(h, payload)) tree.insert(h, payload);
+        };
+        auto around = [&](const QList<FeatureAvgHash> &X, const QList<FeatureAvgHash> &Y, Node *yNode) {
+            int k = -1;
+            for (int i = 0; i < Y.size(); ++i)
+                if (Y[i] == X.first()) {
+                    k = i;
+                    break;
+                }
+            if (k > 0) addLeaf(Y[k - 1], yNode);
+            if (k > 1) addLeaf(Y[k - 2], yNode);
+            const int last = int(Y.size()) - 1;
+            int k2 = -1;
+            for (int i = 0; i < Y.size(); ++i)
+                if (Y[i] == X.last()) {
+                    k2 = i;
+                    break;
+                }
+            if (k2 + 1 < last) addLeaf(Y[k2 + 1], yNode);
+            if (k2 + 2 < last) addLeaf(Y[k2 + 2], yNode);
+        };
+        around(A, B, b);
+        around(B, A, a);
+    }
+    const int n = int(A.size()), m = int(B.size());
+    const int g = qMin(n, m);
+    float f = 0.0f, mm = 0.0f, ml = 0.0f;
+    if (g > 0) {
+        int count = 0;
+        float sum = 0.0f;
+        matchHashLists(A, B, float(settingDouble(VIEW_SIM_VAL_VALID)), &count, &sum);
+        f = qMin(1.0f, float(count) / float(g));
+        mm = qMin(1.0f, sum / float(g));
+        ml = qMin(1.0f, sum / float(qMax(n, m)));
+    }
+    if (fraction) *fraction = f;
+    if (meanOfMatched) *meanOfMatched = mm;
+    if (meanOfLarger) *meanOfLarger = ml;
+    return simText(f) + '/' + simText(mm) + '/' + simText(ml);
+}
+
+QByteArray DataAvgHashGroup::groupSimValue_lock(Node *a, Node *b, float *fraction, float *meanOfMatched,
+                                                float *meanOfLarger) {
+    QMutexLocker lock(&avgHashMutex);
+    return groupSimValue(a, b, fraction, meanOfMatched, meanOfLarger);
+}
+
+QByteArray DataAvgHashGroup::simValue(Node *a, Node *b, float *fraction) {
+    return groupSimValue(a, b, fraction, nullptr, nullptr);
+}
+
+Edge *DataAvgHashGroup::newEdge(Node *a, Node *b, bool force) {
+    float f = 0.0f;
+    const QByteArray text = groupSimValue_lock(a, b, &f, nullptr, nullptr);
+    if (!force && !(f > 0.0f)) return nullptr;
+    auto *e = new Edge(newEID(), text, qint8(settingInt(EDGE_LEVEL_DEF)));
+    addEdge(a, b, e, 1);
+    return e;
+}
+
+bool DataAvgHashGroup::isSimilar(Node *a, Node *b, QByteArray *text) {
+    float f = 0.0f;
+    const QByteArray t = groupSimValue_lock(a, b, &f, nullptr, nullptr);
+    if (text) *text = t;
+    return f > 0.0f;
+}
+
+void DataAvgHashGroup::candidateNodes_lock(Node *node, QList<Node *> &out, int compType) {
+    QMutexLocker lock(&avgHashMutex);
+    candidatesIn(node, out, compType, true);
+}
+
+void DataAvgHashGroup::candidateNodes_lock(NodeAvgHashGroup *node, QList<NodeAvgHashGroup *> &out, int compType) {
+    QList<Node *> l;
+    candidateNodes_lock(static_cast<Node *>(node), l, compType);
+    out.clear();
+    for (Node *n : l)
+        if (auto *g = dynamic_cast<NodeAvgHashGroup *>(n)) out.append(g);
+}
+
+QList<Node *> DataAvgHashGroup::candidateNodes(Node *node, int compType) {
+    QList<Node *> out;
+    candidateNodes_lock(node, out, compType);
+    return out;
+}
+
+void DataAvgHashGroup::updateNodeEdges(Node *node, QList<NodeAvgHashGroup *> &affected) {
+    QMutexLocker lock(&avgHashMutex);
+    affected.clear();
+    QString path;
+    {
+        QMutexLocker dl(&mutex);
+        path = node->path;
+    }
+    for (int side = 1; side <= 2; ++side) {
+        QList<Edge *> own;
+        {
+            QMutexLocker dl(&mutex);
+            own = (side == 1 ? mNEs : mNEq).values(node);
+        }
+        if (!tree.hasPayload(node))
+            enterRepresentatives(node, settingInt(GRP_SIM_TYPE));
+        else
+            tree.update(node);
+        for (Edge *e : std::as_const(own)) {
+            Node *partner = nullptr;
+            {
+                QMutexLocker dl(&mutex);
+                const QList<Node *> ends = endNodesIn(side, e);
+                if (ends.size() != 2) continue;
+                partner = ends[0] == node ? ends[1] : ends[0];
+            }
+            float f = 0.0f;
+            groupSimValue(node, partner, &f, nullptr, nullptr);
+            if (f != 0.0f) continue;
+            if (auto *p = dynamic_cast<NodeAvgHashGroup *>(partner))
+                if (!affected.contains(p)) affected.append(p);
+            QMutexLocker dl(&mutex);
+            unlinkEdgeIn(e, side);
+            freeEdge(e);
+        }
+        QMutexLocker dl(&mutex);
+        const QString p = pathKeyOf(side, node);
+        if (p != path) setPathKey(side, p, path, node);
+    }
+}
+
+void DataAvgHashGroup::indexNodes(const QMap<int, Node *> &nodes) {
+    {
+        QMutexLocker dl(&mutex);
+        if (sNs.isEmpty()) return;
+    }
+    const int type = settingInt(GRP_SIM_TYPE);
+    int k = 0;
+    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it, ++k) {
+        if (k % 16 == 0 && bStop.load()) return;
+        auto *g = dynamic_cast<NodeAvgHashGroup *>(it.value());
+        if (!g) continue;
+        NodeAvgHashGroup copy;
+        copyNode(g, &copy);
+        enterRepresentatives(g, type);
+        QMutexLocker dl(&mutex);
+        setPathKey(1, QString(), copy.path, g);
+    }
+}
+
+void DataAvgHashGroup::readHeaderPrev(QDataStream &in) {
+    strHeaderError.clear();
+    qint32 nbit = 0;
+    double low = 0, edge = 0;
+    in >> nbit >> low >> edge;
+    if (in.status() != QDataStream::Ok) return;
+    if (!ImgFeatureAvgHash::isValidBits(nbit)) {
+        strHeaderError = QStringLiteral("AvgHash data file header rejected: nbit %1 is outside 1 to 64").arg(nbit);
+        in.setStatus(QDataStream::ReadCorruptData);
+        return;
+    }
+    if (!featureParam) featureParam = new ImgFeatureAvgHash;
+    featureParam->nbit = nbit;
+    AppSettings::instance()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, low);
+    AppSettings::instance()->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, edge);
+    for (auto [listId, v] : {qMakePair(int(VIEW_SIM_VAL_LIMIT_LOW_LIST), low),
+                             qMakePair(int(VIEW_SIM_VAL_LIMIT_EDGE_LIST), edge)}) {
+        QList<double> list = settingDoubleList(listId);
+        if (iCacheId >= 0 && iCacheId < list.size()) {
+            list[iCacheId] = v;
+            AppSettings::instance()->setDoubleList(listId, list);
+        }
+    }
+}
+
+QList<NodeAvgHashGroup *> DataAvgHashGroup::groupNodes() {
+    QMutexLocker dl(&mutex);
+    QList<NodeAvgHashGroup *> out;
+    for (Node *n : std::as_const(sNs))
+        if (auto *g = dynamic_cast<NodeAvgHashGroup *>(n)) out.append(g);
+    return out;
+}
+
+// ---- edit operations ------------------------------------------------------------------------
+
+bool DataAvgHashGroup::renameGroupPath(NodeAvgHashGroup *node, QString &to) {
+    QMutexLocker lock(&avgHashMutex);
+    NodeAvgHashGroup copy;
+    copyNode(node, &copy);
+    const QString from = copy.path;
+    const bool ok = copy.bDir ? moveDirToFreeName(from, to) : renameFileToFreeName(from, to);
+    if (!ok) return false;
+    copy.path = to;
+    updateNode(node, &copy);
+    // The similarity of a group does not depend on its path: edges stay as they are. Every
+    // path map that holds the group is re-keyed, so no stale path keeps pointing at it.
+    QMutexLocker dl(&mutex);
+    for (int side = 1; side <= 2; ++side) {
+        const QString key = pathKeyOf(side, node);
+        if (!key.isEmpty()) setPathKey(side, key, to, node);
+    }
+    return true;
+}
+
+bool DataAvgHashGroup::deleteNode(NodeAvgHashGroup *node, QString &dustPath) {
+    QMutexLocker lock(&avgHashMutex);
+    NodeAvgHashGroup copy;
+    copyNode(node, &copy);
+    if (QFileInfo::exists(copy.path)) {
+        QString target = dustPathOf(copy.path);
+        QDir().mkpath(parentOfPath(target));
+        const bool ok = copy.bDir ? moveDirToFreeName(copy.path, target) : renameFileToFreeName(copy.path, target);
+        dustPath = target;
+        if (!ok) return false;
+    }
+    removeNodeIn(node);
+    return true;
+}
+
+bool DataAvgHashGroup::deleteNodeNoDust(NodeAvgHashGroup *node) {
+    QString dust;
+    return deleteNode(node, dust);
+}
+
+void DataAvgHashGroup::refreshNodeLinks(NodeAvgHashGroup *node) {
+    bool changed;
+    if (tree.hasPayload(node)) {
+        changed = tree.update(node);
+    } else {
+        enterRepresentatives(node, settingInt(GRP_SIM_TYPE));
+        changed = true;
+    }
+    if (!changed) {
+        for (int side = 1; side <= 2; ++side) {
+            QList<Edge *> own;
+            {
+                QMutexLocker dl(&mutex);
+                own = (side == 1 ? mNEs : mNEq).values(node);
+            }
+            for (Edge *e : std::as_const(own)) {
+                QList<Node *> ends;
+                {
+                    QMutexLocker dl(&mutex);
+                    ends = endNodesIn(side, e);
+                }
+                if (ends.size() != 2) continue;
+                const QByteArray t = groupSimValue(ends[0], ends[1], nullptr, nullptr, nullptr);
+                QMutexLocker dl(&mutex);
+                e->simVal = t;
+            }
+        }
+        return;
+    }
+    {
+        QMutexLocker dl(&mutex);
+        for (int side = 1; side <= 2; ++side) {
+            const QList<Edge *> own = (side == 1 ? mNEs : mNEq).values(node);
+            for (Edge *e : own) {
+                unlinkEdgeIn(e, side);
+                freeEdge(e);
+            }
+        }
+    }
+    QList<Node *> cands;
+    tree.findNeighbours(node, &cands, this);
+    const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
+    for (Node *c : std::as_const(cands)) {
+        Node *p = node < c ? static_cast<Node *>(node) : c;
+        Node *q = node < c ? c : static_cast<Node *>(node);
+        float f = 0.0f;
+        const QByteArray t = groupSimValue(p, q, &f, nullptr, nullptr);
+        // Only a real match makes an edge, as in the pipeline and newEdge.
+        if (t.isEmpty() || !(f > 0.0f)) continue;
+        const int side = sideForEdge(p, q);
+        if (side == 0) continue;
+        addEdge(p, q, new Edge(newEID(), t, level), side);
+    }
+}
+
+void DataAvgHashGroup::rebuildGroupIn(NodeAvgHashGroup *node) {
+    NodeAvgHashGroup copy;
+    copyNode(node, &copy);
+    ImgFeatureAvgHash def;
+    QStringList files;
+    QList<FeatureAvgHash> hashes;
+    groupFilesAndHashes(copy.path, featureParam ? featureParam : &def, 3, &files, &hashes);
+    copy.files = files;
+    copy.hashes = hashes;
+    updateNode(node, &copy);
+    refreshNodeLinks(node);
+}
+
+bool DataAvgHashGroup::renameFile(NodeAvgHashGroup *node, const QString &fromName, QString &toName) {
+    QMutexLocker lock(&avgHashMutex);
+    NodeAvgHashGroup copy;
+    copyNode(node, &copy);
+    if (!copy.bDir) return false;
+    QString target = copy.path + QLatin1Char('/') + toName;
+    if (!moveToFreeName(copy.path + QLatin1Char('/') + fromName, target)) return false;
+    toName = QDir(copy.path).relativeFilePath(target);
+    {
+        QMutexLocker dl(&mutex);
+        bEdit = true;
+    }
+    rebuildGroupIn(node);
+    return true;
+}
+
+bool DataAvgHashGroup::deleteFile(NodeAvgHashGroup *node, const QString &name, QString &dustPath) {
+    QMutexLocker lock(&avgHashMutex);
+    NodeAvgHashGroup copy;
+    copyNode(node, &copy);
+    if (!copy.bDir) return false;
+    const QString src = copy.path + QLatin1Char('/') + name;
+    QString target = settingString(DUST_PATH) + QLatin1Char('/') + lastNameOfPath(src);
+    QDir().mkpath(parentOfPath(target));
+    if (!moveToFreeName(src, target)) return false;
+    dustPath = target;
+    rebuildGroupIn(node);
+    return true;
+}
+
+bool DataAvgHashGroup::restoreFile(NodeAvgHashGroup *node, const QString &dustPath, QString &name) {
+    QMutexLocker lock(&avgHashMutex);
+    NodeAvgHashGroup copy;
+    copyNode(node, &copy);
+    if (!copy.bDir) return false;
+    QString target = copy.path + QLatin1Char('/') + name;
+    QDir().mkpath(parentOfPath(target));
+    if (!moveToFreeName(dustPath, target)) return false;
+    name = QDir(copy.path).relativeFilePath(target);
+    rebuildGroupIn(node);
+    return true;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Result graph of the AvgHash group mode: one NodeAvgHashGroup per folder or zip archive; two
+// groups are compared by a greedy one-to-one matching of their hashes and an edge holds three
+// figures of it: "fraction/meanOfMatched/meanOfLarger".
+#include "DataAvgHashBase.h"
+#include "NodeAvgHashGroup.h"
+
+class DataAvgHashGroup : public DataAvgHashBase {
+public:
+    DataAvgHashGroup();
+    ~DataAvgHashGroup() override;
+
+    NodeAvgHashGroup *nodeOfPath(const QString &path, int side) override;
+    void removeNode(Node *node) override;
+    void indexNode(Node *node) override;
+    Node *newNode() override;
+    Node *newNodeOfPath(const QString &path) override;
+    Edge *newEdge(Node *a, Node *b, bool force) override;
+    QList<Node *> candidateNodes(Node *node, int compType) override;
+    bool isSimilar(Node *a, Node *b, QByteArray *text) override;
+    // Group text and matched fraction, unlocked (may complete hash lists).
+    QByteArray simValue(Node *a, Node *b, float *fraction) override;
+    float similarity_lock(Node *a, Node *b) override;
+    float similarity(Node *a, Node *b) override;
+    void indexNodes(const QMap<int, Node *> &nodes) override;
+    void readHeaderPrev(QDataStream &in) override;
+
+    // Text of the pair and its three figures; a group without hashes gives 0 for all three.
+    // Completes a group's hash list (one hash per file) the first time it is compared.
+    QByteArray groupSimValue(Node *a, Node *b, float *fraction, float *meanOfMatched, float *meanOfLarger);
+    virtual QByteArray groupSimValue_lock(Node *a, Node *b, float *fraction, float *meanOfMatched,
+                                          float *meanOfLarger);
+    // The frames' name for groupSimValue_lock.
+    QByteArray pairSimText_lock(Node *a, Node *b, float *fraction, float *meanOfMatched, float *meanOfLarger) {
+        return groupSimValue_lock(a, b, fraction, meanOfMatched, meanOfLarger);
+    }
+
+    bool addNode(NodeAvgHashGroup *node, int side);
+    void updateNodeEdges(Node *node, QList<NodeAvgHashGroup *> &affected);
+    void candidateNodes_lock(Node *node, QList<Node *> &out, int compType);
+    void candidateNodes_lock(NodeAvgHashGroup *node, QList<NodeAvgHashGroup *> &out, int compType);
+
+    // Representative type of new nodes: this entry's GRP_SIM_TYPE_LIST value, else GRP_SIM_TYPE_DEF.
+    int listGroupType() const;
+
+    // Edit operations of the group frames (undo targets). Each takes avgHashMutex except
+    // refreshNodeLinks, which expects it held.
+    bool renameGroupPath(NodeAvgHashGroup *node, QString &to);
+    bool deleteNode(NodeAvgHashGroup *node, QString &dustPath);
+    bool deleteNodeNoDust(NodeAvgHashGroup *node);
+    // Re-files the group in the tree; when its place changed its edges are rebuilt from a
+    // neighbour search (only pairs with a matched fraction above 0), else only re-scored.
+    void refreshNodeLinks(NodeAvgHashGroup *node);
+    // Renames one file of the group (name in: wanted, out: used). False when the move failed.
+    bool renameFile(NodeAvgHashGroup *node, const QString &fromName, QString &toName);
+    // Moves one file of the group to the dust folder; dustPath returns where it went.
+    bool deleteFile(NodeAvgHashGroup *node, const QString &name, QString &dustPath);
+    // Moves a file from the dust folder back into the group as name (out: the name used).
+    bool restoreFile(NodeAvgHashGroup *node, const QString &dustPath, QString &name);
+
+    QList<NodeAvgHashGroup *> groupNodes();
+
+protected:
+    const char *debugName() const override { return "DataAvgHashGroup"; }
+    bool clearEmptiesCache() const override { return false; }
+    bool edgeEndsCheckPaths() const override { return false; }
+    void enterTree(Node *node) override;
+    QList<FeatureAvgHash> repHashesOf(Node *node) override;
+
+private:
+    void enterRepresentatives(Node *node, int type);
+    // Brings the group's file list and hashes in line with its folder, with avgHashMutex held.
+    void rebuildGroupIn(NodeAvgHashGroup *node);
+};

@@ -1,0 +1,194 @@
+#include "ThreadAvgHashFile.h"
+
+#include "AppSettings.h"
+#include "DataAvgHashFile.h"
+
+#include <QFile>
+#include <QMutexLocker>
+
+#include <new>
+
+StopFlag ThreadAvgHashFile::bStop{false};
+
+namespace {
+std::atomic<int> iLastFileWorker{-1};
+std::atomic<int> iLastDirWorker{-1};
+} // namespace
+
+ThreadAvgHashFile::ThreadAvgHashFile(Data *data, QStringList targets, bool bReTarget)
+    : ThreadPipeBase(data, targets, bReTarget, &bStop, "src\\ThreadAvgHashFile") {}
+
+ThreadAvgHashFile::~ThreadAvgHashFile() { qDeleteAll(lRetiredEdges); }
+
+void ThreadAvgHashFile::slotStop() { bStop.store(true); }
+
+DataAvgHashFile *ThreadAvgHashFile::avg() const { return dynamic_cast<DataAvgHashFile *>(data); }
+
+std::atomic<int> &ThreadAvgHashFile::fileWorkerCounter() { return iLastFileWorker; }
+std::atomic<int> &ThreadAvgHashFile::dirWorkerCounter() { return iLastDirWorker; }
+
+void ThreadAvgHashFile::beginRun() {
+    fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
+    sChecked.clear();
+    if (DataAvgHashFile *d = avg()) d->deferFrees();
+}
+
+void ThreadAvgHashFile::endRun() {
+    if (DataAvgHashFile *d = avg()) lRetiredEdges += d->endDeferFrees();
+}
+
+void ThreadAvgHashFile::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {
+    DataAvgHashFile *d = avg();
+    if (!d) {
+        fail(QStringLiteral("Failed etc, new NodeAvgHashFile()"), "ERR: ", __LINE__);
+        return;
+    }
+    ImgFeatureAvgHash def;
+    const ImgFeatureAvgHash *params = d->imgFeature() ? d->imgFeature() : &def;
+    const qint8 level = qint8(settingInt(NODE_LEVEL_DEF));
+    qint64 memCheck = -1;
+    for (int i = 0; i < item.files.size(); ++i) {
+        if (stopping()) return;
+        const QString &path = item.files[i];
+        if (d->hasPath(path, 0)) {
+            if (!bReTarget) {
+                incProgress();
+                continue;
+            }
+            NodeAvgHashFile *node = d->nodeOfPath(path, 1);
+            if (!node) {
+                // Known only on the query side: nothing of the target side to re-check.
+                incProgress();
+                continue;
+            }
+            NodeAvgHashFile copy;
+            d->copyNode(node, &copy);
+            FeatureAvgHash hash;
+            try {
+                ImgFeatureAvgHash::getFeature(path, params, &hash);
+            } catch (...) {
+                fail(QStringLiteral("Failed ImgFeatureAvgHash::getFeature()"), "ERR: ", __LINE__);
+                return;
+            }
+            if (hash.isEmpty()) {
+                incProgress();
+                continue;
+            }
+            if (copy.hash == hash && copy.path == path) {
+                incProgress();
+            } else {
+                copy.path = path;
+                copy.hash = hash;
+                d->updateNode(node, &copy);
+                if (!handOn(node)) return;
+            }
+        } else {
+            NodeAvgHashFile *node = nullptr;
+            try {
+                FeatureAvgHash hash;
+                ImgFeatureAvgHash::getFeature(path, params, &hash);
+                if (hash.isEmpty()) {
+                    // No image: no node, it only counts as progress.
+                    incProgress();
+                    continue;
+                }
+                const qint32 id = i < item.ids.size() && item.ids[i] >= 0 ? item.ids[i] : d->newNID();
+                node = new NodeAvgHashFile(id, path, hash, level);
+            } catch (const std::bad_alloc &) {
+                fail(QStringLiteral("Failed new, new NodeAvgHashFile()"), "ERR: BAD ALLOC ", __LINE__);
+                return;
+            } catch (...) {
+                fail(QStringLiteral("Failed etc, new NodeAvgHashFile()"), "ERR: ", __LINE__);
+                return;
+            }
+            if (!d->addNode(node, 1)) {
+                // The path was added meanwhile (overlapping targets); nobody has seen this node.
+                delete node;
+                incProgress();
+            } else if (!handOn(node)) {
+                return;
+            }
+        }
+        memoryGuard(memCheck);
+    }
+}
+
+void ThreadAvgHashFile::dropVanished(QList<Node *> &cands) {
+    DataAvgHashFile *d = avg();
+    for (int i = 0; i < cands.size();) {
+        Node *c = cands[i];
+        if (sChecked.contains(c) || !d->hasNode_lock(c, 0)) {
+            ++i;
+            continue;
+        }
+        NodeAvgHashFile cc;
+        d->copyNode(c, &cc);
+        if (!QFile::exists(cc.path)) {
+            d->removeNode(c);
+            emit sig_deleteNode(c);
+            retireNode(c);
+            cands.removeAt(i);
+            continue;
+        }
+        sChecked.insert(c);
+        ++i;
+    }
+}
+
+void ThreadAvgHashFile::edgeNode(Node *n, int) {
+    DataAvgHashFile *d = avg();
+    // Re-files the node in the tree and drops its edges that fell below the limit.
+    QList<NodeAvgHashFile *> affected;
+    d->updateNodeEdges(n, affected);
+    for (NodeAvgHashFile *a : affected) emit sig_updateEdgeView(n, a);
+}
+
+void ThreadAvgHashFile::linkNode(Node *n, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
+    DataAvgHashFile *d = avg();
+    const int passes = settingInt(KDTREE_NLOOP_SEARCH);
+    const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
+    for (int pass = 0; pass < passes && !stopping(); ++pass) {
+        QList<Node *> cands;
+        d->candidateNodesAll_lock(n, cands, compType);
+        if (cands.isEmpty()) return;
+        dropVanished(cands);
+        const int total = int(cands.size());
+        int hits = 0;
+        for (Node *c : std::as_const(cands)) {
+            if (stopping()) return;
+            if (!d->hasNode_lock(c, 0)) continue;
+            Node *a = n < c ? n : c;
+            Node *b = n < c ? c : n;
+            const QPair<Node *, Node *> pair(a, b);
+            if (pairDone.contains(pair)) continue;
+            pairDone.insert(pair);
+            float sim = 0.0f;
+            const QByteArray text = d->simValue_lock(a, b, &sim);
+            if (!(sim >= fLimit)) continue;
+            ++hits;
+            if (Edge *e = d->edgeBetween_lock(a, b)) {
+                bool changed = false;
+                {
+                    QMutexLocker dl(&d->mutex);
+                    if (e->simVal != text) {
+                        e->simVal = text;
+                        changed = true;
+                    }
+                }
+                if (changed) emit sig_updateEdge(e);
+                continue;
+            }
+            Edge *e = nullptr;
+            try {
+                e = new Edge(d->newEID(), text, level);
+            } catch (const std::bad_alloc &) {
+                fail(QStringLiteral("Failed new Edge()"), "ERR: BAD ALLOC ", __LINE__);
+                return;
+            }
+            d->addEdge(a, b, e, 1);
+            emit sig_newEdge(e);
+        }
+        // Another search only while at least half of this pass's candidates were linked.
+        if (total > 0 && hits * 100 / total < 50) return;
+    }
+}

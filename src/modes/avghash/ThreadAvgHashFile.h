@@ -1,0 +1,37 @@
+#pragma once
+// AvgHash file pipeline: every image file under the targets gets a node with its average hash;
+// nodes whose hashes are similar enough (VIEW_SIM_VAL_LIMIT_EDGE) are linked. Candidates come
+// from the similarity tree.
+#include "ThreadPipeBase.h"
+
+class DataAvgHashFile;
+
+class ThreadAvgHashFile : public ThreadPipeBase {
+    Q_OBJECT
+
+public:
+    ThreadAvgHashFile(Data *data, QStringList targets, bool bReTarget);
+    ~ThreadAvgHashFile() override;
+
+    // Stops every running ThreadAvgHashFile (one stop flag for the class).
+    static void slotStop();
+    static StopFlag bStop;
+
+protected:
+    WalkKind walkKind() const override { return WALK_FILES; }
+    void beginRun() override;
+    void endRun() override;
+    std::atomic<int> &fileWorkerCounter() override;
+    std::atomic<int> &dirWorkerCounter() override;
+    void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
+    void edgeNode(Node *node, int compType) override;
+    void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
+
+private:
+    DataAvgHashFile *avg() const;
+    void dropVanished(QList<Node *> &cands);
+    QList<Edge *> lRetiredEdges;
+    // Nodes whose file was seen to exist during this run (checked once per run).
+    QSet<Node *> sChecked;
+    float fLimit = 0.7f;
+};

@@ -1,0 +1,203 @@
+#include "ThreadAvgHashGroup.h"
+
+#include "AppSettings.h"
+#include "AuxFile.h"
+#include "AuxText.h"
+#include "AuxZip.h"
+#include "DataAvgHashGroup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <new>
+
+StopFlag ThreadAvgHashGroup::bStop{false};
+
+namespace {
+std::atomic<int> iLastFileWorker{-1};
+std::atomic<int> iLastDirWorker{-1};
+} // namespace
+
+ThreadAvgHashGroup::ThreadAvgHashGroup(Data *data, QStringList targets, bool bReTarget)
+    : ThreadPipeBase(data, targets, bReTarget, &bStop, "src\\ThreadAvgHashGroup") {}
+
+ThreadAvgHashGroup::~ThreadAvgHashGroup() { qDeleteAll(lRetiredEdges); }
+
+void ThreadAvgHashGroup::slotStop() { bStop.store(true); }
+
+DataAvgHashGroup *ThreadAvgHashGroup::avg() const { return dynamic_cast<DataAvgHashGroup *>(data); }
+
+std::atomic<int> &ThreadAvgHashGroup::fileWorkerCounter() { return iLastFileWorker; }
+std::atomic<int> &ThreadAvgHashGroup::dirWorkerCounter() { return iLastDirWorker; }
+
+void ThreadAvgHashGroup::beginRun() {
+    iCompType = settingInt(COMP_TYPE);
+    // Sides other than targets (1) and queries (2) do not exist: anything else is a target run.
+    if (iCompType != 1 && iCompType != 2) iCompType = 1;
+    iGrpSimType = settingInt(GRP_SIM_TYPE);
+    sChecked.clear();
+    if (DataAvgHashGroup *d = avg()) d->deferFrees();
+}
+
+void ThreadAvgHashGroup::endRun() {
+    if (DataAvgHashGroup *d = avg()) lRetiredEdges += d->endDeferFrees();
+}
+
+void ThreadAvgHashGroup::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {
+    DataAvgHashGroup *d = avg();
+    if (!d) {
+        fail(QStringLiteral("Failed etc, new NodeAvgHashGroup()"), "ERR: ", __LINE__);
+        return;
+    }
+    ImgFeatureAvgHash def;
+    const ImgFeatureAvgHash *params = d->imgFeature() ? d->imgFeature() : &def;
+    const QString &path = item.dir;
+    const bool zip = item.files.isEmpty() && hasSuffix(path, QStringLiteral("zip"));
+    qint64 memCheck = -1;
+    // Names and representative hashes of the group.
+    auto feature = [&](QStringList &names, QList<FeatureAvgHash> &hashes) {
+        names.clear();
+        hashes.clear();
+        if (zip) {
+            QList<FileData> entries;
+            readZipEntries(path, entries, true, true);
+            for (const FileData &e : std::as_const(entries)) names.append(e.name);
+            groupHashesFromZip(entries, params, &hashes, iGrpSimType);
+        } else {
+            const QDir dir(path);
+            for (const QString &f : item.files) names.append(dir.relativeFilePath(f));
+            groupHashesFromFiles(item.files, params, &hashes, iGrpSimType);
+        }
+    };
+    if (d->hasPath(path, 0)) {
+        if (!bReTarget) {
+            incProgress();
+            return;
+        }
+        NodeAvgHashGroup *node = d->nodeOfPath(path, iCompType);
+        if (!node) {
+            // Known only on the other side: nothing to compare on this side.
+            incProgress();
+            return;
+        }
+        NodeAvgHashGroup copy;
+        d->copyNode(node, &copy);
+        QStringList names;
+        QList<FeatureAvgHash> hashes;
+        try {
+            feature(names, hashes);
+        } catch (...) {
+            fail(QStringLiteral("Failed ImgFeatureAvgHash::getFeature()"), "ERR: ", __LINE__);
+            return;
+        }
+        if (hashes.isEmpty() ||
+            (hashListsEqual(copy.hashes, hashes, iGrpSimType) && equalStringLists(copy.files, names))) {
+            incProgress();
+            return;
+        }
+        copy.files = names;
+        copy.hashes = hashes;
+        d->updateNode(node, &copy);
+        handOn(node);
+        return;
+    }
+    NodeAvgHashGroup *node = nullptr;
+    try {
+        QStringList names;
+        QList<FeatureAvgHash> hashes;
+        feature(names, hashes);
+        if (!hashes.isEmpty()) {
+            const qint32 id = !item.ids.isEmpty() && item.ids[0] >= 0 ? item.ids[0] : d->newNID();
+            node = new NodeAvgHashGroup(id, path, names, hashes, qint8(settingInt(NODE_LEVEL_DEF)));
+        }
+    } catch (const std::bad_alloc &) {
+        fail(zip ? QStringLiteral("Failed new, new NodeAvgHashFile()") : QStringLiteral("Failed new, new NodeAvgHashGroup()"),
+             "ERR: BAD ALLOC ", __LINE__);
+        return;
+    } catch (...) {
+        fail(zip ? QStringLiteral("Failed etc, new NodeAvgHashFile()") : QStringLiteral("Failed etc, new NodeAvgHashGroup()"),
+             "ERR: ", __LINE__);
+        return;
+    }
+    if (!node) {
+        // No image in the group: no node; the group still counts as done.
+        incProgress();
+    } else if (!d->addNode(node, iCompType)) {
+        delete node;
+        incProgress();
+    } else if (!handOn(node)) {
+        return;
+    }
+    memoryGuard(memCheck);
+}
+
+void ThreadAvgHashGroup::dropVanished(QList<Node *> &cands) {
+    DataAvgHashGroup *d = avg();
+    for (int i = 0; i < cands.size();) {
+        Node *c = cands[i];
+        if (sChecked.contains(c) || !d->hasNode_lock(c, 0)) {
+            ++i;
+            continue;
+        }
+        NodeAvgHashGroup cc;
+        d->copyNode(c, &cc);
+        if (!QFileInfo::exists(cc.path)) {
+            d->removeNode(c);
+            emit sig_deleteNode(c);
+            retireNode(c);
+            cands.removeAt(i);
+            continue;
+        }
+        sChecked.insert(c);
+        ++i;
+    }
+}
+
+void ThreadAvgHashGroup::edgeNode(Node *n, int) {
+    DataAvgHashGroup *d = avg();
+    QList<NodeAvgHashGroup *> affected;
+    d->updateNodeEdges(n, affected);
+    for (NodeAvgHashGroup *a : affected) emit sig_updateEdgeView(n, a);
+}
+
+void ThreadAvgHashGroup::linkNode(Node *u, int, QSet<QPair<Node *, Node *>> &pairDone) {
+    DataAvgHashGroup *d = avg();
+    QList<Node *> cands;
+    d->candidateNodes_lock(u, cands, iCompType);
+    dropVanished(cands);
+    const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
+    for (Node *c : std::as_const(cands)) {
+        if (stopping()) return;
+        if (!d->hasNode_lock(c, 0)) continue;
+        Node *a = u < c ? u : c;
+        Node *b = u < c ? c : u;
+        const QPair<Node *, Node *> pair(a, b);
+        if (pairDone.contains(pair)) continue;
+        pairDone.insert(pair);
+        float fraction = 0.0f;
+        const QByteArray text = d->groupSimValue_lock(a, b, &fraction, nullptr, nullptr);
+        if (!(fraction > 0.0f)) continue;
+        if (Edge *e = d->edgeBetween_lock(a, b)) {
+            bool changed = false;
+            {
+                QMutexLocker dl(&d->mutex);
+                if (e->simVal != text) {
+                    e->simVal = text;
+                    changed = true;
+                }
+            }
+            if (changed) emit sig_updateEdge(e);
+            continue;
+        }
+        Edge *e = nullptr;
+        try {
+            e = new Edge(d->newEID(), text, level);
+        } catch (const std::bad_alloc &) {
+            fail(QStringLiteral("Failed new Edge()"), "ERR: BAD ALLOC ", __LINE__);
+            return;
+        }
+        d->addEdge(a, b, e, 1);
+        emit sig_newEdge(e);
+    }
+}

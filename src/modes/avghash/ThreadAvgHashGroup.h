@@ -1,0 +1,36 @@
+#pragma once
+// AvgHash group pipeline: every folder with images and every zip archive under the targets gets
+// a group node with the hashes of its representative images; groups that the similarity tree
+// offers as candidates are linked when at least one pair of their hashes matches.
+#include "ThreadPipeBase.h"
+
+class DataAvgHashGroup;
+
+class ThreadAvgHashGroup : public ThreadPipeBase {
+    Q_OBJECT
+
+public:
+    ThreadAvgHashGroup(Data *data, QStringList targets, bool bReTarget);
+    ~ThreadAvgHashGroup() override;
+
+    static void slotStop();
+    static StopFlag bStop;
+
+protected:
+    WalkKind walkKind() const override { return WALK_GROUPS; }
+    void beginRun() override;
+    void endRun() override;
+    std::atomic<int> &fileWorkerCounter() override;
+    std::atomic<int> &dirWorkerCounter() override;
+    void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
+    void edgeNode(Node *node, int compType) override;
+    void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
+
+private:
+    DataAvgHashGroup *avg() const;
+    void dropVanished(QList<Node *> &cands);
+    QList<Edge *> lRetiredEdges;
+    QSet<Node *> sChecked;
+    int iCompType = 1;
+    int iGrpSimType = 2;
+};

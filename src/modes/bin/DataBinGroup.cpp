@@ -1,0 +1,700 @@
+#include "DataBinGroup.h"
+
+#include "AppSettings.h"
+#include "AuxDust.h"
+#include "AuxFile.h"
+#include "AuxHash.h"
+#include "AuxZip.h"
+#include "GroupMd5List.h"
+#include "NodeUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <iostream>
+
+namespace {
+QString lastPart(const QString &path) { return path.section(QLatin1Char('/'), -1); }
+
+QList<FileData> safeZipEntries(const QString &path) {
+    QList<FileData> entries;
+    readZipEntries(path, entries, true, true);
+    // Member names that would reach outside the group folder are refused.
+    for (int i = int(entries.size()) - 1; i >= 0; --i)
+        if (!isSafeGroupName(entries[i].name)) entries.removeAt(i);
+    return entries;
+}
+} // namespace
+
+bool groupListsOfPath(const QString &path, const QStringList &imagePaths, int type, QStringList *names,
+                      QList<QByteArray> *md5s) {
+    names->clear();
+    md5s->clear();
+    if (isDir(path)) {
+        const QDir dir(path);
+        for (const QString &f : imagePaths) names->append(dir.relativeFilePath(f));
+        groupMd5ListOfPaths(imagePaths, md5s, type);
+        return true;
+    }
+    if (hasSuffix(path, QStringLiteral("zip"))) {
+        const QList<FileData> entries = safeZipEntries(path);
+        for (const FileData &e : entries) names->append(e.name);
+        groupMd5ListOfZip(entries, md5s, type);
+        return true;
+    }
+    return false;
+}
+
+DataBinGroup::DataBinGroup() { registerDataClass<DataBinGroup>(17, true); }
+
+DataBinGroup::~DataBinGroup() = default;
+
+QList<QByteArray> DataBinGroup::categoryPrefixes() const {
+    return {QByteArrayLiteral("1:1:1"), QByteArrayLiteral("1:1:0"), QByteArrayLiteral("1:0"),
+            QByteArrayLiteral("0:1"), QByteArrayLiteral("0:0")};
+}
+
+int DataBinGroup::representativeType() {
+    const QList<int> list = settingIntList(GRP_SIM_TYPE_LIST);
+    if (iCacheId >= 0 && iCacheId < list.size()) return list[iCacheId];
+    return settingInt(GRP_SIM_TYPE_DEF);
+}
+
+QList<QByteArray> DataBinGroup::representativeDigests(const QList<QByteArray> &md5s, int type) {
+    const int n = int(md5s.size());
+    if (type == 1) return n > 0 ? QList<QByteArray>{md5s[0]} : QList<QByteArray>{};
+    if (type == 3) return md5s;
+    if (type == 2) {
+        if (n <= 4) return md5s;
+        return {md5s[0], md5s[1], md5s[n - 2], md5s[n - 1]};
+    }
+    return {};
+}
+
+NodeBinGroup *DataBinGroup::nodeOfPath(const QString &path, int side) {
+    QMutexLocker lock(&binMutex);
+    QMutexLocker dl(&mutex);
+    Node *n = nullptr;
+    if (side == 1)
+        n = mPathNodes.value(path);
+    else if (side == 2)
+        n = mPathNodeq.value(path);
+    else if (side == 0)
+        n = mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path);
+    return dynamic_cast<NodeBinGroup *>(n);
+}
+
+void DataBinGroup::removeNode(Node *node) {
+    if (!node) return;
+    QMutexLocker lock(&binMutex);
+    removeNodeIn(node);
+}
+
+void DataBinGroup::indexNode(Node *node) {
+    NodeBinGroup copy;
+    Data::copyNode(node, &copy);
+    const QList<QByteArray> reps = representativeDigests(copy.lMd5, representativeType());
+    QMutexLocker lock(&binMutex);
+    for (auto it = mFN.begin(); it != mFN.end();) {
+        if (it.value() == node && !reps.contains(it.key()))
+            it = mFN.erase(it);
+        else
+            ++it;
+    }
+    for (const QByteArray &d : reps)
+        if (!mFN.contains(d, node)) mFN.insert(d, node);
+}
+
+Node *DataBinGroup::newNode() {
+    return new NodeBinGroup(newNID(), QString(), QStringList(), QList<QByteArray>(),
+                            qint8(settingInt(NODE_LEVEL_DEF)));
+}
+
+Node *DataBinGroup::newNodeOfPath(const QString &path) {
+    const int t = representativeType();
+    QStringList names;
+    QList<QByteArray> md5s;
+    QStringList images;
+    if (isDir(path)) images = listImageFiles(path, true);
+    if (!groupListsOfPath(path, images, t, &names, &md5s) || md5s.isEmpty()) return nullptr;
+    NodeBinGroup *node = new NodeBinGroup(newNID(), path, names, md5s, qint8(settingInt(NODE_LEVEL_DEF)));
+    addNode(node, 1);
+    return node;
+}
+
+Edge *DataBinGroup::newEdge(Node *a, Node *b, bool force) {
+    const QByteArray key = compare_lock(a, b);
+    if (key.isEmpty() && !force) return nullptr;
+    Edge *e = new Edge(newEID(), key, qint8(settingInt(EDGE_LEVEL_DEF)));
+    addEdge(a, b, e, 1);
+    return e;
+}
+
+QList<Node *> DataBinGroup::candidateNodes(Node *node, int compType) {
+    QList<Node *> out;
+    neighbourCandidates(node, out, compType);
+    return out;
+}
+
+bool DataBinGroup::isSimilar(Node *a, Node *b, QByteArray *key) {
+    const QByteArray k = compare_lock(a, b);
+    if (key) *key = k;
+    return !k.isEmpty();
+}
+
+QByteArray DataBinGroup::compare_lock(Node *a, Node *b) {
+    QMutexLocker lock(&binMutex);
+    return compare(a, b);
+}
+
+void DataBinGroup::completeDigestsIn(Node *node, NodeBinGroup &copy) {
+    if (copy.lFileName.size() == copy.lMd5.size()) return;
+    QList<QByteArray> full;
+    if (copy.bDir)
+        groupMd5ListOfDir(copy.path, copy.lFileName, &full, 3);
+    else
+        groupMd5ListOfZip(safeZipEntries(copy.path), &full, 3);
+    copy.lMd5 = full;
+    updateNode(node, &copy);
+}
+
+void DataBinGroup::deleteEdgeOfPairIn(Node *a, Node *b) {
+    const int levelDef = settingInt(EDGE_LEVEL_DEF);
+    QMutexLocker dl(&mutex);
+    const int side = sideForEdgeIn(a, b);
+    if (side == 0) return;
+    Edge *e = edgeBetweenIn(a, b, side);
+    if (!e || int(quint8(e->level)) > levelDef) return;
+    unlinkEdgeIn(e, side);
+    freeEdge(e);
+}
+
+QByteArray DataBinGroup::compare(Node *a, Node *b) {
+    if (!a || !b) return {};
+    NodeBinGroup ca, cb;
+    Data::copyNode(a, &ca);
+    Data::copyNode(b, &cb);
+    completeDigestsIn(a, ca);
+    completeDigestsIn(b, cb);
+    if (ca.lMd5.isEmpty() || cb.lMd5.isEmpty()) {
+        deleteEdgeOfPairIn(a, b);
+        return {};
+    }
+    const QList<QByteArray> &A = ca.lMd5, &B = cb.lMd5;
+    if (settingInt(GRP_SIM_TYPE) == 2) {
+        auto grow = [this](const QList<QByteArray> &X, const QList<QByteArray> &Y, Node *y) {
+            auto put = [&](const QByteArray &d) {
+                if (!mFN.contains(d, y)) mFN.insert(d, y);
+            };
+            const int l = int(Y.indexOf(X.first()));
+            if (l > 0) put(Y[l - 1]);
+            if (l > 1) put(Y[l - 2]);
+            const int w = int(Y.lastIndexOf(X.last()));
+            if (w >= 0 && w + 1 < Y.size() - 1) put(Y[w + 1]);
+            if (w >= 0 && w + 2 < Y.size() - 1) put(Y[w + 2]);
+        };
+        grow(A, B, b);
+        grow(B, A, a);
+    }
+    QMap<QByteArray, int> dFlags;
+    QMap<QString, int> nFlags;
+    for (int i = 0; i < A.size() && i < ca.lFileName.size(); ++i) {
+        dFlags[A[i]] |= 1;
+        nFlags[ca.lFileName[i]] |= 1;
+    }
+    for (int i = 0; i < B.size() && i < cb.lFileName.size(); ++i) {
+        dFlags[B[i]] |= 2;
+        nFlags[cb.lFileName[i]] |= 2;
+    }
+    int common = 0, onlyA = 0, onlyB = 0, namesA = 0, namesB = 0;
+    for (int f : dFlags) {
+        if (f == 3)
+            ++common;
+        else if (f == 1)
+            ++onlyA;
+        else
+            ++onlyB;
+    }
+    for (int f : nFlags) {
+        if (f == 1) ++namesA;
+        if (f == 2) ++namesB;
+    }
+    if (common == 0) return {};
+    QByteArray key;
+    if (onlyA > 0 && onlyB > 0)
+        key = "0:0";
+    else if (onlyA > 0 || onlyB > 0)
+        key = "0:1";
+    else if (namesA > 0 || namesB > 0)
+        key = "1:0";
+    else
+        return lastPart(ca.path) == lastPart(cb.path) ? QByteArrayLiteral("1:1:1") : QByteArrayLiteral("1:1:0");
+    const int minSize = int(qMin(A.size(), B.size()));
+    return key + ".." + QByteArray::number(common * 100 / minSize);
+}
+
+QList<Node *> DataBinGroup::featureKeys(const QByteArray &key) {
+    QMutexLocker lock(&binMutex);
+    const QList<Node *> all = mFN.values(key);
+    QList<Node *> out;
+    for (int i = 0; i < all.size(); ++i)
+        if (all.lastIndexOf(all[i]) == i) out.append(all[i]);
+    return out;
+}
+
+void DataBinGroup::sortEdges_lock(int side) {
+    QMutexLocker lock(&binMutex);
+    sortEdgesIn(side);
+}
+
+void DataBinGroup::sortEdges(int side) { sortEdgesIn(side); }
+
+void DataBinGroup::indexNodes(const QMap<int, Node *> &nodes) {
+    int k = 0;
+    QMutexLocker dl(&mutex);
+    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it, ++k) {
+        if (k % 16 == 0 && bStop.load()) return;
+        NodeBinGroup copy;
+        Data::copyNode(it.value(), &copy);
+        for (const QByteArray &d : copy.lMd5) mFN.insert(d, it.value());
+        mPathNodes.insert(copy.path, it.value());
+    }
+}
+
+void DataBinGroup::copyNode(Node *src, Node *dst) { Data::copyNode(src, dst); }
+
+void DataBinGroup::printDebug() {
+    QMutexLocker lock(&binMutex);
+    QMutexLocker dl(&mutex);
+    auto out = [](const QString &s) { std::cout << s.toLocal8Bit().constData() << std::endl; };
+    auto mapStats = [&](const char *name, int size, int ukeys, int vals) {
+        out(QStringLiteral("  %1:").arg(QLatin1String(name)));
+        out(QStringLiteral("    size()=%1").arg(size));
+        out(QStringLiteral("    ukey.size()=%1").arg(ukeys));
+        out(QStringLiteral("     val.size()=%1").arg(vals));
+    };
+    out(QStringLiteral("DataBinGroup::printDebug()"));
+    out(QStringLiteral("  strDirBase=") + strDirBase);
+    out(QStringLiteral("  uniNID=%1").arg(uniNID));
+    out(QStringLiteral("  uniEID=%1").arg(uniEID));
+    out(QStringLiteral("  sNs.size()=%1").arg(sNs.size()));
+    out(QStringLiteral("  sEs.size()=%1").arg(sEs.size()));
+    out(QStringLiteral("  sEq.size()=%1").arg(sEq.size()));
+    mapStats("mFN", int(mFN.size()), int(mFN.uniqueKeys().size()), int(mFN.values().size()));
+    mapStats("mNEs", int(mNEs.size()), int(mNEs.uniqueKeys().size()), int(mNEs.values().size()));
+    mapStats("mNEq", int(mNEq.size()), int(mNEq.uniqueKeys().size()), int(mNEq.values().size()));
+    out(QStringLiteral("  bsEsSorted:%1").arg(bsEsSorted ? 1 : 0));
+    out(QStringLiteral("  bsEqSorted:%1").arg(bsEqSorted ? 1 : 0));
+}
+
+bool DataBinGroup::addNode(NodeBinGroup *node, int side) {
+    if (!node) return false;
+    const QList<QByteArray> reps = representativeDigests(node->lMd5, representativeType());
+    QMutexLocker lock(&binMutex);
+    QMutexLocker dl(&mutex);
+    node->path = absCleanPath(node->path);
+    if ((side == 1 && mPathNodes.contains(node->path)) || (side == 2 && mPathNodeq.contains(node->path)))
+        return false;
+    bEdit = true;
+    if (side == 1)
+        addNodeS(node);
+    else if (side == 2)
+        addNodeQ(node);
+    for (const QByteArray &d : reps) mFN.insert(d, node);
+    if (side == 1)
+        mPathNodes.insert(node->path, node);
+    else if (side == 2)
+        mPathNodeq.insert(node->path, node);
+    return true;
+}
+
+void DataBinGroup::neighbourCandidates(Node *node, QList<Node *> &out, int compType) {
+    QMutexLocker lock(&binMutex);
+    out.clear();
+    NodeBinGroup copy;
+    Data::copyNode(node, &copy);
+    QMap<Node *, bool> set;
+    for (const QByteArray &d : copy.lMd5)
+        for (auto it = mFN.constFind(d); it != mFN.cend() && it.key() == d; ++it) set.insert(it.value(), true);
+    out = set.keys();
+    trimAndFilter(node, out, compType);
+}
+
+void DataBinGroup::insertMd5(const QByteArray &digest, Node *node) {
+    QMutexLocker lock(&binMutex);
+    if (!mFN.contains(digest, node)) mFN.insert(digest, node);
+}
+
+bool DataBinGroup::containsMd5(const QByteArray &digest, Node *node) {
+    QMutexLocker lock(&binMutex);
+    return mFN.contains(digest, node);
+}
+
+void DataBinGroup::removeMd5(const QByteArray &digest, Node *node) {
+    QMutexLocker lock(&binMutex);
+    mFN.remove(digest, node);
+}
+
+void DataBinGroup::updateNodeEdges(Node *node, QList<Node *> &out) {
+    QMutexLocker lock(&binMutex);
+    NodeBinGroup copy;
+    Data::copyNode(node, &copy);
+    out.clear();
+    QList<QByteArray> old;
+    for (auto it = mFN.cbegin(); it != mFN.cend(); ++it)
+        if (it.value() == node) old.append(it.key());
+    if (old.isEmpty()) {
+        for (const QByteArray &d : copy.lMd5) mFN.insert(d, node);
+    } else {
+        for (const QByteArray &d : copy.lMd5) {
+            if (old.contains(d))
+                old.removeOne(d);
+            else
+                mFN.insert(d, node);
+        }
+        for (const QByteArray &k : old) {
+            // keep the pair when the new list still holds the digest
+            if (copy.lMd5.contains(k)) continue;
+            mFN.remove(k, node);
+            for (Node *n : mFN.values(k))
+                if (!out.contains(n)) out.append(n);
+        }
+    }
+    QMutexLocker dl(&mutex);
+    for (int side = 1; side <= 2; ++side) {
+        QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
+        const QList<Edge *> edges = map.values(node);
+        for (Edge *e : edges) {
+            const QList<Node *> ends = endNodesIn(map, e);
+            Node *partner = nullptr;
+            for (Node *n : ends)
+                if (n != node) partner = n;
+            if (!partner) continue;
+            const QByteArray key = compare(node, partner);
+            if (!key.isEmpty()) {
+                e->simVal = key;
+                continue;
+            }
+            if (!out.contains(partner)) out.append(partner);
+            if ((side == 1 ? sEs : sEq).contains(e)) {
+                unlinkEdgeIn(e, side);
+                freeEdge(e);
+            }
+        }
+    }
+    rekeyPathIn(node, copy.path);
+}
+
+void DataBinGroup::refreshNodeLinks(NodeBinGroup *node) {
+    NodeBinGroup copy;
+    Data::copyNode(node, &copy);
+    const QList<QByteArray> &D = copy.lMd5;
+    QList<QByteArray> K;
+    for (auto it = mFN.cbegin(); it != mFN.cend(); ++it)
+        if (it.value() == node) K.append(it.key());
+    bool unchanged = true;
+    if (K.isEmpty()) {
+        for (const QByteArray &d : D) mFN.insert(d, node);
+        unchanged = false;
+    } else {
+        for (const QByteArray &d : D) {
+            if (K.contains(d))
+                K.removeOne(d);
+            else {
+                mFN.insert(d, node);
+                unchanged = false;
+            }
+        }
+        if (!K.isEmpty()) {
+            unchanged = false;
+            for (const QByteArray &k : K) {
+                // one pair stays while the new list still needs the digest
+                mFN.remove(k, node);
+                if (D.contains(k)) mFN.insert(k, node);
+            }
+        }
+    }
+    QMutexLocker dl(&mutex);
+    QSet<Node *> linked;
+    for (int side = 1; side <= 2; ++side) {
+        QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
+        const QList<Edge *> edges = map.values(node);
+        for (Edge *e : edges) {
+            const QList<Node *> ends = endNodesIn(map, e);
+            if (ends.size() != 2) continue;
+            const QByteArray key = compare(ends[0], ends[1]);
+            if (unchanged || !key.isEmpty()) {
+                if ((side == 1 ? sEs : sEq).contains(e)) e->simVal = key;
+                linked.insert(ends[0]);
+                linked.insert(ends[1]);
+                continue;
+            }
+            if ((side == 1 ? sEs : sEq).contains(e)) {
+                unlinkEdgeIn(e, side);
+                freeEdge(e);
+            }
+        }
+    }
+    if (unchanged) return;
+    QMap<Node *, bool> cands;
+    for (const QByteArray &d : D)
+        for (auto it = mFN.constFind(d); it != mFN.cend() && it.key() == d; ++it) cands.insert(it.value(), true);
+    cands.remove(node);
+    const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
+    for (Node *c : cands.keys()) {
+        if (linked.contains(c)) continue;
+        const QByteArray key = compare(node, c);
+        const int side = sideForEdgeIn(node, c);
+        if (side == 0) continue;
+        addEdge(node, c, new Edge(newEID(), key, level), side);
+    }
+}
+
+bool DataBinGroup::renameGroupPath(NodeBinGroup *node, QString &newPath) {
+    if (!node) return false;
+    QMutexLocker lock(&binMutex);
+    NodeBinGroup copy;
+    Data::copyNode(node, &copy);
+    newPath = absCleanPath(newPath);
+    if (newPath == copy.path) return true;
+    const bool ok = isDir(copy.path) ? moveDirToFreeName(copy.path, newPath) : renameFileToFreeName(copy.path, newPath);
+    if (!ok) return false;
+    rekeyPathIn(node, newPath);
+    copy.path = newPath;
+    updateNode(node, &copy);
+    QMutexLocker dl(&mutex);
+    for (int side = 1; side <= 2; ++side) {
+        QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
+        for (Edge *e : map.values(node)) {
+            const QList<Node *> ends = endNodesIn(map, e);
+            if (ends.size() != 2) continue;
+            const QByteArray key = compare(ends[0], ends[1]);
+            if ((side == 1 ? sEs : sEq).contains(e)) e->simVal = key;
+        }
+    }
+    return true;
+}
+
+bool DataBinGroup::deleteNode(NodeBinGroup *node, QString &dustPath) {
+    if (!node) return false;
+    QMutexLocker lock(&binMutex);
+    NodeBinGroup copy;
+    Data::copyNode(node, &copy);
+    if (pathTaken(copy.path)) {
+        QString target = dustPathOf(copy.path);
+        bool ok;
+        if (copy.bDir) {
+            ok = moveDirToFreeName(copy.path, target);
+        } else {
+            ok = renameFileToFreeName(copy.path, target);
+            if (!ok) {
+                target = dustPathOf(copy.path);
+                ok = moveToFreeName(copy.path, target); // across mounts
+            }
+        }
+        dustPath = target;
+        if (!ok) return false;
+    }
+    removeNodeIn(node);
+    return true;
+}
+
+bool DataBinGroup::deleteNodeQuiet(NodeBinGroup *node) {
+    QString dust;
+    return deleteNode(node, dust);
+}
+
+void DataBinGroup::makeParallelIn(NodeBinGroup *node) {
+    NodeBinGroup copy;
+    Data::copyNode(node, &copy);
+    if (copy.lFileName.size() == copy.lMd5.size() || !copy.bDir) return;
+    groupMd5ListOfDir(copy.path, copy.lFileName, &copy.lMd5, 3);
+    if (copy.lMd5.size() == copy.lFileName.size()) updateNode(node, &copy);
+}
+
+namespace {
+// Rebuilds names and digests sorted by name, digests following their names.
+void sortLists(QStringList &names, QList<QByteArray> &md5s) {
+    QMap<QString, QByteArray> m;
+    for (int i = 0; i < names.size(); ++i) m.insert(names[i], i < md5s.size() ? md5s[i] : QByteArray());
+    names = m.keys();
+    md5s = m.values();
+}
+} // namespace
+
+bool DataBinGroup::renameFile(NodeBinGroup *node, const QString &oldName, QString &newName) {
+    if (!node || !isSafeGroupName(oldName) || !isSafeGroupName(newName)) return false;
+    QMutexLocker lock(&binMutex);
+    makeParallelIn(node);
+    NodeBinGroup copy;
+    Data::copyNode(node, &copy);
+    const QString source = copy.path + "/" + oldName;
+    const QString target = copy.path + "/" + newName;
+    const bool ok = !pathTaken(target) && moveDir(source, target);
+    newName = QDir(copy.path).relativeFilePath(target);
+    if (!ok) return false;
+    const int i = int(copy.lFileName.indexOf(oldName));
+    const bool parallel = copy.lFileName.size() == copy.lMd5.size();
+    QByteArray digest = i >= 0 && parallel ? copy.lMd5[i] : QByteArray();
+    if (i >= 0) {
+        copy.lFileName.removeAt(i);
+        if (parallel) copy.lMd5.removeAt(i);
+    }
+    copy.lFileName.append(newName);
+    if (parallel) {
+        copy.lMd5.append(digest);
+        sortLists(copy.lFileName, copy.lMd5);
+    } else {
+        copy.lFileName.sort();
+    }
+    updateNode(node, &copy);
+    refreshNodeLinks(node);
+    return true;
+}
+
+bool DataBinGroup::renameFileList(NodeBinGroup *node, const QStringList &fromNames, QStringList &toNames) {
+    if (!node || fromNames.size() != toNames.size()) return false;
+    for (int i = 0; i < fromNames.size(); ++i)
+        if (!isSafeGroupName(fromNames[i]) || !isSafeGroupName(toNames[i])) return false;
+    QMutexLocker lock(&binMutex);
+    makeParallelIn(node);
+    NodeBinGroup copy;
+    Data::copyNode(node, &copy);
+    const QString dir = copy.path + "/";
+    const int n = int(fromNames.size());
+    // Temporary names collide with no name of the batch and with nothing on disk.
+    QStringList tmp;
+    for (int i = 0; i < n; ++i) {
+        QString t = toNames[i];
+        do
+            t += "_";
+        while (fromNames.contains(t) || toNames.contains(t) || tmp.contains(t) || pathTaken(dir + t));
+        tmp.append(t);
+    }
+    // Pass 1: every file to its temporary name; any failure rolls the batch back.
+    for (int i = 0; i < n; ++i) {
+        if (!moveDir(dir + fromNames[i], dir + tmp[i])) {
+            for (int k = i - 1; k >= 0; --k) moveDir(dir + tmp[k], dir + fromNames[k]);
+            return false;
+        }
+    }
+    // Pass 2: temporary name to the wanted (or a free numbered) name.
+    QStringList used = toNames;
+    for (int i = 0; i < n; ++i) {
+        QString target = dir + toNames[i];
+        if (!moveToFreeName(dir + tmp[i], target)) {
+            for (int k = i - 1; k >= 0; --k) moveDir(dir + used[k], dir + tmp[k]);
+            for (int k = n - 1; k >= 0; --k) moveDir(dir + tmp[k], dir + fromNames[k]);
+            return false;
+        }
+        used[i] = QDir(copy.path).relativeFilePath(target);
+    }
+    toNames = used;
+    const bool parallel = copy.lFileName.size() == copy.lMd5.size();
+    QStringList names;
+    for (const QString &f : copy.lFileName) {
+        const int c = int(fromNames.indexOf(f));
+        names.append(c >= 0 ? toNames[c] : f);
+    }
+    copy.lFileName = names;
+    if (parallel)
+        sortLists(copy.lFileName, copy.lMd5);
+    else
+        copy.lFileName.sort();
+    updateNode(node, &copy);
+    refreshNodeLinks(node);
+    return true;
+}
+
+bool DataBinGroup::deleteFile(NodeBinGroup *node, const QString &name, QString &dustPath) {
+    if (!node || !isSafeGroupName(name)) return false;
+    QMutexLocker lock(&binMutex);
+    makeParallelIn(node);
+    NodeBinGroup copy;
+    Data::copyNode(node, &copy);
+    const int i = int(copy.lFileName.indexOf(name));
+    if (i < 0) return false;
+    QString target = settingString(DUST_PATH) + "/" + lastNameOfPath(name);
+    const bool ok = moveToFreeName(copy.path + "/" + name, target);
+    dustPath = target;
+    if (!ok) return false;
+    copy.lFileName.removeAt(i);
+    if (i < copy.lMd5.size()) copy.lMd5.removeAt(i);
+    updateNode(node, &copy);
+    refreshNodeLinks(node);
+    return true;
+}
+
+bool DataBinGroup::restoreFile(NodeBinGroup *node, const QString &dustPath, QString &name) {
+    if (!node || !isSafeGroupName(name)) return false;
+    QMutexLocker lock(&binMutex);
+    NodeBinGroup copy;
+    Data::copyNode(node, &copy);
+    QString target = copy.path + "/" + name;
+    if (!moveToFreeName(dustPath, target)) return false;
+    name = QDir(copy.path).relativeFilePath(target);
+    const bool parallel = copy.lFileName.size() == copy.lMd5.size();
+    copy.lFileName.append(name);
+    if (parallel) {
+        copy.lMd5.append(AuxFile::md5(target, -1));
+        sortLists(copy.lFileName, copy.lMd5);
+    } else {
+        copy.lFileName.sort();
+    }
+    updateNode(node, &copy);
+    refreshNodeLinks(node);
+    return true;
+}
+
+bool DataBinGroup::moveFilesBetweenGroups(NodeBinGroup *source, NodeBinGroup *target, const QStringList &names,
+                                          QStringList &targetNames) {
+    if (!source || !target || names.size() != targetNames.size()) return false;
+    for (int i = 0; i < names.size(); ++i)
+        if (!isSafeGroupName(names[i]) || !isSafeGroupName(targetNames[i])) return false;
+    QMutexLocker lock(&binMutex);
+    makeParallelIn(source);
+    makeParallelIn(target);
+    NodeBinGroup S, T;
+    Data::copyNode(source, &S);
+    Data::copyNode(target, &T);
+    const bool sPar = S.lFileName.size() == S.lMd5.size();
+    const bool tPar = T.lFileName.size() == T.lMd5.size();
+    bool all = true;
+    for (int i = 0; i < names.size(); ++i) {
+        const int k = int(S.lFileName.indexOf(names[i]));
+        if (k < 0) { // not a file of the source group
+            all = false;
+            continue;
+        }
+        QString dest = T.path + "/" + targetNames[i];
+        if (!moveToFreeName(S.path + "/" + names[i], dest)) {
+            all = false;
+            continue;
+        }
+        targetNames[i] = QDir(T.path).relativeFilePath(dest);
+        QByteArray digest = sPar && k < S.lMd5.size() ? S.lMd5[k] : AuxFile::md5(dest, -1);
+        S.lFileName.removeAt(k);
+        if (sPar && k < S.lMd5.size()) S.lMd5.removeAt(k);
+        T.lFileName.append(targetNames[i]);
+        if (tPar) T.lMd5.append(digest);
+    }
+    if (tPar)
+        sortLists(T.lFileName, T.lMd5);
+    else
+        T.lFileName.sort();
+    updateNode(source, &S);
+    updateNode(target, &T);
+    refreshNodeLinks(source);
+    refreshNodeLinks(target);
+    return all;
+}
+
+Node *nodeForTargetData(Data *source, Data *target, Node *node) {
+    if (!source || !target || !node) return nullptr;
+    if (modeIdOfData(source) == 0) return nullptr;
+    if (!isGroupData(source)) return target->newNodeOfPath(node->path);
+    NodeClassOps ops;
+    if (!nodeClassOps(node, &ops) || !ops.dirFlag || !ops.dirFlag(node)) return nullptr;
+    return target->newNodeOfPath(node->path);
+}

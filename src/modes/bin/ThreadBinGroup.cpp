@@ -1,0 +1,176 @@
+#include "ThreadBinGroup.h"
+
+#include "AppSettings.h"
+#include "AuxText.h"
+#include "DataBinGroup.h"
+
+#include <QFile>
+#include <QMutexLocker>
+
+#include <new>
+
+StopFlag ThreadBinGroup::bStop{false};
+
+namespace {
+std::atomic<int> iLastDirWorker{-1};
+} // namespace
+
+ThreadBinGroup::ThreadBinGroup(Data *data, QStringList targets, bool bReTarget)
+    : ThreadPipeBase(data, targets, bReTarget, &bStop, "src\\ThreadBinGroup") {}
+
+ThreadBinGroup::~ThreadBinGroup() { qDeleteAll(lRetiredEdges); }
+
+void ThreadBinGroup::slotStop() { bStop.store(true); }
+
+DataBinGroup *ThreadBinGroup::bin() const { return dynamic_cast<DataBinGroup *>(data); }
+
+// The group walker hands out groups only; both kinds share one counter.
+std::atomic<int> &ThreadBinGroup::fileWorkerCounter() { return iLastDirWorker; }
+std::atomic<int> &ThreadBinGroup::dirWorkerCounter() { return iLastDirWorker; }
+
+void ThreadBinGroup::beginRun() {
+    if (DataBinGroup *d = bin()) d->deferFrees();
+}
+
+void ThreadBinGroup::endRun() {
+    if (DataBinGroup *d = bin()) lRetiredEdges += d->endDeferFrees();
+}
+
+bool ThreadBinGroup::nodeHeld(Node *node) {
+    DataBinGroup *d = bin();
+    return d && d->holdsNode(node);
+}
+
+void ThreadBinGroup::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {
+    DataBinGroup *d = bin();
+    if (!d) {
+        fail(QStringLiteral("Failed etc, new NodeBinFile()"), "ERR: ", __LINE__);
+        return;
+    }
+    const int type = settingInt(GRP_SIM_TYPE);
+    const QString &path = item.dir;
+    if (d->hasPath(path, 0)) {
+        if (!bReTarget) {
+            incProgress();
+            return;
+        }
+        NodeBinGroup *node = d->nodeOfPath(path, 1);
+        if (!node) { // known only on the query side
+            incProgress();
+            return;
+        }
+        try {
+            NodeBinGroup copy;
+            d->copyNode(node, &copy);
+            QStringList names;
+            QList<QByteArray> md5s;
+            groupListsOfPath(path, item.files, type, &names, &md5s);
+            if (md5s.isEmpty()) return;
+            if (equalByteArrayLists(copy.lMd5, md5s) && equalStringLists(copy.lFileName, names)) {
+                incProgress();
+                return;
+            }
+            copy.lFileName = names;
+            copy.lMd5 = md5s;
+            d->updateNode(node, &copy);
+            handOn(node);
+        } catch (...) {
+            fail(QStringLiteral("Failed AuxFile::md5()"), "ERR: ", __LINE__);
+        }
+        return;
+    }
+    NodeBinGroup *node = nullptr;
+    try {
+        QStringList names;
+        QList<QByteArray> md5s;
+        groupListsOfPath(path, item.files, type, &names, &md5s);
+        if (!md5s.isEmpty()) {
+            const qint32 id = !item.ids.isEmpty() && item.ids[0] >= 0 ? item.ids[0] : d->newNID();
+            node = new NodeBinGroup(id, path, names, md5s, qint8(settingInt(NODE_LEVEL_DEF)));
+        }
+    } catch (const std::bad_alloc &) {
+        fail(QStringLiteral("Failed new, new NodeBinFile()"), "ERR: BAD ALLOC ", __LINE__);
+        return;
+    } catch (...) {
+        fail(QStringLiteral("Failed etc, new NodeBinFile()"), "ERR: ", __LINE__);
+        return;
+    }
+    if (node) {
+        if (!d->addNode(node, 1))
+            delete node; // path added meanwhile; nobody else has seen this node
+        else if (!handOn(node))
+            return;
+    }
+    qint64 memCheck = -1;
+    memoryGuard(memCheck);
+}
+
+void ThreadBinGroup::dropVanished(QList<Node *> &cands) {
+    DataBinGroup *d = bin();
+    for (int i = 0; i < cands.size();) {
+        Node *c = cands[i];
+        if (d->holdsNode(c)) {
+            NodeBinGroup cc;
+            d->copyNode(c, &cc);
+            if (!QFile::exists(cc.path)) {
+                d->removeNode(c);
+                emit sig_deleteNode(c);
+                retireNode(c);
+                cands.removeAt(i);
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
+void ThreadBinGroup::edgeNode(Node *u, int compType) {
+    DataBinGroup *d = bin();
+    QList<Node *> cands;
+    d->neighbourCandidates(u, cands, compType);
+    dropVanished(cands);
+    QList<Node *> affected;
+    d->updateNodeEdges(u, affected);
+    for (Node *a : affected) emit sig_updateEdgeView(u, a);
+}
+
+void ThreadBinGroup::linkNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
+    DataBinGroup *d = bin();
+    QList<Node *> cands;
+    d->neighbourCandidates(u, cands, compType);
+    dropVanished(cands);
+    const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
+    for (Node *c : cands) {
+        if (stopping()) return;
+        if (!d->holdsNode(c)) continue;
+        // Ordered by id so that the index growth of the comparison is the same on every run.
+        Node *a = u->id <= c->id ? u : c;
+        Node *b = u->id <= c->id ? c : u;
+        const QPair<Node *, Node *> pair(qMin(a, b), qMax(a, b));
+        if (pairDone.contains(pair)) continue;
+        pairDone.insert(pair);
+        const QByteArray k = d->compare_lock(a, b);
+        if (k.isEmpty()) continue;
+        if (Edge *e = d->edgeBetween(a, b)) {
+            bool changed = false;
+            {
+                QMutexLocker dl(&d->mutex);
+                if (e->simVal != k) {
+                    e->simVal = k;
+                    changed = true;
+                }
+            }
+            if (changed) emit sig_updateEdge(e);
+            continue;
+        }
+        Edge *e = nullptr;
+        try {
+            e = new Edge(d->newEID(), k, level);
+        } catch (const std::bad_alloc &) {
+            fail(QStringLiteral("Failed new Edge()"), "ERR: BAD ALLOC ", __LINE__);
+            return;
+        }
+        d->addEdge(a, b, e, 1);
+        emit sig_newEdge(e);
+    }
+}

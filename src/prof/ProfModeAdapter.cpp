@@ -1,0 +1,3 @@
+#include "ProfModeAdapter.h"
+
+ProfModeAdapter::~ProfModeAdapter() = default;
