@@ -594,7 +594,11 @@ private slots:
         for (Node *n : std::as_const(g.sNs))
             QVERIFY(g.isBlockInMemory(n));
         QVERIFY(testutil::writeFile(g.cachePath() + "/sub/.hidden", "x"));
+        QTemporaryDir outside;
+        QVERIFY(testutil::writeFile(outside.path() + "/precious", "keep"));
+        QVERIFY(QFile::link(outside.path(), g.cachePath() + "/link"));
         g.clearCacheAll();
+        QVERIFY(QFileInfo::exists(outside.path() + "/precious"));
         QVERIFY(!QFileInfo::exists(g.cachePath() + "/.sig"));
         QVERIFY(!QFileInfo::exists(g.cachePath() + "/sub/.hidden"));
 

@@ -488,6 +488,12 @@ void TestFiles::moveAcrossMounts() {
     QCOMPARE(readFile(dst.path() + "/t/sub/x.png"), QByteArray("x"));
     QVERIFY(QFileInfo(dst.path() + "/t/rel-link").isSymLink());
     QCOMPARE(readFile(dst.path() + "/t/rel-link"), QByteArray("x"));
+
+    // A folder handed to moveFile moves as a tree: one copy, never two.
+    QVERIFY(writeFile(src.path() + "/g/y.jpg", "y"));
+    QVERIFY(moveFile(src.path() + "/g", dst.path() + "/g"));
+    QVERIFY(!QFile::exists(src.path() + "/g"));
+    QCOMPARE(readFile(dst.path() + "/g/y.jpg"), QByteArray("y"));
 }
 
 void TestFiles::copyAndRemoveLeaveLinkTargetsAlone() {

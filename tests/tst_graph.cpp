@@ -378,6 +378,17 @@ void TstGraph::nodeListFile() {
     nodes.clear();
     QVERIFY(!loadNodeList(nodes, tmp.path() + "/none", 1));
     QVERIFY(!saveNodeList({}, tmp.path() + "/no/dir/x"));
+
+    // A write that fails half-way (a full disk) is no saved list, and the list saved before stays whole.
+    struct FailingNode : Node {
+        void write(QDataStream &out) const override {
+            out << qint32(99);
+            out.setStatus(QDataStream::WriteFailed);
+        }
+    } failing;
+    const QByteArray before = testutil::readFile(file);
+    QVERIFY(!saveNodeList({&a, &failing}, file));
+    QCOMPARE(testutil::readFile(file), before);
 }
 
 void TstGraph::computeFeatures() {

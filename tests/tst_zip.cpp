@@ -222,9 +222,11 @@ void TestZip::failedUnzipRemovesOnlyFoldersItMade() {
     // The user's empty folders stay; the ones made for the archive are gone again.
     QCOMPARE(treeOf(target0), QStringList({"f", "keep", "keep/inner"}));
 
-    // A target folder made by the call goes too when it is left empty.
+    // A target folder made by the call (parents included) goes too when it is left empty.
+    const QString emptyZip = tmp.path() + "/empty.zip";
+    QVERIFY(makeZip(emptyZip, {}));
     target = tmp.path() + "/new/out";
-    QVERIFY(!unzipToDir(zipPath, target, false, nullptr));
+    QVERIFY(!unzipToDir(emptyZip, target, false, nullptr));
     QVERIFY(!QFile::exists(tmp.path() + "/new"));
 }
 
@@ -280,8 +282,8 @@ void TestZip::craftedArchiveExtractsNothingOutside() {
     // Leading "../" parts are dropped: such members land in the folder itself.
     QCOMPARE(extracted, QStringList({target + "/x.jpg", target + "/ok.txt"}));
     QCOMPARE(readFile(target + "/x.jpg"), QByteArray("e"));
-    QCOMPARE(treeOf(tmp.path()),
-             QStringList({"base", "base/out", "base/out/ok.txt", "base/out/x.jpg", "base/out/z", "evil.zip"}));
+    QCOMPARE(treeOf(tmp.path()), QStringList({"base", "base/out", "base/out/ok.txt", "base/out/x.jpg",
+                                              "base/out/z", "evil.zip"}));
     if (!absBefore) QVERIFY(!QFile::exists("/abs.txt"));
 }
 

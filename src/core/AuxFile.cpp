@@ -198,7 +198,10 @@ bool moveFile(const QString &source, const QString &target) {
     if (source.isEmpty() || target.isEmpty()) return false;
     if (!pathTaken(source) || pathTaken(target)) return false;
     if (isSameMount(source, target)) return QFile::rename(source, target);
-    if (!copyEntry(QFileInfo(source), target)) return false;
+    const QFileInfo si(source);
+    // A folder cannot be removed like a file: moved as a tree, or two copies would remain.
+    if (si.isDir() && !si.isSymLink()) return moveDir(source, target);
+    if (!copyEntry(si, target)) return false;
     if (QFile::remove(source)) return true;
     // Never leave two copies behind: the move did not happen.
     QFile::remove(target);

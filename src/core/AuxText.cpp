@@ -38,7 +38,9 @@ QString surroundText(const QString &text, const QString &head, const QString &ta
     return head + text + tail;
 }
 
-bool equalStringLists(const QStringList &a, const QStringList &b) {
+namespace {
+
+template <typename T> bool equalListsFromBack(const QList<T> &a, const QList<T> &b) {
     if (a.size() != b.size()) return false;
     // Lists of paths usually differ near their end.
     for (qsizetype i = a.size() - 1; i >= 0; --i)
@@ -46,11 +48,14 @@ bool equalStringLists(const QStringList &a, const QStringList &b) {
     return true;
 }
 
+} // namespace
+
+bool equalStringLists(const QStringList &a, const QStringList &b) {
+    return equalListsFromBack(a, b);
+}
+
 bool equalByteArrayLists(const QList<QByteArray> &a, const QList<QByteArray> &b) {
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = a.size() - 1; i >= 0; --i)
-        if (a.at(i) != b.at(i)) return false;
-    return true;
+    return equalListsFromBack(a, b);
 }
 
 QStringList splitCsvLine(const QString &line, QChar separator, bool stripQuotes) {

@@ -224,13 +224,8 @@ bool zipDir(const QString &folder, QString &zipPath) {
     QStringList files;
     listFiles(folder, files, true, false);
 
-    if (zipPath.isEmpty()) {
-        // A trailing "/" must not put the archive inside the folder.
-        const QString base = QDir::cleanPath(folder);
-        zipPath = base + QStringLiteral(".zip");
-        for (int n = 1; pathTaken(zipPath); ++n)
-            zipPath = QStringLiteral("%1(%2).zip").arg(base).arg(n);
-    }
+    // folder.zip, else folder(1).zip ...; a trailing "/" must not put the archive inside the folder.
+    if (zipPath.isEmpty()) zipPath = freeFileName(QDir::cleanPath(folder) + QStringLiteral(".zip"));
 
     QuaZip zip(zipPath);
     zip.setUtf8Enabled(true);

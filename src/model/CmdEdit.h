@@ -80,7 +80,8 @@ inline QString joined(const QStringList &names) {
 
 template <class Mode> class CmdNodeRenameOf : public CmdBase {
 public:
-    CmdNodeRenameOf(const QString &from, const QString &to, int frmId) : strFrom(from), strTo(to), iFrmId(frmId) {}
+    CmdNodeRenameOf(const QString &from, const QString &to, int frmId)
+        : strFrom(from), strTo(to), iFrmId(frmId) {}
     bool redo() override {
         return CmdEdit::onFrame<Mode>(iFrmId, [this](auto &f) { return f.redoNodeRename(strFrom, strTo); });
     }
@@ -101,15 +102,16 @@ template <class Mode> class CmdNodeDeleteOf : public CmdBase {
 public:
     CmdNodeDeleteOf(const QString &path, int frmId, int side) : strPath(path), iFrmId(frmId), iSide(side) {}
     bool redo() override {
-        return CmdEdit::onFrame<Mode>(iFrmId,
-                                      [this](auto &f) { return f.redoNodeDelete(strPath, strDustPath, iSide); });
+        return CmdEdit::onFrame<Mode>(
+            iFrmId, [this](auto &f) { return f.redoNodeDelete(strPath, strDustPath, iSide); });
     }
     bool undo() override {
-        return CmdEdit::onFrame<Mode>(iFrmId,
-                                      [this](auto &f) { return f.undoNodeDelete(strPath, strDustPath, iSide); });
+        return CmdEdit::onFrame<Mode>(
+            iFrmId, [this](auto &f) { return f.undoNodeDelete(strPath, strDustPath, iSide); });
     }
     QString text() const override {
-        return CmdEdit::text<Mode>(QT_TR_NOOP("BF Node Delete %1"), QT_TR_NOOP("CF Node Delete %1")).arg(strPath);
+        return CmdEdit::text<Mode>(QT_TR_NOOP("BF Node Delete %1"), QT_TR_NOOP("CF Node Delete %1"))
+            .arg(strPath);
     }
 
     QString strPath;
@@ -126,10 +128,12 @@ public:
     CmdGroupFileRenameOf(const QString &dir, const QString &from, const QString &to, int frmId)
         : strDir(dir), strFrom(from), strTo(to), iFrmId(frmId) {}
     bool redo() override {
-        return CmdEdit::onFrame<Mode>(iFrmId, [this](auto &f) { return f.redoFileRename(strDir, strFrom, strTo); });
+        return CmdEdit::onFrame<Mode>(iFrmId,
+                                      [this](auto &f) { return f.redoFileRename(strDir, strFrom, strTo); });
     }
     bool undo() override {
-        return CmdEdit::onFrame<Mode>(iFrmId, [this](auto &f) { return f.undoFileRename(strDir, strFrom, strTo); });
+        return CmdEdit::onFrame<Mode>(iFrmId,
+                                      [this](auto &f) { return f.undoFileRename(strDir, strFrom, strTo); });
     }
     QString text() const override {
         return CmdEdit::text<Mode>(QT_TR_NOOP("BG File Rename from %1 to %2"),
@@ -149,10 +153,12 @@ public:
     CmdGroupFileListRenameOf(const QString &dir, const QStringList &from, const QStringList &to, int frmId)
         : strDir(dir), lFrom(from), lTo(to), iFrmId(frmId) {}
     bool redo() override {
-        return CmdEdit::onFrame<Mode>(iFrmId, [this](auto &f) { return f.redoFileListRename(strDir, lFrom, lTo); });
+        return CmdEdit::onFrame<Mode>(iFrmId,
+                                      [this](auto &f) { return f.redoFileListRename(strDir, lFrom, lTo); });
     }
     bool undo() override {
-        return CmdEdit::onFrame<Mode>(iFrmId, [this](auto &f) { return f.undoFileListRename(strDir, lFrom, lTo); });
+        return CmdEdit::onFrame<Mode>(iFrmId,
+                                      [this](auto &f) { return f.undoFileListRename(strDir, lFrom, lTo); });
     }
     QString text() const override {
         return CmdEdit::text<Mode>(QT_TR_NOOP("BG FileList Rename from %1 to %2"),
@@ -195,7 +201,8 @@ public:
 
 template <class Mode> class CmdGroupFileMoveBetweenDirOf : public CmdBase {
 public:
-    CmdGroupFileMoveBetweenDirOf(const QString &dirFrom, const QString &dirTo, const QStringList &names, int frmId)
+    CmdGroupFileMoveBetweenDirOf(const QString &dirFrom, const QString &dirTo, const QStringList &names,
+                                 int frmId)
         : strDirFrom(dirFrom), strDirTo(dirTo), lNames(names), lNamesMoved(names), iFrmId(frmId) {}
     bool redo() override {
         return CmdEdit::onFrame<Mode>(iFrmId, [this](auto &f) {
@@ -223,7 +230,8 @@ public:
 
 template <class Mode> class CmdGroupDirRenameOf : public CmdBase {
 public:
-    CmdGroupDirRenameOf(const QString &from, const QString &to, int frmId) : strFrom(from), strTo(to), iFrmId(frmId) {}
+    CmdGroupDirRenameOf(const QString &from, const QString &to, int frmId)
+        : strFrom(from), strTo(to), iFrmId(frmId) {}
     bool redo() override {
         return CmdEdit::onFrame<Mode>(iFrmId, [this](auto &f) { return f.redoDirRename(strFrom, strTo); });
     }
@@ -242,14 +250,15 @@ public:
 
 template <class Mode> class CmdGroupDirDeleteOf : public CmdBase {
 public:
-    CmdGroupDirDeleteOf(const QString &path, int frmId, int side) : strPath(path), iFrmId(frmId), iSide(side) {}
+    CmdGroupDirDeleteOf(const QString &path, int frmId, int side)
+        : strPath(path), iFrmId(frmId), iSide(side) {}
     bool redo() override {
-        return CmdEdit::onFrame<Mode>(iFrmId,
-                                      [this](auto &f) { return f.redoDirDelete(strPath, strDustPath, iSide); });
+        return CmdEdit::onFrame<Mode>(
+            iFrmId, [this](auto &f) { return f.redoDirDelete(strPath, strDustPath, iSide); });
     }
     bool undo() override {
-        return CmdEdit::onFrame<Mode>(iFrmId,
-                                      [this](auto &f) { return f.undoDirDelete(strPath, strDustPath, iSide); });
+        return CmdEdit::onFrame<Mode>(
+            iFrmId, [this](auto &f) { return f.undoDirDelete(strPath, strDustPath, iSide); });
     }
     QString text() const override {
         return CmdEdit::text<Mode>(QT_TR_NOOP("BG Dir Delete %1"), QT_TR_NOOP("OpenCVG Dir Delete %1"))
@@ -277,7 +286,8 @@ public:
             iFrmId, [this](auto &f) { return f.undoDirSwap(strPathA, strPathB, strNewA, strNewB); });
     }
     QString text() const override {
-        return CmdEdit::text<Mode>(QT_TR_NOOP("BG Dir Swap %1 and %2"), QT_TR_NOOP("OpenCVG Dir Swap %1 and %2"))
+        return CmdEdit::text<Mode>(QT_TR_NOOP("BG Dir Swap %1 and %2"),
+                                   QT_TR_NOOP("OpenCVG Dir Swap %1 and %2"))
             .arg(strPathA)
             .arg(strPathB);
     }

@@ -105,7 +105,8 @@ bool cmdGroupFileDelete(int modeId, QString groupPath, QString fileName, int frm
 
 bool cmdGroupFileMoveBetweenDir(int modeId, QString sourceGroup, QString targetGroup, QStringList names,
                                 int frmId) {
-    return pushOrFail(newGroupCmd<CmdGroupFileMoveBetweenDirOf>(modeId, sourceGroup, targetGroup, names, frmId));
+    return pushOrFail(
+        newGroupCmd<CmdGroupFileMoveBetweenDirOf>(modeId, sourceGroup, targetGroup, names, frmId));
 }
 
 bool cmdGroupDirRename(int modeId, QString oldPath, QString newPath, int frmId) {

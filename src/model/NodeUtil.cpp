@@ -4,10 +4,12 @@
 #include "AuxFile.h"
 #include "AuxHash.h"
 #include "AuxZip.h"
+#include "GroupMd5List.h"
 #include "NodeBinFile.h"
 #include "NodeBinGroup.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -21,35 +23,23 @@ constexpr int kOpenCVGroup = 19;
 constexpr int kBinGroup = 17;
 constexpr int kAvgHashGroup = 21;
 
-// The MD5 of the first representative image of a Bin group: the first image entry is the first
-// entry every representative choice takes, and a converted group keeps one MD5 only.
+// The MD5 of the first representative image of a Bin group. Every comparison type (1 to 3) takes
+// the first image entry first, and a converted group keeps one MD5 only, so type 1 gives it
+// without reading the other representatives.
 void computeBinGroupFeature(Node *node, Data *) {
     NodeBinGroup *g = static_cast<NodeBinGroup *>(node);
     const int type = settingInt(GRP_SIM_TYPE);
-    QByteArray first;
-    bool found = false;
+    QList<QByteArray> list;
     if (type >= 1 && type <= 3) {
         if (g->bDir) {
-            for (const QString &name : g->lFileName) {
-                const QString full = g->path + "/" + name;
-                if (!isImageFile(full)) continue;
-                first = AuxFile::md5(full, -1);
-                found = true;
-                break;
-            }
+            groupMd5ListOfDir(g->path, g->lFileName, &list, 1);
         } else if (hasSuffix(g->path, "zip")) {
             QList<FileData> members;
             readZipEntries(g->path, members, true, true);
-            for (const FileData &m : members) {
-                if (!isImageFile(m.name)) continue;
-                first = md5OfBytes(m.data);
-                found = true;
-                break;
-            }
+            groupMd5ListOfZip(members, &list, 1);
         }
     }
-    g->lMd5.clear();
-    if (found) g->lMd5.append(first);
+    g->lMd5 = list.mid(0, 1);
 }
 
 NodeClassOps binFileOps() {
@@ -203,15 +193,20 @@ void computeNodeFeature(Node *node, Data *data) {
 }
 
 bool saveNodeList(const QList<Node *> &nodes, const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    // Written aside and put in place whole: the block cache drops nodes from memory once their
+    // list is saved, so a list cut short by a full disk must not count as saved.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_4_6);
     out << qint32(nodes.size());
     for (const Node *node : nodes)
         node->write(out);
-    file.close();
-    return true;
+    if (out.status() != QDataStream::Ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 bool loadNodeList(QList<Node *> &nodes, const QString &path, int modeId) {

@@ -2,10 +2,11 @@
 
 #include "AppSettings.h"
 #include "AuxFile.h"
-#include "AuxHash.h"
 #include "AuxZip.h"
 #include "Data.h"
+#include "DataBinGroup.h"
 #include "Edge.h"
+#include "GroupMd5List.h"
 #include "Node.h"
 #include "NodeBinGroup.h"
 #include "NodeUtil.h"
@@ -57,18 +58,6 @@ Node *copyOfNode(Data *data, Node *node) {
     return copy;
 }
 
-// Representatives of a group among its entries (the comparison type's selection rule).
-QList<int> representativeIndexes(const QStringList &names, int type) {
-    QList<int> images;
-    for (int i = 0; i < names.size(); ++i)
-        if (isImageFile(names.at(i))) images << i;
-    if (type == 1) return images.mid(0, 1);
-    if (type == 3) return images;
-    if (type != 2) return {};
-    if (images.size() <= 4) return images;
-    return {images.at(0), images.at(1), images.at(images.size() - 2), images.at(images.size() - 1)};
-}
-
 } // namespace
 
 ThreadDataTr::ThreadDataTr(Data *source, Data *target) : QThread(nullptr), source(source), target(target) {
@@ -95,16 +84,7 @@ ThreadDataTr::NodeMaker ThreadDataTr::nodeMaker() {
 }
 
 Node *ThreadDataTr::defaultNodeForTarget(Data *source, Data *target, Node *node) {
-    if (!source || !target || !node) return nullptr;
-    const int mode = modeIdOfData(source);
-    if (mode == 1 || mode == 13 || mode == 20) return target->newNodeOfPath(node->path);
-    if (mode == 17 || mode == 19 || mode == 21) {
-        // Zip groups are not carried over: only a folder group gets a target node.
-        NodeClassOps ops;
-        if (!nodeClassOps(node, &ops) || !ops.dirFlag || !ops.dirFlag(node)) return nullptr;
-        return target->newNodeOfPath(node->path);
-    }
-    return nullptr;
+    return nodeForTargetData(source, target, node);
 }
 
 void ThreadDataTr::setGroupMd5Maker(GroupMd5Maker maker) {
@@ -115,16 +95,11 @@ QList<QByteArray> ThreadDataTr::defaultGroupMd5List(const QString &path, const Q
                                                     int grpSimType) {
     QList<QByteArray> md5s;
     if (dir) {
-        for (int i : representativeIndexes(names, grpSimType))
-            md5s << AuxFile::md5(path + "/" + names.at(i), -1);
+        groupMd5ListOfDir(path, names, &md5s, grpSimType);
     } else if (hasSuffix(path, "zip")) {
         QList<FileData> members;
         readZipEntries(path, members, true, true);
-        QStringList memberNames;
-        for (const FileData &m : std::as_const(members))
-            memberNames << m.name;
-        for (int i : representativeIndexes(memberNames, grpSimType))
-            md5s << md5OfBytes(members.at(i).data);
+        groupMd5ListOfZip(members, &md5s, grpSimType);
     }
     return md5s;
 }

@@ -36,11 +36,11 @@ public:
     ThreadDataTr(Data *source, Data *target);
     ~ThreadDataTr() override;
 
-    // Replaces how target nodes are made (null: the built-in rule: file graphs give a node for
-    // every path, group graphs only for folder groups, other graphs none).
+    // Replaces how target nodes are made (null: the built-in rule, nodeForTargetData: file graphs
+    // give a node for every path, group graphs only for folder groups, other graphs none).
     static void setNodeMaker(NodeMaker maker);
     static NodeMaker nodeMaker();
-    // The built-in rule of setNodeMaker.
+    // The built-in rule of setNodeMaker (nodeForTargetData).
     static Node *defaultNodeForTarget(Data *source, Data *target, Node *node);
     // Replaces the Bin group MD5 list computation (null: the built-in one).
     static void setGroupMd5Maker(GroupMd5Maker maker);

@@ -18,6 +18,14 @@ FeatureAvgHash DataAvgHashFile::hashOf(Node *node) {
     return FeatureAvgHash();
 }
 
+void DataAvgHashFile::setNodeHash(Node *node, const FeatureAvgHash &hash) {
+    QMutexLocker dl(&mutex);
+    if (auto *f = dynamic_cast<NodeAvgHashFile *>(node)) {
+        f->hash = hash;
+        f->bFeature = true;
+    }
+}
+
 QList<FeatureAvgHash> DataAvgHashFile::repHashesOf(Node *node) {
     const FeatureAvgHash h = hashOf(node);
     if (h.isEmpty()) return {};

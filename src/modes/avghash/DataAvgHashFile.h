@@ -45,6 +45,8 @@ public:
     // could not be moved (the graph is then unchanged).
     bool deleteNode(Node *node, QString &dustPath);
 
+    // Stores a new hash in a node of the graph (the tree follows through updateNodeEdges).
+    void setNodeHash(Node *node, const FeatureAvgHash &hash);
     // Hash of a node under the Data mutex.
     FeatureAvgHash hashOf(Node *node);
 

@@ -80,6 +80,8 @@ void ThreadAvgHashFile::workItem(const PipeDirItem &item, const std::function<bo
                 copy.path = path;
                 copy.hash = hash;
                 d->updateNode(node, &copy);
+                // updateNode keeps the feature when the path is unchanged.
+                d->setNodeHash(node, hash);
                 if (!handOn(node)) return;
             }
         } else {

@@ -1,0 +1,49 @@
+#pragma once
+// Re-node: revisits the nodes of a Bin graph after files may have changed or vanished.
+// The producer drops nodes whose file is gone and hands the others on; the consumer
+// re-examines each (recomputing its feature when repair is on). The file and group forms
+// differ only in the consumer's feature step.
+#include "ThreadBinMaint.h"
+
+class ThreadBinReNode : public ThreadBinMaint {
+    Q_OBJECT
+
+public:
+    QList<Node *> nodes;
+    int skip;
+    bool repair;
+
+protected:
+    ThreadBinReNode(Data *data, QList<Node *> nodes, int skip, bool repair, StopFlag *stop);
+    void run() override;
+    // The feature step for one node the graph holds and whose path exists.
+    virtual void reNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) = 0;
+
+private:
+    // true: handed on
+    bool visit(Node *node, PipeChannel<Node *> &ch);
+};
+
+class ThreadBinFileReNode : public ThreadBinReNode {
+    Q_OBJECT
+
+public:
+    ThreadBinFileReNode(Data *data, QList<Node *> nodes, int skip, bool repair);
+    static void slotStop();
+    static StopFlag bStop;
+
+protected:
+    void reNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
+};
+
+class ThreadBinGroupReNode : public ThreadBinReNode {
+    Q_OBJECT
+
+public:
+    ThreadBinGroupReNode(Data *data, QList<Node *> nodes, int skip, bool repair);
+    static void slotStop();
+    static StopFlag bStop;
+
+protected:
+    void reNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
+};

@@ -1,0 +1,419 @@
+#include "AppSettings.h"
+#include "AuxZip.h"
+#include "DataAvgHashFile.h"
+#include "DataAvgHashGroup.h"
+#include "NodeAvgHashFile.h"
+#include "NodeAvgHashGroup.h"
+#include "NodeUtil.h"
+#include "TestUtil.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+namespace {
+
+// Row r of the 64-bit Sylvester Hadamard code: any two rows differ in exactly 32 bits.
+quint64 hadamard(int r) {
+    quint64 v = 0;
+    for (int i = 0; i < 64; ++i)
+        if (__builtin_popcount(unsigned(i & r)) & 1) v |= quint64(1) << i;
+    return v;
+}
+
+FeatureAvgHash hashOf(quint64 v) {
+    QByteArray b(8, '\0');
+    for (int i = 0; i < 8; ++i) b[i] = char((v >> (56 - 8 * i)) & 0xFF);
+    return FeatureAvgHash(b);
+}
+
+// v with n bits flipped: half where v and other differ, half where they agree, so that the
+// distance to other stays the same.
+quint64 flipKeeping(quint64 v, quint64 other, int n) {
+    const quint64 diff = v ^ other;
+    int inDiff = 0, inSame = 0;
+    for (int i = 0; i < 64 && inDiff + inSame < n; ++i) {
+        const bool d = (diff >> i) & 1;
+        if (d && inDiff < n / 2) {
+            v ^= quint64(1) << i;
+            ++inDiff;
+        } else if (!d && inSame < n / 2) {
+            v ^= quint64(1) << i;
+            ++inSame;
+        }
+    }
+    return v;
+}
+
+quint64 flipFirst(quint64 v, int n) {
+    for (int i = 0; i < n; ++i) v ^= quint64(1) << i;
+    return v;
+}
+
+bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &members) {
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate)) return false;
+    for (const auto &m : members) {
+        QuaZipFile f(&zip);
+        if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(m.first))) return false;
+        f.write(m.second);
+        f.close();
+    }
+    zip.close();
+    return true;
+}
+
+QByteArray pngBytes(const QImage &img) {
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return b;
+}
+
+} // namespace
+
+class TestAvgHashData : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        AppSettings::instance()->setDefaults();
+        initPopCountTable();
+    }
+
+    void fileSimilarity_data() {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("edge");
+        QTest::newRow("identical") << 0 << QByteArray("1.00") << true;
+        QTest::newRow("16 bits") << 16 << QByteArray("0.75") << true;
+        QTest::newRow("19 bits, limit just met") << 19 << QByteArray("0.70") << true;
+        QTest::newRow("20 bits, limit just missed") << 20 << QByteArray("0.69") << false;
+    }
+    void fileSimilarity() {
+        QFETCH(int, bits);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, edge);
+        DataAvgHashFile d;
+        auto *a = new NodeAvgHashFile(d.newNID(), "/x/a.jpg", hashOf(hadamard(5)), 1);
+        auto *b = new NodeAvgHashFile(d.newNID(), "/x/b.jpg", hashOf(flipFirst(hadamard(5), bits)), 1);
+        QVERIFY(d.addNode(a, 1));
+        QVERIFY(d.addNode(b, 1));
+        float s = -1;
+        QCOMPARE(d.simValue_lock(a, b, &s), text);
+        QCOMPARE(s, 1.0f - bits / 64.0f);
+        QByteArray t;
+        QCOMPARE(d.isSimilar(a, b, &t), edge);
+        Edge *e = d.newEdge(a, b, false);
+        QCOMPARE(e != nullptr, edge);
+        if (!e) {
+            // Forced: an edge with the low similarity's text.
+            e = d.newEdge(a, b, true);
+            QVERIFY(e);
+            QCOMPARE(e->simVal, text);
+        }
+        QCOMPARE(d.edgeBetween_lock(a, b), e);
+        d.clear();
+    }
+
+    void emptyHashNeverLinks() {
+        DataAvgHashFile d;
+        auto *a = new NodeAvgHashFile(d.newNID(), "/x/a.jpg", FeatureAvgHash(), 1);
+        auto *b = new NodeAvgHashFile(d.newNID(), "/x/b.jpg", FeatureAvgHash(), 1);
+        QVERIFY(d.addNode(a, 1));
+        QVERIFY(d.addNode(b, 1));
+        float s = -1;
+        QCOMPARE(d.simValue_lock(a, b, &s), QByteArray("0.00"));
+        QCOMPARE(s, 0.0f);
+        QVERIFY(!d.newEdge(a, b, false));
+        // A node without a feature has no leaf.
+        QVERIFY(!d.tree.hasPayload(a));
+        QCOMPARE(d.addNode(new NodeAvgHashFile(d.newNID(), "/x/a.jpg", FeatureAvgHash(), 1), 1), false);
+        d.clear();
+    }
+
+    void updateNodeEdgesDropsFallenEdges() {
+        DataAvgHashFile d;
+        auto *a = new NodeAvgHashFile(d.newNID(), "/x/a.jpg", hashOf(hadamard(3)), 1);
+        auto *p = new NodeAvgHashFile(d.newNID(), "/x/p.jpg", hashOf(flipFirst(hadamard(3), 2)), 1);
+        auto *q = new NodeAvgHashFile(d.newNID(), "/x/q.jpg", hashOf(flipFirst(hadamard(3), 4)), 1);
+        for (auto *n : {a, p, q}) QVERIFY(d.addNode(n, 1));
+        Edge *ap = d.newEdge(a, p, false);
+        Edge *aq = d.newEdge(a, q, false);
+        Edge *pq = d.newEdge(p, q, false);
+        QVERIFY(ap && aq && pq);
+        // a changes so much that both of its edges fall below the limit.
+        NodeAvgHashFile copy;
+        d.copyNode(a, &copy);
+        copy.hash = hashOf(hadamard(12));
+        copy.path = "/x/a2.jpg";
+        d.updateNode(a, &copy);
+        QList<NodeAvgHashFile *> affected;
+        d.updateNodeEdges(a, affected);
+        QCOMPARE(affected.size(), 2);
+        QVERIFY(affected.contains(p) && affected.contains(q));
+        QVERIFY(!d.edgeBetween_lock(a, p));
+        QCOMPARE(d.edgeBetween_lock(p, q), pq);
+        QCOMPARE(d.edgeCount(1), 1);
+        // Both path maps now key the node by its new path.
+        QCOMPARE(d.nodeOfPath("/x/a2.jpg", 1), a);
+        QCOMPARE(d.nodeOfPath("/x/a2.jpg", 0), a);
+        QVERIFY(!d.nodeOfPath("/x/a.jpg", 1));
+        QVERIFY(!d.nodeOfPath("/x/a2.jpg", 3));
+        d.clear();
+    }
+
+    void countEdgesAtLeast() {
+        DataAvgHashFile d;
+        auto *a = new NodeAvgHashFile(d.newNID(), "/a", hashOf(1), 1);
+        QVERIFY(d.addNode(a, 1));
+        const QList<QByteArray> texts{"0.80", "0.95", "0.75", "0.90"};
+        for (const QByteArray &t : texts) {
+            auto *n = new NodeAvgHashFile(d.newNID(), "/n" + t, hashOf(2), 1);
+            QVERIFY(d.addNode(n, 1));
+            d.addEdge(a, n, new Edge(d.newEID(), t, 1), 1);
+        }
+        QCOMPARE(d.countEdgesAtLeast(0.8f, 1), 3);
+        QCOMPARE(d.countEdgesAtLeast(0.96f, 1), 0);
+        QCOMPARE(d.countEdgesAtLeast(0.1f, 1), 4);
+        QCOMPARE(d.countEdgesAtLeast(0.8f, 2), 0);
+        QCOMPARE(d.edges(1).first()->simVal, QByteArray("0.95"));
+        d.clear();
+    }
+
+    void headerRoundTripAndBadNbit() {
+        DataAvgHashFile d;
+        d.iCacheId = 1;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        d.imgFeature()->nbit = 16;
+        AppSettings::instance()->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, 0.66);
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            d.writeHeader(out);
+        }
+        AppSettings::instance()->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, 0.7);
+        DataAvgHashFile r;
+        r.iCacheId = 1;
+        {
+            QDataStream in(bytes);
+            r.readHeader(in);
+            QCOMPARE(in.status(), QDataStream::Ok);
+        }
+        QVERIFY(r.imgFeature());
+        QCOMPARE(r.imgFeature()->nbit, 16);
+        QCOMPARE(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE), 0.66);
+        const QList<double> list = settingDoubleList(VIEW_SIM_VAL_LIMIT_EDGE_LIST);
+        if (list.size() > 1) QCOMPARE(list[1], 0.66);
+        AppSettings::instance()->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, 0.7);
+
+        // A side outside 1..64 is refused and nothing of the header is taken over.
+        for (qint32 bad : {0, -3, 65, 100000}) {
+            QByteArray b;
+            {
+                QDataStream out(&b, QIODevice::WriteOnly);
+                out << bad << 1.0 << 0.2 << 0.3;
+            }
+            DataAvgHashGroup g;
+            QDataStream in(b);
+            g.readHeader(in);
+            QVERIFY(in.status() != QDataStream::Ok);
+            QVERIFY(!g.headerError().isEmpty());
+            QCOMPARE(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE), 0.7);
+        }
+    }
+
+    void nodeRecords() {
+        NodeAvgHashGroup g(7, "/no/such/folder", {"a.jpg", "b.jpg"}, {hashOf(1), FeatureAvgHash()}, 2);
+        g.bDir = true;
+        QByteArray b;
+        {
+            QDataStream out(&b, QIODevice::WriteOnly);
+            g.write(out);
+        }
+        std::unique_ptr<Node> r(newNodeOfMode(21));
+        QVERIFY(r);
+        {
+            QDataStream in(b);
+            r->read(in);
+        }
+        auto *rg = dynamic_cast<NodeAvgHashGroup *>(r.get());
+        QVERIFY(rg);
+        QCOMPARE(rg->id, 7);
+        QCOMPARE(rg->files, g.files);
+        QCOMPARE(rg->hashes.size(), 2);
+        QVERIFY(rg->hashes[1].isEmpty());
+        QVERIFY(rg->bDir);
+        QCOMPARE(rg->imagePath(), QString("/no/such/folder/a.jpg"));
+
+        NodeAvgHashFile f(3, "/x/y.png", hashOf(0x1234), 1);
+        QByteArray fb;
+        {
+            QDataStream out(&fb, QIODevice::WriteOnly);
+            f.write(out);
+        }
+        std::unique_ptr<Node> rf(newNodeOfMode(20));
+        QDataStream in(fb);
+        rf->read(in);
+        auto *rff = dynamic_cast<NodeAvgHashFile *>(rf.get());
+        QVERIFY(rff && rff->hash == f.hash && rff->path == f.path && rff->id == 3);
+    }
+
+    void representatives_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("type 2 of 3") << 3 << 2 << QList<int>{0, 1, 2};
+        QTest::newRow("type 2 of 5") << 5 << 2 << QList<int>{0, 1, 3, 4};
+        QTest::newRow("type 1 of 5") << 5 << 1 << QList<int>{0};
+        QTest::newRow("type 3 of 2") << 2 << 3 << QList<int>{0, 1};
+        QTest::newRow("type 0") << 5 << 0 << QList<int>{};
+        QTest::newRow("type 4") << 5 << 4 << QList<int>{};
+    }
+    void representatives() {
+        QFETCH(int, n);
+        QFETCH(int, type);
+        QFETCH(QList<int>, expected);
+        NodeAvgHashGroup g;
+        for (int i = 0; i < n; ++i) g.hashes.append(hashOf(quint64(i + 1)));
+        QList<FeatureAvgHash *> out;
+        g.representativeHashes(type, &out);
+        QCOMPARE(out.size(), expected.size());
+        for (int i = 0; i < out.size(); ++i) QCOMPARE(out[i], &g.hashes[expected[i]]);
+    }
+
+    void groupHashLists() {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path();
+        QVERIFY(testutil::writeFile(dir + "/a.txt", "text"));
+        QVERIFY(testutil::makeImage(32, 32, Qt::black, Qt::white, 1).save(dir + "/b.png"));
+        QList<FeatureAvgHash> out;
+        ImgFeatureAvgHash p;
+        groupHashesFromDir(dir, {"a.txt", "b.png"}, &p, &out, 1);
+        QCOMPARE(out.size(), 1);
+        FeatureAvgHash direct;
+        ImgFeatureAvgHash::getFeature(dir + "/b.png", &p, &direct);
+        QVERIFY(!direct.isEmpty());
+        QCOMPARE(out[0], direct);
+
+        // Corrupt and empty members give empty hashes in their places; no disk file is read.
+        QVERIFY(testutil::makeImage(16, 16, Qt::white, Qt::black, 2).save(dir + "/x.jpg"));
+        const QString zp = dir + "/z.zip";
+        QVERIFY(writeZip(zp, {{"x.jpg", "not an image"},
+                              {"y.png", pngBytes(testutil::makeImage(32, 32, Qt::black, Qt::white, 1))}}));
+        QList<FileData> members;
+        QVERIFY(readZipEntries(zp, members, true, true));
+        QCOMPARE(members.size(), 2);
+        groupHashesFromZip(members, &p, &out, 3);
+        QCOMPARE(out.size(), 2);
+        QVERIFY(out[0].isEmpty());
+        QCOMPARE(out[1], direct);
+        members[1].data.clear();
+        members[1].name = dir + "/x.jpg";
+        groupHashesFromZip(members, &p, &out, 3);
+        QVERIFY(out[1].isEmpty());
+    }
+
+    // Two groups whose first and second hashes match (8 bits apart), all other pairs 0.5.
+    void groupExampleText() {
+        AppSettings::instance()->setDouble(VIEW_SIM_VAL_VALID, 0.8);
+        const quint64 h1 = hadamard(1), h2 = hadamard(2), h4 = hadamard(4);
+        const quint64 b1 = flipKeeping(h1, h2, 8);
+        const quint64 b2 = flipKeeping(h2, h1, 8);
+        DataAvgHashGroup d;
+        auto *A = new NodeAvgHashGroup(d.newNID(), "/none/A", {"a1.jpg", "a2.jpg"}, {hashOf(h1), hashOf(h2)}, 1);
+        auto *B = new NodeAvgHashGroup(d.newNID(), "/none/B", {"b1.jpg", "b2.jpg", "b3.jpg"},
+                                       {hashOf(b1), hashOf(b2), hashOf(h4)}, 1);
+        QCOMPARE(hashOf(h1).hammingSimilarity(hashOf(b1)), 0.875f);
+        QCOMPARE(hashOf(h1).hammingSimilarity(hashOf(b2)), 0.5f);
+        QCOMPARE(hashOf(h2).hammingSimilarity(hashOf(b1)), 0.5f);
+        QVERIFY(d.addNode(A, 1));
+        QVERIFY(d.addNode(B, 1));
+        float f = -1, mm = -1, ml = -1;
+        QCOMPARE(d.groupSimValue_lock(A, B, &f, &mm, &ml), QByteArray("1.00/0.88/0.58"));
+        QCOMPARE(f, 1.0f);
+        QCOMPARE(mm, 0.875f);
+        QVERIFY(qAbs(ml - 0.58333f) < 1e-4f);
+        QCOMPARE(d.similarity_lock(A, B), 1.0f);
+        Edge *e = d.newEdge(A, B, false);
+        QVERIFY(e);
+        // Comparing the same pair again adds no further leaves to the tree.
+        const int leaves = d.tree.leafCount();
+        d.groupSimValue_lock(A, B, nullptr, nullptr, nullptr);
+        d.groupSimValue_lock(B, A, nullptr, nullptr, nullptr);
+        QCOMPARE(d.tree.leafCount(), leaves);
+
+        // With no pair matching, no edge, and a relink deletes the existing one.
+        NodeAvgHashGroup copy;
+        d.copyNode(B, &copy);
+        copy.hashes = {hashOf(hadamard(8)), hashOf(hadamard(16)), hashOf(hadamard(32))};
+        d.updateNode(B, &copy);
+        QCOMPARE(d.groupSimValue_lock(A, B, &f, nullptr, nullptr).left(5), QByteArray("0.00/"));
+        QCOMPARE(f, 0.0f);
+        QVERIFY(!d.newEdge(A, B, false));
+        QList<NodeAvgHashGroup *> affected;
+        d.updateNodeEdges(A, affected);
+        QCOMPARE(affected, QList<NodeAvgHashGroup *>{B});
+        QVERIFY(!d.edgeBetween_lock(A, B));
+        d.clear();
+    }
+
+    void groupWithoutHashes() {
+        DataAvgHashGroup d;
+        auto *A = new NodeAvgHashGroup(d.newNID(), "/none/A", {}, {}, 1);
+        auto *B = new NodeAvgHashGroup(d.newNID(), "/none/B", {"b.jpg"}, {hashOf(1)}, 1);
+        QVERIFY(d.addNode(A, 1));
+        QVERIFY(d.addNode(B, 1));
+        float f = -1;
+        QCOMPARE(d.groupSimValue_lock(A, B, &f, nullptr, nullptr), QByteArray("0.00/0.00/0.00"));
+        QCOMPARE(f, 0.0f);
+        QCOMPARE(d.similarity_lock(A, B), 0.0f);
+        QVERIFY(!d.newEdge(A, B, false));
+        QVERIFY(d.simValue_lock(A, B, nullptr).isEmpty());
+        d.clear();
+    }
+
+    void groupNodeOfPath() {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + "/g";
+        QVERIFY(QDir().mkpath(dir));
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(testutil::makeImage(24, 24, Qt::black, Qt::white, i).save(QString("%1/%2.png").arg(dir).arg(i, 2, 10, QChar('0'))));
+        QDir().mkpath(tmp.path() + "/empty");
+        QVERIFY(testutil::writeFile(tmp.path() + "/t.txt", "x"));
+        DataAvgHashGroup d;
+        AppSettings::instance()->setInt(GRP_SIM_TYPE_DEF, 2);
+        QVERIFY(!d.newNodeOfPath(tmp.path() + "/t.txt"));
+        QVERIFY(!d.newNodeOfPath(tmp.path() + "/empty"));
+        auto *g = dynamic_cast<NodeAvgHashGroup *>(d.newNodeOfPath(dir));
+        QVERIFY(g);
+        QCOMPARE(g->files.size(), 10);
+        QCOMPARE(g->hashes.size(), 4);
+        QVERIFY(g->bDir);
+        // The first detailed comparison completes the list to one hash per file.
+        auto *other = new NodeAvgHashGroup(d.newNID(), "/none/o", {"o.jpg"}, {hashOf(5)}, 1);
+        QVERIFY(d.addNode(other, 1));
+        d.groupSimValue_lock(g, other, nullptr, nullptr, nullptr);
+        QCOMPARE(g->hashes.size(), 10);
+
+        // Renaming the folder re-keys every path map holding the group.
+        QList<NodeAvgHashGroup *> affected;
+        d.updateNodeEdges(g, affected); // also enters the group in the query map
+        QString to = tmp.path() + "/renamed";
+        QVERIFY(d.renameGroupPath(g, to));
+        QCOMPARE(to, tmp.path() + "/renamed");
+        QCOMPARE(d.nodeOfPath(to, 1), g);
+        QCOMPARE(d.nodeOfPath(to, 2), g);
+        QVERIFY(!d.hasPath(dir, 0));
+        QCOMPARE(g->path, to);
+        d.clear();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAvgHashData)
+#include "tst_avghash_data.moc"

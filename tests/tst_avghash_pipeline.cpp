@@ -1,0 +1,211 @@
+#include "AppSettings.h"
+#include "DataAvgHashFile.h"
+#include "DataAvgHashGroup.h"
+#include "ThreadAvgHashFile.h"
+#include "ThreadAvgHashGroup.h"
+#include "TestUtil.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+namespace {
+
+// An 8 x 8 grid of grey cells from a seed; brightness moves every cell by shift.
+QImage cellImage(quint32 seed, int side = 64, int shift = 0) {
+    QRandomGenerator rng(seed);
+    QImage img(side, side, QImage::Format_RGB32);
+    QPainter p(&img);
+    const int cell = side / 8;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const int g = qBound(0, (rng.bounded(2) ? 170 : 60) + int(rng.bounded(20)) + shift, 255);
+            p.fillRect(x * cell, y * cell, cell, cell, QColor(g, g, g));
+        }
+    p.end();
+    return img;
+}
+
+QImage resized(const QImage &img, int side) {
+    return img.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+template <class T> void runSync(T &t) {
+    t.start();
+    QVERIFY(t.wait(60000));
+}
+
+bool linked(DataAvgHashBase &d, Node *a, Node *b) { return a && b && d.edgeBetween_lock(a, b); }
+
+} // namespace
+
+class TestAvgHashPipeline : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        AppSettings::instance()->setDefaults();
+        AppSettings::instance()->setBool(B_LIMIT_MEM, false);
+        initPopCountTable();
+    }
+
+    void filePipelineLinksCopies_data() {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one worker") << 1;
+        QTest::newRow("three workers") << 3;
+    }
+    void filePipelineLinksCopies() {
+        QFETCH(int, threads);
+        AppSettings::instance()->setBool(WEK, threads > 1);
+        AppSettings::instance()->setInt(N_THREAD, threads);
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        QDir().mkpath(root + "/a");
+        QDir().mkpath(root + "/b/c");
+        QVERIFY(cellImage(1).save(root + "/a/orig.png"));
+        QVERIFY(cellImage(1, 64, 40).save(root + "/b/bright.png"));
+        QVERIFY(resized(cellImage(1), 100).save(root + "/b/c/big.png"));
+        QVERIFY(cellImage(2).save(root + "/a/other.png"));
+        QVERIFY(testutil::writeFile(root + "/a/broken.jpg", "no image here"));
+        QVERIFY(testutil::writeFile(root + "/a/notes.txt", "text"));
+
+        DataAvgHashFile d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        ThreadAvgHashFile t(&d, {root}, false);
+        QSignalSpy newEdges(&t, &ThreadAvgHashFile::sig_newEdge);
+        runSync(t);
+        QVERIFY(t.bOk);
+        // The undecodable file gets no node; the text file is never looked at.
+        QCOMPARE(d.nodeCount(1), 4);
+        QVERIFY(!d.hasPath(root + "/a/broken.jpg", 0));
+        Node *orig = d.nodeOfPath(root + "/a/orig.png", 1);
+        Node *bright = d.nodeOfPath(root + "/b/bright.png", 1);
+        Node *big = d.nodeOfPath(root + "/b/c/big.png", 1);
+        Node *other = d.nodeOfPath(root + "/a/other.png", 1);
+        QVERIFY(orig && bright && big && other);
+        QVERIFY(linked(d, orig, bright));
+        QVERIFY(linked(d, orig, big));
+        QVERIFY(!linked(d, orig, other));
+        QVERIFY(!linked(d, bright, other));
+        QCOMPARE(newEdges.count(), d.edgeCount(1));
+        QCOMPARE(d.edgeBetween_lock(orig, bright)->simVal, QByteArray("1.00"));
+        // End markers of idle workers count too.
+        QVERIFY(t.iprog >= t.iprogMax);
+
+        // A second run over the same targets adds nothing.
+        ThreadAvgHashFile again(&d, {root}, false);
+        runSync(again);
+        QCOMPARE(d.nodeCount(1), 4);
+        QCOMPARE(d.edgeCount(1), newEdges.count());
+        d.clear();
+        AppSettings::instance()->setBool(WEK, false);
+        AppSettings::instance()->setInt(N_THREAD, 1);
+    }
+
+    void reTargetAfterChangeOnDisk() {
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        QVERIFY(cellImage(5).save(root + "/x.png"));
+        QVERIFY(cellImage(5, 64, 30).save(root + "/y.png"));
+        QVERIFY(cellImage(6).save(root + "/z.png"));
+        DataAvgHashFile d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        {
+            ThreadAvgHashFile t(&d, {root}, false);
+            runSync(t);
+        }
+        Node *x = d.nodeOfPath(root + "/x.png", 1);
+        Node *y = d.nodeOfPath(root + "/y.png", 1);
+        Node *z = d.nodeOfPath(root + "/z.png", 1);
+        QVERIFY(linked(d, x, y));
+        QVERIFY(!linked(d, x, z));
+        // y now shows what z shows: its old edge goes, a new one to z comes.
+        QVERIFY(cellImage(6, 64, 20).save(root + "/y.png"));
+        ThreadAvgHashFile t(&d, {root}, true);
+        QSignalSpy views(&t, &ThreadAvgHashFile::sig_updateEdgeView);
+        runSync(t);
+        QVERIFY(!linked(d, x, y));
+        QVERIFY(linked(d, y, z));
+        QCOMPARE(views.count(), 1);
+        d.clear();
+    }
+
+    void vanishedPartnerIsDropped() {
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        QDir().mkpath(root + "/one");
+        QDir().mkpath(root + "/two");
+        QVERIFY(cellImage(9).save(root + "/one/p.png"));
+        DataAvgHashFile d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        {
+            ThreadAvgHashFile t(&d, {root + "/one"}, false);
+            runSync(t);
+        }
+        QCOMPARE(d.nodeCount(1), 1);
+        QVERIFY(QFile::remove(root + "/one/p.png"));
+        QVERIFY(cellImage(9).save(root + "/two/q.png"));
+        ThreadAvgHashFile t(&d, {root + "/two"}, false);
+        QSignalSpy deleted(&t, &ThreadAvgHashFile::sig_deleteNode);
+        runSync(t);
+        QCOMPARE(deleted.count(), 1);
+        QCOMPARE(d.nodeCount(1), 1);
+        QCOMPARE(d.edgeCount(0), 0);
+        d.clear();
+    }
+
+    void groupPipelineLinksFolders() {
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(QDir().mkpath(root + "/A"));
+            QVERIFY(cellImage(100 + i).save(QString("%1/A/%2.png").arg(root).arg(i)));
+            QVERIFY(QDir().mkpath(root + "/B/sub"));
+            QVERIFY(resized(cellImage(100 + i), 96).save(QString("%1/B/sub/r%2.png").arg(root).arg(i)));
+            QVERIFY(QDir().mkpath(root + "/C"));
+            QVERIFY(cellImage(200 + i).save(QString("%1/C/%2.png").arg(root).arg(i)));
+        }
+        // A zip archive with copies of A's images.
+        {
+            QVERIFY(QDir().mkpath(root + "/D"));
+            QuaZip zip(root + "/D/pack.zip");
+            QVERIFY(zip.open(QuaZip::mdCreate));
+            for (int i = 0; i < 5; ++i) {
+                QByteArray bytes;
+                QBuffer buf(&bytes);
+                buf.open(QIODevice::WriteOnly);
+                cellImage(100 + i, 64, 25).save(&buf, "PNG");
+                QuaZipFile f(&zip);
+                QVERIFY(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString("m%1.png").arg(i))));
+                f.write(bytes);
+                f.close();
+            }
+            zip.close();
+        }
+        DataAvgHashGroup d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        ThreadAvgHashGroup t(&d, {root}, false);
+        runSync(t);
+        QVERIFY(t.bOk);
+        Node *A = d.nodeOfPath(root + "/A", 1);
+        Node *B = d.nodeOfPath(root + "/B/sub", 1);
+        Node *C = d.nodeOfPath(root + "/C", 1);
+        Node *Z = d.nodeOfPath(root + "/D/pack.zip", 1);
+        QVERIFY(A && B && C && Z);
+        QVERIFY(linked(d, A, B));
+        QVERIFY(linked(d, A, Z));
+        QVERIFY(!linked(d, A, C));
+        QCOMPARE(d.edgeBetween_lock(A, B)->simVal, QByteArray("1.00/1.00/1.00"));
+        QCOMPARE(t.iprog, t.iprogMax);
+        d.clear();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAvgHashPipeline)
+#include "tst_avghash_pipeline.moc"

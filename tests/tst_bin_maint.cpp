@@ -1,0 +1,200 @@
+// Re-node and re-edge runs of the Bin graphs.
+#include "AppSettings.h"
+#include "DataBinFile.h"
+#include "DataBinGroup.h"
+#include "TestUtil.h"
+#include "ThreadBinFile.h"
+#include "ThreadBinGroup.h"
+#include "ThreadBinReEdge.h"
+#include "ThreadBinReNode.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testutil::writeFile;
+
+namespace {
+
+QByteArray bytesOf(int seed) {
+    QByteArray b(256, '\0');
+    quint32 x = quint32(seed) * 2654435761u + 5;
+    for (int i = 0; i < b.size(); ++i) {
+        x = x * 1103515245u + 12345u;
+        b[i] = char(x >> 16);
+    }
+    return b;
+}
+
+QSet<QString> edgeSet(Data &d, const QString &root) {
+    QSet<QString> out;
+    for (Edge *e : d.edges(1)) {
+        QList<Node *> ends;
+        d.nodesOfEdge(e, ends, 1);
+        if (ends.size() != 2) continue;
+        QString a = ends[0]->path.mid(root.size()), b = ends[1]->path.mid(root.size());
+        if (b < a) std::swap(a, b);
+        out.insert(a + "|" + b + "|" + QString::fromLatin1(e->simVal));
+    }
+    return out;
+}
+
+template <class T> void runThread(T &t, int *deleted = nullptr, int *lastProg = nullptr) {
+    std::atomic<int> del{0}, prog{-1};
+    QObject::connect(&t, &T::sig_deleteNode, &t, [&](Node *) { ++del; }, Qt::DirectConnection);
+    QObject::connect(&t, &T::sig_progVal, &t, [&](int v) { prog = v; }, Qt::DirectConnection);
+    t.start();
+    QVERIFY(t.wait(20000));
+    if (deleted) *deleted = del;
+    if (lastProg) *lastProg = prog;
+}
+
+} // namespace
+
+class TstBinMaint : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        AppSettings::instance()->setDefaults();
+        AppSettings::instance()->setBool(B_LIMIT_MEM, false);
+    }
+
+    void reNodeFiles() {
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        writeFile(r + "/a/1.jpg", bytesOf(1));
+        writeFile(r + "/b/1.jpg", bytesOf(1));
+        writeFile(r + "/c/2.jpg", bytesOf(2));
+        writeFile(r + "/d/3.jpg", bytesOf(3));
+        DataBinFile d;
+        {
+            ThreadBinFile t(&d, {r}, false);
+            runThread(t);
+        }
+        QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a/1.jpg|/b/1.jpg|1:1"}));
+        // repair off and nothing changed: progress only, every node one step
+        {
+            ThreadBinFileReNode t(&d, {}, 0, false);
+            int del = -1, prog = -1;
+            runThread(t, &del, &prog);
+            QCOMPARE(del, 0);
+            QCOMPARE(prog, 4);
+        }
+        // files change and vanish on disk: repair relinks, missing ones leave
+        writeFile(r + "/c/2.jpg", bytesOf(1));
+        QVERIFY(QFile::remove(r + "/d/3.jpg"));
+        {
+            ThreadBinFileReNode t(&d, {}, 0, true);
+            int del = -1;
+            runThread(t, &del);
+            QVERIFY(del >= 2); // the vanished node and the changed one (re-entered)
+        }
+        QCOMPARE(d.nodeCount(1), 3);
+        QVERIFY(!d.nodeOfPath(r + "/d/3.jpg", 1));
+        QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a/1.jpg|/b/1.jpg|1:1", "/a/1.jpg|/c/2.jpg|1:0",
+                                              "/b/1.jpg|/c/2.jpg|1:0"}));
+        // skip count at or above the node count: only the end marker
+        {
+            ThreadBinFileReNode t(&d, {}, 3, false);
+            int prog = -1;
+            runThread(t, nullptr, &prog);
+            QCOMPARE(prog, 4);
+        }
+    }
+
+    void reEdgeAfterEdgesRemoved() {
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        for (int i = 0; i < 4; ++i) writeFile(QString("%1/f%2/x.jpg").arg(r).arg(i), bytesOf(i % 2));
+        writeFile(r + "/g/y.jpg", bytesOf(7));
+        DataBinFile d;
+        {
+            ThreadBinFile t(&d, {r}, false);
+            runThread(t);
+        }
+        const QSet<QString> full = edgeSet(d, r);
+        QCOMPARE(full.size(), 2);
+        // remove every edge, and one file on disk
+        for (Edge *e : d.edges(1)) {
+            QList<Node *> ends;
+            d.nodesOfEdge(e, ends, 1);
+            QVERIFY(d.removeEdgeBetween(ends[0], ends[1]));
+        }
+        QCOMPARE(d.edgeCount(1), 0);
+        {
+            ThreadBinReEdge t(&d, {}, 0);
+            int prog = -1;
+            runThread(t, nullptr, &prog);
+            QCOMPARE(prog, 3); // one step per digest
+        }
+        QCOMPARE(edgeSet(d, r), full);
+        QVERIFY(QFile::remove(r + "/f0/x.jpg"));
+        {
+            ThreadBinReEdge t(&d, {}, 0);
+            int del = -1;
+            runThread(t, &del);
+            QCOMPARE(del, 1);
+        }
+        QCOMPARE(d.nodeCount(1), 4);
+        QCOMPARE(edgeSet(d, r).size(), 1);
+    }
+
+    void reEdgeAndReNodeGroups() {
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        writeFile(r + "/a/1.jpg", bytesOf(1));
+        writeFile(r + "/b/1.jpg", bytesOf(1));
+        writeFile(r + "/c/5.jpg", bytesOf(5));
+        DataBinGroup d;
+        {
+            ThreadBinGroup t(&d, {r}, false);
+            runThread(t);
+        }
+        QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a|/b|1:1:0"}));
+        for (Edge *e : d.edges(1)) {
+            QList<Node *> ends;
+            d.nodesOfEdge(e, ends, 1);
+            d.removeEdgeBetween(ends[0], ends[1]);
+        }
+        {
+            ThreadBinReEdge t(&d, {}, 0);
+            runThread(t);
+        }
+        QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a|/b|1:1:0"}));
+        // group c gets a's content; group b is emptied on disk
+        writeFile(r + "/c/5.jpg", bytesOf(1));
+        QVERIFY(QFile::remove(r + "/b/1.jpg"));
+        {
+            ThreadBinGroupReNode t(&d, {}, 0, true);
+            int del = -1;
+            runThread(t, &del);
+            QCOMPARE(del, 1);
+        }
+        QVERIFY(!d.nodeOfPath(r + "/b", 1));
+        QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a|/c|1:0..100"}));
+    }
+
+    void stopEndsReEdgeQuickly() {
+        DataBinFile d;
+        // many digests that lead nowhere: nodes without files are dropped one by one
+        QTemporaryDir tmp;
+        for (int i = 0; i < 3000; ++i)
+            d.addNode(new NodeBinFile(d.newNID(), QString("%1/n%2.jpg").arg(tmp.path()).arg(i),
+                                      bytesOf(i).left(16), 1),
+                      1);
+        ThreadBinReEdge t(&d, {}, 0);
+        t.start();
+        QTest::qWait(20);
+        QElapsedTimer timer;
+        timer.start();
+        ThreadBinReEdge::slotStop();
+        QVERIFY(t.wait(5000));
+        QVERIFY(timer.elapsed() < 1000);
+        for (int i = 0; i < d.nodeCount(1); ++i) QVERIFY(d.holdsNode(d.nodeAt(i, 1)));
+    }
+};
+
+QTEST_MAIN(TstBinMaint)
+#include "tst_bin_maint.moc"
