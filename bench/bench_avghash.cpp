@@ -32,7 +32,7 @@ QStringList makeImages(const QString &root, int n, int side) {
         QRandomGenerator rng(quint32(seed) * 2654435761u + 1);
         QImage img(side, side, QImage::Format_RGB32);
         QPainter p(&img);
-        const int cells = 4 + int(rng.bounded(6));
+        const int cells = 8 + int(rng.bounded(5));
         const double cw = double(side) / cells;
         for (int y = 0; y < cells; ++y)
             for (int x = 0; x < cells; ++x) {
@@ -105,12 +105,12 @@ double treeAndLinking(const QList<FeatureAvgHash> &hashes, int *edges) {
             int hits = 0;
             for (Node *c : std::as_const(cands)) {
                 Node *a = n < c ? n : c, *b = n < c ? c : n;
-                if (done.contains({a, b})) continue;
-                done.insert({a, b});
-                float s = 0;
-                const QByteArray text = data.simValue_lock(a, b, &s);
+                if (done.contains(qMakePair(a, b))) continue;
+                done.insert(qMakePair(a, b));
+                const float s = data.similarity_lock(a, b);
                 if (!(s >= limit)) continue;
                 ++hits;
+                const QByteArray text = data.simValue_lock(a, b, nullptr);
                 if (!data.edgeBetween_lock(a, b)) data.addEdge(a, b, new Edge(data.newEID(), text, 1), 1);
             }
             if (hits * 100 / int(cands.size()) < 50) break;
@@ -135,6 +135,22 @@ int main(int argc, char **argv) {
         for (const QString &s : QString::fromLocal8Bit(argv[1]).split(',')) sizes << s.toInt();
     }
     const int side = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 64;
+    if (argc > 3 && QByteArray(argv[3]) == "link") {
+        // Tree and linking alone on random hashes with some near copies.
+        for (int n : sizes) {
+            QRandomGenerator rng(7);
+            QList<FeatureAvgHash> hashes;
+            for (int i = 0; i < n; ++i) {
+                quint64 v = rng.generate64();
+                if (i % 10 == 9) v = hashes[i - 9].hash.isEmpty() ? v : (*reinterpret_cast<const quint64 *>(hashes[i - 9].hash.constData()) ^ (quint64(1) << (i % 64)));
+                hashes.append(FeatureAvgHash(QByteArray(reinterpret_cast<const char *>(&v), 8)));
+            }
+            int e = 0;
+            const double t = treeAndLinking(hashes, &e);
+            std::printf("link only n=%d: %.3f s, %d edges, %.2f us per hash\n", n, t, e, t * 1e6 / n);
+        }
+        return 0;
+    }
     struct Row {
         int n;
         double link;

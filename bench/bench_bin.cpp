@@ -41,7 +41,8 @@ double plainLoop(const QStringList &files) {
     QElapsedTimer t;
     t.start();
     int n = 0;
-    for (const QString &f : files) n += AuxFile::md5(f, -1).size() > 0;
+    for (const QString &f : files)
+        n += AuxFile::md5(f, -1).size() > 0;
     if (n != files.size()) std::fprintf(stderr, "plain loop: %d unreadable\n", int(files.size()) - n);
     return t.nsecsElapsed() / 1e9;
 }
@@ -76,12 +77,14 @@ int main(int argc, char **argv) {
         plainLoop(files); // warm the page cache
         const double plain = plainLoop(files);
         std::printf("files=%d size=%d bytes (%.1f MB)\n", n, bytes, mb);
-        std::printf("  plain md5 loop      : %8.3f s  %9.0f files/s  %8.1f MB/s\n", plain, n / plain, mb / plain);
+        std::printf("  plain md5 loop      : %8.3f s  %9.0f files/s  %8.1f MB/s\n", plain, n / plain,
+                    mb / plain);
         for (int w : {1, 4}) {
             int edges = 0;
             const double s = pipeline(tmp.path(), w, &edges);
-            std::printf("  pipeline %d worker%s  : %8.3f s  %9.0f files/s  %8.1f MB/s  ratio %.2f  edges=%d\n", w,
-                        w > 1 ? "s" : " ", s, n / s, mb / s, plain / s, edges);
+            std::printf(
+                "  pipeline %d worker%s  : %8.3f s  %9.0f files/s  %8.1f MB/s  ratio %.2f  edges=%d\n", w,
+                w > 1 ? "s" : " ", s, n / s, mb / s, plain / s, edges);
         }
         // Time outside hashing: the same run with files of 16 bytes each.
         QTemporaryDir tiny;

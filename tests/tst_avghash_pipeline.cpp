@@ -3,6 +3,9 @@
 #include "DataAvgHashGroup.h"
 #include "ThreadAvgHashFile.h"
 #include "ThreadAvgHashGroup.h"
+#include "ThreadAvgHashFileReNode.h"
+#include "ThreadAvgHashGroupReNode.h"
+#include "ThreadAvgHashReEdge.h"
 #include "TestUtil.h"
 
 #include <QBuffer>
@@ -203,6 +206,130 @@ private slots:
         QVERIFY(!linked(d, A, C));
         QCOMPARE(d.edgeBetween_lock(A, B)->simVal, QByteArray("1.00/1.00/1.00"));
         QCOMPARE(t.iprog, t.iprogMax);
+        d.clear();
+    }
+
+    void reNodeAfterChangesOnDisk() {
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        QVERIFY(cellImage(11).save(root + "/x.png"));
+        QVERIFY(cellImage(11, 64, 30).save(root + "/y.png"));
+        QVERIFY(cellImage(12).save(root + "/z.png"));
+        QVERIFY(cellImage(13).save(root + "/w.png"));
+        DataAvgHashFile d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        {
+            ThreadAvgHashFile t(&d, {root}, false);
+            runSync(t);
+        }
+        Node *x = d.nodeOfPath(root + "/x.png", 1);
+        Node *y = d.nodeOfPath(root + "/y.png", 1);
+        Node *z = d.nodeOfPath(root + "/z.png", 1);
+        Node *w = d.nodeOfPath(root + "/w.png", 1);
+        QVERIFY(linked(d, x, y));
+        // x goes, y now shows z, w cannot be read any more.
+        QVERIFY(QFile::remove(root + "/x.png"));
+        QVERIFY(cellImage(12, 64, 10).save(root + "/y.png"));
+        QVERIFY(testutil::writeFile(root + "/w.png", "broken"));
+        {
+            // Without repair only the vanished file is dropped.
+            ThreadAvgHashFileReNode t(&d, {}, 0, false);
+            QSignalSpy deleted(&t, &ThreadAvgHashFileReNode::sig_deleteNode);
+            runSync(t);
+            QCOMPARE(deleted.count(), 1);
+            QCOMPARE(deleted.at(0).at(0).value<Node *>(), x);
+            QVERIFY(!linked(d, y, z));
+            QCOMPARE(t.iprog, t.iprogMax);
+        }
+        ThreadAvgHashFileReNode t(&d, {}, 0, true);
+        QSignalSpy deleted(&t, &ThreadAvgHashFileReNode::sig_deleteNode);
+        QSignalSpy added(&t, &ThreadAvgHashFileReNode::sig_newEdge);
+        runSync(t);
+        // y was re-hashed: reported, re-entered, linked to z; w keeps its old hash.
+        QCOMPARE(deleted.count(), 1);
+        QCOMPARE(deleted.at(0).at(0).value<Node *>(), y);
+        QVERIFY(d.hasNode_lock(y, 1));
+        QVERIFY(linked(d, y, z));
+        QCOMPARE(added.count(), 1);
+        QVERIFY(d.hasNode_lock(w, 1));
+        QCOMPARE(d.nodeCount(1), 3);
+        d.clear();
+    }
+
+    void reEdgeRescoresAndFindsMissing() {
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY(cellImage(40 + i).save(QString("%1/a%2.png").arg(root).arg(i)));
+            QVERIFY(cellImage(40 + i, 64, 35).save(QString("%1/b%2.png").arg(root).arg(i)));
+        }
+        DataAvgHashFile d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        {
+            ThreadAvgHashFile t(&d, {root}, false);
+            runSync(t);
+        }
+        QCOMPARE(d.edgeCount(1), 6);
+        Node *a0 = d.nodeOfPath(root + "/a0.png", 1);
+        Node *b0 = d.nodeOfPath(root + "/b0.png", 1);
+        Node *a1 = d.nodeOfPath(root + "/a1.png", 1);
+        Node *b1 = d.nodeOfPath(root + "/b1.png", 1);
+        d.edgeBetween_lock(a0, b0)->simVal = "0.10";
+        QVERIFY(d.deleteEdgeUnlessRaised_lock(a1, b1));
+        ThreadAvgHashReEdge t(&d, {}, 0);
+        QSignalSpy added(&t, &ThreadAvgHashReEdge::sig_newEdge);
+        runSync(t);
+        QCOMPARE(d.edgeBetween_lock(a0, b0)->simVal, QByteArray("1.00"));
+        QVERIFY(linked(d, a1, b1));
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(d.edgeCount(1), 6);
+        QCOMPARE(t.iprog, t.iprogMax);
+        // A skip past the edges and buckets does nothing.
+        const int skipAll = d.edgeCount(0) + d.treeBucketCount();
+        ThreadAvgHashReEdge none(&d, {}, skipAll);
+        QSignalSpy added2(&none, &ThreadAvgHashReEdge::sig_newEdge);
+        runSync(none);
+        QCOMPARE(added2.count(), 0);
+        QCOMPARE(none.iprog, skipAll + 1); // the end marker counts
+        d.clear();
+    }
+
+    void groupReNodeRenamedFile() {
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        QVERIFY(QDir().mkpath(root + "/A"));
+        QVERIFY(QDir().mkpath(root + "/B"));
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(cellImage(300 + i).save(QString("%1/A/%2.png").arg(root).arg(i)));
+            QVERIFY(cellImage(300 + i, 64, 20).save(QString("%1/B/%2.png").arg(root).arg(i)));
+        }
+        DataAvgHashGroup d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        {
+            ThreadAvgHashGroup t(&d, {root}, false);
+            runSync(t);
+        }
+        Node *A = d.nodeOfPath(root + "/A", 1);
+        Node *B = d.nodeOfPath(root + "/B", 1);
+        QVERIFY(linked(d, A, B));
+        QVERIFY(QFile::rename(root + "/A/1.png", root + "/A/9.png"));
+        ThreadAvgHashGroupReNode t(&d, {}, 0, true);
+        QSignalSpy deleted(&t, &ThreadAvgHashGroupReNode::sig_deleteNode);
+        runSync(t);
+        QCOMPARE(deleted.count(), 0);
+        NodeAvgHashGroup copy;
+        d.copyNode(A, &copy);
+        QVERIFY(copy.files.contains("9.png"));
+        QVERIFY(linked(d, A, B));
+        // Emptied folder: the group goes.
+        for (const QString &f : QDir(root + "/B").entryList(QDir::Files)) QVERIFY(QFile::remove(root + "/B/" + f));
+        ThreadAvgHashGroupReNode t2(&d, {}, 0, true);
+        QSignalSpy deleted2(&t2, &ThreadAvgHashGroupReNode::sig_deleteNode);
+        runSync(t2);
+        QCOMPARE(deleted2.count(), 1);
+        QVERIFY(!d.hasNode_lock(B, 0));
+        QVERIFY(!linked(d, A, B));
+        delete B;
         d.clear();
     }
 };

@@ -44,7 +44,8 @@ private slots:
         StopFlag stop{false};
         PipeChannel<int> ch(2);
         std::unique_ptr<QThread> prod(QThread::create([&] {
-            for (int i = 1; i <= 20; ++i) Pipe::handOn(ch, i, stop);
+            for (int i = 1; i <= 20; ++i)
+                Pipe::handOn(ch, i, stop);
             Pipe::endProducer(ch, stop);
         }));
         prod->start();
@@ -52,7 +53,8 @@ private slots:
         QVERIFY(Pipe::consumeSingle(ch, stop, [&](int v) { got << v; }));
         prod->wait();
         QCOMPARE(got.size(), 20);
-        for (int i = 0; i < 20; ++i) QCOMPARE(got[i], i + 1);
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(got[i], i + 1);
     }
 
     // The consumer must not end while the producer is still idle or handing on.
@@ -89,9 +91,8 @@ private slots:
             }
             Pipe::endProducer(ch, stop);
         }));
-        std::unique_ptr<QThread> cons(QThread::create([&] {
-            Pipe::consumeSingle(ch, stop, [&](int) { release.acquire(); });
-        }));
+        std::unique_ptr<QThread> cons(
+            QThread::create([&] { Pipe::consumeSingle(ch, stop, [&](int) { release.acquire(); }); }));
         prod->start();
         QTRY_COMPARE_WITH_TIMEOUT(handed.load(), 2, 2000);
         cons->start();
@@ -154,7 +155,8 @@ private slots:
         }));
         cons->start();
         std::unique_ptr<QThread> p1(QThread::create([&] {
-            for (int i = 0; i < 10; ++i) Pipe::handOn(free, used, q, s1, 100 + i, stop);
+            for (int i = 0; i < 10; ++i)
+                Pipe::handOn(free, used, q, s1, 100 + i, stop);
             Pipe::endProducer(free, used, q, s1, stop);
         }));
         p1->start();

@@ -43,8 +43,10 @@ void runPipeline(Data *d, const QStringList &targets, bool reTarget, int *newEdg
                  int *deleted = nullptr) {
     ThreadBinFile t(d, targets, reTarget);
     std::atomic<int> ne{0}, del{0};
-    QObject::connect(&t, &ThreadBinFile::sig_newEdge, &t, [&](Edge *) { ++ne; }, Qt::DirectConnection);
-    QObject::connect(&t, &ThreadBinFile::sig_deleteNode, &t, [&](Node *) { ++del; }, Qt::DirectConnection);
+    QObject::connect(
+        &t, &ThreadBinFile::sig_newEdge, &t, [&](Edge *) { ++ne; }, Qt::DirectConnection);
+    QObject::connect(
+        &t, &ThreadBinFile::sig_deleteNode, &t, [&](Node *) { ++del; }, Qt::DirectConnection);
     t.start();
     QVERIFY(t.wait(20000));
     QVERIFY(t.bOk);
@@ -74,10 +76,14 @@ private slots:
         QTest::addColumn<QString>("nameB");
         QTest::addColumn<bool>("sameBytes");
         QTest::addColumn<QString>("key");
-        QTest::newRow("same bytes same name") << "x/a.jpg" << "y/a.jpg" << true << "1:1";
-        QTest::newRow("same bytes other name") << "x/a.jpg" << "y/b.jpg" << true << "1:0";
-        QTest::newRow("case differs") << "x/a.jpg" << "y/A.jpg" << true << "1:0";
-        QTest::newRow("other bytes") << "x/a.jpg" << "y/a.jpg" << false << "";
+        QTest::newRow("same bytes same name") << "x/a.jpg"
+                                              << "y/a.jpg" << true << "1:1";
+        QTest::newRow("same bytes other name") << "x/a.jpg"
+                                               << "y/b.jpg" << true << "1:0";
+        QTest::newRow("case differs") << "x/a.jpg"
+                                      << "y/A.jpg" << true << "1:0";
+        QTest::newRow("other bytes") << "x/a.jpg"
+                                     << "y/a.jpg" << false << "";
     }
     void matchKeys() {
         QFETCH(QString, nameA);
@@ -116,7 +122,8 @@ private slots:
             n << new NodeBinFile(d.newNID(), paths[i], i < 3 ? m1 : m2, 1);
             QVERIFY(d.addNode(n.last(), 1));
         }
-        QVERIFY(!d.addNode(new NodeBinFile(99, "/t/a/x.jpg", m1, 1), 1) ? true : false);
+        NodeBinFile dup(99, "/t/a/x.jpg", m1, 1);
+        QVERIFY(!d.addNode(&dup, 1));
         QVERIFY(d.newEdge(n[0], n[1], false)); // 1:1
         QVERIFY(d.newEdge(n[0], n[2], false)); // 1:0
         QVERIFY(d.newEdge(n[1], n[2], false)); // 1:0
@@ -154,14 +161,17 @@ private slots:
         DataBinFile d;
         const QByteArray m = md5OfBytes("same");
         QList<NodeBinFile *> nodes;
-        for (int i = 0; i < 12; ++i) nodes << new NodeBinFile(i, QString("/p/%1.jpg").arg(i), m, 1);
+        for (int i = 0; i < 12; ++i)
+            nodes << new NodeBinFile(i, QString("/p/%1.jpg").arg(i), m, 1);
         // insert in a scrambled order
-        for (int i : {5, 0, 11, 3, 8, 1, 10, 2, 9, 4, 7, 6}) QVERIFY(d.addNode(nodes[i], 1));
+        for (int i : {5, 0, 11, 3, 8, 1, 10, 2, 9, 4, 7, 6})
+            QVERIFY(d.addNode(nodes[i], 1));
         QList<Node *> out;
         const QByteArray key = d.neighbourCandidates(nodes[11], out, 1);
         QCOMPARE(key, m);
         QCOMPARE(out.size(), 10);
-        for (int i = 0; i < 10; ++i) QCOMPARE(out[i]->id, 10 - i);
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(out[i]->id, 10 - i);
         AppSettings::instance()->setInt(NE_MAX, 0);
         d.neighbourCandidates(nodes[11], out, 1);
         QCOMPARE(out.size(), 11);
@@ -172,7 +182,8 @@ private slots:
         QTemporaryDir tmp;
         const QString r = tmp.path();
         for (int f = 0; f < 6; ++f)
-            for (int i = 0; i < 8; ++i) writeFile(QString("%1/f%2/img%3.png").arg(r).arg(f).arg(i), bytesOf(i % 3 + (f % 2) * 10));
+            for (int i = 0; i < 8; ++i)
+                writeFile(QString("%1/f%2/img%3.png").arg(r).arg(f).arg(i), bytesOf(i % 3 + (f % 2) * 10));
         AppSettings::instance()->setInt(NE_MAX, 3);
         QList<QSet<QString>> results;
         for (int workers : {1, 3, 1, 3}) {
@@ -183,7 +194,8 @@ private slots:
             results << edgeSet(d, r);
         }
         QVERIFY(!results[0].isEmpty());
-        for (int i = 1; i < results.size(); ++i) QCOMPARE(results[i], results[0]);
+        for (int i = 1; i < results.size(); ++i)
+            QCOMPARE(results[i], results[0]);
     }
 
     void addTwiceKnownFilesAreNotRead() {
@@ -238,7 +250,8 @@ private slots:
         DataBinFile d;
         ThreadBinFile t(&d, {r}, false);
         std::atomic<int> ticks{0};
-        QObject::connect(&t, &ThreadBinFile::sig_progVal, &t, [&](int) { ++ticks; }, Qt::DirectConnection);
+        QObject::connect(
+            &t, &ThreadBinFile::sig_progVal, &t, [&](int) { ++ticks; }, Qt::DirectConnection);
         t.start();
         QTRY_VERIFY_WITH_TIMEOUT(ticks.load() > 20, 10000);
         QElapsedTimer timer;
@@ -254,7 +267,8 @@ private slots:
             QCOMPARE(ends.size(), 2);
             QVERIFY(d.hasNode(ends[0], 1) && d.hasNode(ends[1], 1));
         }
-        for (int i = 0; i < d.nodeCount(1); ++i) QVERIFY(d.holdsNode(d.nodeAt(i, 1)));
+        for (int i = 0; i < d.nodeCount(1); ++i)
+            QVERIFY(d.holdsNode(d.nodeAt(i, 1)));
     }
 
     void renameAndDeleteWithInverse() {

@@ -69,7 +69,8 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QList<int>>("chosen");
         const QStringList five{"a.jpg", "b.txt", "c.jpg", "d.jpg", "e.txt", "f.jpg", "g.txt", "h.jpg"};
-        QTest::newRow("type1 skips non-image") << QStringList{"a.txt", "b.JPG", "c.png"} << 1 << QList<int>{1};
+        QTest::newRow("type1 skips non-image")
+            << QStringList{"a.txt", "b.JPG", "c.png"} << 1 << QList<int>{1};
         QTest::newRow("type2 five images") << five << 2 << QList<int>{0, 2, 5, 7};
         QTest::newRow("type2 three") << QStringList{"a.jpg", "b.txt", "c.jpg", "d.txt", "e.txt", "f.jpg"} << 2
                                      << QList<int>{0, 2, 5};
@@ -109,15 +110,24 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("key");
-        QTest::newRow("same content same name") << "p/pics:1.jpg=1,2.jpg=2,3.jpg=3" << "q/pics:1.jpg=1,2.jpg=2,3.jpg=3"
+        QTest::newRow("same content same name") << "p/pics:1.jpg=1,2.jpg=2,3.jpg=3"
+                                                << "q/pics:1.jpg=1,2.jpg=2,3.jpg=3"
                                                 << "1:1:1";
-        QTest::newRow("same content other folder name") << "p/pics:1.jpg=1,2.jpg=2" << "q/other:1.jpg=1,2.jpg=2"
+        QTest::newRow("same content other folder name") << "p/pics:1.jpg=1,2.jpg=2"
+                                                        << "q/other:1.jpg=1,2.jpg=2"
                                                         << "1:1:0";
-        QTest::newRow("same bytes other names") << "p/a:1.jpg=1,2.jpg=2" << "q/b:x.jpg=1,y.jpg=2" << "1:0..100";
-        QTest::newRow("subset") << "p/a:1.jpg=1,2.jpg=2,3.jpg=3" << "q/b:1.jpg=1,2.jpg=2" << "0:1..100";
-        QTest::newRow("half shared") << "p/a:1.jpg=1,2.jpg=2,3.jpg=3,4.jpg=4" << "q/b:1.jpg=1,2.jpg=2,5.jpg=5,6.jpg=6"
+        QTest::newRow("same bytes other names") << "p/a:1.jpg=1,2.jpg=2"
+                                                << "q/b:x.jpg=1,y.jpg=2"
+                                                << "1:0..100";
+        QTest::newRow("subset") << "p/a:1.jpg=1,2.jpg=2,3.jpg=3"
+                                << "q/b:1.jpg=1,2.jpg=2"
+                                << "0:1..100";
+        QTest::newRow("half shared") << "p/a:1.jpg=1,2.jpg=2,3.jpg=3,4.jpg=4"
+                                     << "q/b:1.jpg=1,2.jpg=2,5.jpg=5,6.jpg=6"
                                      << "0:0..50";
-        QTest::newRow("nothing shared") << "p/a:1.jpg=1" << "q/b:1.jpg=2" << "";
+        QTest::newRow("nothing shared") << "p/a:1.jpg=1"
+                                        << "q/b:1.jpg=2"
+                                        << "";
     }
     void groupKeys() {
         QFETCH(QString, a);
@@ -179,7 +189,8 @@ private slots:
         QTemporaryDir tmp;
         const QString r = tmp.path();
         for (int g = 0; g < 12; ++g)
-            fill(QString("%1/g%2").arg(r).arg(g), QString("1.jpg=%1,2.jpg=%2,3.jpg=3").arg(g % 3).arg(g % 4 + 10));
+            fill(QString("%1/g%2").arg(r).arg(g),
+                 QString("1.jpg=%1,2.jpg=%2,3.jpg=3").arg(g % 3).arg(g % 4 + 10));
         AppSettings::instance()->setInt(NE_MAX, 4);
         QList<QSet<QString>> res;
         for (int w : {1, 3, 3}) {

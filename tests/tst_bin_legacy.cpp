@@ -30,20 +30,25 @@ void writeBinFile(const QString &file, const QString &magic, const QString &base
     if (magic == "TAVO_BF_4_0" || magic == "TAVO_BF_2_0") out << qint32(100);
     out << base;
     out << qint32(nodes.size());
-    for (const FNode &n : nodes) out << n.id << n.path << n.md5 << qint8(1);
+    for (const FNode &n : nodes)
+        out << n.id << n.path << n.md5 << qint8(1);
     out << qint32(edges.size());
-    for (const auto &e : edges) out << e.first << e.second << qint8(1);
+    for (const auto &e : edges)
+        out << e.first << e.second << qint8(1);
     out << qint32(nodes.size());
-    for (const FNode &n : nodes) out << n.md5 << n.id;
+    for (const FNode &n : nodes)
+        out << n.md5 << n.id;
     out << qint32(links.size());
     for (const QList<qint32> &l : links)
-        for (qint32 v : l) out << v;
+        for (qint32 v : l)
+            out << v;
 }
 
 QString runLoad(ThreadBinLoad &t) {
     QString msg;
-    QObject::connect(&t, &ThreadBinLoad::sig_StatusProgressEnd, &t, [&](const QString &m) { msg = m; },
-                     Qt::DirectConnection);
+    QObject::connect(
+        &t, &ThreadBinLoad::sig_StatusProgressEnd, &t, [&](const QString &m) { msg = m; },
+        Qt::DirectConnection);
     t.start();
     t.wait(10000);
     return msg;

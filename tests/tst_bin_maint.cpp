@@ -42,8 +42,10 @@ QSet<QString> edgeSet(Data &d, const QString &root) {
 
 template <class T> void runThread(T &t, int *deleted = nullptr, int *lastProg = nullptr) {
     std::atomic<int> del{0}, prog{-1};
-    QObject::connect(&t, &T::sig_deleteNode, &t, [&](Node *) { ++del; }, Qt::DirectConnection);
-    QObject::connect(&t, &T::sig_progVal, &t, [&](int v) { prog = v; }, Qt::DirectConnection);
+    QObject::connect(
+        &t, &T::sig_deleteNode, &t, [&](Node *) { ++del; }, Qt::DirectConnection);
+    QObject::connect(
+        &t, &T::sig_progVal, &t, [&](int v) { prog = v; }, Qt::DirectConnection);
     t.start();
     QVERIFY(t.wait(20000));
     if (deleted) *deleted = del;
@@ -93,8 +95,8 @@ private slots:
         }
         QCOMPARE(d.nodeCount(1), 3);
         QVERIFY(!d.nodeOfPath(r + "/d/3.jpg", 1));
-        QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a/1.jpg|/b/1.jpg|1:1", "/a/1.jpg|/c/2.jpg|1:0",
-                                              "/b/1.jpg|/c/2.jpg|1:0"}));
+        QCOMPARE(edgeSet(d, r),
+                 (QSet<QString>{"/a/1.jpg|/b/1.jpg|1:1", "/a/1.jpg|/c/2.jpg|1:0", "/b/1.jpg|/c/2.jpg|1:0"}));
         // skip count at or above the node count: only the end marker
         {
             ThreadBinFileReNode t(&d, {}, 3, false);
@@ -107,7 +109,8 @@ private slots:
     void reEdgeAfterEdgesRemoved() {
         QTemporaryDir tmp;
         const QString r = tmp.path();
-        for (int i = 0; i < 4; ++i) writeFile(QString("%1/f%2/x.jpg").arg(r).arg(i), bytesOf(i % 2));
+        for (int i = 0; i < 4; ++i)
+            writeFile(QString("%1/f%2/x.jpg").arg(r).arg(i), bytesOf(i % 2));
         writeFile(r + "/g/y.jpg", bytesOf(7));
         DataBinFile d;
         {
@@ -192,7 +195,8 @@ private slots:
         ThreadBinReEdge::slotStop();
         QVERIFY(t.wait(5000));
         QVERIFY(timer.elapsed() < 1000);
-        for (int i = 0; i < d.nodeCount(1); ++i) QVERIFY(d.holdsNode(d.nodeAt(i, 1)));
+        for (int i = 0; i < d.nodeCount(1); ++i)
+            QVERIFY(d.holdsNode(d.nodeAt(i, 1)));
     }
 };
 

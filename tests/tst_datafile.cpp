@@ -5,6 +5,7 @@
 #include "DataFile.h"
 #include "Edge.h"
 #include "NodeBinFile.h"
+#include "NodeBinGroup.h"
 #include "NodeUtil.h"
 #include "TestUtil.h"
 #include "ThreadDataLoad.h"
@@ -17,6 +18,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <thread>
 
 #include <unistd.h>
 
@@ -90,6 +93,45 @@ public:
         Edge *e = new Edge(newEID(), sim, level);
         addEdge(a, b, e, 1);
         return e;
+    }
+};
+
+// A graph whose index and removal work like a mode's: they take the mode's mutex, then the graph's.
+// Each call also notes whether the graph's mutex was already held then (the reverse order, which
+// deadlocks against a thread that holds the mode's mutex and waits for the graph's).
+class LockOrderGraph : public TestGraph {
+public:
+    QMutex modeMutex;
+    int calls = 0;
+    int callsUnderGraphLock = 0;
+
+    LockOrderGraph() { registerDataClass<LockOrderGraph>(1, false); }
+
+    void indexNode(Node *node) override {
+        note();
+        QMutexLocker lock(&modeMutex);
+        QMutexLocker graphLock(&mutex);
+        TestGraph::indexNode(node);
+    }
+    void removeNode(Node *node) override {
+        note();
+        QMutexLocker lock(&modeMutex);
+        TestGraph::removeNode(node);
+    }
+
+private:
+    void note() {
+        ++calls;
+        // Only another thread can tell: the graph's mutex is recursive.
+        bool free = false;
+        std::thread probe([&] {
+            if (mutex.tryLock()) {
+                free = true;
+                mutex.unlock();
+            }
+        });
+        probe.join();
+        if (!free) ++callsUnderGraphLock;
     }
 };
 
@@ -627,6 +669,143 @@ private slots:
         QVERIFY(!QFileInfo::exists(g.cacheBlockPath(1)));
         QVERIFY(consistent(&g));
         st->setString(CACHE_MEM_PATH, oldRoot);
+    }
+    void cacheOffCallsModeWithoutGraphLock() {
+        QTemporaryDir cacheDir;
+        AppSettings *st = AppSettings::instance();
+        const QString oldRoot = settingString(CACHE_MEM_PATH);
+        st->setString(CACHE_MEM_PATH, cacheDir.path());
+        st->setInt(N_CACHE_BLOCK, 10);
+        st->setULongLong(CACHE_APP_MAX_SIZE, 1);
+        LockOrderGraph g;
+        fill(g, "/lo", 60);
+        const QStringList original = signature(&g);
+        QVERIFY(g.makeCachePath());
+        QVERIFY(g.setUseCache(true));
+        // Blocks 0 and 1 went to disk; the index forgets their nodes so the read-back must restore it.
+        QList<Node *> swapped;
+        for (Node *n : std::as_const(g.sNs))
+            if (!g.isBlockInMemory(n)) swapped << n;
+        QCOMPARE(swapped.size(), 20);
+        for (Node *n : std::as_const(swapped))
+            g.indexed.remove(n);
+
+        // All of it read back: every node indexed again with its contents.
+        QVERIFY(g.setUseCache(false));
+        QCOMPARE(g.calls, 20);
+        QCOMPARE(g.callsUnderGraphLock, 0);
+        for (Node *n : std::as_const(swapped))
+            QVERIFY(g.indexed.contains(n));
+        QCOMPARE(signature(&g), original);
+        QVERIFY(consistent(&g));
+
+        // Block 0 lost: its ten nodes are removed, block 1's are indexed, all outside the graph's lock.
+        QVERIFY(g.setUseCache(true));
+        QVERIFY(QFile::remove(g.cacheBlockPath(0)));
+        g.calls = 0;
+        QVERIFY(!g.setUseCache(false));
+        QCOMPARE(g.calls, 20);
+        QCOMPARE(g.callsUnderGraphLock, 0);
+        QCOMPARE(g.sNs.size(), 50);
+        QCOMPARE(g.sNs.first()->id, 10);
+        QVERIFY(consistent(&g));
+        st->setString(CACHE_MEM_PATH, oldRoot);
+    }
+
+    void nodeListFileShared() {
+        // The node-list functions and the block cache write the same bytes.
+        QTemporaryDir dir;
+        NodeBinFile a(10, "/a.jpg", "ma", 1), b(11, "/b.jpg", "mb", 2);
+        const QByteArray want = be32(2) + be32(10) + str16("/a.jpg") + bytes("ma") + QByteArray(1, '\x01') +
+                                be32(11) + str16("/b.jpg") + bytes("mb") + QByteArray(1, '\x02');
+        QVERIFY(saveNodeList({&a, &b}, dir.path() + "/list"));
+        QVERIFY(writeNodeRecords(dir.path() + "/block", {&a, &b}));
+        QCOMPARE(testutil::readFile(dir.path() + "/list").toHex(' '), want.toHex(' '));
+        QCOMPARE(testutil::readFile(dir.path() + "/block").toHex(' '), want.toHex(' '));
+        QCOMPARE(nodeRecordBytes({&a, &b}).toHex(' '), want.toHex(' '));
+
+        // A record cut short: the reader of the cache reports it, the list reader keeps the count
+        // and leaves the damaged nodes blank.
+        QVERIFY(testutil::writeFile(dir.path() + "/cut", want.left(want.size() - 6)));
+        QList<Node *> records;
+        QVERIFY(!readNodeRecords(dir.path() + "/cut", 1, records));
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0]->path, QString("/a.jpg"));
+        QVERIFY(!records[0]->bFeature);
+        qDeleteAll(records);
+        records.clear();
+        QList<Node *> nodes;
+        QVERIFY(loadNodeList(nodes, dir.path() + "/cut", 1));
+        QCOMPARE(nodes.size(), 2);
+        QCOMPARE(static_cast<NodeBinFile *>(nodes[0])->baMd5, QByteArray("ma"));
+        QVERIFY(nodes[1]->path.isEmpty());
+        QVERIFY(static_cast<NodeBinFile *>(nodes[1])->baMd5.isEmpty());
+        qDeleteAll(nodes);
+        nodes.clear();
+
+        // A count far beyond the file is damage, never an allocation of that size.
+        QVERIFY(testutil::writeFile(dir.path() + "/huge", be32(0x7fffffff) + want.mid(4)));
+        QVERIFY(!readNodeRecords(dir.path() + "/huge", 1, records));
+        QVERIFY(records.isEmpty());
+        QVERIFY(loadNodeList(nodes, dir.path() + "/huge", 1));
+        QVERIFY(nodes.size() <= want.size() / 4);
+        QCOMPARE(nodes[0]->id, 10);
+        qDeleteAll(nodes);
+    }
+
+    void boundedListReads_data() {
+        QTest::addColumn<QByteArray>("lists");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<int>("md5s");
+        const QByteArray names = str16("a.jpg") + str16("b.jpg");
+        QTest::newRow("valid") << be32(2) + names + be32(1) + bytes("m") + QByteArray(1, '\x01')
+                               << int(QDataStream::Ok) << QStringList{"a.jpg", "b.jpg"} << 1;
+        QTest::newRow("empty lists") << be32(0) + be32(0) + QByteArray(1, '\x00') << int(QDataStream::Ok)
+                                     << QStringList() << 0;
+        QTest::newRow("huge name count") << be32(0x7fffffff) + names + be32(0) + QByteArray(1, '\x01')
+                                         << int(QDataStream::ReadCorruptData) << QStringList() << 0;
+        QTest::newRow("largest name count") << be32(0xffffffffu) + names + be32(0) + QByteArray(1, '\x01')
+                                            << int(QDataStream::ReadCorruptData) << QStringList() << 0;
+        QTest::newRow("huge md5 count")
+            << be32(2) + names + be32(0x40000000) + bytes("m") << int(QDataStream::ReadCorruptData)
+            << QStringList{"a.jpg", "b.jpg"} << 0;
+        QTest::newRow("name cut short") << be32(2) + str16("a.jpg") + be32(100) + be32(0)
+                                        << int(QDataStream::ReadPastEnd) << QStringList() << 0;
+    }
+    void boundedListReads() {
+        QFETCH(QByteArray, lists);
+        QFETCH(int, status);
+        QFETCH(QStringList, files);
+        QFETCH(int, md5s);
+        const QByteArray record = be32(7) + str16("/g") + QByteArray(1, '\x02') + lists;
+        NodeBinGroup g(1, "/old", {"x.jpg"}, {"y"}, 1);
+        QDataStream in(record);
+        setDataStreamFormat(in);
+        g.read(in);
+        QCOMPARE(int(in.status()), status);
+        QCOMPARE(g.id, 7);
+        QCOMPARE(g.lFileName, files);
+        QCOMPARE(g.lMd5.size(), md5s);
+        if (status == QDataStream::Ok) {
+            QCOMPARE(nodeRecordBytes({&g}).mid(4).toHex(' '), record.toHex(' '));
+            return;
+        }
+        // The same record in a block file: the cache reader reports the damage.
+        QTemporaryDir dir;
+        QVERIFY(testutil::writeFile(dir.path() + "/0", be32(1) + record));
+        QList<Node *> records;
+        QVERIFY(!readNodeRecords(dir.path() + "/0", 17, records));
+        QVERIFY(records.isEmpty());
+
+        // The helper on its own: nothing is read from a stream that has already failed.
+        QDataStream again(be32(1) + str16("z"));
+        setDataStreamFormat(again);
+        again.setStatus(QDataStream::ReadPastEnd);
+        QStringList out{"stale"};
+        QVERIFY(!readBoundedList(again, out));
+        QVERIFY(out.isEmpty());
+        QCOMPARE(again.device()->pos(), 0);
     }
 };
 

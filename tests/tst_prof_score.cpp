@@ -112,25 +112,29 @@ private slots:
         QTest::addColumn<QStringList>("keys"); // relative to the answer file's folder ("@/")
         QTest::newRow("curpath base, trimmed")
             << QByteArray("#base,curpath\n x.jpg , y.jpg \n") << QStringList{"@/x.jpg,@/y.jpg"};
-        QTest::newRow("CurPath any case") << QByteArray("#base, CurPath \nx.jpg,y.jpg\n") << QStringList{"@/x.jpg,@/y.jpg"};
-        QTest::newRow("relative base") << QByteArray("#base,imgs\nb.jpg,a.jpg\n")
-                                       << QStringList{"@/imgs/a.jpg,@/imgs/b.jpg"};
+        QTest::newRow("CurPath any case")
+            << QByteArray("#base, CurPath \nx.jpg,y.jpg\n") << QStringList{"@/x.jpg,@/y.jpg"};
+        QTest::newRow("relative base")
+            << QByteArray("#base,imgs\nb.jpg,a.jpg\n") << QStringList{"@/imgs/a.jpg,@/imgs/b.jpg"};
         QTest::newRow("no base") << QByteArray("b.jpg,a.jpg\n") << QStringList{"@/a.jpg,@/b.jpg"};
-        QTest::newRow("later base replaces")
-            << QByteArray("#base,p\na.jpg,b.jpg\n#base,q\na.jpg,b.jpg\n")
-            << QStringList{"@/p/a.jpg,@/p/b.jpg", "@/q/a.jpg,@/q/b.jpg"};
-        QTest::newRow("#BASE is a comment") << QByteArray("#BASE,imgs\na.jpg,b.jpg\n") << QStringList{"@/a.jpg,@/b.jpg"};
-        QTest::newRow("comments") << QByteArray("# x,y\n// x,y\na.jpg,b.jpg\n") << QStringList{"@/a.jpg,@/b.jpg"};
-        QTest::newRow("both orders kept") << QByteArray("b.jpg,a.jpg\na.jpg,b.jpg\n")
-                                          << QStringList{"@/a.jpg,@/b.jpg", "@/a.jpg,@/b.jpg"};
+        QTest::newRow("later base replaces") << QByteArray("#base,p\na.jpg,b.jpg\n#base,q\na.jpg,b.jpg\n")
+                                             << QStringList{"@/p/a.jpg,@/p/b.jpg", "@/q/a.jpg,@/q/b.jpg"};
+        QTest::newRow("#BASE is a comment")
+            << QByteArray("#BASE,imgs\na.jpg,b.jpg\n") << QStringList{"@/a.jpg,@/b.jpg"};
+        QTest::newRow("comments") << QByteArray("# x,y\n// x,y\na.jpg,b.jpg\n")
+                                  << QStringList{"@/a.jpg,@/b.jpg"};
+        QTest::newRow("both orders kept")
+            << QByteArray("b.jpg,a.jpg\na.jpg,b.jpg\n") << QStringList{"@/a.jpg,@/b.jpg", "@/a.jpg,@/b.jpg"};
         QTest::newRow("third field ignored, one field line ignored")
             << QByteArray("a.jpg,b.jpg,c.jpg\nlonely.jpg\n\n") << QStringList{"@/a.jpg,@/b.jpg"};
         QTest::newRow("quoted field") << QByteArray("\"a.jpg\",b.jpg\n") << QStringList{"@/a.jpg,@/b.jpg"};
-        QTest::newRow("absolute entry unchanged") << QByteArray("/abs/x.jpg,a.jpg\n") << QStringList{"/abs/x.jpg,@/a.jpg"};
-        QTest::newRow("dots left as written") << QByteArray("../a.jpg,./b.jpg\n") << QStringList{"@/../a.jpg,@/./b.jpg"};
+        QTest::newRow("absolute entry unchanged")
+            << QByteArray("/abs/x.jpg,a.jpg\n") << QStringList{"/abs/x.jpg,@/a.jpg"};
+        QTest::newRow("dots left as written")
+            << QByteArray("../a.jpg,./b.jpg\n") << QStringList{"@/../a.jpg,@/./b.jpg"};
         QTest::newRow("same path recorded") << QByteArray("a.jpg,a.jpg\n") << QStringList{"@/a.jpg,@/a.jpg"};
-        QTest::newRow("crlf line ends") << QByteArray("#base,imgs\r\na.jpg,b.jpg\r\n")
-                                        << QStringList{"@/imgs/a.jpg,@/imgs/b.jpg"};
+        QTest::newRow("crlf line ends")
+            << QByteArray("#base,imgs\r\na.jpg,b.jpg\r\n") << QStringList{"@/imgs/a.jpg,@/imgs/b.jpg"};
     }
     void answerFile() {
         QFETCH(QByteArray, text);
@@ -169,12 +173,15 @@ private slots:
     void pairFile_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QStringList>("keys");
-        QTest::newRow("plain and reversed") << QByteArray("b.jpg,a.jpg\nc.jpg,d.jpg\n")
-                                            << QStringList{"a.jpg,b.jpg", "c.jpg,d.jpg"};
-        QTest::newRow("comment field after the pair") << QByteArray("a.jpg,b.jpg,# note\n") << QStringList{"a.jpg,b.jpg"};
-        QTest::newRow("comment inside the second field") << QByteArray("a.jpg,b.jpg # note\n") << QStringList{};
+        QTest::newRow("plain and reversed")
+            << QByteArray("b.jpg,a.jpg\nc.jpg,d.jpg\n") << QStringList{"a.jpg,b.jpg", "c.jpg,d.jpg"};
+        QTest::newRow("comment field after the pair")
+            << QByteArray("a.jpg,b.jpg,# note\n") << QStringList{"a.jpg,b.jpg"};
+        QTest::newRow("comment inside the second field")
+            << QByteArray("a.jpg,b.jpg # note\n") << QStringList{};
         QTest::newRow("comment line") << QByteArray("# a.jpg,b.jpg\n") << QStringList{};
-        QTest::newRow("quoted comma, not trimmed") << QByteArray("\"x,1.jpg\", y.jpg\n") << QStringList{" y.jpg,x,1.jpg"};
+        QTest::newRow("quoted comma, not trimmed")
+            << QByteArray("\"x,1.jpg\", y.jpg\n") << QStringList{" y.jpg,x,1.jpg"};
         QTest::newRow("one field") << QByteArray("a.jpg\n") << QStringList{};
     }
     void pairFile() {
@@ -191,16 +198,20 @@ private slots:
         QTest::addColumn<QByteArray>("similar");
         QTest::addColumn<QStringList>("table");
         QTest::newRow("rows down to the lowest range")
-            << QByteArray("\"a\",\"b\",0.95,1\n\"c\",\"d\",0.85,1\n\"e\",\"f\",0.62,1\n") << QByteArray("b,a\n")
-            << QByteArray("c,d\n")
-            << QStringList{"range,right,simi,oth,sum", "0.9,1,0,0,1", "0.8,0,1,0,1", "0.7,0,0,0,0",
-                           "0.6,0,0,1,1",          "sum,1,1,1,3"};
+            << QByteArray("\"a\",\"b\",0.95,1\n\"c\",\"d\",0.85,1\n\"e\",\"f\",0.62,1\n")
+            << QByteArray("b,a\n") << QByteArray("c,d\n") << QStringList{"range,right,simi,oth,sum",
+                                                                         "0.9,1,0,0,1",
+                                                                         "0.8,0,1,0,1",
+                                                                         "0.7,0,0,0,0",
+                                                                         "0.6,0,0,1,1",
+                                                                         "sum,1,1,1,3"};
         QTest::newRow("1.00 in range 0.9, down to 0.9")
             << QByteArray("a,b,1.00,1\n") << QByteArray() << QByteArray()
             << QStringList{"range,right,simi,oth,sum", "0.9,0,0,1,1", "sum,0,0,1,1"};
         QTest::newRow("0.70 in range 0.6, 0.50 in range 0.4, top is the highest")
             << QByteArray("a,b,0.70,1\nc,d,0.50,1\n") << QByteArray() << QByteArray()
-            << QStringList{"range,right,simi,oth,sum", "0.6,0,0,1,1", "0.5,0,0,0,0", "0.4,0,0,1,1", "sum,0,0,2,2"};
+            << QStringList{"range,right,simi,oth,sum", "0.6,0,0,1,1", "0.5,0,0,0,0", "0.4,0,0,1,1",
+                           "sum,0,0,2,2"};
         QTest::newRow("pair twice, right once")
             << QByteArray("a,b,0.95,1\na,b,0.95,1\n") << QByteArray("a,b\n") << QByteArray()
             << QStringList{"range,right,simi,oth,sum", "0.9,1,0,1,2", "sum,1,0,1,2"};
@@ -209,10 +220,15 @@ private slots:
             << QStringList{"range,right,simi,oth,sum", "0,1,0,0,1", "sum,1,0,0,1"};
         QTest::newRow("above 1 reaches down to 0.9")
             << QByteArray("a,b,1.25,1\n") << QByteArray() << QByteArray()
-            << QStringList{"range,right,simi,oth,sum", "1.2,0,0,1,1", "1.1,0,0,0,0", "1,0,0,0,0", "0.9,0,0,0,0",
+            << QStringList{"range,right,simi,oth,sum",
+                           "1.2,0,0,1,1",
+                           "1.1,0,0,0,0",
+                           "1,0,0,0,0",
+                           "0.9,0,0,0,0",
                            "sum,0,0,1,1"};
-        QTest::newRow("no pair lines") << QByteArray("short,line\n# c,d,0.5\n") << QByteArray() << QByteArray()
-                                       << QStringList{"range,right,simi,oth,sum", "sum,0,0,0,0"};
+        QTest::newRow("no pair lines")
+            << QByteArray("short,line\n# c,d,0.5\n") << QByteArray() << QByteArray()
+            << QStringList{"range,right,simi,oth,sum", "sum,0,0,0,0"};
     }
     void evalCsv() {
         QFETCH(QByteArray, result);
@@ -229,7 +245,8 @@ private slots:
         QVERIFY(!writeEvalCsv(out, tmp.filePath(QStringLiteral("noresult.csv")), QString(), QString(), 0.1f));
         QVERIFY(!QFileInfo::exists(out));
         const QString res = textFile("a,b,0.5\n");
-        QVERIFY(!writeEvalCsv(tmp.filePath(QStringLiteral("no/such/dir/x.csv")), res, QString(), QString(), 0.1f));
+        QVERIFY(!writeEvalCsv(tmp.filePath(QStringLiteral("no/such/dir/x.csv")), res, QString(), QString(),
+                              0.1f));
         QVERIFY(!writeEvalCsv(out, res, QString(), QString(), 0.0f));
         // A missing pair file only means no answers.
         QVERIFY(writeEvalCsv(out, res, tmp.filePath(QStringLiteral("none.txt")), QString(), 0.1f));

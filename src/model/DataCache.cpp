@@ -38,6 +38,46 @@ void dropContents(Node *node) {
     node->bFeature = false;
 }
 
+// Reads every block whose contents are only on disk back into its nodes (the graph's mutex held).
+// The filled nodes go to toIndex; the nodes of records that could not be read go to toRemove.
+void readBackBlocks(Data *data, QList<Node *> &toIndex, QList<Node *> &toRemove) {
+    const int modeId = modeIdOfData(data);
+    QHash<qint32, Node *> byId;
+    byId.reserve(data->sNs.size());
+    for (Node *node : std::as_const(data->sNs))
+        byId.insert(node->id, node);
+    const QMap<int, QList<qint32>> blocks = data->mBlockIds;
+    data->mBlockIds.clear();
+    for (auto it = blocks.constBegin(); it != blocks.constEnd(); ++it) {
+        const QList<qint32> &ids = it.value();
+        QList<Node *> records;
+        readNodeRecords(data->cacheBlockPath(it.key()), modeId, records);
+        QSet<qint32> filled;
+        for (Node *rec : std::as_const(records)) {
+            Node *node = byId.value(rec->id);
+            if (node && containsSorted(ids, rec->id) && !filled.contains(rec->id)) {
+                node->copyFrom(*rec);
+                node->id = rec->id;
+                node->bFeature = false;
+                filled.insert(rec->id);
+                // Placeholders restored by a load were never looked up by path or indexed.
+                if (!node->path.isEmpty() && !data->mPathNodes.contains(node->path))
+                    data->mPathNodes.insert(node->path, node);
+                toIndex.append(node);
+            }
+        }
+        qDeleteAll(records);
+        // A folder bound to a data file still serves that file's placeholders: its files stay.
+        if (data->baFileKey.isEmpty()) data->removeBlockFile(it.key());
+        // What cannot be read back is gone: those nodes (and their edges) leave the graph, the last first.
+        for (int i = int(ids.size()) - 1; i >= 0; --i) {
+            if (filled.contains(ids.at(i))) continue;
+            Node *node = byId.take(ids.at(i));
+            if (node) toRemove.append(node);
+        }
+    }
+}
+
 } // namespace
 
 bool Data::isUseCache() {
@@ -103,8 +143,8 @@ void Data::clearCacheAll() {
 }
 
 bool Data::setUseCache(bool on) {
-    QMutexLocker lock(&mutex);
     if (on) {
+        QMutexLocker lock(&mutex);
         bNoCache = false;
         nCacheBlock = effectiveCacheBlockSize(settingInt(N_CACHE_BLOCK));
         mCacheBlock.clear();
@@ -125,52 +165,30 @@ bool Data::setUseCache(bool on) {
         return swapOutBlocks();
     }
 
-    bNoCache = true;
-    const int modeId = modeIdOfData(this);
-    bool ok = true;
-    if (!mBlockIds.isEmpty()) {
-        QHash<qint32, Node *> byId;
-        byId.reserve(sNs.size());
-        for (Node *node : std::as_const(sNs))
-            byId.insert(node->id, node);
-        const QMap<int, QList<qint32>> blocks = mBlockIds;
-        mBlockIds.clear();
-        for (auto it = blocks.constBegin(); it != blocks.constEnd(); ++it) {
-            const QList<qint32> &ids = it.value();
-            QList<Node *> records;
-            readNodeRecords(cacheBlockPath(it.key()), modeId, records);
-            QSet<qint32> filled;
-            for (Node *rec : std::as_const(records)) {
-                Node *node = byId.value(rec->id);
-                if (node && containsSorted(ids, rec->id) && !filled.contains(rec->id)) {
-                    node->copyFrom(*rec);
-                    node->id = rec->id;
-                    node->bFeature = false;
-                    filled.insert(rec->id);
-                    // Placeholders restored by a load were never looked up by path or indexed.
-                    if (!node->path.isEmpty() && !mPathNodes.contains(node->path))
-                        mPathNodes.insert(node->path, node);
-                    indexNode(node);
-                }
-            }
-            qDeleteAll(records);
-            // A folder bound to a data file still serves that file's placeholders: its files stay.
-            if (baFileKey.isEmpty()) removeBlockFile(it.key());
-            // What cannot be read back is gone: take those nodes (and their edges) out of the graph.
-            for (int i = int(ids.size()) - 1; i >= 0; --i) {
-                if (filled.contains(ids.at(i))) continue;
-                Node *node = byId.take(ids.at(i));
-                if (!node) continue;
-                removeNode(node);
-                if (!hasNodeIn(node, 0)) delete node;
-                ok = false;
-            }
-        }
+    // The mode's index and removal take the mode's mutex, which comes before ours: the blocks are
+    // read back under our lock, and the mode is told about the nodes only after it is released.
+    QList<Node *> toIndex;
+    QList<Node *> toRemove;
+    {
+        QMutexLocker lock(&mutex);
+        bNoCache = true;
+        if (!mBlockIds.isEmpty()) readBackBlocks(this, toIndex, toRemove);
+        mCacheBlock.clear();
+        lCacheBlock.clear();
+        nCacheMem = 0;
     }
-    mCacheBlock.clear();
-    lCacheBlock.clear();
-    nCacheMem = 0;
-    return ok;
+    for (Node *node : std::as_const(toIndex))
+        indexNode(node);
+    for (Node *node : std::as_const(toRemove)) {
+        removeNode(node);
+        bool gone = false;
+        {
+            QMutexLocker lock(&mutex);
+            gone = !hasNodeIn(node, 0);
+        }
+        if (gone) delete node;
+    }
+    return toRemove.isEmpty();
 }
 
 bool Data::swapOutBlocks() {

@@ -12,6 +12,7 @@
 #include <QStringConverter>
 #include <QTextStream>
 
+#include <algorithm>
 #include <new>
 
 const char *const DATA_FILE_VERSION = "7_0";
@@ -75,13 +76,21 @@ int cacheBlockOfId(qint32 id, int blockSize) {
     return int(quint32(id) / quint32(effectiveCacheBlockSize(blockSize)));
 }
 
+namespace {
+
+void writeRecords(QDataStream &out, const QList<const Node *> &nodes) {
+    out << qint32(nodes.size());
+    for (const Node *node : nodes)
+        node->write(out);
+}
+
+} // namespace
+
 QByteArray nodeRecordBytes(const QList<const Node *> &nodes) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     setDataStreamFormat(out);
-    out << qint32(nodes.size());
-    for (const Node *node : nodes)
-        node->write(out);
+    writeRecords(out, nodes);
     return bytes;
 }
 
@@ -90,9 +99,7 @@ bool writeNodeRecords(const QString &path, const QList<const Node *> &nodes) {
     if (!file.open(QIODevice::WriteOnly)) return false;
     QDataStream out(&file);
     setDataStreamFormat(out);
-    out << qint32(nodes.size());
-    for (const Node *node : nodes)
-        node->write(out);
+    writeRecords(out, nodes);
     if (out.status() != QDataStream::Ok) {
         file.cancelWriting();
         return false;
@@ -100,26 +107,42 @@ bool writeNodeRecords(const QString &path, const QList<const Node *> &nodes) {
     return file.commit();
 }
 
-bool readNodeRecords(const QString &path, int modeId, QList<Node *> &out) {
-    QFile file(path);
+NodeListReader::NodeListReader(const QString &path) : file(path) {}
+
+bool NodeListReader::open() {
+    nCount = 0;
+    bCountDamaged = true;
     if (!file.open(QIODevice::ReadOnly)) return false;
-    QDataStream in(&file);
+    in.setDevice(&file);
     setDataStreamFormat(in);
     qint32 count = 0;
     in >> count;
+    if (in.status() != QDataStream::Ok) return true;
     // Every record holds at least its id: a count beyond the bytes left is damage.
-    if (in.status() != QDataStream::Ok || count < 0 || qint64(count) * 4 > file.bytesAvailable())
+    const qint64 fits = file.bytesAvailable() / 4;
+    bCountDamaged = count < 0 || count > fits;
+    nCount = qint32(std::clamp<qint64>(count, 0, fits));
+    return true;
+}
+
+bool NodeListReader::readRecord(Node *node) {
+    if (in.status() != QDataStream::Ok || !file.isOpen()) return false;
+    try {
+        node->read(in);
+    } catch (const std::bad_alloc &) {
+        in.setStatus(QDataStream::ReadCorruptData);
         return false;
-    for (qint32 i = 0; i < count; ++i) {
+    }
+    return in.status() == QDataStream::Ok;
+}
+
+bool readNodeRecords(const QString &path, int modeId, QList<Node *> &out) {
+    NodeListReader reader(path);
+    if (!reader.open() || reader.isCountDamaged()) return false;
+    for (qint32 i = 0; i < reader.count(); ++i) {
         Node *node = newNodeOfMode(modeId);
         if (!node) return false;
-        try {
-            node->read(in);
-        } catch (const std::bad_alloc &) {
-            delete node;
-            return false;
-        }
-        if (in.status() != QDataStream::Ok) {
+        if (!reader.readRecord(node)) {
             delete node;
             return false;
         }

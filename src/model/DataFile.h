@@ -2,8 +2,14 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QFile>
+#include <QIODevice>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <utility>
 
 class Data;
 class Node;
@@ -38,14 +44,71 @@ bool isSafeCacheKey(const QByteArray &key);
 int cacheBlockOfId(qint32 id, int blockSize);
 int effectiveCacheBlockSize(int blockSize);
 
-// Node records of a cache block file: qint32 count, then each record. The write replaces the file
-// atomically, so a failed write never damages a block file that still holds other contents.
+// Node-list files (the node block cache's files and saveNodeList / loadNodeList): qint32 count, then
+// each node's record as Node::write gives it.
+
+// Writes the records. The write replaces the file atomically, so a failed write never damages a
+// file that still holds other contents.
 bool writeNodeRecords(const QString &path, const QList<const Node *> &nodes);
-// Reads every record into new nodes of the mode (owned by the caller). False when the file cannot be
-// opened or is damaged; nodes read before the damage are still returned.
+// Reads every record into new nodes of the mode (owned by the caller) with bFeature cleared. False
+// when the file cannot be opened or is damaged; nodes read before the damage are still returned.
 bool readNodeRecords(const QString &path, int modeId, QList<Node *> &out);
 // The records serialized exactly as writeNodeRecords stores them.
 QByteArray nodeRecordBytes(const QList<const Node *> &nodes);
+
+// Reading side of a node-list file, one record at a time.
+class NodeListReader {
+public:
+    explicit NodeListReader(const QString &path);
+    // Opens the file and reads the count; false when the file cannot be opened.
+    bool open();
+    // The stored count, held within 0 and the number of records the bytes left can hold.
+    qint32 count() const { return nCount; }
+    // The stored count could not be read, was negative or is more than the bytes left can hold.
+    bool isCountDamaged() const { return bCountDamaged; }
+    // Reads the next record into node; false when the record is damaged or cut short.
+    bool readRecord(Node *node);
+
+private:
+    QFile file;
+    QDataStream in;
+    qint32 nCount = 0;
+    bool bCountDamaged = true;
+};
+
+// Reads a list as Qt's list stream operators store it (quint32 count, then the elements) into out,
+// QList<QString> / QStringList and QList<QByteArray> included. Qt's own operator reserves the
+// stored count before reading, so a damaged file could ask for a huge allocation; here a count the
+// bytes left on the device cannot hold (each element takes at least minElementBytes) sets the
+// stream's status to ReadCorruptData instead. On any failure out is left empty and false returned;
+// a stream whose status is already bad is not read from.
+template <class T> bool readBoundedList(QDataStream &in, QList<T> &out, qint64 minElementBytes = 4) {
+    out.clear();
+    if (in.status() != QDataStream::Ok || !in.device()) return false;
+    quint32 n = 0;
+    in >> n;
+    if (in.status() != QDataStream::Ok) return false;
+    // A sequential device does not know what is still to come: the elements are only appended as
+    // they arrive.
+    QIODevice *dev = in.device();
+    if (!dev->isSequential()) {
+        if (qint64(n) > dev->bytesAvailable() / std::max<qint64>(1, minElementBytes)) {
+            in.setStatus(QDataStream::ReadCorruptData);
+            return false;
+        }
+        out.reserve(qsizetype(n));
+    }
+    for (quint32 i = 0; i < n; ++i) {
+        T value;
+        in >> value;
+        if (in.status() != QDataStream::Ok) {
+            out.clear();
+            return false;
+        }
+        out.append(std::move(value));
+    }
+    return true;
+}
 
 // Deletes every file below the folder (hidden files included; sub-folders stay). Symbolic links are
 // removed as entries and never followed.

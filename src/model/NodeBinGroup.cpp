@@ -1,6 +1,7 @@
 #include "NodeBinGroup.h"
 
 #include "AuxSys.h"
+#include "DataFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,7 +60,11 @@ void NodeBinGroup::setFileList(const QStringList &names) {
 }
 
 void NodeBinGroup::read(QDataStream &in) {
-    in >> id >> path >> level >> lFileName >> lMd5 >> bDir;
+    in >> id >> path >> level;
+    // Bounded: a damaged count marks the stream corrupt instead of reserving a huge list.
+    readBoundedList(in, lFileName);
+    readBoundedList(in, lMd5);
+    in >> bDir;
 }
 
 void NodeBinGroup::write(QDataStream &out) const {

@@ -4,12 +4,11 @@
 #include "AuxFile.h"
 #include "AuxHash.h"
 #include "AuxZip.h"
+#include "DataFile.h"
 #include "GroupMd5List.h"
 #include "NodeBinFile.h"
 #include "NodeBinGroup.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -195,31 +194,15 @@ void computeNodeFeature(Node *node, Data *data) {
 bool saveNodeList(const QList<Node *> &nodes, const QString &path) {
     // Written aside and put in place whole: the block cache drops nodes from memory once their
     // list is saved, so a list cut short by a full disk must not count as saved.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    QDataStream out(&file);
-    out.setVersion(QDataStream::Qt_4_6);
-    out << qint32(nodes.size());
-    for (const Node *node : nodes)
-        node->write(out);
-    if (out.status() != QDataStream::Ok) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeNodeRecords(path, QList<const Node *>(nodes.cbegin(), nodes.cend()));
 }
 
 bool loadNodeList(QList<Node *> &nodes, const QString &path, int modeId) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    QDataStream in(&file);
-    in.setVersion(QDataStream::Qt_4_6);
-    qint32 count = 0;
-    in >> count;
-    if (count < 0) count = 0;
-    // A damaged count must not make us allocate without bound: every record takes bytes.
-    const qint64 bytesLeft = file.size() - file.pos();
-    if (count > bytesLeft) count = qint32(bytesLeft);
+    NodeListReader reader(path);
+    if (!reader.open()) return false;
+    // A damaged count must not make us allocate without bound: it is held to what the bytes left
+    // can hold.
+    const qint32 count = reader.count();
     while (nodes.size() < count) {
         Node *node = newNodeOfMode(modeId);
         if (!node) break;
@@ -227,8 +210,13 @@ bool loadNodeList(QList<Node *> &nodes, const QString &path, int modeId) {
     }
     while (nodes.size() > count)
         delete nodes.takeLast();
-    for (Node *node : nodes)
-        node->read(in);
-    file.close();
+    // Past a damaged record the stream is out of step: the remaining nodes are left blank rather
+    // than filled with whatever bytes follow.
+    bool damaged = false;
+    for (Node *node : std::as_const(nodes)) {
+        if (!damaged && reader.readRecord(node)) continue;
+        damaged = true;
+        node->clear();
+    }
     return true;
 }

@@ -58,7 +58,8 @@ public:
 
 protected:
     // Runs a pipeline controller (constructed with re-target off) to its end.
-    template <class Controller> static bool runController(Data *data, const QStringList &targets, QString *problem) {
+    template <class Controller>
+    static bool runController(Data *data, const QStringList &targets, QString *problem) {
         Controller c(data, targets, false);
         c.start(QThread::InheritPriority);
         c.wait();
@@ -76,5 +77,5 @@ protected:
 
 // The Bin file mode ("bf").
 std::unique_ptr<ProfModeAdapter> makeProfModeBin();
-// The AvgHash file mode ("avghash"); null when this build has no AvgHash file engine.
+// The AvgHash file mode ("avghash").
 std::unique_ptr<ProfModeAdapter> makeProfModeAvgHash();

@@ -1,14 +1,9 @@
 #include "ProfModeAvgHash.h"
 
-#if __has_include("DataAvgHashFile.h") && __has_include("ThreadAvgHashFile.h")
-#define TAVO_PROF_HAVE_AVGHASH 1
 #include "DataAvgHashFile.h"
 #include "FeatureAvgHash.h"
 #include "ImgFeatureAvgHash.h"
 #include "ThreadAvgHashFile.h"
-#endif
-
-#ifdef TAVO_PROF_HAVE_AVGHASH
 
 ProfModeAvgHash::ProfModeAvgHash() = default;
 
@@ -19,9 +14,13 @@ ProfModeAvgHash::~ProfModeAvgHash() {
     delete avg;
 }
 
-QString ProfModeAvgHash::modelFailureText() const { return QStringLiteral("AvgHash パラメータ取得に失敗"); }
+QString ProfModeAvgHash::modelFailureText() const {
+    return QStringLiteral("AvgHash パラメータ取得に失敗");
+}
 
-void ProfModeAvgHash::prepare() { initPopCountTable(); }
+void ProfModeAvgHash::prepare() {
+    initPopCountTable();
+}
 
 bool ProfModeAvgHash::create(int detector, QStringList *paramLines) {
     auto param = std::make_unique<ImgFeatureAvgHash>();
@@ -32,17 +31,25 @@ bool ProfModeAvgHash::create(int detector, QStringList *paramLines) {
     return true;
 }
 
-Data *ProfModeAvgHash::data() { return avg; }
+Data *ProfModeAvgHash::data() {
+    return avg;
+}
 
 bool ProfModeAvgHash::runPipeline(const QStringList &targets, QString *problem) {
     return runController<ThreadAvgHashFile>(avg, targets, problem);
 }
 
-Node *ProfModeAvgHash::nodeOfPath(const QString &path) { return avg->nodeOfPath(path, 1); }
+Node *ProfModeAvgHash::nodeOfPath(const QString &path) {
+    return avg->nodeOfPath(path, 1);
+}
 
-void ProfModeAvgHash::nodesOfEdge(Edge *edge, int side, QList<Node *> &out) { avg->nodesOfEdge_lock(edge, out, side); }
+void ProfModeAvgHash::nodesOfEdge(Edge *edge, int side, QList<Node *> &out) {
+    avg->nodesOfEdge_lock(edge, out, side);
+}
 
-void ProfModeAvgHash::sortEdges() { avg->sortEdges_lock(0); }
+void ProfModeAvgHash::sortEdges() {
+    avg->sortEdges_lock(0);
+}
 
 ProfPairResult ProfModeAvgHash::edgeResult(Edge *edge, Node *, Node *) {
     ProfPairResult r;
@@ -61,23 +68,6 @@ ProfPairResult ProfModeAvgHash::pairResult(Node *a, Node *b) {
     return r;
 }
 
-std::unique_ptr<ProfModeAdapter> makeProfModeAvgHash() { return std::make_unique<ProfModeAvgHash>(); }
-
-#else
-
-// This build has no AvgHash file engine yet.
-ProfModeAvgHash::ProfModeAvgHash() = default;
-ProfModeAvgHash::~ProfModeAvgHash() = default;
-QString ProfModeAvgHash::modelFailureText() const { return QString(); }
-void ProfModeAvgHash::prepare() {}
-bool ProfModeAvgHash::create(int, QStringList *) { return false; }
-Data *ProfModeAvgHash::data() { return nullptr; }
-bool ProfModeAvgHash::runPipeline(const QStringList &, QString *) { return false; }
-Node *ProfModeAvgHash::nodeOfPath(const QString &) { return nullptr; }
-void ProfModeAvgHash::nodesOfEdge(Edge *, int, QList<Node *> &out) { out.clear(); }
-void ProfModeAvgHash::sortEdges() {}
-ProfPairResult ProfModeAvgHash::edgeResult(Edge *, Node *, Node *) { return {}; }
-ProfPairResult ProfModeAvgHash::pairResult(Node *, Node *) { return {}; }
-std::unique_ptr<ProfModeAdapter> makeProfModeAvgHash() { return nullptr; }
-
-#endif
+std::unique_ptr<ProfModeAdapter> makeProfModeAvgHash() {
+    return std::make_unique<ProfModeAvgHash>();
+}

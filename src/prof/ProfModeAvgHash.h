@@ -29,6 +29,6 @@ public:
     ProfPairResult pairResult(Node *a, Node *b) override;
 
 private:
-    // Owned; a raw pointer so that the class stays complete without the engine's header.
+    // Owned.
     DataAvgHashFile *avg = nullptr;
 };

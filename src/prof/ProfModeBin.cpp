@@ -16,17 +16,25 @@ bool ProfModeBin::create(int, QStringList *) {
     return true;
 }
 
-Data *ProfModeBin::data() { return bin.get(); }
+Data *ProfModeBin::data() {
+    return bin.get();
+}
 
 bool ProfModeBin::runPipeline(const QStringList &targets, QString *problem) {
     return runController<ThreadBinFile>(bin.get(), targets, problem);
 }
 
-Node *ProfModeBin::nodeOfPath(const QString &path) { return bin->nodeOfPath(path, 1); }
+Node *ProfModeBin::nodeOfPath(const QString &path) {
+    return bin->nodeOfPath(path, 1);
+}
 
-void ProfModeBin::nodesOfEdge(Edge *edge, int side, QList<Node *> &out) { bin->nodesOfEdge(edge, out, side); }
+void ProfModeBin::nodesOfEdge(Edge *edge, int side, QList<Node *> &out) {
+    bin->nodesOfEdge(edge, out, side);
+}
 
-void ProfModeBin::sortEdges() { bin->sortEdges_lock(0); }
+void ProfModeBin::sortEdges() {
+    bin->sortEdges_lock(0);
+}
 
 ProfPairResult ProfModeBin::edgeResult(Edge *, Node *a, Node *b) {
     // An edge of the Bin file mode joins two files of equal MD5; checked all the same so that a
@@ -44,4 +52,6 @@ ProfPairResult ProfModeBin::pairResult(Node *a, Node *b) {
     return r;
 }
 
-std::unique_ptr<ProfModeAdapter> makeProfModeBin() { return std::make_unique<ProfModeBin>(); }
+std::unique_ptr<ProfModeAdapter> makeProfModeBin() {
+    return std::make_unique<ProfModeBin>();
+}

@@ -82,8 +82,8 @@ int ProfOptions::parse(QStringList &args, const QString &targetPath, bool withSl
         const char *name;
         QString *value;
     };
-    for (const FileOption &fo : {FileOption{"-r", &ansRight}, FileOption{"-s", &ansSimi},
-                                 FileOption{"-loadE", &loadEdge}}) {
+    for (const FileOption &fo :
+         {FileOption{"-r", &ansRight}, FileOption{"-s", &ansSimi}, FileOption{"-loadE", &loadEdge}}) {
         const TakeResult r = takeValue(args, QString::fromLatin1(fo.name), fo.value);
         if (r == TAKE_NO_VALUE) return PROF_BAD_INPUT;
         if (r == TAKE_OK && !resolveAnswerFile(*fo.value, targetPath)) return PROF_BAD_INPUT;

@@ -13,7 +13,9 @@ void writeTo(FILE *stream, const QString &text, bool lineEnd) {
 
 } // namespace
 
-ProfReport::~ProfReport() { close(); }
+ProfReport::~ProfReport() {
+    close();
+}
 
 bool ProfReport::open(const QString &path) {
     close();
@@ -38,8 +40,14 @@ void ProfReport::close() {
     if (file.isOpen()) file.close();
 }
 
-void ProfReport::out(const QString &text) { writeTo(stdout, text, true); }
+void ProfReport::out(const QString &text) {
+    writeTo(stdout, text, true);
+}
 
-void ProfReport::err(const QString &text) { writeTo(stderr, text, true); }
+void ProfReport::err(const QString &text) {
+    writeTo(stderr, text, true);
+}
 
-void ProfReport::outRaw(const QString &text) { writeTo(stdout, text, false); }
+void ProfReport::outRaw(const QString &text) {
+    writeTo(stdout, text, false);
+}

@@ -17,13 +17,17 @@ QString usageOf(const QString &word, bool detector) {
            (detector ? QStringLiteral(" (detector) (targetPath)") : QStringLiteral(" (targetPath)"));
 }
 
-QString gText(double v) { return QString::asprintf("%g", v); }
+QString gText(double v) {
+    return QString::asprintf("%g", v);
+}
 
 } // namespace
 
 ProfRun::ProfRun(ProfModeAdapter &m) : mode(m) {}
 
-QString ProfRun::usageText() const { return usageOf(mode.modeWord(), mode.usesDetector()); }
+QString ProfRun::usageText() const {
+    return usageOf(mode.modeWord(), mode.usesDetector());
+}
 
 void ProfRun::writeUsageAll() {
     ProfReport::err(QStringLiteral("usage:"));
@@ -93,7 +97,8 @@ int ProfRun::run(const QStringList &args) {
     if (!mode.create(detector, &paramLines)) {
         const QString detKey = QString::fromLatin1(settingKeyName(USER0_DETECTOR + 2 * detector));
         const QString fsKey = QString::fromLatin1(settingKeyName(USER0_FS + 2 * detector));
-        ProfReport::err(mode.modelFailureText() + QStringLiteral(" iDetector=%1 L:%2").arg(detector).arg(__LINE__));
+        ProfReport::err(mode.modelFailureText() +
+                        QStringLiteral(" iDetector=%1 L:%2").arg(detector).arg(__LINE__));
         ProfReport::err(QStringLiteral("  userDetector=") + detKey);
         ProfReport::err(QStringLiteral("        userFs=") + fsKey);
         ProfReport::err(QStringLiteral(" (exit)"));
@@ -176,7 +181,8 @@ int ProfRun::runNormal(const QString &targetPath) {
         if (saver.isSucceeded()) {
             ProfReport::out(QStringLiteral(" save(%1) OK").arg(opt.savePath));
         } else {
-            ProfReport::err(QStringLiteral("Err: save(%1) failed: %2").arg(opt.savePath, saver.resultMessage()));
+            ProfReport::err(
+                QStringLiteral("Err: save(%1) failed: %2").arg(opt.savePath, saver.resultMessage()));
             status = PROF_FAILED;
         }
     }
@@ -271,8 +277,9 @@ int ProfRun::listAndScore() {
             ProfReport::out(l);
         if (banded) ProfReport::out(QString());
         if (banded && bands.nNoBand > 0)
-            ProfReport::err(QStringLiteral("Warn: %1 pairs without a similarity (no image hash) are in no band")
-                                .arg(bands.nNoBand));
+            ProfReport::err(
+                QStringLiteral("Warn: %1 pairs without a similarity (no image hash) are in no band")
+                    .arg(bands.nNoBand));
     }
     return status;
 }

@@ -35,7 +35,8 @@ QStringList BinScore::lines(const PairMultiset &right, const PairMultiset &simi)
     const int sLeft = simi.remaining();
     return {QStringLiteral("nRightHit,nSimiHit,total"),
             QStringLiteral("%1,%2,%3").arg(nRightHit).arg(nSimiHit).arg(nRightHit + nSimiHit),
-            QStringLiteral("nRightIgn,nSimiIgn,total"), QStringLiteral("%1,%2,%3").arg(rLeft).arg(sLeft).arg(rLeft + sLeft)};
+            QStringLiteral("nRightIgn,nSimiIgn,total"),
+            QStringLiteral("%1,%2,%3").arg(rLeft).arg(sLeft).arg(rLeft + sLeft)};
 }
 
 int BandTable::bandIndex(float s) {
@@ -46,7 +47,9 @@ int BandTable::bandIndex(float s) {
     return int(scaled);
 }
 
-QString BandTable::bandText(int i) { return QString::asprintf("%g", double(float(i) * 0.05f)); }
+QString BandTable::bandText(int i) {
+    return QString::asprintf("%g", double(float(i) * 0.05f));
+}
 
 void BandTable::add(const QString &key, float s, PairMultiset &rightList, PairMultiset &simiList) {
     const int i = bandIndex(s);

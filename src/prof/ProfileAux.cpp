@@ -36,7 +36,8 @@ QStringList csvFieldsBeforeMarker(const QString &line) {
 }
 
 QString answerEntryPath(QString field, const QString &base, const QString &dir) {
-    if (field.startsWith(QLatin1Char('"'))) field = field.size() >= 2 ? field.mid(1, field.size() - 2) : QString();
+    if (field.startsWith(QLatin1Char('"')))
+        field = field.size() >= 2 ? field.mid(1, field.size() - 2) : QString();
     const QString p = base + field;
     return QDir::isAbsolutePath(p) ? p : dir + QLatin1Char('/') + p;
 }
@@ -165,7 +166,11 @@ bool writeEvalCsv(const QString &outCsv, const QString &resultCsv, const QString
             sum.oth += c.oth;
         }
     }
-    rows << QStringLiteral("sum,%1,%2,%3,%4").arg(sum.right).arg(sum.simi).arg(sum.oth).arg(sum.right + sum.simi + sum.oth);
+    rows << QStringLiteral("sum,%1,%2,%3,%4")
+                .arg(sum.right)
+                .arg(sum.simi)
+                .arg(sum.oth)
+                .arg(sum.right + sum.simi + sum.oth);
     QByteArray bytes;
     for (const QString &r : rows)
         bytes += r.toLocal8Bit() + '\n';
@@ -196,7 +201,6 @@ int profBinFile(const QStringList &args) {
 
 int profAvgHash(const QStringList &args) {
     std::unique_ptr<ProfModeAdapter> mode = makeProfModeAvgHash();
-    if (!mode) return ProfRun::modeMissing(QStringLiteral("MODE,AvgHash"), QStringLiteral("AvgHash"));
     return ProfRun(*mode).run(args);
 }
 

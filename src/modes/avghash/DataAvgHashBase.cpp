@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <string>
@@ -57,6 +58,7 @@ void DataAvgHashBase::rebuildMembers() {
 
 bool DataAvgHashBase::memberIn(Node *node, int side) {
     if (nMemberS != sNs.size() || nMemberQ != sNq.size()) rebuildMembers();
+    if (side == 2 && nMemberQ == 0) return false;
     const int m = members.value(node, 0);
     switch (side) {
     case 0:
@@ -244,18 +246,38 @@ QList<Node *> DataAvgHashBase::linkedNodes_lock(Node *node, int side) {
     return set.keys();
 }
 
+void DataAvgHashBase::readViewFilters(ViewFilters &f) {
+    // A search asks for every candidate; the four settings are read again at most every 20 ms.
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    QMutexLocker fl(&filterMutex);
+    if (filterReadMs < 0 || now - filterReadMs >= 20) {
+        filters.nodeKind = settingInt(VIEW_NODE_FILTER_LEVEL_ENUM);
+        filters.edgeKind = settingInt(VIEW_EDGE_FILTER_LEVEL_ENUM);
+        filters.low = float(settingDouble(VIEW_SIM_VAL_LIMIT_LOW));
+        filters.high = float(settingDouble(VIEW_SIM_VAL_LIMIT_HIGH));
+        filterReadMs = now;
+    }
+    f = filters;
+}
+
 bool DataAvgHashBase::isFilteredOut(Node *a, Node *b) {
-    const int nodeKind = settingInt(VIEW_NODE_FILTER_LEVEL_ENUM);
-    const int edgeKind = settingInt(VIEW_EDGE_FILTER_LEVEL_ENUM);
+    ViewFilters f;
+    readViewFilters(f);
     // With a level filter on, the base rules apply as they are.
-    if ((nodeKind >= 2 && nodeKind <= 7) || (edgeKind >= 2 && edgeKind <= 5)) return Data::isFilteredOut(a, b);
-    const float low = float(settingDouble(VIEW_SIM_VAL_LIMIT_LOW));
-    const float high = float(settingDouble(VIEW_SIM_VAL_LIMIT_HIGH));
+    if ((f.nodeKind >= 2 && f.nodeKind <= 7) || (f.edgeKind >= 2 && f.edgeKind <= 5))
+        return Data::isFilteredOut(a, b);
+    const float low = f.low, high = f.high;
     // The same rules without level filters, with the side look-ups from the indexes.
     QMutexLocker dl(&mutex);
     if (memberIn(a, 2) && memberIn(b, 2)) return true;
     const int side = sideForEdgeFast(a, b);
-    Edge *e = side == 0 ? nullptr : edgeBetweenIn(a, b, side);
+    if (side == 0) return false;
+    const QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
+    Edge *e = nullptr;
+    for (auto it = map.constFind(a); it != map.cend() && it.key() == a && !e; ++it)
+        if (map.contains(b, it.value())) e = it.value();
     if (!e) return false;
     const float x = e->simNumber();
     return x < low || x > high;

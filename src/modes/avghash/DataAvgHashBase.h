@@ -110,6 +110,17 @@ protected:
     QString strHeaderError;
 
 private:
+    struct ViewFilters {
+        int nodeKind = 0;
+        int edgeKind = 0;
+        float low = 0.0f;
+        float high = 1.0f;
+    };
+    void readViewFilters(ViewFilters &f);
+    QMutex filterMutex;
+    ViewFilters filters;
+    qint64 filterReadMs = -1;
+
     void rebuildMembers();
     void rebuildPathIndex(int side);
 

@@ -75,26 +75,26 @@ Node *DataAvgHashFile::newNodeOfPath(const QString &path) {
     return node;
 }
 
-bool DataAvgHashFile::addNode(NodeAvgHashFile *node, int side) {
+bool DataAvgHashFile::addNode(NodeAvgHashFile *node, int side) { return addNodeIndexed(node, side, true); }
+
+bool DataAvgHashFile::addNodeUnindexed(NodeAvgHashFile *node, int side) { return addNodeIndexed(node, side, false); }
+
+bool DataAvgHashFile::addNodeIndexed(NodeAvgHashFile *node, int side, bool index) {
     QMutexLocker lock(&avgHashMutex);
-    QString path;
     FeatureAvgHash h;
     {
+        // One critical section for the lists and the path map.
         QMutexLocker dl(&mutex);
-        path = node->path;
+        const QString path = node->path;
         h = node->hash;
+        if (side == 1 || side == 2) {
+            if (!addNodeIn(node, side, path)) return false;
+            setPathKey(side, QString(), path, node);
+        } else {
+            bEdit = true;
+        }
     }
-    if (side == 1 || side == 2) {
-        if (!addNodeIn(node, side, path)) return false;
-    } else {
-        QMutexLocker dl(&mutex);
-        bEdit = true;
-    }
-    if (!h.isEmpty()) tree.add(h, node);
-    if (side == 1 || side == 2) {
-        QMutexLocker dl(&mutex);
-        setPathKey(side, QString(), path, node);
-    }
+    if (index && !h.isEmpty()) tree.add(h, node);
     return true;
 }
 
@@ -111,17 +111,11 @@ QByteArray DataAvgHashFile::simValue_lock(Node *a, Node *b, float *sim) {
 }
 
 float DataAvgHashFile::similarity(Node *a, Node *b) {
-    FeatureAvgHash ha, hb;
-    {
-        QMutexLocker dl(&mutex);
-        auto *fa = dynamic_cast<NodeAvgHashFile *>(a);
-        auto *fb = dynamic_cast<NodeAvgHashFile *>(b);
-        if (!fa || !fb) return 0.0f;
-        ha = fa->hash;
-        hb = fb->hash;
-    }
+    // Compared in place under the Data mutex, the lock under which stored nodes are updated.
+    QMutexLocker dl(&mutex);
+    if (!a || !b || typeid(*a) != typeid(NodeAvgHashFile) || typeid(*b) != typeid(NodeAvgHashFile)) return 0.0f;
     // An empty hash is similar to nothing (0, never a value that is not a number).
-    return ha.hammingSimilarity(hb);
+    return static_cast<NodeAvgHashFile *>(a)->hash.hammingSimilarity(static_cast<NodeAvgHashFile *>(b)->hash);
 }
 
 float DataAvgHashFile::similarity_lock(Node *a, Node *b) {
@@ -147,13 +141,14 @@ bool DataAvgHashFile::isSimilar(Node *a, Node *b, QByteArray *text) {
     return s >= limit;
 }
 
+// The search needs no mode mutex: the tree guards itself and every call back into the graph
+// takes the Data mutex. Leaving avgHashMutex free keeps the workers' additions from waiting for
+// the edge stage's searches.
 void DataAvgHashFile::candidateNodes_lock(Node *node, QList<Node *> &out, int compType) {
-    QMutexLocker lock(&avgHashMutex);
     candidatesIn(node, out, compType, true);
 }
 
 void DataAvgHashFile::candidateNodesAll_lock(Node *node, QList<Node *> &out, int compType) {
-    QMutexLocker lock(&avgHashMutex);
     candidatesIn(node, out, compType, false);
 }
 

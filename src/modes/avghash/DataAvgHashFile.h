@@ -26,6 +26,9 @@ public:
     // Adds the node on side 1 or 2 (false: the side already holds its path); side 0 only enters
     // its hash into the tree. The graph owns the node once added.
     bool addNode(NodeAvgHashFile *node, int side);
+    // The same without the tree leaf: the pipeline's edge stage enters it (updateNodeEdges) just
+    // before it searches for the node, so the workers never wait for the tree.
+    bool addNodeUnindexed(NodeAvgHashFile *node, int side);
     // Re-files a new or re-hashed node in the tree and deletes its edges that fell below the
     // edge limit; affected lists each partner of a deleted edge once.
     void updateNodeEdges(Node *node, QList<NodeAvgHashFile *> &affected);
@@ -56,4 +59,7 @@ protected:
     bool edgeEndsCheckPaths() const override { return true; }
     void enterTree(Node *node) override;
     QList<FeatureAvgHash> repHashesOf(Node *node) override;
+
+private:
+    bool addNodeIndexed(NodeAvgHashFile *node, int side, bool index);
 };

@@ -223,8 +223,8 @@ bool DataAvgHashGroup::isSimilar(Node *a, Node *b, QByteArray *text) {
     return f > 0.0f;
 }
 
+// As in the file graph, the search holds only the tree mutex and the Data mutex.
 void DataAvgHashGroup::candidateNodes_lock(Node *node, QList<Node *> &out, int compType) {
-    QMutexLocker lock(&avgHashMutex);
     candidatesIn(node, out, compType, true);
 }
 

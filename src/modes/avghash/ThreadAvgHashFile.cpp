@@ -30,6 +30,7 @@ std::atomic<int> &ThreadAvgHashFile::dirWorkerCounter() { return iLastDirWorker;
 void ThreadAvgHashFile::beginRun() {
     fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
     sChecked.clear();
+    mPairDone.clear();
     if (DataAvgHashFile *d = avg()) d->deferFrees();
 }
 
@@ -103,7 +104,7 @@ void ThreadAvgHashFile::workItem(const PipeDirItem &item, const std::function<bo
                 fail(QStringLiteral("Failed etc, new NodeAvgHashFile()"), "ERR: ", __LINE__);
                 return;
             }
-            if (!d->addNode(node, 1)) {
+            if (!d->addNodeUnindexed(node, 1)) {
                 // The path was added meanwhile (overlapping targets); nobody has seen this node.
                 delete node;
                 incProgress();
@@ -137,15 +138,21 @@ void ThreadAvgHashFile::dropVanished(QList<Node *> &cands) {
     }
 }
 
-void ThreadAvgHashFile::edgeNode(Node *n, int) {
+// Each node is linked as it arrives, while the workers go on decoding: the search and the
+// linking overlap with the hashing instead of following it.
+void ThreadAvgHashFile::edgeNode(Node *n, int compType) {
     DataAvgHashFile *d = avg();
     // Re-files the node in the tree and drops its edges that fell below the limit.
     QList<NodeAvgHashFile *> affected;
     d->updateNodeEdges(n, affected);
     for (NodeAvgHashFile *a : affected) emit sig_updateEdgeView(n, a);
+    linkPasses(n, compType);
 }
 
-void ThreadAvgHashFile::linkNode(Node *n, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
+void ThreadAvgHashFile::linkNode(Node *, int, QSet<QPair<Node *, Node *>> &) {}
+
+void ThreadAvgHashFile::linkPasses(Node *n, int compType) {
+    QSet<QPair<Node *, Node *>> &pairDone = mPairDone;
     DataAvgHashFile *d = avg();
     const int passes = settingInt(KDTREE_NLOOP_SEARCH);
     const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
@@ -164,10 +171,11 @@ void ThreadAvgHashFile::linkNode(Node *n, int compType, QSet<QPair<Node *, Node 
             const QPair<Node *, Node *> pair(a, b);
             if (pairDone.contains(pair)) continue;
             pairDone.insert(pair);
-            float sim = 0.0f;
-            const QByteArray text = d->simValue_lock(a, b, &sim);
+            // The text is made only for a pair that gets or keeps an edge.
+            const float sim = d->similarity_lock(a, b);
             if (!(sim >= fLimit)) continue;
             ++hits;
+            const QByteArray text = d->simValue_lock(a, b, nullptr);
             if (Edge *e = d->edgeBetween_lock(a, b)) {
                 bool changed = false;
                 {

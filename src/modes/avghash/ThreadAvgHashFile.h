@@ -30,6 +30,9 @@ protected:
 private:
     DataAvgHashFile *avg() const;
     void dropVanished(QList<Node *> &cands);
+    // Search passes of one node: another pass while at least half of the candidates linked.
+    void linkPasses(Node *n, int compType);
+    QSet<QPair<Node *, Node *>> mPairDone;
     QList<Edge *> lRetiredEdges;
     // Nodes whose file was seen to exist during this run (checked once per run).
     QSet<Node *> sChecked;

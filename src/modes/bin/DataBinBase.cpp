@@ -9,6 +9,9 @@
 DataBinBase::DataBinBase() : iCatRangeS(10, 0), iCatRangeQ(10, 0) {}
 
 DataBinBase::~DataBinBase() {
+    // The graph owns what is still in it when it goes.
+    nDefer = 0;
+    clear();
     // Edges kept for a pipeline that never ended its deferral.
     qDeleteAll(lRetired);
 }
@@ -48,7 +51,8 @@ void DataBinBase::unlinkEdgeIn(Edge *edge, int side) {
     QMutexLocker dl(&mutex);
     QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
     QList<Edge *> &list = side == 2 ? sEq : sEs;
-    for (Node *n : endNodesIn(map, edge)) map.remove(n, edge);
+    for (Node *n : endNodesIn(map, edge))
+        map.remove(n, edge);
     list.removeOne(edge);
     if (side == 2)
         bsEqSorted = false;
@@ -123,7 +127,9 @@ void DataBinBase::rekeyPathIn(Node *node, const QString &newPath) {
     }
 }
 
-void DataBinBase::putPathsIn(Node *node, const QString &path) { rekeyPathIn(node, path); }
+void DataBinBase::putPathsIn(Node *node, const QString &path) {
+    rekeyPathIn(node, path);
+}
 
 void DataBinBase::trimAndFilter(Node *node, QList<Node *> &out, int compType) {
     out.removeAll(node);
@@ -135,7 +141,8 @@ void DataBinBase::trimAndFilter(Node *node, QList<Node *> &out, int compType) {
     });
     const int n = settingInt(NE_MAX);
     if (n > 0)
-        while (out.size() > n) out.removeLast();
+        while (out.size() > n)
+            out.removeLast();
     QMutexLocker dl(&mutex);
     if (compType == 1) {
         if (!sNq.isEmpty())
@@ -185,7 +192,8 @@ void DataBinBase::nodesOfEdge(Edge *edge, QList<Node *> &out, int side) {
         return;
     }
     // Broken edge: unlink it so that it is not met again (not deleted: a caller may hold it).
-    for (Node *n : ends) map.remove(n, edge);
+    for (Node *n : ends)
+        map.remove(n, edge);
     (side == 2 ? sEq : sEs).removeAll(edge);
 }
 
@@ -195,7 +203,8 @@ QList<Edge *> DataBinBase::edgesOfNodes(const QList<Node *> &nodes, int side) {
     const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
     QMap<Edge *, bool> set;
     for (Node *n : nodes)
-        for (auto it = map.constFind(n); it != map.cend() && it.key() == n; ++it) set.insert(it.value(), true);
+        for (auto it = map.constFind(n); it != map.cend() && it.key() == n; ++it)
+            set.insert(it.value(), true);
     return set.keys();
 }
 
@@ -295,8 +304,10 @@ void DataBinBase::clear() {
     strDirBase.clear();
     qDeleteAll(sNs);
     qDeleteAll(sNq);
-    for (Edge *e : sEs) freeEdge(e);
-    for (Edge *e : sEq) freeEdge(e);
+    for (Edge *e : sEs)
+        freeEdge(e);
+    for (Edge *e : sEq)
+        freeEdge(e);
     sNs.clear();
     sNq.clear();
     sEs.clear();

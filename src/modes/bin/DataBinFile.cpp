@@ -10,14 +10,20 @@
 #include <iostream>
 
 namespace {
-QString lastPart(const QString &path) { return path.section(QLatin1Char('/'), -1); }
+QString lastPart(const QString &path) {
+    return path.section(QLatin1Char('/'), -1);
+}
 } // namespace
 
-DataBinFile::DataBinFile() { registerDataClass<DataBinFile>(1, false); }
+DataBinFile::DataBinFile() {
+    registerDataClass<DataBinFile>(1, false);
+}
 
 DataBinFile::~DataBinFile() = default;
 
-QList<QByteArray> DataBinFile::categoryPrefixes() const { return {QByteArrayLiteral("1:1"), QByteArrayLiteral("1:0")}; }
+QList<QByteArray> DataBinFile::categoryPrefixes() const {
+    return {QByteArrayLiteral("1:1"), QByteArrayLiteral("1:0")};
+}
 
 NodeBinFile *DataBinFile::nodeOfPath(const QString &path, int side) {
     QMutexLocker lock(&binMutex);
@@ -115,7 +121,9 @@ void DataBinFile::sortEdges_lock(int side) {
     sortEdgesIn(side);
 }
 
-void DataBinFile::sortEdges(int side) { sortEdgesIn(side); }
+void DataBinFile::sortEdges(int side) {
+    sortEdgesIn(side);
+}
 
 void DataBinFile::indexNodes(const QMap<int, Node *> &nodes) {
     int k = 0;
@@ -129,7 +137,9 @@ void DataBinFile::indexNodes(const QMap<int, Node *> &nodes) {
     }
 }
 
-void DataBinFile::copyNode(Node *src, Node *dst) { Data::copyNode(src, dst); }
+void DataBinFile::copyNode(Node *src, Node *dst) {
+    Data::copyNode(src, dst);
+}
 
 void DataBinFile::printDebug() {
     QMutexLocker lock(&binMutex);
@@ -214,7 +224,8 @@ QByteArray DataBinFile::neighbourCandidates(NodeBinFile *node, QList<NodeBinFile
     QList<Node *> list;
     const QByteArray key = neighbourCandidates(static_cast<Node *>(node), list, compType);
     out.clear();
-    for (Node *n : list) out.append(static_cast<NodeBinFile *>(n));
+    for (Node *n : list)
+        out.append(static_cast<NodeBinFile *>(n));
     return key;
 }
 

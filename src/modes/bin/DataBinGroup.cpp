@@ -15,7 +15,9 @@
 #include <iostream>
 
 namespace {
-QString lastPart(const QString &path) { return path.section(QLatin1Char('/'), -1); }
+QString lastPart(const QString &path) {
+    return path.section(QLatin1Char('/'), -1);
+}
 
 QList<FileData> safeZipEntries(const QString &path) {
     QList<FileData> entries;
@@ -33,20 +35,24 @@ bool groupListsOfPath(const QString &path, const QStringList &imagePaths, int ty
     md5s->clear();
     if (isDir(path)) {
         const QDir dir(path);
-        for (const QString &f : imagePaths) names->append(dir.relativeFilePath(f));
+        for (const QString &f : imagePaths)
+            names->append(dir.relativeFilePath(f));
         groupMd5ListOfPaths(imagePaths, md5s, type);
         return true;
     }
     if (hasSuffix(path, QStringLiteral("zip"))) {
         const QList<FileData> entries = safeZipEntries(path);
-        for (const FileData &e : entries) names->append(e.name);
+        for (const FileData &e : entries)
+            names->append(e.name);
         groupMd5ListOfZip(entries, md5s, type);
         return true;
     }
     return false;
 }
 
-DataBinGroup::DataBinGroup() { registerDataClass<DataBinGroup>(17, true); }
+DataBinGroup::DataBinGroup() {
+    registerDataClass<DataBinGroup>(17, true);
+}
 
 DataBinGroup::~DataBinGroup() = default;
 
@@ -229,7 +235,8 @@ QByteArray DataBinGroup::compare(Node *a, Node *b) {
     else if (namesA > 0 || namesB > 0)
         key = "1:0";
     else
-        return lastPart(ca.path) == lastPart(cb.path) ? QByteArrayLiteral("1:1:1") : QByteArrayLiteral("1:1:0");
+        return lastPart(ca.path) == lastPart(cb.path) ? QByteArrayLiteral("1:1:1")
+                                                      : QByteArrayLiteral("1:1:0");
     const int minSize = int(qMin(A.size(), B.size()));
     return key + ".." + QByteArray::number(common * 100 / minSize);
 }
@@ -248,7 +255,9 @@ void DataBinGroup::sortEdges_lock(int side) {
     sortEdgesIn(side);
 }
 
-void DataBinGroup::sortEdges(int side) { sortEdgesIn(side); }
+void DataBinGroup::sortEdges(int side) {
+    sortEdgesIn(side);
+}
 
 void DataBinGroup::indexNodes(const QMap<int, Node *> &nodes) {
     int k = 0;
@@ -257,12 +266,15 @@ void DataBinGroup::indexNodes(const QMap<int, Node *> &nodes) {
         if (k % 16 == 0 && bStop.load()) return;
         NodeBinGroup copy;
         Data::copyNode(it.value(), &copy);
-        for (const QByteArray &d : copy.lMd5) mFN.insert(d, it.value());
+        for (const QByteArray &d : copy.lMd5)
+            mFN.insert(d, it.value());
         mPathNodes.insert(copy.path, it.value());
     }
 }
 
-void DataBinGroup::copyNode(Node *src, Node *dst) { Data::copyNode(src, dst); }
+void DataBinGroup::copyNode(Node *src, Node *dst) {
+    Data::copyNode(src, dst);
+}
 
 void DataBinGroup::printDebug() {
     QMutexLocker lock(&binMutex);
@@ -301,7 +313,8 @@ bool DataBinGroup::addNode(NodeBinGroup *node, int side) {
         addNodeS(node);
     else if (side == 2)
         addNodeQ(node);
-    for (const QByteArray &d : reps) mFN.insert(d, node);
+    for (const QByteArray &d : reps)
+        mFN.insert(d, node);
     if (side == 1)
         mPathNodes.insert(node->path, node);
     else if (side == 2)
@@ -316,7 +329,8 @@ void DataBinGroup::neighbourCandidates(Node *node, QList<Node *> &out, int compT
     Data::copyNode(node, &copy);
     QMap<Node *, bool> set;
     for (const QByteArray &d : copy.lMd5)
-        for (auto it = mFN.constFind(d); it != mFN.cend() && it.key() == d; ++it) set.insert(it.value(), true);
+        for (auto it = mFN.constFind(d); it != mFN.cend() && it.key() == d; ++it)
+            set.insert(it.value(), true);
     out = set.keys();
     trimAndFilter(node, out, compType);
 }
@@ -345,7 +359,8 @@ void DataBinGroup::updateNodeEdges(Node *node, QList<Node *> &out) {
     for (auto it = mFN.cbegin(); it != mFN.cend(); ++it)
         if (it.value() == node) old.append(it.key());
     if (old.isEmpty()) {
-        for (const QByteArray &d : copy.lMd5) mFN.insert(d, node);
+        for (const QByteArray &d : copy.lMd5)
+            mFN.insert(d, node);
     } else {
         for (const QByteArray &d : copy.lMd5) {
             if (old.contains(d))
@@ -395,7 +410,8 @@ void DataBinGroup::refreshNodeLinks(NodeBinGroup *node) {
         if (it.value() == node) K.append(it.key());
     bool unchanged = true;
     if (K.isEmpty()) {
-        for (const QByteArray &d : D) mFN.insert(d, node);
+        for (const QByteArray &d : D)
+            mFN.insert(d, node);
         unchanged = false;
     } else {
         for (const QByteArray &d : D) {
@@ -439,7 +455,8 @@ void DataBinGroup::refreshNodeLinks(NodeBinGroup *node) {
     if (unchanged) return;
     QMap<Node *, bool> cands;
     for (const QByteArray &d : D)
-        for (auto it = mFN.constFind(d); it != mFN.cend() && it.key() == d; ++it) cands.insert(it.value(), true);
+        for (auto it = mFN.constFind(d); it != mFN.cend() && it.key() == d; ++it)
+            cands.insert(it.value(), true);
     cands.remove(node);
     const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
     for (Node *c : cands.keys()) {
@@ -458,7 +475,8 @@ bool DataBinGroup::renameGroupPath(NodeBinGroup *node, QString &newPath) {
     Data::copyNode(node, &copy);
     newPath = absCleanPath(newPath);
     if (newPath == copy.path) return true;
-    const bool ok = isDir(copy.path) ? moveDirToFreeName(copy.path, newPath) : renameFileToFreeName(copy.path, newPath);
+    const bool ok =
+        isDir(copy.path) ? moveDirToFreeName(copy.path, newPath) : renameFileToFreeName(copy.path, newPath);
     if (!ok) return false;
     rekeyPathIn(node, newPath);
     copy.path = newPath;
@@ -517,7 +535,8 @@ namespace {
 // Rebuilds names and digests sorted by name, digests following their names.
 void sortLists(QStringList &names, QList<QByteArray> &md5s) {
     QMap<QString, QByteArray> m;
-    for (int i = 0; i < names.size(); ++i) m.insert(names[i], i < md5s.size() ? md5s[i] : QByteArray());
+    for (int i = 0; i < names.size(); ++i)
+        m.insert(names[i], i < md5s.size() ? md5s[i] : QByteArray());
     names = m.keys();
     md5s = m.values();
 }
@@ -575,7 +594,8 @@ bool DataBinGroup::renameFileList(NodeBinGroup *node, const QStringList &fromNam
     // Pass 1: every file to its temporary name; any failure rolls the batch back.
     for (int i = 0; i < n; ++i) {
         if (!moveDir(dir + fromNames[i], dir + tmp[i])) {
-            for (int k = i - 1; k >= 0; --k) moveDir(dir + tmp[k], dir + fromNames[k]);
+            for (int k = i - 1; k >= 0; --k)
+                moveDir(dir + tmp[k], dir + fromNames[k]);
             return false;
         }
     }
@@ -584,8 +604,10 @@ bool DataBinGroup::renameFileList(NodeBinGroup *node, const QStringList &fromNam
     for (int i = 0; i < n; ++i) {
         QString target = dir + toNames[i];
         if (!moveToFreeName(dir + tmp[i], target)) {
-            for (int k = i - 1; k >= 0; --k) moveDir(dir + used[k], dir + tmp[k]);
-            for (int k = n - 1; k >= 0; --k) moveDir(dir + tmp[k], dir + fromNames[k]);
+            for (int k = i - 1; k >= 0; --k)
+                moveDir(dir + used[k], dir + tmp[k]);
+            for (int k = n - 1; k >= 0; --k)
+                moveDir(dir + tmp[k], dir + fromNames[k]);
             return false;
         }
         used[i] = QDir(copy.path).relativeFilePath(target);
@@ -647,8 +669,8 @@ bool DataBinGroup::restoreFile(NodeBinGroup *node, const QString &dustPath, QStr
     return true;
 }
 
-bool DataBinGroup::moveFilesBetweenGroups(NodeBinGroup *source, NodeBinGroup *target, const QStringList &names,
-                                          QStringList &targetNames) {
+bool DataBinGroup::moveFilesBetweenGroups(NodeBinGroup *source, NodeBinGroup *target,
+                                          const QStringList &names, QStringList &targetNames) {
     if (!source || !target || names.size() != targetNames.size()) return false;
     for (int i = 0; i < names.size(); ++i)
         if (!isSafeGroupName(names[i]) || !isSafeGroupName(targetNames[i])) return false;

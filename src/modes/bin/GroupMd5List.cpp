@@ -30,20 +30,24 @@ QList<int> representativeIndexes(const QStringList &names, int type) {
 
 void groupMd5ListOfPaths(const QStringList &paths, QList<QByteArray> *out, int type) {
     out->clear();
-    for (int i : representativeIndexes(paths, type)) out->append(AuxFile::md5(paths[i], -1));
+    for (int i : representativeIndexes(paths, type))
+        out->append(AuxFile::md5(paths[i], -1));
 }
 
 void groupMd5ListOfDir(const QString &dir, const QStringList &names, QList<QByteArray> *out, int type) {
     QStringList paths;
-    for (const QString &n : names) paths.append(dir + QLatin1Char('/') + n);
+    for (const QString &n : names)
+        paths.append(dir + QLatin1Char('/') + n);
     groupMd5ListOfPaths(paths, out, type);
 }
 
 void groupMd5ListOfZip(const QList<FileData> &members, QList<QByteArray> *out, int type) {
     out->clear();
     QStringList names;
-    for (const FileData &m : members) names.append(m.name);
-    for (int i : representativeIndexes(names, type)) out->append(md5OfBytes(members[i].data));
+    for (const FileData &m : members)
+        names.append(m.name);
+    for (int i : representativeIndexes(names, type))
+        out->append(md5OfBytes(members[i].data));
 }
 
 bool isSafeGroupName(const QString &name) {

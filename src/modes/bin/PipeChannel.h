@@ -117,8 +117,8 @@ template <typename T> void endProducer(PipeChannel<T> &ch, const StopFlag &stop)
 // means); `free` is released only after processing, so the capacity bounds the items
 // queued plus the one being worked on. Returns false when the stop flag ended the loop.
 template <typename T, typename Done, typename Process>
-bool consume(QSemaphore &free, QSemaphore &used, LockedQueue<T> &queue, const StopFlag &stop, Done upstreamDone,
-             Process process) {
+bool consume(QSemaphore &free, QSemaphore &used, LockedQueue<T> &queue, const StopFlag &stop,
+             Done upstreamDone, Process process) {
     for (;;) {
         if (stop.load()) return false;
         if (used.tryAcquire(1, PipeTiming::SLICE_MS)) {
@@ -140,8 +140,8 @@ bool consumeSingle(PipeChannel<T> &ch, const StopFlag &stop, Process process) {
 
 // Fan-in consumer loop: several producers share free/used/queue, each with its own status.
 template <typename T, typename Process>
-bool consumeFanIn(QSemaphore &free, QSemaphore &used, LockedQueue<T> &queue, const QList<StageStatus *> &producers,
-                  const StopFlag &stop, Process process) {
+bool consumeFanIn(QSemaphore &free, QSemaphore &used, LockedQueue<T> &queue,
+                  const QList<StageStatus *> &producers, const StopFlag &stop, Process process) {
     auto allDone = [&producers] {
         for (StageStatus *s : producers)
             if (s->get() != STAGE_FINISHED) return false;
@@ -155,7 +155,8 @@ inline bool sleepWatching(int ms, const StopFlag &stop) {
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
         if (stop.load()) return false;
-        QThread::msleep(quint64(qMin<qint64>(PipeTiming::SLICE_MS, qMax<qint64>(1, deadline.remainingTime()))));
+        QThread::msleep(
+            quint64(qMin<qint64>(PipeTiming::SLICE_MS, qMax<qint64>(1, deadline.remainingTime()))));
     }
     return !stop.load();
 }

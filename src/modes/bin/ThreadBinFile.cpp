@@ -20,14 +20,24 @@ std::atomic<int> iLastDirWorker{-1};
 ThreadBinFile::ThreadBinFile(Data *data, QStringList targets, bool bReTarget)
     : ThreadPipeBase(data, targets, bReTarget, &bStop, "src\\ThreadBinFile") {}
 
-ThreadBinFile::~ThreadBinFile() { qDeleteAll(lRetiredEdges); }
+ThreadBinFile::~ThreadBinFile() {
+    qDeleteAll(lRetiredEdges);
+}
 
-void ThreadBinFile::slotStop() { bStop.store(true); }
+void ThreadBinFile::slotStop() {
+    bStop.store(true);
+}
 
-DataBinFile *ThreadBinFile::bin() const { return dynamic_cast<DataBinFile *>(data); }
+DataBinFile *ThreadBinFile::bin() const {
+    return dynamic_cast<DataBinFile *>(data);
+}
 
-std::atomic<int> &ThreadBinFile::fileWorkerCounter() { return iLastFileWorker; }
-std::atomic<int> &ThreadBinFile::dirWorkerCounter() { return iLastDirWorker; }
+std::atomic<int> &ThreadBinFile::fileWorkerCounter() {
+    return iLastFileWorker;
+}
+std::atomic<int> &ThreadBinFile::dirWorkerCounter() {
+    return iLastDirWorker;
+}
 
 void ThreadBinFile::beginRun() {
     std::fprintf(stderr, "nThread=%d\n", nThread);
@@ -137,7 +147,8 @@ void ThreadBinFile::edgeNode(Node *n, int compType) {
     if (key != copy.baMd5) {
         QList<NodeBinFile *> affected;
         d->updateNodeEdges(n, affected);
-        for (NodeBinFile *a : affected) emit sig_updateEdgeView(n, a);
+        for (NodeBinFile *a : affected)
+            emit sig_updateEdgeView(n, a);
     }
 }
 

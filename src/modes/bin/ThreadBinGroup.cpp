@@ -18,15 +18,25 @@ std::atomic<int> iLastDirWorker{-1};
 ThreadBinGroup::ThreadBinGroup(Data *data, QStringList targets, bool bReTarget)
     : ThreadPipeBase(data, targets, bReTarget, &bStop, "src\\ThreadBinGroup") {}
 
-ThreadBinGroup::~ThreadBinGroup() { qDeleteAll(lRetiredEdges); }
+ThreadBinGroup::~ThreadBinGroup() {
+    qDeleteAll(lRetiredEdges);
+}
 
-void ThreadBinGroup::slotStop() { bStop.store(true); }
+void ThreadBinGroup::slotStop() {
+    bStop.store(true);
+}
 
-DataBinGroup *ThreadBinGroup::bin() const { return dynamic_cast<DataBinGroup *>(data); }
+DataBinGroup *ThreadBinGroup::bin() const {
+    return dynamic_cast<DataBinGroup *>(data);
+}
 
 // The group walker hands out groups only; both kinds share one counter.
-std::atomic<int> &ThreadBinGroup::fileWorkerCounter() { return iLastDirWorker; }
-std::atomic<int> &ThreadBinGroup::dirWorkerCounter() { return iLastDirWorker; }
+std::atomic<int> &ThreadBinGroup::fileWorkerCounter() {
+    return iLastDirWorker;
+}
+std::atomic<int> &ThreadBinGroup::dirWorkerCounter() {
+    return iLastDirWorker;
+}
 
 void ThreadBinGroup::beginRun() {
     if (DataBinGroup *d = bin()) d->deferFrees();
@@ -131,7 +141,8 @@ void ThreadBinGroup::edgeNode(Node *u, int compType) {
     dropVanished(cands);
     QList<Node *> affected;
     d->updateNodeEdges(u, affected);
-    for (Node *a : affected) emit sig_updateEdgeView(u, a);
+    for (Node *a : affected)
+        emit sig_updateEdgeView(u, a);
 }
 
 void ThreadBinGroup::linkNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) {

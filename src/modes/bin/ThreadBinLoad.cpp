@@ -20,7 +20,9 @@ ThreadBinLoad::ThreadBinLoad(Data *d, const QString &p, bool group) : data(d), p
 
 ThreadBinLoad::~ThreadBinLoad() = default;
 
-void ThreadBinLoad::slotStop() { stop.store(true); }
+void ThreadBinLoad::slotStop() {
+    stop.store(true);
+}
 
 namespace {
 enum Layout { BF_4_0, BF_2_0, BF_1_1, BF_1_0, BG_5_0, NONE };
@@ -62,7 +64,8 @@ void ThreadBinLoad::run() {
     QDataStream in(&file);
     in.setVersion(QDataStream::Qt_4_6);
     QMap<qint32, bool> known;
-    for (Node *n : data->sNs) known.insert(n->id, true);
+    for (Node *n : data->sNs)
+        known.insert(n->id, true);
     const bool loadSafe = settingBool(LOAD_SAFE);
 
     QString magic;
@@ -94,7 +97,9 @@ void ThreadBinLoad::run() {
     if (layout != BF_1_0 && !data->strDirBase.isEmpty() && !QFile::exists(data->strDirBase))
         data->strDirBase = rebasedDirBase(parentOfPath(path), data->strDirBase);
     const QDir base(data->strDirBase);
-    auto resolve = [&](const QString &p) { return data->strDirBase.isEmpty() ? p : base.absoluteFilePath(p); };
+    auto resolve = [&](const QString &p) {
+        return data->strDirBase.isEmpty() ? p : base.absoluteFilePath(p);
+    };
     // A count larger than the bytes left cannot be real: the file is cut or corrupt.
     auto readCount = [&]() {
         qint32 n = 0;
@@ -225,7 +230,8 @@ void ThreadBinLoad::run() {
                 in >> eid >> a >> b;
                 if (in.status() != QDataStream::Ok) break;
                 Edge *e = edgesById.value(eid);
-                const bool bad = dropped.contains(a) || dropped.contains(b) || !byId.contains(a) || !byId.contains(b);
+                const bool bad =
+                    dropped.contains(a) || dropped.contains(b) || !byId.contains(a) || !byId.contains(b);
                 if (!e || placed.contains(e)) continue;
                 placed.insert(e, true);
                 if (bad) {

@@ -12,7 +12,9 @@ ThreadBinMaint::~ThreadBinMaint() {
     qDeleteAll(lRetiredEdges);
 }
 
-QThread::Priority ThreadBinMaint::prioritySetting() { return pipelinePriority(); }
+QThread::Priority ThreadBinMaint::prioritySetting() {
+    return pipelinePriority();
+}
 
 void ThreadBinMaint::progressStep() {
     QMutexLocker lock(&mutex);

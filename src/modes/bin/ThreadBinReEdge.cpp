@@ -11,7 +11,9 @@ StopFlag ThreadBinReEdge::bStop{false};
 ThreadBinReEdge::ThreadBinReEdge(Data *data, QList<QByteArray> md5Keys, int s)
     : ThreadBinMaint(data, &bStop), keys(md5Keys), skip(s) {}
 
-void ThreadBinReEdge::slotStop() { bStop.store(true); }
+void ThreadBinReEdge::slotStop() {
+    bStop.store(true);
+}
 
 void ThreadBinReEdge::run() {
     QSet<QPair<Node *, Node *>> pairDone;

@@ -78,7 +78,9 @@ void ThreadBinReNode::run() {
 ThreadBinFileReNode::ThreadBinFileReNode(Data *data, QList<Node *> nodes, int skip, bool repair)
     : ThreadBinReNode(data, nodes, skip, repair, &bStop) {}
 
-void ThreadBinFileReNode::slotStop() { bStop.store(true); }
+void ThreadBinFileReNode::slotStop() {
+    bStop.store(true);
+}
 
 void ThreadBinFileReNode::reNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
     DataBinFile *d = dynamic_cast<DataBinFile *>(data);
@@ -103,7 +105,9 @@ void ThreadBinFileReNode::reNode(Node *u, int compType, QSet<QPair<Node *, Node 
 ThreadBinGroupReNode::ThreadBinGroupReNode(Data *data, QList<Node *> nodes, int skip, bool repair)
     : ThreadBinReNode(data, nodes, skip, repair, &bStop) {}
 
-void ThreadBinGroupReNode::slotStop() { bStop.store(true); }
+void ThreadBinGroupReNode::slotStop() {
+    bStop.store(true);
+}
 
 void ThreadBinGroupReNode::reNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
     DataBinGroup *d = dynamic_cast<DataBinGroup *>(data);

@@ -26,7 +26,8 @@ QString commonBaseOf(const QStringList &paths) {
     for (int i = 1; i < paths.size(); ++i) {
         const QStringList parts = paths[i].split(QLatin1Char('/'));
         int k = 0;
-        while (k < common.size() && k < parts.size() && common[k] == parts[k]) ++k;
+        while (k < common.size() && k < parts.size() && common[k] == parts[k])
+            ++k;
         common = common.mid(0, k);
     }
     return common.join(QLatin1Char('/'));
@@ -97,7 +98,9 @@ int ThreadPipeBase::workerCount() const {
     return n < 1 ? 1 : n;
 }
 
-bool ThreadPipeBase::nodeHeld(Node *node) { return node && data->hasNode_lock(node, 0); }
+bool ThreadPipeBase::nodeHeld(Node *node) {
+    return node && data->hasNode_lock(node, 0);
+}
 
 void ThreadPipeBase::run() {
     pStop->store(false);
@@ -110,11 +113,13 @@ void ThreadPipeBase::run() {
     PipeChannel<QString> targetsCh(settingInt(THREAD_BUFSIZE_TARGET));
     QList<PipeChannel<PipeDirItem> *> workerCh;
     const int perWorker = qMax(1, settingInt(THREAD_BUFSIZE_NODE) / nThread);
-    for (int i = 0; i < nThread; ++i) workerCh.append(new PipeChannel<PipeDirItem>(perWorker));
+    for (int i = 0; i < nThread; ++i)
+        workerCh.append(new PipeChannel<PipeDirItem>(perWorker));
     QSemaphore nodeFree(qMax(1, settingInt(THREAD_BUFSIZE_EDGE))), nodeUsed;
     LockedQueue<Node *> nodeQueue;
     QList<StageStatus *> workerOut;
-    for (int i = 0; i < nThread; ++i) workerOut.append(new StageStatus(STAGE_IDLE));
+    for (int i = 0; i < nThread; ++i)
+        workerOut.append(new StageStatus(STAGE_IDLE));
     StageStatus edgeOut(STAGE_IDLE);
 
     auto onError = [this](const QString &what, bool badAlloc) {
@@ -129,7 +134,8 @@ void ThreadPipeBase::run() {
     outputs.append(&targetsCh.status);
     stages.emplace_back(new PipeStage([&] { stageTarget2DirInfo(targetsCh, workerCh); },
                                       [&] {
-                                          for (PipeChannel<PipeDirItem> *w : workerCh) Pipe::endProducer(*w, stop);
+                                          for (PipeChannel<PipeDirItem> *w : workerCh)
+                                              Pipe::endProducer(*w, stop);
                                       },
                                       onError));
     outputs.append(nullptr);
@@ -150,7 +156,8 @@ void ThreadPipeBase::run() {
     outputs.append(&edgeOut);
     (void)listStatus;
 
-    for (auto &s : stages) s->start(QThread::InheritPriority);
+    for (auto &s : stages)
+        s->start(QThread::InheritPriority);
     const QThread::Priority p = pipelinePriority();
     for (auto &s : stages)
         if (s->isRunning()) s->setPriority(p);
@@ -176,18 +183,21 @@ void ThreadPipeBase::run() {
         if (!busy) break;
         stages.back()->wait(PipeTiming::SLICE_MS);
     }
-    for (auto &s : stages) s->wait();
+    for (auto &s : stages)
+        s->wait();
     stages.clear();
     qDeleteAll(workerCh);
     qDeleteAll(workerOut);
     endRun();
 }
 
-void ThreadPipeBase::stageTargetList2Target(LockedQueue<QStringList> &lists, PipeChannel<QString> &targetsCh) {
+void ThreadPipeBase::stageTargetList2Target(LockedQueue<QStringList> &lists,
+                                            PipeChannel<QString> &targetsCh) {
     StopFlag &stop = *pStop;
     if (lists.size() > 0) {
         QStringList all;
-        for (int i = 0; i < lists.size(); ++i) all += lists.at(i);
+        for (int i = 0; i < lists.size(); ++i)
+            all += lists.at(i);
         const QString old = data->dirBase();
         if (!old.isEmpty()) all.append(old);
         if (!all.isEmpty()) data->setDirBase(commonBaseOf(all));
@@ -223,7 +233,8 @@ void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<Pi
     auto reserve = [this](const QStringList &files) {
         QList<qint32> ids;
         ids.reserve(files.size());
-        for (const QString &f : files) ids.append(data->hasPath(f, 0) ? -1 : data->newNID());
+        for (const QString &f : files)
+            ids.append(data->hasPath(f, 0) ? -1 : data->newNID());
         return ids;
     };
     while (!pending.isEmpty() && !stop.load()) {
@@ -303,7 +314,8 @@ void ThreadPipeBase::walkGroups(const QString &target, const QList<PipeChannel<P
 }
 
 void ThreadPipeBase::stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemaphore &nodeFree,
-                                          QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue, StageStatus &out) {
+                                          QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,
+                                          StageStatus &out) {
     StopFlag &stop = *pStop;
     auto handOn = [&](Node *node) { return Pipe::handOn(nodeFree, nodeUsed, nodeQueue, out, node, stop); };
     Pipe::consumeSingle(in, stop, [&](const PipeDirItem &item) {
@@ -312,7 +324,8 @@ void ThreadPipeBase::stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemapho
     });
 }
 
-void ThreadPipeBase::stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,
+void ThreadPipeBase::stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUsed,
+                                       LockedQueue<Node *> &nodeQueue,
                                        const QList<StageStatus *> &workerStatus) {
     StopFlag &stop = *pStop;
     const int compType = settingInt(COMP_TYPE);

@@ -82,7 +82,8 @@ signals:
 protected:
     enum WalkKind { WALK_FILES, WALK_GROUPS };
 
-    ThreadPipeBase(Data *data, const QStringList &targets, bool bReTarget, StopFlag *stop, const char *srcName);
+    ThreadPipeBase(Data *data, const QStringList &targets, bool bReTarget, StopFlag *stop,
+                   const char *srcName);
 
     void run() override;
 
@@ -109,7 +110,8 @@ protected:
 
 private:
     void stageTargetList2Target(LockedQueue<QStringList> &lists, PipeChannel<QString> &targetsCh);
-    void stageTarget2DirInfo(PipeChannel<QString> &targetsCh, const QList<PipeChannel<PipeDirItem> *> &workers);
+    void stageTarget2DirInfo(PipeChannel<QString> &targetsCh,
+                             const QList<PipeChannel<PipeDirItem> *> &workers);
     void walkFiles(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers);
     void walkGroups(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers);
     bool handOutItem(const QList<PipeChannel<PipeDirItem> *> &workers, std::atomic<int> &counter,

@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# Peer benchmark: tavo -prof bf beside jdupes and rdfind (exact duplicates), and tavo -prof avghash
+# beside findimagedupes (near duplicates), on generated image sets with known true pairs.
+# Prints wall time, the ratio to the peer, precision and recall per tool. Not run by CI.
+#
+# Environment: WORK (scratch folder, default a new one under /tmp), N_NEAR (near-duplicate
+# originals, default 150), N_EXACT (exact-set images, default 600), RUNS (timed runs per tool,
+# best kept, default 3), THREADS (tavo node workers, default nproc), KEEP=1 keeps WORK.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+N_NEAR=${N_NEAR:-150}
+N_EXACT=${N_EXACT:-600}
+RUNS=${RUNS:-3}
+THREADS=${THREADS:-$(nproc)}
+WORK=${WORK:-$(mktemp -d /tmp/tavo-peers.XXXXXX)}
+mkdir -p "$WORK"
+WORK=$(cd "$WORK" && pwd)
+if [ "${KEEP:-0}" != 1 ]; then trap 'rm -rf "$WORK"' EXIT; fi
+
+# --- tools ---------------------------------------------------------------------------------
+need=()
+for p in jdupes rdfind findimagedupes imagemagick cmake g++ python3; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing: ${need[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq >/dev/null
+  $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+"$ROOT/scripts/install-deps.sh"
+# ImageMagick's own binary, whatever "convert" means on PATH.
+CONVERT=$(command -v convert-im6.q16 || command -v convert-im6 || command -v convert)
+
+echo "Building tavo (Release) ..."
+cmake -S "$ROOT" -B "$ROOT/build-bench" -DCMAKE_BUILD_TYPE=Release -DTAVO_BUILD_TESTS=OFF \
+  -DTAVO_BUILD_BENCH=OFF >/dev/null
+cmake --build "$ROOT/build-bench" -j "$(nproc)" --target tavo >/dev/null
+TAVO="$ROOT/build-bench/tavo"
+
+# --- image sets ----------------------------------------------------------------------------
+# near/: each original o<i>.jpg with five near copies (resized, recompressed, brightened,
+# cropped, converted to PNG); the six files of one original are one group.
+# exact/: BMP pictures of one size with equal white bands at top and bottom (equal sizes, first
+# and last bytes, so every tool has to read every file whole), every third one copied once and
+# every tenth twice more.
+gen_near() {
+  local i=$1 d=$2 c=$3
+  "$c" -size 320x240 -seed "$i" plasma:fractal -blur 0x1 \
+    -fill "rgb($(( (i * 37) % 256 )),$(( (i * 91) % 256 )),$(( (i * 53) % 256 )))" \
+    -draw "circle $(( 40 + (i * 13) % 240 )),$(( 40 + (i * 29) % 160 )) $(( 60 + (i * 13) % 240 )),$(( 70 + (i * 29) % 160 ))" \
+    -quality 92 "$d/o$i.jpg"
+  "$c" "$d/o$i.jpg" -resize 60% -quality 90 "$d/r$i.jpg"
+  "$c" "$d/o$i.jpg" -quality 35 "$d/q$i.jpg"
+  "$c" "$d/o$i.jpg" -modulate 115 -quality 90 "$d/b$i.jpg"
+  "$c" "$d/o$i.jpg" -gravity center -crop 92%x92%+0+0 +repage -quality 90 "$d/c$i.jpg"
+  "$c" "$d/o$i.jpg" "$d/f$i.png"
+}
+gen_exact() {
+  local i=$1 d=$2 c=$3
+  "$c" -size 400x220 -seed "$((i + 100000))" plasma:fractal -bordercolor white -border 0x40 "BMP3:$d/x$i.bmp"
+  if [ $((i % 3)) -eq 0 ]; then cp "$d/x$i.bmp" "$d/y$i.bmp"; fi
+  if [ $((i % 10)) -eq 0 ]; then cp "$d/x$i.bmp" "$d/z$i.bmp"; mkdir -p "$d/sub"; cp "$d/x$i.bmp" "$d/sub/x$i.bmp"; fi
+}
+export -f gen_near gen_exact
+if [ ! -f "$WORK/near/.done" ]; then
+  echo "Generating $N_NEAR near-duplicate groups and $N_EXACT exact-set pictures in $WORK ..."
+  mkdir -p "$WORK/near" "$WORK/exact"
+  seq 1 "$N_NEAR" | xargs -P "$(nproc)" -I{} bash -c 'gen_near {} "$0" "$1"' "$WORK/near" "$CONVERT"
+  seq 1 "$N_EXACT" | xargs -P "$(nproc)" -I{} bash -c 'gen_exact {} "$0" "$1"' "$WORK/exact" "$CONVERT"
+  touch "$WORK/near/.done"
+fi
+# Answer file of the true near pairs (tavo's own format); the scorer below reads it too.
+python3 - "$WORK/near" "$N_NEAR" <<'EOF'
+import itertools, sys
+d, n = sys.argv[1], int(sys.argv[2])
+with open(d + "/../answers-near.txt", "w") as f:
+    f.write("#base,near\n")
+    for i in range(1, n + 1):
+        files = [p + str(i) + s for p, s in (("o", ".jpg"), ("r", ".jpg"), ("q", ".jpg"), ("b", ".jpg"), ("c", ".jpg"), ("f", ".png"))]
+        for a, b in itertools.combinations(files, 2):
+            f.write(f"{a},{b}\n")
+EOF
+
+# Settings of the tavo runs: node workers, and the same 90 % threshold as findimagedupes.
+INI="$WORK/bench.ini"
+printf '[General]\nN_THREAD=%s\nVIEW_SIM_VAL_LIMIT_EDGE=0.9\n' "$THREADS" >"$INI"
+
+# --- runs ----------------------------------------------------------------------------------
+# best_time CMD...: runs the command RUNS times (output to $OUT), prints the best wall time.
+best_time() {
+  local best="" t0 t1 t
+  for _ in $(seq 1 "$RUNS"); do
+    t0=$(date +%s.%N)
+    "$@" >"$OUT" 2>"$OUT.err" || true
+    t1=$(date +%s.%N)
+    t=$(echo "$t1 - $t0" | bc -l)
+    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+  done
+  printf '%.3f' "$best"
+}
+command -v bc >/dev/null || { echo "bc is needed"; exit 1; }
+
+cd "$WORK"
+cat exact/*.bmp exact/sub/*.bmp near/* >/dev/null # same warm page cache for every tool
+
+OUT=$WORK/out-tavo-bf.txt;     T_TAVO_BF=$(best_time "$TAVO" -ini "$INI" -wek -prof bf "$WORK/exact" -o "$WORK/rep-bf.txt" -noSummary)
+OUT=$WORK/out-jdupes.txt;      T_JDUPES=$(best_time jdupes -r -q "$WORK/exact")
+OUT=$WORK/out-rdfind.txt;      T_RDFIND=$(best_time rdfind -dryrun true -outputname "$WORK/rdfind-results.txt" "$WORK/exact")
+OUT=$WORK/out-tavo-ah.txt;     T_TAVO_AH=$(best_time "$TAVO" -ini "$INI" -wek -prof avghash 9 "$WORK/near" -o "$WORK/rep-ah.txt" -noSummary)
+OUT=$WORK/out-fid.txt;         T_FID=$(best_time findimagedupes -q -R -t 90% "$WORK/near")
+
+# --- scoring -------------------------------------------------------------------------------
+python3 - "$WORK" "$T_TAVO_BF" "$T_JDUPES" "$T_RDFIND" "$T_TAVO_AH" "$T_FID" <<'EOF'
+import hashlib, itertools, os, re, sys
+work = sys.argv[1]
+t_bf, t_jd, t_rd, t_ah, t_fid = map(float, sys.argv[2:7])
+
+def pairs_of_groups(groups):
+    out = set()
+    for g in groups:
+        for a, b in itertools.combinations(sorted(set(g)), 2):
+            out.add((a, b))
+    return out
+
+def norm(p):
+    return os.path.realpath(p)
+
+# Truth of the exact set: files of equal content.
+by_md5 = {}
+for root, _, files in os.walk(os.path.join(work, "exact")):
+    for f in files:
+        p = norm(os.path.join(root, f))
+        by_md5.setdefault(hashlib.md5(open(p, "rb").read()).hexdigest(), []).append(p)
+truth_exact = pairs_of_groups(g for g in by_md5.values() if len(g) > 1)
+
+# Truth of the near set: the six files of one original.
+truth_near = set()
+for line in open(os.path.join(work, "answers-near.txt")):
+    if line.startswith("#"):
+        continue
+    a, b = line.strip().split(",")[:2]
+    truth_near.add(tuple(sorted((norm(os.path.join(work, "near", a)), norm(os.path.join(work, "near", b))))))
+
+def tavo_pairs(report):
+    lines = open(report).read().splitlines()
+    start = next(i for i, l in enumerate(lines) if l.startswith("nEdge,")) + 1
+    out = set()
+    for l in lines[start:]:
+        if l == "" or l.startswith("count,"):
+            break
+        a, b = l.split(",")[:2]
+        out.add(tuple(sorted((norm(a), norm(b)))))
+    return out
+
+def jdupes_pairs(path):
+    groups, cur = [], []
+    for l in open(path).read().splitlines():
+        if l.strip() == "":
+            if cur: groups.append(cur)
+            cur = []
+        else:
+            cur.append(norm(l))
+    if cur: groups.append(cur)
+    return pairs_of_groups(groups)
+
+def rdfind_pairs(path):
+    groups = {}
+    for l in open(path):
+        if l.startswith("#"):
+            continue
+        f = l.rstrip("\n").split(" ", 7)
+        if len(f) < 8:
+            continue
+        groups.setdefault(abs(int(f[1])), []).append(norm(f[7]))
+    return pairs_of_groups(groups.values())
+
+def fid_pairs(path):
+    return pairs_of_groups([norm(p) for p in l.split()] for l in open(path) if l.strip())
+
+def score(found, truth):
+    hit = len(found & truth)
+    prec = hit / len(found) if found else 1.0
+    rec = hit / len(truth) if truth else 1.0
+    return prec, rec
+
+rows = [
+    ("exact", "tavo -prof bf", t_bf, min(t_jd, t_rd), tavo_pairs(os.path.join(work, "rep-bf.txt")), truth_exact),
+    ("exact", "jdupes -r", t_jd, None, jdupes_pairs(os.path.join(work, "out-jdupes.txt")), truth_exact),
+    ("exact", "rdfind -dryrun true", t_rd, None, rdfind_pairs(os.path.join(work, "rdfind-results.txt")), truth_exact),
+    ("near", "tavo -prof avghash 9", t_ah, t_fid, tavo_pairs(os.path.join(work, "rep-ah.txt")), truth_near),
+    ("near", "findimagedupes -t 90%", t_fid, None, fid_pairs(os.path.join(work, "out-fid.txt")), truth_near),
+]
+n_exact = sum(len(fs) for _, _, fs in os.walk(os.path.join(work, "exact")))
+n_near = len([f for f in os.listdir(os.path.join(work, "near")) if not f.startswith(".")])
+print()
+print(f"exact set: {n_exact} BMP files, {len(truth_exact)} true pairs;  near set: {n_near} files, {len(truth_near)} true pairs")
+print(f"{'set':6} {'tool':24} {'wall[s]':>8} {'ratio':>14} {'pairs':>6} {'precision':>9} {'recall':>7}")
+for s, tool, t, peer, found, truth in rows:
+    p, r = score(found, truth)
+    ratio = f"{t / peer:.2f}x peer" if peer else ""
+    print(f"{s:6} {tool:24} {t:8.3f} {ratio:>14} {len(found):6d} {p:9.3f} {r:7.3f}")
+print()
+print("ratio: tavo bf against the faster of jdupes and rdfind; tavo avghash against findimagedupes.")
+EOF

@@ -1,0 +1,22 @@
+#pragma once
+// AvgHash file re-node: drops nodes whose file is gone and, with repair on, re-hashes each file
+// and relinks a node whose hash changed.
+#include "ThreadAvgHashReNodeBase.h"
+
+class ThreadAvgHashFileReNode : public ThreadAvgHashReNodeBase {
+    Q_OBJECT
+
+public:
+    ThreadAvgHashFileReNode(Data *data, QList<Node *> nodes, int skip, bool repair);
+    static void slotStop();
+    static StopFlag bStop;
+
+protected:
+    void beginConsumer() override;
+    void renode(Node *u) override;
+    QString pathOf(Node *node) override;
+
+private:
+    float fLimit = 0.7f;
+    int iCompType = 1;
+};

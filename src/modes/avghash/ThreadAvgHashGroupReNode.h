@@ -1,0 +1,23 @@
+#pragma once
+// AvgHash group re-node: drops groups whose folder or archive is gone and, with repair on,
+// rebuilds each group's file list and representative hashes and re-scores a changed group.
+#include "ThreadAvgHashReNodeBase.h"
+
+class ThreadAvgHashGroupReNode : public ThreadAvgHashReNodeBase {
+    Q_OBJECT
+
+public:
+    ThreadAvgHashGroupReNode(Data *data, QList<Node *> nodes, int skip, bool repair);
+    static void slotStop();
+    static StopFlag bStop;
+
+protected:
+    void beginConsumer() override;
+    void renode(Node *u) override;
+    QString pathOf(Node *node) override;
+
+private:
+    float fLimit = 0.7f;
+    int iCompType = 1;
+    int iGrpSimType = 2;
+};

@@ -1,0 +1,187 @@
+#include "ThreadAvgHashReEdge.h"
+
+#include "AppSettings.h"
+#include "DataAvgHashFile.h"
+#include "DataAvgHashGroup.h"
+#include "PipeStage.h"
+#include "ThreadPipeBase.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <typeinfo>
+
+StopFlag ThreadAvgHashReEdge::bStop{false};
+
+ThreadAvgHashReEdge::ThreadAvgHashReEdge(Data *d, QList<Edge *> e, int s) : edges(e), data(d), skip(s) {}
+
+ThreadAvgHashReEdge::~ThreadAvgHashReEdge() = default;
+
+void ThreadAvgHashReEdge::slotStop() { bStop.store(true); }
+
+void ThreadAvgHashReEdge::progressStep() {
+    QMutexLocker lock(&mutex);
+    ++iprog;
+    emit sig_progVal(iprog);
+}
+
+QString ThreadAvgHashReEdge::pathOf(Node *node) {
+    QMutexLocker dl(&data->mutex);
+    return node->path;
+}
+
+void ThreadAvgHashReEdge::run() {
+    bStop.store(false);
+    mPairDone.clear();
+    PipeChannel<QList<Node *>> ch(settingInt(THREAD_BUFSIZE_REEDGE));
+    auto onError = [](const QString &, bool) { bStop.store(true); };
+    PipeStage producer([&] { produce(ch); }, [&] { Pipe::endProducer(ch, bStop); }, onError);
+    PipeStage consumer([&] { consume(ch); }, [] {}, onError);
+    producer.start(QThread::InheritPriority);
+    consumer.start(QThread::InheritPriority);
+    const QThread::Priority p = pipelinePriority();
+    if (producer.isRunning()) producer.setPriority(p);
+    if (consumer.isRunning()) consumer.setPriority(p);
+    producer.wait();
+    consumer.wait();
+}
+
+bool ThreadAvgHashReEdge::checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch) {
+    if (!data->hasEdge_lock(e, 0)) {
+        progressStep();
+        return true;
+    }
+    QList<Node *> pair;
+    data->nodesOfEdge(e, pair, 1);
+    if (pair.size() < 2) {
+        emit sig_updateEdge(e);
+        progressStep();
+        return true;
+    }
+    Node *v = pair[0], *t = pair[1];
+    bool gone = false;
+    if (data->hasNode_lock(v, 0)) {
+        if (!QFileInfo::exists(pathOf(v))) {
+            data->removeNode(v);
+            emit sig_deleteNode(v);
+            gone = true;
+        }
+    } else {
+        emit sig_deleteNode(v);
+        gone = true;
+    }
+    if (!data->hasNode_lock(t, 0)) {
+        emit sig_deleteNode(t);
+        progressStep();
+        return true;
+    }
+    if (!QFileInfo::exists(pathOf(t))) {
+        data->removeNode(t);
+        emit sig_deleteNode(t);
+        progressStep();
+    } else if (gone || pathOf(v) == pathOf(t)) {
+        progressStep();
+    } else {
+        return Pipe::handOn(ch, QList<Node *>{v, t}, bStop);
+    }
+    return true;
+}
+
+void ThreadAvgHashReEdge::produce(PipeChannel<QList<Node *>> &ch) {
+    auto *base = dynamic_cast<DataAvgHashBase *>(data);
+    if (edges.isEmpty()) {
+        QList<Edge *> all = data->edges(0);
+        QList<KDTreeAvgHashNode *> buckets;
+        if (base && (typeid(*data) == typeid(DataAvgHashFile) || typeid(*data) == typeid(DataAvgHashGroup)))
+            buckets = base->treeBuckets();
+        {
+            QMutexLocker lock(&mutex);
+            iprog = skip;
+            emit sig_progVal(iprog);
+            iprogMax = int(all.size());
+            emit sig_progRange(0, iprogMax);
+        }
+        if (skip >= all.size()) {
+            const int rest = skip - int(all.size());
+            all.clear();
+            buckets = rest < buckets.size() ? buckets.mid(rest) : QList<KDTreeAvgHashNode *>();
+        } else if (skip > 0) {
+            all = all.mid(skip);
+        }
+        while (!all.isEmpty()) {
+            Edge *e = all.takeFirst();
+            if (bStop.load()) return;
+            if (!checkEdge(e, ch)) return;
+        }
+        while (!buckets.isEmpty() && !bStop.load()) {
+            const QList<Node *> nodes = base->treeBucketPayloads(buckets.takeFirst());
+            for (int i = 0; i + 1 < nodes.size(); ++i)
+                for (int j = i + 1; j < nodes.size(); ++j) {
+                    if (pathOf(nodes[i]) == pathOf(nodes[j])) continue;
+                    if (data->edgeBetween(nodes[i], nodes[j], 0)) continue;
+                    // A stop ends the wait for a free slot; the pair is dropped.
+                    if (!Pipe::acquireWatching(ch.free, bStop)) return;
+                    {
+                        QMutexLocker lock(&mutex);
+                        ++iprogMax;
+                        emit sig_progRange(0, iprogMax);
+                    }
+                    ch.queue.enqueue(QList<Node *>{nodes[i], nodes[j]});
+                    ch.used.release();
+                    ch.status.set(STAGE_HANDING_ON);
+                }
+        }
+        return;
+    }
+    {
+        QMutexLocker lock(&mutex);
+        iprog = skip;
+        emit sig_progVal(iprog);
+        iprogMax = int(edges.size());
+        emit sig_progRange(0, iprogMax);
+    }
+    QList<Edge *> list = skip < edges.size() ? edges.mid(qMax(0, skip)) : QList<Edge *>();
+    while (!list.isEmpty() && !bStop.load()) {
+        if (!checkEdge(list.takeFirst(), ch)) return;
+    }
+}
+
+void ThreadAvgHashReEdge::consume(PipeChannel<QList<Node *>> &ch) {
+    while (ch.status.get() == STAGE_IDLE && !bStop.load()) QThread::msleep(PipeTiming::SLICE_MS);
+    const float limit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
+    auto *file = typeid(*data) == typeid(DataAvgHashFile) ? static_cast<DataAvgHashFile *>(data) : nullptr;
+    auto *group = typeid(*data) == typeid(DataAvgHashGroup) ? static_cast<DataAvgHashGroup *>(data) : nullptr;
+    const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
+    Pipe::consumeSingle(ch, bStop, [&](const QList<Node *> &p) {
+        if (p.size() == 2 && data->hasNode_lock(p[0], 0) && data->hasNode_lock(p[1], 0)) {
+            Node *a = p[0] < p[1] ? p[0] : p[1];
+            Node *b = p[0] < p[1] ? p[1] : p[0];
+            const QPair<Node *, Node *> pair(a, b);
+            if (!mPairDone.contains(pair)) {
+                mPairDone.insert(pair);
+                float sim = 0.0f;
+                QByteArray text;
+                if (file) text = file->simValue_lock(a, b, &sim);
+                if (group) text = group->groupSimValue_lock(a, b, &sim, nullptr, nullptr);
+                Edge *e = data->edgeBetween(a, b, 0);
+                if (e) {
+                    bool same;
+                    {
+                        QMutexLocker dl(&data->mutex);
+                        same = e->simVal == text;
+                        if (!same) e->simVal = text;
+                    }
+                    if (same || sim >= limit)
+                        emit sig_updateEdge(e);
+                    else
+                        emit sig_updateEdgeView(a, b);
+                } else if (sim >= limit) {
+                    e = new Edge(data->newEID(), text, level);
+                    data->addEdge(a, b, e, 1);
+                    emit sig_newEdge(e);
+                }
+            }
+        }
+        progressStep();
+    });
+}

@@ -1,0 +1,145 @@
+#include "ThreadAvgHashReNodeBase.h"
+
+#include "AppSettings.h"
+#include "PipeStage.h"
+#include "ThreadPipeBase.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <memory>
+
+ThreadAvgHashReNodeBase::ThreadAvgHashReNodeBase(Data *d, const QList<Node *> &n, int s, bool r, StopFlag *stop)
+    : nodes(n), data(d), skip(s), repair(r), pStop(stop) {}
+
+ThreadAvgHashReNodeBase::~ThreadAvgHashReNodeBase() { qDeleteAll(lRetired); }
+
+void ThreadAvgHashReNodeBase::retireNode(Node *node) {
+    QMutexLocker lock(&mutex);
+    if (!lRetired.contains(node)) lRetired.append(node);
+}
+
+void ThreadAvgHashReNodeBase::progressStep() {
+    QMutexLocker lock(&mutex);
+    ++iprog;
+    emit sig_progVal(iprog);
+}
+
+void ThreadAvgHashReNodeBase::run() {
+    {
+        QMutexLocker lock(&mutex);
+        iprog = 0;
+        iprogMax = 0;
+    }
+    pStop->store(false);
+    mPairDone.clear();
+    PipeChannel<Node *> ch(settingInt(THREAD_BUFSIZE_RENODE));
+    StopFlag &stop = *pStop;
+    auto onError = [this](const QString &, bool) { pStop->store(true); };
+    PipeStage producer([&] { produce(ch); }, [&] { Pipe::endProducer(ch, stop); }, onError);
+    PipeStage consumer([&] { consume(ch); }, [] {}, onError);
+    producer.start(QThread::InheritPriority);
+    consumer.start(QThread::InheritPriority);
+    const QThread::Priority p = pipelinePriority();
+    if (producer.isRunning()) producer.setPriority(p);
+    if (consumer.isRunning()) consumer.setPriority(p);
+    producer.wait();
+    consumer.wait();
+}
+
+void ThreadAvgHashReNodeBase::produce(PipeChannel<Node *> &ch) {
+    StopFlag &stop = *pStop;
+    auto visit = [&](Node *node) -> bool {
+        if (!data->hasNode_lock(node, 0)) {
+            emit sig_deleteNode(node);
+            progressStep();
+            return true;
+        }
+        if (QFileInfo::exists(pathOf(node))) return Pipe::handOn(ch, node, stop);
+        data->removeNode(node);
+        emit sig_deleteNode(node);
+        retireNode(node);
+        progressStep();
+        return true;
+    };
+    if (nodes.isEmpty()) {
+        const int n = data->nodeCount(0);
+        {
+            QMutexLocker lock(&mutex);
+            iprog = skip;
+            emit sig_progVal(iprog);
+            iprogMax = n;
+            emit sig_progRange(0, n);
+        }
+        // From the last index down: a node removed here never shifts one still to be visited.
+        for (int index = n - 1 - qMax(0, skip); index >= 0; --index) {
+            if (stop.load()) return;
+            Node *node = data->nodeAt(index, 0);
+            if (!node) continue;
+            if (!visit(node)) return;
+        }
+        return;
+    }
+    {
+        QMutexLocker lock(&mutex);
+        iprog = skip;
+        emit sig_progVal(iprog);
+        iprogMax = int(nodes.size());
+        emit sig_progRange(0, iprogMax);
+    }
+    QList<Node *> list = nodes.mid(qMin<qsizetype>(qMax(0, skip), nodes.size()));
+    while (!list.isEmpty()) {
+        Node *node = list.takeFirst();
+        if (stop.load()) return;
+        if (!node) {
+            progressStep();
+            continue;
+        }
+        if (!visit(node)) return;
+    }
+}
+
+void ThreadAvgHashReNodeBase::consume(PipeChannel<Node *> &ch) {
+    StopFlag &stop = *pStop;
+    while (ch.status.get() == STAGE_IDLE && !stop.load()) QThread::msleep(PipeTiming::SLICE_MS);
+    beginConsumer();
+    Pipe::consumeSingle(ch, stop, [&](Node *u) {
+        if (u && data->hasNode_lock(u, 0)) renode(u);
+        progressStep();
+    });
+}
+
+void ThreadAvgHashReNodeBase::addEdgeAndSignal(Node *a, Node *b, const QByteArray &text) {
+    auto *e = new Edge(data->newEID(), text, qint8(settingInt(EDGE_LEVEL_DEF)));
+    data->addEdge(a, b, e, 1);
+    emit sig_newEdge(e);
+}
+
+void ThreadAvgHashReNodeBase::linkPair(Node *u, Node *c,
+                                       const std::function<QByteArray(Node *, Node *, float *)> &score,
+                                       float limit, bool fileRules, int *linked) {
+    if (!data->hasNode_lock(c, 0)) return;
+    Node *a = u < c ? u : c;
+    Node *b = u < c ? c : u;
+    const QPair<Node *, Node *> pair(a, b);
+    if (mPairDone.contains(pair)) return;
+    mPairDone.insert(pair);
+    float sim = 0.0f;
+    const QByteArray text = score(a, b, &sim);
+    Edge *e = data->edgeBetween(a, b, 0);
+    if (e) {
+        if (linked) ++*linked;
+        bool differs;
+        {
+            QMutexLocker dl(&data->mutex);
+            differs = e->simVal != text;
+            // The file run keeps the old text of an edge that fell below the limit.
+            if (differs && (!fileRules || sim >= limit)) e->simVal = text;
+        }
+        if (differs) emit sig_updateEdge(e);
+        return;
+    }
+    if (!(sim >= limit)) return;
+    if (linked) ++*linked;
+    addEdgeAndSignal(a, b, text);
+}
