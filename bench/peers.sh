@@ -84,9 +84,11 @@ with open(d + "/../answers-near.txt", "w") as f:
             f.write(f"{a},{b}\n")
 EOF
 
-# Settings of the tavo runs: node workers, and the same 90 % threshold as findimagedupes.
+# Settings of the tavo runs: node workers, the same 90 % threshold as findimagedupes, and user
+# model 10 as a 16 x 16 bit average hash (the default model 9 has 8 x 8 bits, too few to keep
+# unrelated smooth pictures apart at 90 %).
 INI="$WORK/bench.ini"
-printf '[General]\nN_THREAD=%s\nVIEW_SIM_VAL_LIMIT_EDGE=0.9\n' "$THREADS" >"$INI"
+printf '[General]\nN_THREAD=%s\nVIEW_SIM_VAL_LIMIT_EDGE=0.9\nUSER10_DETECTOR=AVGHASH, 16\n' "$THREADS" >"$INI"
 
 # --- runs ----------------------------------------------------------------------------------
 # best_time CMD...: runs the command RUNS times (output to $OUT), prints the best wall time.
@@ -109,7 +111,7 @@ cat exact/*.bmp exact/sub/*.bmp near/* >/dev/null # same warm page cache for eve
 OUT=$WORK/out-tavo-bf.txt;     T_TAVO_BF=$(best_time "$TAVO" -ini "$INI" -wek -prof bf "$WORK/exact" -o "$WORK/rep-bf.txt" -noSummary)
 OUT=$WORK/out-jdupes.txt;      T_JDUPES=$(best_time jdupes -r -q "$WORK/exact")
 OUT=$WORK/out-rdfind.txt;      T_RDFIND=$(best_time rdfind -dryrun true -outputname "$WORK/rdfind-results.txt" "$WORK/exact")
-OUT=$WORK/out-tavo-ah.txt;     T_TAVO_AH=$(best_time "$TAVO" -ini "$INI" -wek -prof avghash 9 "$WORK/near" -o "$WORK/rep-ah.txt" -noSummary)
+OUT=$WORK/out-tavo-ah.txt;     T_TAVO_AH=$(best_time "$TAVO" -ini "$INI" -wek -prof avghash 10 "$WORK/near" -o "$WORK/rep-ah.txt" -noSummary)
 OUT=$WORK/out-fid.txt;         T_FID=$(best_time findimagedupes -q -R -t 90% "$WORK/near")
 
 # --- scoring -------------------------------------------------------------------------------
@@ -190,7 +192,7 @@ rows = [
     ("exact", "tavo -prof bf", t_bf, min(t_jd, t_rd), tavo_pairs(os.path.join(work, "rep-bf.txt")), truth_exact),
     ("exact", "jdupes -r", t_jd, None, jdupes_pairs(os.path.join(work, "out-jdupes.txt")), truth_exact),
     ("exact", "rdfind -dryrun true", t_rd, None, rdfind_pairs(os.path.join(work, "rdfind-results.txt")), truth_exact),
-    ("near", "tavo -prof avghash 9", t_ah, t_fid, tavo_pairs(os.path.join(work, "rep-ah.txt")), truth_near),
+    ("near", "tavo -prof avghash 10", t_ah, t_fid, tavo_pairs(os.path.join(work, "rep-ah.txt")), truth_near),
     ("near", "findimagedupes -t 90%", t_fid, None, fid_pairs(os.path.join(work, "out-fid.txt")), truth_near),
 ]
 n_exact = sum(len(fs) for _, _, fs in os.walk(os.path.join(work, "exact")))

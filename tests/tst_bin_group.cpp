@@ -26,8 +26,8 @@ QByteArray bytesOf(int seed) {
 }
 
 // "name=seed,name=seed" into a folder
-void fill(const QString &dir, const QString &spec) {
-    for (const QString &item : spec.split(',', Qt::SkipEmptyParts)) {
+void fill(const QString &dir, const QString &list) {
+    for (const QString &item : list.split(',', Qt::SkipEmptyParts)) {
         const QStringList kv = item.split('=');
         writeFile(dir + "/" + kv[0], bytesOf(kv[1].toInt()));
     }

@@ -359,6 +359,13 @@ bool DataAvgHashBase::addNodeIn(Node *node, int side, const QString &path) {
     return true;
 }
 
+void DataAvgHashBase::indexLoadedNode(Node *node) {
+    enterTree(node);
+    QMutexLocker dl(&mutex);
+    const QString old = pathKeyOf(1, node);
+    setPathKey(1, old == node->path ? QString() : old, node->path, node);
+}
+
 // ---- removal and clearing -------------------------------------------------------------------
 
 void DataAvgHashBase::removeNodeIn(Node *node) {

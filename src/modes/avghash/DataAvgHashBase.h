@@ -66,6 +66,9 @@ public:
     QList<KDTreeAvgHashNode *> treeBuckets() { return tree.buckets(); }
     QList<Node *> treeBucketPayloads(KDTreeAvgHashElem *bucket) { return KDTreeAvgHash::bucketPayloads(bucket); }
 
+    // A node read by a loader (which holds avgHashMutex): its leaves and its target path entry.
+    void indexLoadedNode(Node *node);
+
     // A similarity as edge text (SIM_VAL_FORMAT).
     static QByteArray simText(float s);
     // Text of the last rejected mode header (empty when the last one was read).
