@@ -8,6 +8,7 @@
 #include "TestUtil.h"
 
 #include <QBuffer>
+#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -411,6 +412,143 @@ private slots:
         QCOMPARE(d.nodeOfPath(to, 2), g);
         QVERIFY(!d.hasPath(dir, 0));
         QCOMPARE(g->path, to);
+        d.clear();
+    }
+
+    void fileEditsWithTheirInverse() {
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        AppSettings::instance()->setBool(B_UNION_DUST, true);
+        AppSettings::instance()->setString(DUST_PATH, root + "/dust");
+        QDir().mkpath(root + "/dust");
+        QVERIFY(testutil::makeImage(32, 32, Qt::black, Qt::white, 3).save(root + "/a.png"));
+        QVERIFY(testutil::makeImage(32, 32, Qt::black, Qt::white, 3).save(root + "/b.png"));
+        QVERIFY(testutil::writeFile(root + "/c.png", "taken name"));
+        DataAvgHashFile d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        Node *a = d.newNodeOfPath(root + "/a.png");
+        Node *b = d.newNodeOfPath(root + "/b.png");
+        QVERIFY(a && b);
+        Edge *e = d.newEdge(a, b, false);
+        QVERIFY(e);
+        QList<NodeAvgHashFile *> affected;
+        d.updateNodeEdges(a, affected); // a is now in both path maps
+        // Rename onto a taken name: a free numbered name is used and reported.
+        QString to = root + "/c.png";
+        QVERIFY(d.renameNode(a, to));
+        QCOMPARE(to, root + "/c(1).png");
+        QVERIFY(QFile::exists(to));
+        QCOMPARE(d.nodeOfPath(to, 1), a);
+        QCOMPARE(d.nodeOfPath(to, 2), a);
+        QVERIFY(!d.hasPath(root + "/a.png", 0));
+        QCOMPARE(e->simVal, QByteArray("1.00"));
+        // The inverse rename restores the old name.
+        QString back = root + "/a.png";
+        QVERIFY(d.renameNode(a, back));
+        QCOMPARE(back, root + "/a.png");
+        QCOMPARE(d.nodeOfPath(back, 1), a);
+
+        // Delete: the file goes to the dust folder, the node leaves graph and tree.
+        QString dust;
+        QVERIFY(d.deleteNode(a, dust));
+        QCOMPARE(dust, root + "/dust/a.png");
+        QVERIFY(QFile::exists(dust) && !QFile::exists(root + "/a.png"));
+        QVERIFY(!d.hasNode_lock(a, 0));
+        QVERIFY(!d.tree.hasPayload(a));
+        QCOMPARE(d.edgeCount(0), 0);
+        QList<Node *> cands;
+        d.candidateNodesAll_lock(b, cands, 1);
+        QVERIFY(!cands.contains(a));
+        delete a;
+        // Its inverse: the file comes back and a fresh node links again.
+        QVERIFY(QFile::rename(dust, root + "/a.png"));
+        Node *a2 = d.newNodeOfPath(root + "/a.png");
+        QVERIFY(d.newEdge(a2, b, false));
+        d.clear();
+    }
+
+    void groupEditsWithTheirInverse() {
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        AppSettings::instance()->setString(DUST_PATH, root + "/dust");
+        QDir().mkpath(root + "/dust");
+        QDir().mkpath(root + "/G");
+        QDir().mkpath(root + "/H");
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(testutil::makeImage(40, 40, Qt::black, Qt::white, i).save(QString("%1/G/%2.png").arg(root).arg(i)));
+            QVERIFY(testutil::makeImage(40, 40, Qt::black, Qt::white, i).save(QString("%1/H/%2.png").arg(root).arg(i)));
+        }
+        DataAvgHashGroup d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        auto *g = dynamic_cast<NodeAvgHashGroup *>(d.newNodeOfPath(root + "/G"));
+        auto *h = dynamic_cast<NodeAvgHashGroup *>(d.newNodeOfPath(root + "/H"));
+        QVERIFY(g && h);
+        QVERIFY(d.newEdge(g, h, false));
+        QString dust;
+        QVERIFY(d.deleteFile(g, "1.png", dust));
+        QVERIFY(QFile::exists(dust));
+        QCOMPARE(g->files, QStringList({"0.png", "2.png"}));
+        QCOMPARE(g->hashes.size(), 2);
+        QVERIFY(d.edgeBetween_lock(g, h));
+        QString name = "1.png";
+        QVERIFY(d.restoreFile(g, dust, name));
+        QCOMPARE(name, QString("1.png"));
+        QCOMPARE(g->files.size(), 3);
+        QString newName = "x.png";
+        QVERIFY(d.renameFile(g, "0.png", newName));
+        QVERIFY(g->files.contains("x.png"));
+        QVERIFY(d.isEdit());
+
+        // Swapping two names keeps each hash with its file; the inverse swaps back.
+        const FeatureAvgHash h1 = g->hashes[g->files.indexOf("1.png")];
+        const FeatureAvgHash h2 = g->hashes[g->files.indexOf("2.png")];
+        QVERIFY(h1 != h2);
+        QStringList toNames{"2.png", "1.png"};
+        d.renameFileList(g, {"1.png", "2.png"}, toNames);
+        QCOMPARE(toNames, QStringList({"2.png", "1.png"}));
+        QCOMPARE(g->hashes[g->files.indexOf("2.png")], h1);
+        QCOMPARE(g->hashes[g->files.indexOf("1.png")], h2);
+        FeatureAvgHash onDisk;
+        ImgFeatureAvgHash p;
+        ImgFeatureAvgHash::getFeature(root + "/G/2.png", &p, &onDisk);
+        QCOMPARE(onDisk, h1);
+        QStringList back{"1.png", "2.png"};
+        d.renameFileList(g, {"2.png", "1.png"}, back);
+        QCOMPARE(g->hashes[g->files.indexOf("1.png")], h1);
+
+        // Moving a file to the other group and back.
+        QStringList targetNames{"x.png"};
+        d.moveFilesBetweenGroups(g, h, {"x.png"}, targetNames);
+        QCOMPARE(targetNames, QStringList{"x.png"});
+        QVERIFY(!g->files.contains("x.png") && h->files.contains("x.png"));
+        QCOMPARE(h->files.size(), h->hashes.size());
+        QStringList returnNames{"x.png"};
+        d.moveFilesBetweenGroups(h, g, targetNames, returnNames);
+        QVERIFY(g->files.contains("x.png") && !h->files.contains("x.png"));
+        QVERIFY(QFile::exists(root + "/G/x.png"));
+
+        // A relink of a group that left the tree rebuilds its edges from a search, and only
+        // for a real match.
+        auto *far = new NodeAvgHashGroup(d.newNID(), "/none/far", {"f.jpg"}, {hashOf(0x0F0F0F0F0F0F0F0FULL)}, 1);
+        QVERIFY(d.addNode(far, 1));
+        d.tree.removePayload(g);
+        {
+            QMutexLocker lock(&d.avgHashMutex);
+            d.refreshNodeLinks(g);
+        }
+        QVERIFY(d.tree.hasPayload(g));
+        QVERIFY(d.edgeBetween_lock(g, h));
+        QVERIFY(!d.edgeBetween_lock(g, far));
+
+        QString to = root + "/G2";
+        QVERIFY(d.renameGroupPath(g, to));
+        QCOMPARE(d.nodeOfPath(to, 1), g);
+        QString dustG;
+        QVERIFY(d.deleteNode(g, dustG));
+        QVERIFY(QFileInfo(dustG).isDir());
+        QVERIFY(!d.tree.hasPayload(g));
+        QVERIFY(!d.edgeBetween_lock(g, h));
+        delete g;
         d.clear();
     }
 };

@@ -439,13 +439,16 @@ void DataAvgHashBase::clearWithCache() {
 }
 
 void DataAvgHashBase::clearQuery() {
-    QMutexLocker dl(&mutex);
-    const QList<Node *> queries = sNq;
-    while (!sNq.isEmpty()) {
-        Node *n = sNq.takeFirst();
-        if (!memberIn(n, 1)) tree.removePayload(n);
+    QList<Node *> leaving;
+    {
+        QMutexLocker dl(&mutex);
+        for (Node *n : std::as_const(sNq))
+            if (!memberIn(n, 1)) leaving.append(n);
     }
-    (void)queries;
+    // Tree first, without the Data mutex: the tree's search takes the Data mutex inside.
+    for (Node *n : std::as_const(leaving)) tree.removePayload(n);
+    QMutexLocker dl(&mutex);
+    sNq.clear();
     for (Edge *e : std::as_const(sEq)) {
         nEdgeMem -= e->memSize();
         edgeEnds.remove(e);

@@ -431,46 +431,107 @@ void DataAvgHashGroup::refreshNodeLinks(NodeAvgHashGroup *node) {
     }
 }
 
-void DataAvgHashGroup::rebuildGroupIn(NodeAvgHashGroup *node) {
-    NodeAvgHashGroup copy;
-    copyNode(node, &copy);
+void DataAvgHashGroup::fullHashesIn(NodeAvgHashGroup &copy) {
+    // The file edits keep files and hashes parallel; a group still holding only its
+    // representatives gets one hash per file first.
+    if (copy.files.size() == copy.hashes.size()) return;
     ImgFeatureAvgHash def;
-    QStringList files;
-    QList<FeatureAvgHash> hashes;
-    groupFilesAndHashes(copy.path, featureParam ? featureParam : &def, 3, &files, &hashes);
-    copy.files = files;
-    copy.hashes = hashes;
-    updateNode(node, &copy);
-    refreshNodeLinks(node);
+    groupHashesFromDir(copy.path, copy.files, featureParam ? featureParam : &def, &copy.hashes, 3);
 }
+
+FeatureAvgHash DataAvgHashGroup::hashOfFile(const QString &path) {
+    ImgFeatureAvgHash def;
+    FeatureAvgHash h;
+    ImgFeatureAvgHash::getFeature(path, featureParam ? featureParam : &def, &h);
+    return h;
+}
+
+namespace {
+
+// Files sorted by name with their hashes following them.
+void setSortedLists(NodeAvgHashGroup &g, const QMap<QString, FeatureAvgHash> &byName) {
+    g.files = byName.keys();
+    g.hashes = byName.values();
+}
+
+QMap<QString, FeatureAvgHash> listsByName(const NodeAvgHashGroup &g) {
+    QMap<QString, FeatureAvgHash> m;
+    for (int i = 0; i < g.files.size(); ++i) m.insert(g.files[i], i < g.hashes.size() ? g.hashes[i] : FeatureAvgHash());
+    return m;
+}
+
+} // namespace
 
 bool DataAvgHashGroup::renameFile(NodeAvgHashGroup *node, const QString &fromName, QString &toName) {
     QMutexLocker lock(&avgHashMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
-    if (!copy.bDir) return false;
-    QString target = copy.path + QLatin1Char('/') + toName;
-    if (!moveToFreeName(copy.path + QLatin1Char('/') + fromName, target)) return false;
+    const QString source = copy.path + QLatin1Char('/') + fromName;
+    const QString target = copy.path + QLatin1Char('/') + toName;
+    // A plain rename: an existing target makes it fail rather than be replaced.
+    const bool ok = !QFileInfo::exists(target) && moveDir(source, target);
     toName = QDir(copy.path).relativeFilePath(target);
+    if (!ok) return false;
     {
         QMutexLocker dl(&mutex);
         bEdit = true;
     }
-    rebuildGroupIn(node);
+    fullHashesIn(copy);
+    QMap<QString, FeatureAvgHash> m = listsByName(copy);
+    const FeatureAvgHash h = m.take(fromName);
+    m.insert(toName, h);
+    setSortedLists(copy, m);
+    updateNode(node, &copy);
+    refreshNodeLinks(node);
     return true;
+}
+
+void DataAvgHashGroup::renameFileList(NodeAvgHashGroup *node, const QStringList &fromNames, QStringList &toNames) {
+    QMutexLocker lock(&avgHashMutex);
+    NodeAvgHashGroup copy;
+    copyNode(node, &copy);
+    const int n = int(qMin(fromNames.size(), toNames.size()));
+    const QSet<QString> from(fromNames.begin(), fromNames.begin() + n);
+    const QSet<QString> to(toNames.begin(), toNames.begin() + n);
+    // Two passes through names that collide with nothing of the batch, so names can be swapped.
+    QStringList tmp;
+    for (int i = 0; i < n; ++i) {
+        QString t = toNames[i];
+        while (from.contains(t) || to.contains(t)) t += QLatin1Char('_');
+        tmp << t;
+    }
+    for (int i = 0; i < n; ++i)
+        moveDir(copy.path + QLatin1Char('/') + fromNames[i], copy.path + QLatin1Char('/') + tmp[i]);
+    for (int i = 0; i < n; ++i) {
+        QString target = copy.path + QLatin1Char('/') + toNames[i];
+        moveToFreeName(copy.path + QLatin1Char('/') + tmp[i], target);
+        toNames[i] = QDir(copy.path).relativeFilePath(target);
+    }
+    fullHashesIn(copy);
+    QMap<QString, FeatureAvgHash> m;
+    for (int i = 0; i < copy.files.size(); ++i) {
+        const int c = int(fromNames.mid(0, n).indexOf(copy.files[i]));
+        m.insert(c >= 0 ? toNames[c] : copy.files[i], i < copy.hashes.size() ? copy.hashes[i] : FeatureAvgHash());
+    }
+    setSortedLists(copy, m);
+    updateNode(node, &copy);
+    refreshNodeLinks(node);
 }
 
 bool DataAvgHashGroup::deleteFile(NodeAvgHashGroup *node, const QString &name, QString &dustPath) {
     QMutexLocker lock(&avgHashMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
-    if (!copy.bDir) return false;
-    const QString src = copy.path + QLatin1Char('/') + name;
-    QString target = settingString(DUST_PATH) + QLatin1Char('/') + lastNameOfPath(src);
-    QDir().mkpath(parentOfPath(target));
-    if (!moveToFreeName(src, target)) return false;
-    dustPath = target;
-    rebuildGroupIn(node);
+    if (!copy.files.contains(name)) return false;
+    fullHashesIn(copy);
+    const int i = int(copy.files.indexOf(name));
+    dustPath = settingString(DUST_PATH) + QLatin1Char('/') + name;
+    QDir().mkpath(parentOfPath(dustPath));
+    if (!moveToFreeName(copy.path + QLatin1Char('/') + name, dustPath)) return false;
+    copy.files.removeAt(i);
+    if (i < copy.hashes.size()) copy.hashes.removeAt(i);
+    updateNode(node, &copy);
+    refreshNodeLinks(node);
     return true;
 }
 
@@ -478,11 +539,44 @@ bool DataAvgHashGroup::restoreFile(NodeAvgHashGroup *node, const QString &dustPa
     QMutexLocker lock(&avgHashMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
-    if (!copy.bDir) return false;
     QString target = copy.path + QLatin1Char('/') + name;
     QDir().mkpath(parentOfPath(target));
     if (!moveToFreeName(dustPath, target)) return false;
     name = QDir(copy.path).relativeFilePath(target);
-    rebuildGroupIn(node);
+    fullHashesIn(copy);
+    QMap<QString, FeatureAvgHash> m = listsByName(copy);
+    m.insert(name, hashOfFile(target));
+    setSortedLists(copy, m);
+    updateNode(node, &copy);
+    refreshNodeLinks(node);
     return true;
+}
+
+void DataAvgHashGroup::moveFilesBetweenGroups(NodeAvgHashGroup *source, NodeAvgHashGroup *target,
+                                              const QStringList &names, QStringList &targetNames) {
+    QMutexLocker lock(&avgHashMutex);
+    NodeAvgHashGroup S, T;
+    copyNode(source, &S);
+    copyNode(target, &T);
+    fullHashesIn(S);
+    fullHashesIn(T);
+    for (int i = 0; i < names.size() && i < targetNames.size(); ++i) {
+        QString dest = T.path + QLatin1Char('/') + targetNames[i];
+        QDir().mkpath(parentOfPath(dest));
+        moveToFreeName(S.path + QLatin1Char('/') + names[i], dest);
+        targetNames[i] = QDir(T.path).relativeFilePath(dest);
+        FeatureAvgHash h;
+        const int k = int(S.files.indexOf(names[i]));
+        if (k >= 0) {
+            S.files.removeAt(k);
+            if (k < S.hashes.size()) h = S.hashes.takeAt(k);
+        }
+        T.files.append(targetNames[i]);
+        T.hashes.append(h);
+    }
+    setSortedLists(T, listsByName(T));
+    updateNode(source, &S);
+    updateNode(target, &T);
+    refreshNodeLinks(source);
+    refreshNodeLinks(target);
 }

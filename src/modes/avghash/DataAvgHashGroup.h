@@ -51,8 +51,15 @@ public:
     // Re-files the group in the tree; when its place changed its edges are rebuilt from a
     // neighbour search (only pairs with a matched fraction above 0), else only re-scored.
     void refreshNodeLinks(NodeAvgHashGroup *node);
-    // Renames one file of the group (name in: wanted, out: used). False when the move failed.
+    // File edits of folder groups; files and hashes stay parallel and sorted by name, and the
+    // changed groups are relinked. Renames one file (toName out: relative to the group); false
+    // when the move failed (an existing target is never replaced).
     bool renameFile(NodeAvgHashGroup *node, const QString &fromName, QString &toName);
+    // Renames many files at once (names may be swapped among them); toNames returns the names used.
+    void renameFileList(NodeAvgHashGroup *node, const QStringList &fromNames, QStringList &toNames);
+    // Moves files into another group folder; targetNames in: wanted, out: used.
+    void moveFilesBetweenGroups(NodeAvgHashGroup *source, NodeAvgHashGroup *target, const QStringList &names,
+                                QStringList &targetNames);
     // Moves one file of the group to the dust folder; dustPath returns where it went.
     bool deleteFile(NodeAvgHashGroup *node, const QString &name, QString &dustPath);
     // Moves a file from the dust folder back into the group as name (out: the name used).
@@ -69,6 +76,6 @@ protected:
 
 private:
     void enterRepresentatives(Node *node, int type);
-    // Brings the group's file list and hashes in line with its folder, with avgHashMutex held.
-    void rebuildGroupIn(NodeAvgHashGroup *node);
+    void fullHashesIn(NodeAvgHashGroup &copy);
+    FeatureAvgHash hashOfFile(const QString &path);
 };

@@ -16,6 +16,11 @@ public:
         QMutexLocker lock(&mutex);
         list.append(item);
     }
+    // Several items in one critical section, in list order.
+    void enqueueList(const QList<T> &items) {
+        QMutexLocker lock(&mutex);
+        list.append(items);
+    }
     // The caller makes sure the queue is not empty (one consumer per queue, and it takes
     // an item only after acquiring `used`).
     T takeFirst() {

@@ -7,7 +7,11 @@
 //    is read between slices, so a stop ends any wait within one slice;
 //  - `used` is released only after the item is in the queue, so a consumer never sees
 //    a half-published item;
-//  - a consumer ends as soon as its producer(s) are finished and the queue is empty.
+//  - a consumer ends as soon as its producer(s) are finished and the queue is empty: a
+//    producer that ends releases one extra unit of `used` (a wake-up without an item), so
+//    the consumer learns of the end at once instead of after a wait slice. `used` thus
+//    counts items plus wake-ups; a consumer that acquires a unit and finds the queue empty
+//    has met a wake-up.
 #include "LockedQueue.h"
 #include "StageStatus.h"
 
@@ -68,6 +72,16 @@ template <typename T> bool handOn(PipeChannel<T> &ch, const T &item, const StopF
     return handOn(ch.free, ch.used, ch.queue, ch.status, item, stop);
 }
 
+// Publishes items whose free slots the producer already holds (one per item), in one
+// critical section and with one wake-up of the consumer.
+template <typename T>
+void publishHeld(QSemaphore &used, LockedQueue<T> &queue, StageStatus &status, const QList<T> &items) {
+    if (items.isEmpty()) return;
+    queue.enqueueList(items);
+    used.release(int(items.size()));
+    status.set(STAGE_HANDING_ON);
+}
+
 // Fan-out step: hand the item to one of several workers. The first worker tried follows
 // `counter` (kept by the caller across items and runs); a worker whose channel stays full
 // for FANOUT_TRY_MS is passed over without moving the counter. Returns the worker index,
@@ -104,6 +118,7 @@ void endProducer(QSemaphore &free, QSemaphore &used, LockedQueue<T> &queue, Stag
                  const StopFlag &stop) {
     if (status.get() == STAGE_IDLE) handOn(free, used, queue, status, T(), stop);
     status.set(STAGE_FINISHED);
+    used.release(); // wake-up: the consumer sees the end now, not after its wait slice
 }
 
 template <typename T> void endProducer(PipeChannel<T> &ch, const StopFlag &stop) {
@@ -122,7 +137,12 @@ bool consume(QSemaphore &free, QSemaphore &used, LockedQueue<T> &queue, const St
     for (;;) {
         if (stop.load()) return false;
         if (used.tryAcquire(1, PipeTiming::SLICE_MS)) {
-            T item = queue.takeFirst();
+            T item;
+            if (!queue.tryTakeFirst(item)) {
+                // A producer's end wake-up (its items, if any, were taken already).
+                if (upstreamDone() && queue.size() == 0) return true;
+                continue;
+            }
             process(item);
             free.release();
             continue;

@@ -233,6 +233,9 @@ void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<Pi
     auto reserve = [this](const QStringList &files) {
         QList<qint32> ids;
         ids.reserve(files.size());
+        // One critical section per item: the ids of an item are contiguous, and the workers
+        // and the edge stage are not made to wait once per file.
+        QMutexLocker lock(&data->mutex);
         for (const QString &f : files)
             ids.append(data->hasPath(f, 0) ? -1 : data->newNID());
         return ids;
@@ -317,11 +320,34 @@ void ThreadPipeBase::stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemapho
                                           QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,
                                           StageStatus &out) {
     StopFlag &stop = *pStop;
-    auto handOn = [&](Node *node) { return Pipe::handOn(nodeFree, nodeUsed, nodeQueue, out, node, stop); };
+    // Nodes are published in small batches: one wake-up of the edge stage per batch instead of
+    // one per node. A batch holds the free slots of its nodes; before blocking on a full
+    // channel the batch is published, so the edge stage can always free slots. A batch goes
+    // out after BATCH_MAX nodes, BATCH_MS, at the end of each item and at the end of the stage.
+    constexpr int BATCH_MAX = 64;
+    constexpr int BATCH_MS = 20;
+    QList<Node *> batch;
+    QElapsedTimer batchAge;
+    auto flush = [&] {
+        Pipe::publishHeld(nodeUsed, nodeQueue, out, batch);
+        batch.clear();
+    };
+    auto handOn = [&](Node *node) {
+        if (!nodeFree.tryAcquire(1)) {
+            flush();
+            if (!Pipe::acquireWatching(nodeFree, stop)) return false;
+        }
+        if (batch.isEmpty()) batchAge.start();
+        batch.append(node);
+        if (batch.size() >= BATCH_MAX || batchAge.elapsed() >= BATCH_MS) flush();
+        return true;
+    };
     Pipe::consumeSingle(in, stop, [&](const PipeDirItem &item) {
         if (item.dir.isEmpty() || stop.load()) return;
         workItem(item, handOn);
+        flush();
     });
+    flush();
 }
 
 void ThreadPipeBase::stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUsed,
