@@ -1,6 +1,7 @@
 // Throughput of the AvgHash file pipeline against a plain loop that only decodes and hashes, and
 // the growth of the tree and linking work with the number of images.
-// Usage: bench_avghash [sizes=5000,20000] [side=64]
+// Usage: bench_avghash [sizes=5000,20000] [side=64] [link]
+// Each figure is the best of three runs.
 #include "AppSettings.h"
 #include "DataAvgHashFile.h"
 #include "ImgFeatureAvgHash.h"
@@ -145,6 +146,30 @@ int main(int argc, char **argv) {
                 if (i % 10 == 9) v = hashes[i - 9].hash.isEmpty() ? v : (*reinterpret_cast<const quint64 *>(hashes[i - 9].hash.constData()) ^ (quint64(1) << (i % 64)));
                 hashes.append(FeatureAvgHash(QByteArray(reinterpret_cast<const char *>(&v), 8)));
             }
+            {
+                // The search's work per node, which must not grow with n.
+                DataAvgHashFile dd;
+                QList<Node *> ns;
+                for (int i = 0; i < hashes.size(); ++i) {
+                    auto *nn = new NodeAvgHashFile(dd.newNID(), QString("/b/%1").arg(i), hashes[i], 1);
+                    dd.addNode(nn, 1);
+                    ns << nn;
+                }
+                double c1 = 0, c3 = 0, found = 0;
+                for (Node *nn : ns) {
+                    QList<Node *> o;
+                    dd.tree.candidates(nn, &o, 1, nullptr);
+                    c1 += o.size();
+                    dd.tree.candidates(nn, &o, 3, nullptr);
+                    c3 += o.size();
+                    dd.candidateNodesAll_lock(nn, o, 1);
+                    found += o.size();
+                }
+                std::printf("n=%d: leaves looked at per node, level 1 %.1f, level 3 %.1f; accepted by the "
+                            "search %.1f; buckets %d\n",
+                            n, c1 / n, c3 / n, found / n, dd.treeBucketCount());
+                dd.clear();
+            }
             int e = 0;
             const double t = treeAndLinking(hashes, &e);
             std::printf("link only n=%d: %.3f s, %d edges, %.2f us per hash\n", n, t, e, t * 1e6 / n);
@@ -164,11 +189,15 @@ int main(int argc, char **argv) {
         std::printf("n=%d side=%d: generated in %.1f s\n", n, side, g.nsecsElapsed() / 1e9);
         QList<FeatureAvgHash> hashes;
         plainLoop(files, &hashes); // warm the file cache
-        const double plain = plainLoop(files, &hashes);
-        int nodes = 0, edges = 0;
-        const double pipe = pipeline(tmp.path(), &nodes, &edges);
-        int linkEdges = 0;
-        const double link = treeAndLinking(hashes, &linkEdges);
+        // Best of three runs each, alternating, so that load from other processes on the machine
+        // disturbs both sides alike.
+        double plain = 1e30, pipe = 1e30, link = 1e30;
+        int nodes = 0, edges = 0, linkEdges = 0;
+        for (int r = 0; r < 3; ++r) {
+            plain = qMin(plain, plainLoop(files, &hashes));
+            pipe = qMin(pipe, pipeline(tmp.path(), &nodes, &edges));
+            link = qMin(link, treeAndLinking(hashes, &linkEdges));
+        }
         std::printf("  plain decode+hash loop : %8.0f images/s (%.2f s)\n", n / plain, plain);
         std::printf("  pipeline, 1 worker     : %8.0f images/s (%.2f s), %d nodes, %d edges\n", n / pipe, pipe,
                     nodes, edges);

@@ -57,6 +57,12 @@ public:
     void nodesOfEdge_lock(Edge *edge, QList<Node *> &out, int side);
     QList<Edge *> edgesOfNodes_lock(const QList<Node *> &nodes, int side);
     QList<Node *> linkedNodes_lock(Node *node, int side);
+    // The same with the argument order some frames use.
+    void nodesOfEdge_lock(Edge *edge, int side, QList<Node *> *out) { nodesOfEdge_lock(edge, *out, side); }
+    void edgesOfNodes_lock(QList<Edge *> &out, const QList<Node *> &nodes, int side) {
+        out = edgesOfNodes_lock(nodes, side);
+    }
+    void linkedNodes_lock(QList<Node *> &out, Node *node, int side) { out = linkedNodes_lock(node, side); }
 
     void clear();
     void clearWithCache();

@@ -195,10 +195,13 @@ void DataAvgHashFile::updateNodeEdges(Node *node, QList<NodeAvgHashFile *> &affe
             QMutexLocker dl(&mutex);
             own = (side == 1 ? mNEs : mNEq).values(node);
         }
-        if (!tree.hasPayload(node)) {
-            if (!h.isEmpty()) tree.add(h, node);
-        } else {
-            tree.update(node);
+        // The tree step gives the same result in the second pass; it is done once.
+        if (side == 1) {
+            if (!tree.hasPayload(node)) {
+                if (!h.isEmpty()) tree.add(h, node);
+            } else {
+                tree.update(node);
+            }
         }
         for (Edge *e : std::as_const(own)) {
             Node *partner = nullptr;

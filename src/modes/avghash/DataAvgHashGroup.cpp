@@ -256,10 +256,13 @@ void DataAvgHashGroup::updateNodeEdges(Node *node, QList<NodeAvgHashGroup *> &af
             QMutexLocker dl(&mutex);
             own = (side == 1 ? mNEs : mNEq).values(node);
         }
-        if (!tree.hasPayload(node))
-            enterRepresentatives(node, settingInt(GRP_SIM_TYPE));
-        else
-            tree.update(node);
+        // The tree step gives the same result in the second pass; it is done once.
+        if (side == 1) {
+            if (!tree.hasPayload(node))
+                enterRepresentatives(node, settingInt(GRP_SIM_TYPE));
+            else
+                tree.update(node);
+        }
         for (Edge *e : std::as_const(own)) {
             Node *partner = nullptr;
             {

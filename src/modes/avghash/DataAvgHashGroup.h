@@ -39,6 +39,9 @@ public:
     void updateNodeEdges(Node *node, QList<NodeAvgHashGroup *> &affected);
     void candidateNodes_lock(Node *node, QList<Node *> &out, int compType);
     void candidateNodes_lock(NodeAvgHashGroup *node, QList<NodeAvgHashGroup *> &out, int compType);
+    void candidateNodes_lock(NodeAvgHashGroup *node, QList<Node *> *out, int compType) {
+        candidateNodes_lock(static_cast<Node *>(node), *out, compType);
+    }
 
     // Representative type of new nodes: this entry's GRP_SIM_TYPE_LIST value, else GRP_SIM_TYPE_DEF.
     int listGroupType() const;

@@ -103,3 +103,8 @@ void registerAvgHashNodeClasses() {
     };
     registerNodeClass<NodeAvgHashGroup>(g);
 }
+
+namespace {
+// Known to the node factory from the start, as the Bin node classes are.
+const bool registeredAtStart = (registerAvgHashNodeClasses(), true);
+} // namespace

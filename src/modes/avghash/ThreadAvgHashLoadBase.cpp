@@ -210,7 +210,6 @@ void ThreadAvgHashLoadBase::run() {
         }
     }
     // Links.
-    bool linksDone = false;
     if (!stop.load()) {
         bool stopped = false;
         QMultiMap<qint32, qint32> links;
@@ -260,9 +259,7 @@ void ThreadAvgHashLoadBase::run() {
                 d->addEdge(ends[0], ends[1], e, 1);
             }
         }
-        linksDone = !stopped;
     }
-    (void)linksDone;
     {
         QMutexLocker dl(&d->mutex);
         d->bsEsSorted = false;

@@ -162,6 +162,9 @@ void DataBinBase::trimAndFilter(Node *node, QList<Node *> &out, int compType) {
 Edge *DataBinBase::edgeBetween(Node *a, Node *b) {
     QMutexLocker lock(&binMutex);
     QMutexLocker dl(&mutex);
+    // A node without any edge (the common case for a new node) needs no side look-up, which
+    // walks the node list.
+    if (!mNEs.contains(a) && !mNEq.contains(a)) return nullptr;
     const int side = sideForEdgeIn(a, b);
     if (side == 0) return nullptr;
     return edgeBetweenIn(a, b, side);

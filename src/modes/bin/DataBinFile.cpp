@@ -7,7 +7,9 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <iostream>
+#include <limits>
 
 namespace {
 QString lastPart(const QString &path) {
@@ -169,9 +171,17 @@ void DataBinFile::printDebug() {
 
 bool DataBinFile::addNode(NodeBinFile *node, int side) {
     if (!node) return false;
+    // The path is cleaned outside the locks (it costs more than the rest); the node may
+    // be one that was in the graph before, so its fields are read and written under the lock.
+    QString raw;
+    {
+        QMutexLocker dl(&mutex);
+        raw = node->path;
+    }
+    const QString clean = absCleanPath(raw);
     QMutexLocker lock(&binMutex);
     QMutexLocker dl(&mutex);
-    node->path = absCleanPath(node->path);
+    node->path = node->path == raw ? clean : absCleanPath(node->path);
     if ((side == 1 && mPathNodes.contains(node->path)) || (side == 2 && mPathNodeq.contains(node->path)))
         return false;
     bEdit = true;
@@ -204,6 +214,10 @@ QByteArray DataBinFile::indexedDigestIn(Node *node, const QByteArray &hint) cons
 }
 
 QByteArray DataBinFile::neighbourCandidates(Node *node, QList<Node *> &out, int compType) {
+    return neighbourCandidates(node, out, compType, std::numeric_limits<qint32>::max());
+}
+
+QByteArray DataBinFile::neighbourCandidates(Node *node, QList<Node *> &out, int compType, qint32 belowId) {
     QMutexLocker lock(&binMutex);
     out.clear();
     NodeBinFile copy;
@@ -216,6 +230,9 @@ QByteArray DataBinFile::neighbourCandidates(Node *node, QList<Node *> &out, int 
     else
         key = indexedDigestIn(node, copy.baMd5);
     if (!key.isNull() || mFN.contains(key, node)) out = mFN.values(key);
+    if (belowId != std::numeric_limits<qint32>::max())
+        out.erase(std::remove_if(out.begin(), out.end(), [belowId](Node *c) { return c->id >= belowId; }),
+                  out.end());
     trimAndFilter(node, out, compType);
     return key;
 }

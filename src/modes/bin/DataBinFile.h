@@ -34,6 +34,8 @@ public:
     // first, at most NE_MAX, then filtered by side for compType).
     QByteArray neighbourCandidates(NodeBinFile *node, QList<NodeBinFile *> &out, int compType);
     QByteArray neighbourCandidates(Node *node, QList<Node *> &out, int compType);
+    // The same with only partners of an id below belowId (before the trim).
+    QByteArray neighbourCandidates(Node *node, QList<Node *> &out, int compType, qint32 belowId);
     // Re-indexes a node whose MD5 changed and deletes its edges that no longer hold; out lists
     // the nodes whose pairing with it changed.
     void updateNodeEdges(Node *node, QList<NodeBinFile *> &out);

@@ -138,6 +138,10 @@ void ThreadBinFile::dropVanished(QList<Node *> &cands) {
 }
 
 void ThreadBinFile::edgeNode(Node *n, int compType) {
+    // A streaming run hands on new nodes only, indexed under their digest by addNode; their
+    // link, moments later, drops vanished partners. Nothing to do here, and the edge stage
+    // then takes the graph's locks half as often while the workers add nodes.
+    if (bStreamLinks) return;
     DataBinFile *d = bin();
     NodeBinFile copy;
     d->copyNode(n, &copy);
@@ -155,7 +159,9 @@ void ThreadBinFile::edgeNode(Node *n, int compType) {
 void ThreadBinFile::linkNode(Node *n, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
     DataBinFile *d = bin();
     QList<Node *> cands;
-    d->neighbourCandidates(n, cands, compType);
+    // Streaming runs: only partners of smaller ids, which are all in by now; a later node
+    // links back to this one.
+    d->neighbourCandidates(n, cands, compType, linkIdLimit(n));
     // Partners whose file went since the node arrived are dropped, never linked.
     dropVanished(cands);
     const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));

@@ -26,6 +26,7 @@ protected:
     void edgeNode(Node *node, int compType) override;
     void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
     bool nodeHeld(Node *node) override;
+    bool streamLinks() const override { return true; }
 
 private:
     DataBinFile *bin() const;

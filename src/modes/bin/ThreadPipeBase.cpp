@@ -11,7 +11,10 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <limits>
+#include <map>
 #include <memory>
 
 QThread::Priority pipelinePriority() {
@@ -67,14 +70,10 @@ void ThreadPipeBase::fail(const QString &logText, const char *prefix, int line) 
 }
 
 void ThreadPipeBase::memoryGuard(qint64 &lastCheckMs) {
-    static QElapsedTimer clock;
-    static QMutex clockMutex;
-    qint64 now;
-    {
-        QMutexLocker lock(&clockMutex);
-        if (!clock.isValid()) clock.start();
-        now = clock.elapsed();
-    }
+    // A monotonic clock read needs no lock; this runs once per file.
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
     // Reading the process memory costs a system call; once per 200 ms per worker is enough.
     if (lastCheckMs >= 0 && now - lastCheckMs < 200) return;
     lastCheckMs = now;
@@ -102,9 +101,32 @@ bool ThreadPipeBase::nodeHeld(Node *node) {
     return node && data->hasNode_lock(node, 0);
 }
 
+qint32 ThreadPipeBase::linkIdLimit(Node *node) const {
+    if (!bStreamLinks || !node) return std::numeric_limits<qint32>::max();
+    return node->id;
+}
+
+void ThreadPipeBase::markReserved(const QList<qint32> &ids) {
+    QMutexLocker lock(&idMutex);
+    for (qint32 id : ids)
+        if (id >= 0) unresolvedIds.insert(id);
+}
+
+void ThreadPipeBase::markResolved(qint32 id) {
+    QMutexLocker lock(&idMutex);
+    unresolvedIds.erase(id);
+}
+
+qint32 ThreadPipeBase::lowestUnresolved() {
+    QMutexLocker lock(&idMutex);
+    return unresolvedIds.empty() ? std::numeric_limits<qint32>::max() : *unresolvedIds.begin();
+}
+
 void ThreadPipeBase::run() {
     pStop->store(false);
     nThread = workerCount();
+    bStreamLinks = streamLinks() && !bReTarget;
+    unresolvedIds.clear();
     beginRun();
 
     LockedQueue<QStringList> lists;
@@ -213,6 +235,8 @@ void ThreadPipeBase::stageTargetList2Target(LockedQueue<QStringList> &lists,
 bool ThreadPipeBase::handOutItem(const QList<PipeChannel<PipeDirItem> *> &workers, std::atomic<int> &counter,
                                  PipeDirItem item, int progressAdd) {
     if (progressAdd > 0) addProgressMax(progressAdd);
+    // Known before any worker can hand on a node of the item.
+    if (bStreamLinks) markReserved(item.ids);
     return Pipe::handOnFanOut(workers, counter, item, *pStop) >= 0;
 }
 
@@ -332,7 +356,27 @@ void ThreadPipeBase::stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemapho
         Pipe::publishHeld(nodeUsed, nodeQueue, out, batch);
         batch.clear();
     };
+    // Streaming runs: the reserved ids of the current item that were passed over (the file
+    // gave no new node) are resolved as soon as a later file of the item hands on its node,
+    // and at the end of the item. Files are worked in order, so their ids ascend.
+    const PipeDirItem *cur = nullptr;
+    int cursor = 0;
+    auto resolveUpTo = [&](int end) {
+        for (; cursor < end; ++cursor)
+            if (cur->ids[cursor] >= 0) markResolved(cur->ids[cursor]);
+    };
+    auto passedOver = [&](qint32 id) {
+        if (!bStreamLinks || !cur) return;
+        // A node without an id of the item (a fresh one) resolves nothing.
+        for (int p = cursor; p < cur->ids.size(); ++p)
+            if (cur->ids[p] == id) {
+                resolveUpTo(p);
+                cursor = p + 1;
+                return;
+            }
+    };
     auto handOn = [&](Node *node) {
+        passedOver(node->id);
         if (!nodeFree.tryAcquire(1)) {
             flush();
             if (!Pipe::acquireWatching(nodeFree, stop)) return false;
@@ -344,8 +388,14 @@ void ThreadPipeBase::stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemapho
     };
     Pipe::consumeSingle(in, stop, [&](const PipeDirItem &item) {
         if (item.dir.isEmpty() || stop.load()) return;
+        cur = &item;
+        cursor = 0;
         workItem(item, handOn);
         flush();
+        // After the flush: the nodes handed on keep their ids unresolved until the edge
+        // stage takes them; the rest of the item will not come.
+        if (bStreamLinks && !stop.load()) resolveUpTo(int(item.ids.size()));
+        cur = nullptr;
     });
     flush();
 }
@@ -357,24 +407,45 @@ void ThreadPipeBase::stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUse
     const int compType = settingInt(COMP_TYPE);
     QList<Node *> arrived;
     QSet<Node *> seen;
+    QSet<QPair<Node *, Node *>> pairDone;
+    // Streaming runs: arrived nodes waiting for a smaller id, by id.
+    std::map<std::pair<qint32, Node *>, Node *> reorder;
+    auto linkReady = [&](qint32 below) {
+        while (!reorder.empty() && reorder.begin()->first.first < below && !stop.load()) {
+            Node *n = reorder.begin()->second;
+            reorder.erase(reorder.begin());
+            if (nodeHeld(n)) linkNode(n, compType, pairDone);
+        }
+    };
     const bool drained = Pipe::consumeFanIn(nodeFree, nodeUsed, nodeQueue, workerStatus, stop, [&](Node *n) {
         if (n && nodeHeld(n)) {
             edgeNode(n, compType);
             if (!seen.contains(n)) {
                 seen.insert(n);
-                arrived.append(n);
+                if (bStreamLinks)
+                    reorder.emplace(std::make_pair(n->id, n), n);
+                else
+                    arrived.append(n);
             }
+        }
+        if (bStreamLinks) {
+            if (n) markResolved(n->id);
+            linkReady(lowestUnresolved());
         }
         incProgress();
     });
     if (!drained) return;
+    if (bStreamLinks) {
+        // Every worker ended: nothing smaller can come any more.
+        linkReady(std::numeric_limits<qint32>::max());
+        return;
+    }
     // Linking once every node is in: the result then depends only on the graph, not on the
     // order in which the workers delivered.
     std::sort(arrived.begin(), arrived.end(), [](Node *a, Node *b) {
         if (a->id != b->id) return a->id < b->id;
         return a < b;
     });
-    QSet<QPair<Node *, Node *>> pairDone;
     for (Node *n : arrived) {
         if (stop.load()) break;
         if (nodeHeld(n)) linkNode(n, compType, pairDone);

@@ -12,9 +12,13 @@
 //  - an error in a stage ends the run as an error (bOk false, stopReason STOP_ABORT);
 //  - nodes removed during the run are only freed when the controller is destroyed, that is
 //    after the caller has received the run's signals (sig_deleteNode carries an identity);
-//  - linking is done in ascending node id order once every node has arrived, and node ids of
-//    new files are reserved by the walker in walk order, so a run gives the same edges with
-//    1 or N workers.
+//  - node ids of new files are reserved by the walker in walk order, and linking is done in
+//    ascending node id order, so a run gives the same edges with 1 or N workers: either once
+//    every node has arrived (the default), or, for a mode whose streamLinks() is true, as
+//    the nodes arrive: a node is linked as soon as every smaller id reserved in the run has
+//    arrived or is known never to come (a reorder buffer), and its partners are restricted
+//    to smaller ids (linkIdLimit()). Re-target runs, which hand on known nodes out of id
+//    order, always link at the end.
 #include "Data.h"
 #include "Edge.h"
 #include "Node.h"
@@ -28,6 +32,7 @@
 #include <QThread>
 
 #include <functional>
+#include <set>
 
 // One work item of the walker: a folder with its image files (file modes: one item per image
 // subtree or single file; group modes: one item per group). ids[i] is the node id reserved for
@@ -104,6 +109,13 @@ protected:
     virtual void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) = 0;
     // The graph still holds the node.
     virtual bool nodeHeld(Node *node);
+    // Link nodes as they arrive (see above) instead of once after every node arrived.
+    virtual bool streamLinks() const { return false; }
+    // Partners of a node being linked must have an id below this (streaming runs: the node's
+    // own id; otherwise no limit).
+    qint32 linkIdLimit(Node *node) const;
+    // Set for the run from streamLinks() and bReTarget.
+    bool bStreamLinks = false;
 
     StopFlag *pStop;
     const char *srcName;
@@ -121,8 +133,16 @@ private:
     void stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,
                            const QList<StageStatus *> &workerStatus);
 
+    // Reserved ids of a streaming run that have neither reached the edge stage nor been
+    // found never to come; the edge stage links buffered nodes below the smallest.
+    void markReserved(const QList<qint32> &ids);
+    void markResolved(qint32 id);
+    qint32 lowestUnresolved();
+
     QMutex retireMutex;
     QList<Node *> lRetiredNodes;
+    QMutex idMutex;
+    std::set<qint32> unresolvedIds;
 };
 
 // Thread priority from THREAD_PRIORITY; values above 7 (as unsigned) become LowPriority.
