@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
@@ -134,7 +136,10 @@ private slots:
         QVERIFY(!d.newEdge(a, b, false));
         // A node without a feature has no leaf.
         QVERIFY(!d.tree.hasPayload(a));
-        QCOMPARE(d.addNode(new NodeAvgHashFile(d.newNID(), "/x/a.jpg", FeatureAvgHash(), 1), 1), false);
+        // A refused node stays the caller's.
+        std::unique_ptr<NodeAvgHashFile> dup(new NodeAvgHashFile(d.newNID(), "/x/a.jpg", FeatureAvgHash(), 1));
+        QCOMPARE(d.addNode(dup.get(), 1), false);
+        QVERIFY(!d.hasNode(dup.get(), 0));
         d.clear();
     }
 

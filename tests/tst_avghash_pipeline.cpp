@@ -206,6 +206,19 @@ private slots:
         QVERIFY(!linked(d, A, C));
         QCOMPARE(d.edgeBetween_lock(A, B)->simVal, QByteArray("1.00/1.00/1.00"));
         QCOMPARE(t.iprog, t.iprogMax);
+
+        // Re-edge of the group graph: a stale text is re-scored, a lost edge found again in
+        // the tree's buckets, and no edge is made for the unrelated group.
+        const QByteArray az = d.edgeBetween_lock(A, Z)->simVal;
+        d.edgeBetween_lock(A, Z)->simVal = "0.00/0.00/0.00";
+        QVERIFY(d.deleteEdgeUnlessRaised_lock(A, B));
+        ThreadAvgHashReEdge re(&d, {}, 0);
+        runSync(re);
+        QCOMPARE(d.edgeBetween_lock(A, Z)->simVal, az);
+        QVERIFY(linked(d, A, B));
+        QCOMPARE(d.edgeBetween_lock(A, B)->simVal, QByteArray("1.00/1.00/1.00"));
+        QVERIFY(!linked(d, A, C));
+        QCOMPARE(re.iprog, re.iprogMax);
         d.clear();
     }
 
@@ -291,6 +304,23 @@ private slots:
         runSync(none);
         QCOMPARE(added2.count(), 0);
         QCOMPARE(none.iprog, skipAll + 1); // the end marker counts
+
+        // A file gone from disk: the selected edge's end node is reported and leaves the graph.
+        Node *a2 = d.nodeOfPath(root + "/a2.png", 1);
+        Node *b2 = d.nodeOfPath(root + "/b2.png", 1);
+        Edge *e2 = d.edgeBetween_lock(a2, b2);
+        QVERIFY(e2);
+        QVERIFY(QFile::remove(root + "/b2.png"));
+        ThreadAvgHashReEdge gone(&d, {e2}, 0);
+        QSignalSpy deleted(&gone, &ThreadAvgHashReEdge::sig_deleteNode);
+        runSync(gone);
+        QCOMPARE(deleted.count(), 1);
+        QCOMPARE(deleted.at(0).at(0).value<Node *>(), b2);
+        QVERIFY(!d.hasNode_lock(b2, 0));
+        QVERIFY(d.hasNode_lock(a2, 1));
+        QVERIFY(!d.hasPath(root + "/b2.png", 0));
+        QCOMPARE(d.edgeCount(1), 5);
+        QCOMPARE(gone.iprog, 2); // the checked edge and the end marker
         d.clear();
     }
 
@@ -329,7 +359,7 @@ private slots:
         QCOMPARE(deleted2.count(), 1);
         QVERIFY(!d.hasNode_lock(B, 0));
         QVERIFY(!linked(d, A, B));
-        delete B;
+        // The removed group is freed with its controller.
         d.clear();
     }
 };

@@ -1,4 +1,4 @@
-// Pipeline channels: hand-over, end markers, bounds, stop, fan-in and fan-out.
+// Pipeline channels: hand-over, end markers, bounds, stop, fan-in, fan-out and spreading.
 #include "PipeChannel.h"
 #include "PipeStage.h"
 
@@ -198,6 +198,90 @@ private slots:
         stop = true;
         QVERIFY(prod->wait(1000));
         QCOMPARE(r.load(), -1);
+    }
+
+    // A producer's end wakes its consumer at once: the consumer must not sit out a wait
+    // slice (50 ms) to learn of it. The bound is generous; it checks the notification, not speed.
+    void consumerEndsAtOnceAfterProducerEnds_data() {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<bool>("fanIn");
+        QTest::newRow("single, items") << 3 << false;
+        QTest::newRow("single, nothing (marker)") << 0 << false;
+        QTest::newRow("fan-in, items") << 3 << true;
+        QTest::newRow("fan-in, nothing (marker)") << 0 << true;
+    }
+    void consumerEndsAtOnceAfterProducerEnds() {
+        QFETCH(int, items);
+        QFETCH(bool, fanIn);
+        for (int round = 0; round < 5; ++round) {
+            StopFlag stop{false};
+            PipeChannel<int> ch(8);
+            StageStatus other(STAGE_FINISHED); // a fan-in partner that ended long ago
+            QList<StageStatus *> producers{&ch.status, &other};
+            QElapsedTimer sinceEnd;
+            std::atomic<qint64> endedAfter{-1};
+            std::atomic<bool> drained{false};
+            std::atomic<int> got{0};
+            std::unique_ptr<QThread> cons(QThread::create([&] {
+                auto take = [&](int) { ++got; };
+                drained = fanIn ? Pipe::consumeFanIn(ch.free, ch.used, ch.queue, producers, stop, take)
+                                : Pipe::consumeSingle(ch, stop, take);
+                endedAfter = sinceEnd.elapsed();
+            }));
+            for (int i = 0; i < items; ++i)
+                QVERIFY(Pipe::handOn(ch, i + 1, stop));
+            cons->start();
+            // Let the consumer drain the items and settle into its wait.
+            QTRY_COMPARE_WITH_TIMEOUT(got.load(), items, 2000);
+            QTest::qWait(20);
+            sinceEnd.start();
+            Pipe::endProducer(ch, stop);
+            QVERIFY(cons->wait(2000));
+            QVERIFY(drained);
+            QCOMPARE(got.load(), qMax(items, 1)); // the marker when nothing was handed on
+            QVERIFY2(endedAfter.load() >= 0 && endedAfter.load() < 40,
+                     qPrintable(QString("consumer ended %1 ms after its producer").arg(endedAfter.load())));
+        }
+    }
+
+    // Chunks of a large item: a full worker is passed over at once, the round-robin order is
+    // kept while workers have room, only all-full waits, and a stop ends that wait.
+    void spreadPassesOverFullWorkersAtOnce() {
+        StopFlag stop{false};
+        PipeChannel<int> w0(2), w1(2), w2(2);
+        QList<PipeChannel<int> *> ws{&w0, &w1, &w2};
+        std::atomic<int> counter{-1};
+        QList<int> order;
+        for (int i = 0; i < 3; ++i)
+            order << Pipe::handOnSpread(ws, counter, 10 + i, stop);
+        QCOMPARE(order, (QList<int>{0, 1, 2}));
+        // A second round fills every worker.
+        QCOMPARE(Pipe::handOnSpread(ws, counter, 20, stop), 0);
+        QCOMPARE(Pipe::handOnSpread(ws, counter, 21, stop), 1);
+        QCOMPARE(Pipe::handOnSpread(ws, counter, 22, stop), 2);
+        QCOMPARE(w2.queue.size(), 2);
+        // Free a slot of worker 1 only: the chunk meant for (full) worker 0 goes there at once.
+        QElapsedTimer t;
+        QCOMPARE(w1.queue.takeFirst(), 11);
+        w1.free.release();
+        t.start();
+        QCOMPARE(Pipe::handOnSpread(ws, counter, 23, stop), 1);
+        QVERIFY(t.elapsed() < 100);
+        QCOMPARE(counter.load(), 1);
+        // Every worker full: the step waits and a stop ends it.
+        std::atomic<int> r{99};
+        std::unique_ptr<QThread> prod(QThread::create([&] { r = Pipe::handOnSpread(ws, counter, 24, stop); }));
+        prod->start();
+        QTest::qWait(60);
+        QCOMPARE(r.load(), 99);
+        t.start();
+        stop = true;
+        QVERIFY(prod->wait(1000));
+        QVERIFY(t.elapsed() < 200);
+        QCOMPARE(r.load(), -1);
+        // Items of one worker keep their order.
+        QCOMPARE(w0.queue.at(0), 10);
+        QCOMPARE(w0.queue.at(1), 20);
     }
 
     void stageRunsExitOnErrorAndReportsIt() {

@@ -6,7 +6,10 @@
 #include "TestUtil.h"
 #include "ThreadBinFile.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -196,6 +199,123 @@ private slots:
         QVERIFY(!results[0].isEmpty());
         for (int i = 1; i < results.size(); ++i)
             QCOMPARE(results[i], results[0]);
+    }
+
+    // A large folder goes to several workers in chunks; node ids stay in walk order, and the
+    // edges (trimmed to NE_MAX by id) are those of the run that keeps the folder whole.
+    void chunkedItemGivesSameResult() {
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        for (int i = 0; i < 120; ++i)
+            writeFile(QString("%1/big/i%2.jpg").arg(r).arg(i, 3, 10, QChar('0')), bytesOf(i % 7, 300 + (i % 7) * 50));
+        for (int i = 0; i < 30; ++i)
+            writeFile(QString("%1/big/sub/s%2.png").arg(r).arg(i), bytesOf(i % 11, 300 + (i % 11) * 50));
+        writeFile(r + "/other/o.jpg", bytesOf(3, 450));
+        AppSettings::instance()->setInt(NE_MAX, 3);
+        QList<QSet<QString>> edges;
+        QList<QMap<QString, qint32>> ids;
+        for (int workers : {1, 3, 4, 1}) {
+            setWorkers(workers);
+            DataBinFile d;
+            ThreadBinFile t(&d, {r}, false);
+            t.start();
+            QVERIFY(t.wait(20000));
+            QVERIFY(t.bOk);
+            QCOMPARE(d.nodeCount(1), 151);
+            if (workers == 1)
+                QCOMPARE(t.itemsHandedOut(), 2); // "big" with its sub-folder, and "other"
+            else
+                QVERIFY2(t.itemsHandedOut() > 1 + workers, "the big folder was not split");
+            edges << edgeSet(d, r);
+            QMap<QString, qint32> m;
+            for (int i = 0; i < d.nodeCount(1); ++i) {
+                Node *n = d.nodeAt(i, 1);
+                m.insert(n->path.mid(r.size()), n->id);
+            }
+            ids << m;
+            d.clear();
+        }
+        QVERIFY(!edges[0].isEmpty());
+        for (int i = 1; i < edges.size(); ++i) {
+            QCOMPARE(edges[i], edges[0]);
+            QCOMPARE(ids[i], ids[0]);
+        }
+    }
+
+    // Links stream: the first edge is out while later files are still being hashed, well before
+    // the run ends.
+    void edgesArriveBeforeTheRunEnds_data() {
+        QTest::addColumn<int>("workers");
+        QTest::newRow("1 worker") << 1;
+        QTest::newRow("3 workers") << 3;
+    }
+    void edgesArriveBeforeTheRunEnds() {
+        QFETCH(int, workers);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        writeFile(r + "/a00/x.jpg", bytesOf(1, 5000));
+        writeFile(r + "/a00/y.jpg", bytesOf(1, 5000));
+        constexpr int nFolders = 30, perFolder = 30;
+        for (int f = 1; f < nFolders; ++f)
+            for (int i = 0; i < perFolder; ++i)
+                writeFile(QString("%1/a%2/i%3.jpg").arg(r).arg(f, 2, 10, QChar('0')).arg(i),
+                          bytesOf(1000 + f * 100 + i, 20000));
+        const int total = 2 + (nFolders - 1) * perFolder;
+        setWorkers(workers);
+        DataBinFile d;
+        ThreadBinFile t(&d, {r}, false);
+        std::atomic<int> nodesAtFirstEdge{-1}, edgesSeen{0};
+        std::atomic<bool> runEnded{false}, edgeAfterEnd{false};
+        QObject::connect(
+            &t, &ThreadBinFile::sig_newEdge, &t,
+            [&](Edge *) {
+                if (edgesSeen++ == 0) nodesAtFirstEdge = d.nodeCount(1);
+                if (runEnded) edgeAfterEnd = true;
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            &t, &QThread::finished, &t, [&] { runEnded = true; }, Qt::DirectConnection);
+        t.start();
+        QVERIFY(t.wait(20000));
+        QVERIFY(t.bOk);
+        QCOMPARE(d.nodeCount(1), total);
+        QCOMPARE(edgesSeen.load(), 1);
+        QVERIFY(!edgeAfterEnd);
+        QVERIFY2(nodesAtFirstEdge.load() > 0 && nodesAtFirstEdge.load() < total,
+                 qPrintable(QString("first edge after %1 of %2 nodes").arg(nodesAtFirstEdge.load()).arg(total)));
+    }
+
+    // The side-by-side digests equal the one-by-one ones for every length around the block and
+    // buffer sizes, for more files than lanes, and for paths that cannot be read.
+    void md5FilesMatchesOneByOne() {
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        QStringList paths;
+        int k = 0;
+        for (int size : {0, 1, 55, 56, 63, 64, 65, 119, 120, 127, 128, 1000, 4096, 131071, 131072, 131137, 300000}) {
+            const QString p = QString("%1/f%2.bin").arg(r).arg(k++);
+            writeFile(p, bytesOf(size, size));
+            paths << p;
+        }
+        paths << QString() << r + "/missing.jpg" << r;
+        for (int i = 0; i < 12; ++i) { // equal lengths: lanes finish together and refill together
+            const QString p = QString("%1/g%2.bin").arg(r).arg(i);
+            writeFile(p, bytesOf(i, 70000));
+            paths << p;
+        }
+        const QList<QByteArray> got = AuxFile::md5Files(paths);
+        QCOMPARE(got.size(), paths.size());
+        for (int i = 0; i < paths.size(); ++i) {
+            QCOMPARE(got[i], AuxFile::md5(paths[i], -1));
+            if (QFileInfo(paths[i]).isFile())
+                QCOMPARE(got[i], QCryptographicHash::hash(testutil::readFile(paths[i]), QCryptographicHash::Md5));
+        }
+        QVERIFY(got[paths.indexOf(QString())].isEmpty());
+        QVERIFY(got[paths.indexOf(r + "/missing.jpg")].isEmpty());
+        QCOMPARE(AuxFile::md5Files(paths.mid(2, 1)), QList<QByteArray>{AuxFile::md5(paths[2], -1)});
+        const std::atomic<bool> stopped{true};
+        for (const QByteArray &b : AuxFile::md5Files(paths, &stopped))
+            QVERIFY(b.isEmpty());
     }
 
     void addTwiceKnownFilesAreNotRead() {

@@ -165,6 +165,28 @@ private slots:
         QCOMPARE(z->lFileName, (QStringList{"1.jpg", "2.jpg", "3.jpg"}));
     }
 
+    // A zip that also holds a member that is no image: its digests pair with its image names.
+    void zipWithOtherMemberKeepsNames() {
+        QTemporaryDir tmp, src;
+        const QString r = tmp.path();
+        fill(r + "/src/pics", "1.jpg=1,2.jpg=2,3.jpg=3");
+        fill(src.path() + "/pics", "0.txt=8,1.jpg=1,2.jpg=2,3.jpg=3");
+        QString zip = r + "/arch/pics.zip";
+        QDir().mkpath(r + "/arch");
+        QVERIFY(zipDir(src.path() + "/pics", zip));
+        for (int type : {2, 3}) {
+            AppSettings::instance()->setInt(GRP_SIM_TYPE, type);
+            AppSettings::instance()->setInt(GRP_SIM_TYPE_DEF, type);
+            DataBinGroup d;
+            run(d, {r});
+            QCOMPARE(edgeSet(d, r), (QSet<QString>{"/arch/pics.zip|/src/pics|1:1:0"}));
+            NodeBinGroup *z = d.nodeOfPath(zip, 1);
+            QVERIFY(z);
+            QCOMPARE(z->lFileName, (QStringList{"0.txt", "1.jpg", "2.jpg", "3.jpg"}));
+            QCOMPARE(z->lMd5.size(), 3);
+        }
+    }
+
     void nestedFolderIsOneGroupAndReTarget() {
         QTemporaryDir tmp;
         const QString r = tmp.path();
@@ -268,6 +290,63 @@ private slots:
         QVERIFY(!d.renameFileList(g, {"a.jpg"}, outList));
         QVERIFY(QFile::exists(r + "/p/a/a.jpg"));
         QVERIFY(!QFile::exists(r + "/p/escape.jpg"));
+    }
+
+    // Files moved between groups and back; a failed step moves nothing.
+    void moveFilesWithInverse() {
+        AppSettings::instance()->setInt(GRP_SIM_TYPE, 3);
+        AppSettings::instance()->setInt(GRP_SIM_TYPE_DEF, 3);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        fill(r + "/p/a", "a.jpg=1,b.jpg=2");
+        fill(r + "/p/b", "c.jpg=3");
+        fill(r + "/p/c", "a.jpg=1,d.jpg=4");
+        DataBinGroup d;
+        run(d, {r + "/p"});
+        NodeBinGroup *a = d.nodeOfPath(r + "/p/a", 1);
+        NodeBinGroup *b = d.nodeOfPath(r + "/p/b", 1);
+        NodeBinGroup *c = d.nodeOfPath(r + "/p/c", 1);
+        QVERIFY(a && b && c);
+        const QSet<QString> before = edgeSet(d, r);
+        QCOMPARE(before, (QSet<QString>{"/p/a|/p/c|0:0..50"}));
+        const QStringList aNames = a->lFileName, cNames = c->lFileName;
+        const QList<QByteArray> aMd5 = a->lMd5, cMd5 = c->lMd5;
+
+        // into b: b now shares a.jpg with c, a shares nothing any more
+        QStringList to{"a.jpg"};
+        QVERIFY(d.moveFilesBetweenGroups(a, b, {"a.jpg"}, to));
+        QCOMPARE(to, QStringList{"a.jpg"});
+        QVERIFY(QFile::exists(r + "/p/b/a.jpg") && !QFile::exists(r + "/p/a/a.jpg"));
+        QCOMPARE(b->lFileName, (QStringList{"a.jpg", "c.jpg"}));
+        QCOMPARE(b->lMd5.first(), aMd5.first());
+        QCOMPARE(edgeSet(d, r), (QSet<QString>{"/p/b|/p/c|0:0..50"}));
+        QStringList back{"a.jpg"};
+        QVERIFY(d.moveFilesBetweenGroups(b, a, to, back));
+        QCOMPARE(a->lFileName, aNames);
+        QCOMPARE(a->lMd5, aMd5);
+        QCOMPARE(edgeSet(d, r), before);
+
+        // into c, which has an a.jpg already: a free numbered name is reported
+        QStringList toC{"a.jpg"};
+        QVERIFY(d.moveFilesBetweenGroups(a, c, {"a.jpg"}, toC));
+        QCOMPARE(toC, QStringList{"a(1).jpg"});
+        QCOMPARE(c->lFileName, (QStringList{"a(1).jpg", "a.jpg", "d.jpg"}));
+        QCOMPARE(edgeSet(d, r), QSet<QString>{});
+        QStringList backC{"a.jpg"};
+        QVERIFY(d.moveFilesBetweenGroups(c, a, toC, backC));
+        QCOMPARE(c->lFileName, cNames);
+        QCOMPARE(c->lMd5, cMd5);
+        QCOMPARE(edgeSet(d, r), before);
+
+        // a move that cannot be made takes the earlier ones back; unknown names change nothing
+        QStringList bad{"b.jpg", "no/such/a.jpg"};
+        QVERIFY(!d.moveFilesBetweenGroups(a, b, {"b.jpg", "a.jpg"}, bad));
+        QStringList unknown{"z.jpg"};
+        QVERIFY(!d.moveFilesBetweenGroups(a, b, {"z.jpg"}, unknown));
+        QCOMPARE(QDir(r + "/p/a").entryList(QDir::Files), (QStringList{"a.jpg", "b.jpg"}));
+        QCOMPARE(QDir(r + "/p/b").entryList(QDir::Files), (QStringList{"c.jpg"}));
+        QCOMPARE(a->lFileName, aNames);
+        QCOMPARE(edgeSet(d, r), before);
     }
 
     // A list rename that fails half-way rolls back every step.

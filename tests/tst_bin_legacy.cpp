@@ -109,6 +109,65 @@ private slots:
         d.clear();
     }
 
+    // A record whose path the graph holds already is dropped with its edges; no edge is left
+    // with a single node. The oldest layouts make no such test.
+    void droppedNodeTakesItsEdges_data() {
+        QTest::addColumn<QString>("magic");
+        QTest::addColumn<bool>("triples");
+        QTest::addColumn<int>("nodes");
+        QTest::addColumn<int>("edges");
+        QTest::newRow("4.0") << "TAVO_BF_4_0" << true << 3 << 1;
+        QTest::newRow("2.0") << "TAVO_BF_2_0" << false << 3 << 1;
+        QTest::newRow("1.1") << "TAVO_BF_1_1" << false << 3 << 1;
+        QTest::newRow("1.0") << "TAVO_BF_1_0" << false << 4 << 2;
+    }
+    void droppedNodeTakesItsEdges() {
+        QFETCH(QString, magic);
+        QFETCH(bool, triples);
+        QFETCH(int, nodes);
+        QFETCH(int, edges);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        const QByteArray m = md5OfBytes("1");
+        QList<QList<qint32>> links;
+        if (triples)
+            links << QList<qint32>{8, 5, 6} << QList<qint32>{9, 6, 7};
+        else
+            links << QList<qint32>{5, 8} << QList<qint32>{6, 8} << QList<qint32>{6, 9} << QList<qint32>{7, 9};
+        writeBinFile(r + "/old.bf", magic, r, {{5, "a/x.jpg", m}, {6, "b/x.jpg", m}, {7, "c/x.jpg", m}},
+                     {{8, "1:1"}, {9, "1:1"}}, links);
+        DataBinFile d;
+        QVERIFY(d.addNode(new NodeBinFile(d.newNID(), r + "/a/x.jpg", m, 1), 1));
+        ThreadBinFileLoad t(&d, r + "/old.bf");
+        QCOMPARE(runLoad(t), QString("old.bf load end"));
+        QCOMPARE(d.nodeCount(1), nodes);
+        QCOMPARE(d.edgeCount(1), edges);
+        for (Edge *e : d.edges(1)) {
+            QList<Node *> ends;
+            d.nodesOfEdge(e, ends, 1);
+            QCOMPARE(ends.size(), 2);
+        }
+        Edge *bc = d.edgeBetween(d.nodeOfPath(r + "/b/x.jpg", 1), d.nodeOfPath(r + "/c/x.jpg", 1));
+        QVERIFY(bc);
+        d.clear();
+    }
+
+    // A stored base folder that no longer exists is found again next to the data file.
+    void missingBaseIsRebased() {
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        QDir().mkpath(r + "/backup/photo");
+        const QByteArray m = md5OfBytes("1");
+        writeBinFile(r + "/backup/photo/old.bf", "TAVO_BF_4_0", "/no_such_tavo_root/photo/trip",
+                     {{1, "x.jpg", m}}, {}, {});
+        DataBinFile d;
+        ThreadBinFileLoad t(&d, r + "/backup/photo/old.bf");
+        QCOMPARE(runLoad(t), QString("old.bf load end"));
+        QCOMPARE(d.strDirBase, r + "/backup/photo/trip");
+        QVERIFY(d.nodeOfPath(r + "/backup/photo/trip/x.jpg", 1));
+        d.clear();
+    }
+
     void unsupportedAndMissing() {
         QTemporaryDir tmp;
         writeBinFile(tmp.path() + "/x.bf", "TAVO_XX_9_0", "", {}, {}, {});

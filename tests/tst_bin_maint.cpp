@@ -106,6 +106,45 @@ private slots:
         }
     }
 
+    // Re-node of listed nodes: one that left the graph (and was freed) before the run is only
+    // reported; the skip count passes over the head of the list.
+    void reNodeListedNodes() {
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        writeFile(r + "/a/1.jpg", bytesOf(1));
+        writeFile(r + "/b/1.jpg", bytesOf(1));
+        writeFile(r + "/c/2.jpg", bytesOf(2));
+        AppSettings::instance()->setString(DUST_PATH, r + "/dust");
+        QDir().mkpath(r + "/dust");
+        DataBinFile d;
+        {
+            ThreadBinFile t(&d, {r + "/a", r + "/b", r + "/c"}, false);
+            runThread(t);
+        }
+        NodeBinFile *a = d.nodeOfPath(r + "/a/1.jpg", 1);
+        NodeBinFile *c = d.nodeOfPath(r + "/c/2.jpg", 1);
+        QVERIFY(a && c);
+        QString dust;
+        QVERIFY(d.deleteNode(a, dust));
+        delete a;
+        writeFile(r + "/c/2.jpg", bytesOf(1));
+        {
+            ThreadBinFileReNode t(&d, {a, c}, 0, true);
+            int del = -1, prog = -1;
+            runThread(t, &del, &prog);
+            QCOMPARE(del, 2); // the gone node, and c leaving under its old digest
+            QCOMPARE(prog, 2);
+        }
+        QCOMPARE(edgeSet(d, r), (QSet<QString>{"/b/1.jpg|/c/2.jpg|1:0"}));
+        {
+            ThreadBinFileReNode t(&d, {c}, 5, true);
+            int del = -1, prog = -1;
+            runThread(t, &del, &prog);
+            QCOMPARE(del, 0);
+            QCOMPARE(prog, 6); // the skip count, then the end marker
+        }
+    }
+
     void reEdgeAfterEdgesRemoved() {
         QTemporaryDir tmp;
         const QString r = tmp.path();

@@ -2,6 +2,7 @@
 // file, pair runs, saving and the messages and exit statuses of bad input.
 #include "TestUtil.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -143,20 +144,23 @@ private slots:
     }
 
     void binEdgeOrderIsSorted() {
-        // Edges of equal file names sort before those of different names; the order is stable.
+        // Edges sort by their category, highest first: equal file names ("1:1") before different
+        // names ("1:0"), whatever order the pipeline found them in.
         const QString rep = tmp.filePath(QStringLiteral("rep-order.txt"));
         const QString dir = tmp.filePath(QStringLiteral("order"));
+        QVERIFY(testutil::writeFile(dir + "/a/r.jpg", "two"));
+        QVERIFY(testutil::writeFile(dir + "/b/s.jpg", "two"));
         QVERIFY(testutil::writeFile(dir + "/x/p.jpg", "one"));
         QVERIFY(testutil::writeFile(dir + "/y/p.jpg", "one"));
-        QVERIFY(testutil::writeFile(dir + "/y/q.jpg", "one"));
         const RunResult r = prof({"bf", dir, "-o", rep, "-noSummary"});
         QCOMPARE(r.exitCode, 0);
         const QStringList l = fileLines(rep);
-        const int at = int(l.indexOf(QStringLiteral("nEdge,3")));
+        const int at = int(l.indexOf(QStringLiteral("nEdge,2")));
         QVERIFY(at > 0);
-        QCOMPARE(l.at(at + 1), dir + "/x/p.jpg," + dir + "/y/p.jpg,1");
-        QCOMPARE(l.at(at + 4), QStringLiteral("count,3"));
-        QCOMPARE(l.size(), at + 5); // no scoring with -noSummary
+        // No scoring lines with -noSummary.
+        QCOMPARE(l.mid(at + 1), QStringList({dir + "/x/p.jpg," + dir + "/y/p.jpg,1",
+                                             dir + "/a/r.jpg," + dir + "/b/s.jpg,1", "count,2"}));
+        QCOMPARE(r.out.mid(2), QStringList({"  nNode,4", "  nEdge,2", "count,2"}));
     }
 
     void binBootForceNeedsEqualContent() {
@@ -220,6 +224,32 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringList{"MODE,BinFile"});
         QVERIFY(r.err.join('\n').contains("Warn: not a regular file, pair skipped: " + dir + "/p.jpg"));
+    }
+
+    void answerFileGoneBeforeScoring() {
+        // The answer file vanishes during the end sleep: the scoring reports it after the pair
+        // count, scores against no answers and the run fails.
+        const QString ans = tmp.filePath(QStringLiteral("ans-gone.txt"));
+        QVERIFY(testutil::writeFile(ans, "#base,imgs\nb.jpg,a.jpg\n"));
+        const QString rep = tmp.filePath(QStringLiteral("rep-gone.txt"));
+        QProcess p;
+        p.setProgram(bin);
+        p.setArguments({"-ini", iniFile, "-prof", "bf", imgs, "-r", ans, "-o", rep, "-sleepEnd", "1"});
+        p.start();
+        QVERIFY(p.waitForStarted(5000));
+        QByteArray out;
+        while (!out.contains("ZZzz..") && p.waitForReadyRead(5000))
+            out += p.readAllStandardOutput();
+        QVERIFY2(out.contains("ZZzz.."), out.constData());
+        QVERIFY(QFile::remove(ans));
+        QVERIFY(p.waitForFinished(8000));
+        out += p.readAllStandardOutput();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY(p.exitCode() != 0);
+        QCOMPARE(splitLines(out).mid(2),
+                 QStringList({"  nNode,4", "  nEdge,3", " sleep(1) ZZzz.. !!", "count,3", "Err: parse error ",
+                              "nRightHit,nSimiHit,total", "0,0,0", "nRightIgn,nSimiIgn,total", "0,0,0"}));
+        QVERIFY(withoutEngineNoise(splitLines(p.readAllStandardError())).contains("  " + ans));
     }
 
     void saveWritesTheDataFile() {
@@ -370,6 +400,86 @@ private slots:
         QVERIFY(sims.value("copy.jpg,orig.png") >= 0.9f);
         QVERIFY(sims.value("orig.png,small.png") >= 0.9f);
         QVERIFY(sims.value("orig.png,other.png") < 0.9f);
+    }
+
+    // Pictures whose 8 x 8 average hashes are known: two copies of one (similarity 1), its
+    // mirror (0 to both) and a picture that shares half of the bits with each of them (0.5).
+    QString avgHashFolder() {
+        const QString dir = tmp.filePath(QStringLiteral("ahx"));
+        if (QFileInfo(dir + "/c.png").exists()) return dir;
+        QDir().mkpath(dir);
+        auto halves = [](int size, bool vertical, bool swap) {
+            QImage img(size, size, QImage::Format_RGB32);
+            img.fill(swap ? Qt::black : Qt::white);
+            QPainter p(&img);
+            p.fillRect(vertical ? QRect(0, 0, size / 2, size) : QRect(0, 0, size, size / 2),
+                       swap ? Qt::white : Qt::black);
+            return img;
+        };
+        halves(64, true, false).save(dir + "/a.png");
+        halves(48, true, false).save(dir + "/a2.png");
+        halves(64, true, true).save(dir + "/b.png");
+        halves(64, false, false).save(dir + "/c.png");
+        return dir;
+    }
+
+    // The 21-band table as printed, zero rows except the given ones (band -> "total,r,s,r+s").
+    static QStringList bandTable(const QMap<int, QString> &rows) {
+        QStringList l{QStringLiteral("ival,total,nRightHit,nSimiHit,nR_S")};
+        for (int i = 20; i >= 0; --i)
+            l << QString::asprintf("%g", double(float(i) * 0.05f)) + QLatin1Char(',') +
+                     rows.value(i, QStringLiteral("0,0,0,0"));
+        return l;
+    }
+
+    void avgHashRunExactLines() {
+        const QString dir = avgHashFolder();
+        const QString right = tmp.filePath(QStringLiteral("ahx-right.txt"));
+        const QString similar = tmp.filePath(QStringLiteral("ahx-simi.txt"));
+        QVERIFY(testutil::writeFile(right, "#base,ahx\na.png,a2.png\nc.png,a.png\n"));
+        QVERIFY(testutil::writeFile(similar, "#base,ahx\nb.png,c.png\na.png,b.png\n"));
+
+        // Only the two copies are similar enough for an edge: one right hit in the top band.
+        RunResult r = prof({"avghash", "9", dir, "-r", right, "-s", similar});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, QStringList());
+        QCOMPARE(r.out.size(), 4 + 22 + 1);
+        QCOMPARE(r.out.at(0), QStringLiteral("MODE,AvgHash"));
+        checkTimeLine(r.out.at(1), QStringLiteral("  "));
+        QCOMPARE(r.out.mid(2), QStringList({"  nNode,4", "  nEdge,1"}) + bandTable({{20, "1,1,0,1"}}) +
+                                   QStringList{QString()});
+
+        // Every pair of nodes, listed in the report file.
+        const QString rep = tmp.filePath(QStringLiteral("rep-ahx.txt"));
+        r = prof({"avghash", "9", dir, "-r", right, "-s", similar, "-bootforce", "-o", rep});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList table = bandTable({{20, "1,1,0,1"}, {10, "3,1,1,2"}, {0, "2,0,1,1"}});
+        QCOMPARE(r.out.mid(2),
+                 QStringList({"  nNode,4", "  nEdge,1", "", "count,6"}) + table + QStringList{QString()});
+        const QStringList l = fileLines(rep);
+        QCOMPARE(l.mid(0, 8), QStringList({"mode,avghashFile.9", "ansRight," + right, "ansSimi," + similar,
+                                           "loadEdge,", "bBootForce,1", "edgeLine,-1", "", "FeaturePara"}));
+        QCOMPARE(l.at(8), QStringLiteral("nbit,8"));
+        QCOMPARE(l.at(9), QStringLiteral("modelIndex,9"));
+        const int at = int(l.indexOf(QStringLiteral("nEdge,1")));
+        QVERIFY(at > 0);
+        QStringList pairs = l.mid(at + 1, 6);
+        pairs.sort();
+        const QString p = dir + QLatin1Char('/');
+        QCOMPARE(pairs, QStringList({p + "a.png," + p + "a2.png,1.00", p + "a.png," + p + "b.png,0.00",
+                                     p + "a.png," + p + "c.png,0.50", p + "a2.png," + p + "b.png,0.00",
+                                     p + "a2.png," + p + "c.png,0.50", p + "b.png," + p + "c.png,0.50"}));
+        QCOMPARE(l.mid(at + 7), QStringList({"", "count,6", ""}) + table);
+    }
+
+    void avgHashPairRun() {
+        const QString dir = avgHashFolder();
+        const QString pairs = tmp.filePath(QStringLiteral("ahx-pairs.txt"));
+        QVERIFY(testutil::writeFile(pairs, "#base,ahx\na2.png,a.png\n// skipped\nb.png,c.png\n"));
+        const RunResult r = prof({"avghash", "9", imgs, "-loadE", pairs, "-r", ansFile});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringList({"MODE,AvgHash", dir + "/a.png," + dir + "/a2.png,1.00",
+                                     dir + "/b.png," + dir + "/c.png,0.50"}));
     }
 
     void avgHashModelThatIsNoAvgHash() {

@@ -3,6 +3,13 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <cstring>
+#include <memory>
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace AuxFile {
 
 QByteArray md5(const QString &path, qint64 limit) {
@@ -31,6 +38,324 @@ QByteArray md5(const QString &path, qint64 limit) {
         if (remaining > 0) remaining -= got;
     }
     return hash.result();
+}
+
+} // namespace AuxFile
+
+namespace {
+
+// Multi-file MD5: a scalar block function for tails and single files, and an eight-lane
+// AVX2 one for many files at once. Both take the state as four words per stream.
+constexpr quint32 kMd5Init[4] = {0x67452301u, 0xefcdab89u, 0x98badcfeu, 0x10325476u};
+
+inline quint32 rol32(quint32 x, int s) {
+    return (x << s) | (x >> (32 - s));
+}
+
+inline quint32 load32(const unsigned char *p) {
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+// The 64 steps: message word index, constant and rotation of each.
+struct Md5Step {
+    int word;
+    quint32 k;
+    int rot;
+};
+constexpr Md5Step kSteps[64] = {
+    {0, 0xd76aa478, 7},   {1, 0xe8c7b756, 12},  {2, 0x242070db, 17},  {3, 0xc1bdceee, 22},
+    {4, 0xf57c0faf, 7},   {5, 0x4787c62a, 12},  {6, 0xa8304613, 17},  {7, 0xfd469501, 22},
+    {8, 0x698098d8, 7},   {9, 0x8b44f7af, 12},  {10, 0xffff5bb1, 17}, {11, 0x895cd7be, 22},
+    {12, 0x6b901122, 7},  {13, 0xfd987193, 12}, {14, 0xa679438e, 17}, {15, 0x49b40821, 22},
+    {1, 0xf61e2562, 5},   {6, 0xc040b340, 9},   {11, 0x265e5a51, 14}, {0, 0xe9b6c7aa, 20},
+    {5, 0xd62f105d, 5},   {10, 0x02441453, 9},  {15, 0xd8a1e681, 14}, {4, 0xe7d3fbc8, 20},
+    {9, 0x21e1cde6, 5},   {14, 0xc33707d6, 9},  {3, 0xf4d50d87, 14},  {8, 0x455a14ed, 20},
+    {13, 0xa9e3e905, 5},  {2, 0xfcefa3f8, 9},   {7, 0x676f02d9, 14},  {12, 0x8d2a4c8a, 20},
+    {5, 0xfffa3942, 4},   {8, 0x8771f681, 11},  {11, 0x6d9d6122, 16}, {14, 0xfde5380c, 23},
+    {1, 0xa4beea44, 4},   {4, 0x4bdecfa9, 11},  {7, 0xf6bb4b60, 16},  {10, 0xbebfbc70, 23},
+    {13, 0x289b7ec6, 4},  {0, 0xeaa127fa, 11},  {3, 0xd4ef3085, 16},  {6, 0x04881d05, 23},
+    {9, 0xd9d4d039, 4},   {12, 0xe6db99e5, 11}, {15, 0x1fa27cf8, 16}, {2, 0xc4ac5665, 23},
+    {0, 0xf4292244, 6},   {7, 0x432aff97, 10},  {14, 0xab9423a7, 15}, {5, 0xfc93a039, 21},
+    {12, 0x655b59c3, 6},  {3, 0x8f0ccc92, 10},  {10, 0xffeff47d, 15}, {1, 0x85845dd1, 21},
+    {8, 0x6fa87e4f, 6},   {15, 0xfe2ce6e0, 10}, {6, 0xa3014314, 15},  {13, 0x4e0811a1, 21},
+    {4, 0xf7537e82, 6},   {11, 0xbd3af235, 10}, {2, 0x2ad7d2bb, 15},  {9, 0xeb86d391, 21}};
+
+void md5BlocksScalar(quint32 s[4], const unsigned char *p, qsizetype nBlocks) {
+    for (; nBlocks > 0; --nBlocks, p += 64) {
+        quint32 x[16];
+        for (int i = 0; i < 16; ++i)
+            x[i] = load32(p + 4 * i);
+        quint32 a = s[0], b = s[1], c = s[2], d = s[3];
+        for (int i = 0; i < 64; ++i) {
+            quint32 f;
+            if (i < 16)
+                f = ((c ^ d) & b) ^ d;
+            else if (i < 32)
+                f = ((b ^ c) & d) ^ c;
+            else if (i < 48)
+                f = b ^ c ^ d;
+            else
+                f = c ^ (b | ~d);
+            const quint32 t = d;
+            d = c;
+            c = b;
+            b = b + rol32(a + f + kSteps[i].k + x[kSteps[i].word], kSteps[i].rot);
+            a = t;
+        }
+        s[0] += a;
+        s[1] += b;
+        s[2] += c;
+        s[3] += d;
+    }
+}
+
+// Hashes the last bytes (fewer than 64 or more) and the padding; `total` is the stream length.
+QByteArray md5Finish(quint32 s[4], const unsigned char *rest, qsizetype n, quint64 total) {
+    const qsizetype whole = n / 64;
+    md5BlocksScalar(s, rest, whole);
+    rest += whole * 64;
+    n -= whole * 64;
+    unsigned char tail[128] = {};
+    std::memcpy(tail, rest, size_t(n));
+    tail[n] = 0x80;
+    const qsizetype tailLen = n < 56 ? 64 : 128;
+    const quint64 bits = total * 8;
+    for (int i = 0; i < 8; ++i)
+        tail[tailLen - 8 + i] = static_cast<unsigned char>(bits >> (8 * i));
+    md5BlocksScalar(s, tail, tailLen / 64);
+    QByteArray out(16, Qt::Uninitialized);
+    for (int w = 0; w < 4; ++w)
+        for (int k = 0; k < 4; ++k)
+            out[4 * w + k] = char(s[w] >> (8 * k));
+    return out;
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+// Eight streams at once; st[w][lane] holds state word w of each lane.
+__attribute__((target("avx2"))) void md5x8Blocks(quint32 st[4][8], const unsigned char *const p[8],
+                                                        qsizetype nBlocks) {
+    __m256i A = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(st[0]));
+    __m256i B = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(st[1]));
+    __m256i C = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(st[2]));
+    __m256i D = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(st[3]));
+    const __m256i ones = _mm256_set1_epi32(-1);
+    for (qsizetype blk = 0; blk < nBlocks; ++blk) {
+        const qsizetype off = blk * 64;
+        __m256i X[16];
+        for (int h = 0; h < 2; ++h) {
+            __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p[0] + off + 32 * h));
+            __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p[1] + off + 32 * h));
+            __m256i r2 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p[2] + off + 32 * h));
+            __m256i r3 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p[3] + off + 32 * h));
+            __m256i r4 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p[4] + off + 32 * h));
+            __m256i r5 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p[5] + off + 32 * h));
+            __m256i r6 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p[6] + off + 32 * h));
+            __m256i r7 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p[7] + off + 32 * h));
+            // 8x8 transpose of 32-bit words: X[8h + w] holds word w of every lane.
+            __m256i t0 = _mm256_unpacklo_epi32(r0, r1), t1 = _mm256_unpackhi_epi32(r0, r1);
+            __m256i t2 = _mm256_unpacklo_epi32(r2, r3), t3 = _mm256_unpackhi_epi32(r2, r3);
+            __m256i t4 = _mm256_unpacklo_epi32(r4, r5), t5 = _mm256_unpackhi_epi32(r4, r5);
+            __m256i t6 = _mm256_unpacklo_epi32(r6, r7), t7 = _mm256_unpackhi_epi32(r6, r7);
+            __m256i u0 = _mm256_unpacklo_epi64(t0, t2), u1 = _mm256_unpackhi_epi64(t0, t2);
+            __m256i u2 = _mm256_unpacklo_epi64(t1, t3), u3 = _mm256_unpackhi_epi64(t1, t3);
+            __m256i u4 = _mm256_unpacklo_epi64(t4, t6), u5 = _mm256_unpackhi_epi64(t4, t6);
+            __m256i u6 = _mm256_unpacklo_epi64(t5, t7), u7 = _mm256_unpackhi_epi64(t5, t7);
+            X[8 * h + 0] = _mm256_permute2x128_si256(u0, u4, 0x20);
+            X[8 * h + 1] = _mm256_permute2x128_si256(u1, u5, 0x20);
+            X[8 * h + 2] = _mm256_permute2x128_si256(u2, u6, 0x20);
+            X[8 * h + 3] = _mm256_permute2x128_si256(u3, u7, 0x20);
+            X[8 * h + 4] = _mm256_permute2x128_si256(u0, u4, 0x31);
+            X[8 * h + 5] = _mm256_permute2x128_si256(u1, u5, 0x31);
+            X[8 * h + 6] = _mm256_permute2x128_si256(u2, u6, 0x31);
+            X[8 * h + 7] = _mm256_permute2x128_si256(u3, u7, 0x31);
+        }
+        const __m256i AA = A, BB = B, CC = C, DD = D;
+#define V_F(x, y, z) _mm256_xor_si256(_mm256_and_si256(_mm256_xor_si256(y, z), x), z)
+#define V_G(x, y, z) _mm256_xor_si256(_mm256_and_si256(_mm256_xor_si256(x, y), z), y)
+#define V_H(x, y, z) _mm256_xor_si256(_mm256_xor_si256(x, y), z)
+#define V_I(x, y, z) _mm256_xor_si256(y, _mm256_or_si256(x, _mm256_xor_si256(z, ones)))
+#define V_STEP(f, w, x, y, z, i, k, s)                                                                  \
+    w = _mm256_add_epi32(w, _mm256_add_epi32(f(x, y, z), _mm256_add_epi32(X[i], _mm256_set1_epi32(int(k))))); \
+    w = _mm256_add_epi32(_mm256_or_si256(_mm256_slli_epi32(w, s), _mm256_srli_epi32(w, 32 - s)), x)
+        V_STEP(V_F, A, B, C, D, 0, 0xd76aa478, 7);   V_STEP(V_F, D, A, B, C, 1, 0xe8c7b756, 12);
+        V_STEP(V_F, C, D, A, B, 2, 0x242070db, 17);  V_STEP(V_F, B, C, D, A, 3, 0xc1bdceee, 22);
+        V_STEP(V_F, A, B, C, D, 4, 0xf57c0faf, 7);   V_STEP(V_F, D, A, B, C, 5, 0x4787c62a, 12);
+        V_STEP(V_F, C, D, A, B, 6, 0xa8304613, 17);  V_STEP(V_F, B, C, D, A, 7, 0xfd469501, 22);
+        V_STEP(V_F, A, B, C, D, 8, 0x698098d8, 7);   V_STEP(V_F, D, A, B, C, 9, 0x8b44f7af, 12);
+        V_STEP(V_F, C, D, A, B, 10, 0xffff5bb1, 17); V_STEP(V_F, B, C, D, A, 11, 0x895cd7be, 22);
+        V_STEP(V_F, A, B, C, D, 12, 0x6b901122, 7);  V_STEP(V_F, D, A, B, C, 13, 0xfd987193, 12);
+        V_STEP(V_F, C, D, A, B, 14, 0xa679438e, 17); V_STEP(V_F, B, C, D, A, 15, 0x49b40821, 22);
+        V_STEP(V_G, A, B, C, D, 1, 0xf61e2562, 5);   V_STEP(V_G, D, A, B, C, 6, 0xc040b340, 9);
+        V_STEP(V_G, C, D, A, B, 11, 0x265e5a51, 14); V_STEP(V_G, B, C, D, A, 0, 0xe9b6c7aa, 20);
+        V_STEP(V_G, A, B, C, D, 5, 0xd62f105d, 5);   V_STEP(V_G, D, A, B, C, 10, 0x02441453, 9);
+        V_STEP(V_G, C, D, A, B, 15, 0xd8a1e681, 14); V_STEP(V_G, B, C, D, A, 4, 0xe7d3fbc8, 20);
+        V_STEP(V_G, A, B, C, D, 9, 0x21e1cde6, 5);   V_STEP(V_G, D, A, B, C, 14, 0xc33707d6, 9);
+        V_STEP(V_G, C, D, A, B, 3, 0xf4d50d87, 14);  V_STEP(V_G, B, C, D, A, 8, 0x455a14ed, 20);
+        V_STEP(V_G, A, B, C, D, 13, 0xa9e3e905, 5);  V_STEP(V_G, D, A, B, C, 2, 0xfcefa3f8, 9);
+        V_STEP(V_G, C, D, A, B, 7, 0x676f02d9, 14);  V_STEP(V_G, B, C, D, A, 12, 0x8d2a4c8a, 20);
+        V_STEP(V_H, A, B, C, D, 5, 0xfffa3942, 4);   V_STEP(V_H, D, A, B, C, 8, 0x8771f681, 11);
+        V_STEP(V_H, C, D, A, B, 11, 0x6d9d6122, 16); V_STEP(V_H, B, C, D, A, 14, 0xfde5380c, 23);
+        V_STEP(V_H, A, B, C, D, 1, 0xa4beea44, 4);   V_STEP(V_H, D, A, B, C, 4, 0x4bdecfa9, 11);
+        V_STEP(V_H, C, D, A, B, 7, 0xf6bb4b60, 16);  V_STEP(V_H, B, C, D, A, 10, 0xbebfbc70, 23);
+        V_STEP(V_H, A, B, C, D, 13, 0x289b7ec6, 4);  V_STEP(V_H, D, A, B, C, 0, 0xeaa127fa, 11);
+        V_STEP(V_H, C, D, A, B, 3, 0xd4ef3085, 16);  V_STEP(V_H, B, C, D, A, 6, 0x04881d05, 23);
+        V_STEP(V_H, A, B, C, D, 9, 0xd9d4d039, 4);   V_STEP(V_H, D, A, B, C, 12, 0xe6db99e5, 11);
+        V_STEP(V_H, C, D, A, B, 15, 0x1fa27cf8, 16); V_STEP(V_H, B, C, D, A, 2, 0xc4ac5665, 23);
+        V_STEP(V_I, A, B, C, D, 0, 0xf4292244, 6);   V_STEP(V_I, D, A, B, C, 7, 0x432aff97, 10);
+        V_STEP(V_I, C, D, A, B, 14, 0xab9423a7, 15); V_STEP(V_I, B, C, D, A, 5, 0xfc93a039, 21);
+        V_STEP(V_I, A, B, C, D, 12, 0x655b59c3, 6);  V_STEP(V_I, D, A, B, C, 3, 0x8f0ccc92, 10);
+        V_STEP(V_I, C, D, A, B, 10, 0xffeff47d, 15); V_STEP(V_I, B, C, D, A, 1, 0x85845dd1, 21);
+        V_STEP(V_I, A, B, C, D, 8, 0x6fa87e4f, 6);   V_STEP(V_I, D, A, B, C, 15, 0xfe2ce6e0, 10);
+        V_STEP(V_I, C, D, A, B, 6, 0xa3014314, 15);  V_STEP(V_I, B, C, D, A, 13, 0x4e0811a1, 21);
+        V_STEP(V_I, A, B, C, D, 4, 0xf7537e82, 6);   V_STEP(V_I, D, A, B, C, 11, 0xbd3af235, 10);
+        V_STEP(V_I, C, D, A, B, 2, 0x2ad7d2bb, 15);  V_STEP(V_I, B, C, D, A, 9, 0xeb86d391, 21);
+#undef V_F
+#undef V_G
+#undef V_H
+#undef V_I
+#undef V_STEP
+        A = _mm256_add_epi32(A, AA);
+        B = _mm256_add_epi32(B, BB);
+        C = _mm256_add_epi32(C, CC);
+        D = _mm256_add_epi32(D, DD);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(st[0]), A);
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(st[1]), B);
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(st[2]), C);
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(st[3]), D);
+}
+
+bool haveX8() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#else
+bool haveX8() {
+    return false;
+}
+void md5x8Blocks(quint32[4][8], const unsigned char *const[8], qsizetype) {}
+#endif
+
+// One stream of the multi-file hash: its file, read buffer and progress.
+struct Md5Lane {
+    static constexpr qsizetype BUF = 128 * 1024;
+    int index = -1; // into the path list; -1: idle
+    std::unique_ptr<QFile> file;
+    QByteArray buf;
+    qsizetype pos = 0, len = 0;
+    quint64 total = 0;
+    bool eof = false;
+    bool failed = false;
+
+    // Makes at least one whole block available unless the file has ended.
+    void fill() {
+        if (len - pos >= 64 || eof) return;
+        std::memmove(buf.data(), buf.constData() + pos, size_t(len - pos));
+        len -= pos;
+        pos = 0;
+        while (len < BUF && !eof) {
+            const qint64 got = file->read(buf.data() + len, BUF - len);
+            if (got < 0) failed = true;
+            if (got <= 0) {
+                eof = true;
+                break;
+            }
+            len += qsizetype(got);
+            if (len - pos >= 64 && len % 64 == 0) break;
+        }
+    }
+};
+
+} // namespace
+
+namespace AuxFile {
+
+QList<QByteArray> md5Files(const QStringList &paths, const std::atomic<bool> *stop) {
+    const int n = int(paths.size());
+    QList<QByteArray> out(n);
+    if (!haveX8() || n < 2) {
+        for (int i = 0; i < n; ++i) {
+            if (stop && stop->load()) break;
+            out[i] = md5(paths[i], -1);
+        }
+        return out;
+    }
+    constexpr int L = 8;
+    Md5Lane lanes[L];
+    quint32 st[4][L];
+    int next = 0;
+    auto start = [&](int k) {
+        Md5Lane &l = lanes[k];
+        l.file.reset();
+        l.index = -1;
+        while (next < n) {
+            const int i = next++;
+            if (paths[i].isEmpty()) continue;
+            auto f = std::make_unique<QFile>(paths[i]);
+            if (!f->open(QIODevice::ReadOnly)) continue;
+            if (l.buf.isEmpty()) l.buf = QByteArray(Md5Lane::BUF, Qt::Uninitialized);
+            l.file = std::move(f);
+            l.index = i;
+            l.pos = l.len = 0;
+            l.total = 0;
+            l.eof = l.failed = false;
+            for (int w = 0; w < 4; ++w)
+                st[w][k] = kMd5Init[w];
+            return;
+        }
+    };
+    for (int k = 0; k < L; ++k)
+        start(k);
+    // Idle lanes hash zeros that nobody reads.
+    const QByteArray zeros(Md5Lane::BUF, '\0');
+    for (;;) {
+        if (stop && stop->load()) break;
+        int active = 0, last = -1;
+        qsizetype blocks = Md5Lane::BUF / 64;
+        for (int k = 0; k < L; ++k) {
+            Md5Lane &l = lanes[k];
+            while (l.index >= 0) {
+                l.fill();
+                if (l.len - l.pos >= 64) break;
+                // The file has ended: its last bytes and the padding, then the next file.
+                if (!l.failed) {
+                    quint32 s[4] = {st[0][k], st[1][k], st[2][k], st[3][k]};
+                    out[l.index] = md5Finish(s, reinterpret_cast<const unsigned char *>(l.buf.constData()) + l.pos,
+                                             l.len - l.pos, l.total + quint64(l.len - l.pos));
+                }
+                start(k);
+            }
+            if (l.index < 0) continue;
+            ++active;
+            last = k;
+            blocks = qMin(blocks, (l.len - l.pos) / 64);
+        }
+        if (active == 0) break;
+        if (active == 1) {
+            // One stream left: the scalar function is faster than eight lanes for one.
+            Md5Lane &l = lanes[last];
+            const qsizetype nb = (l.len - l.pos) / 64;
+            quint32 s[4] = {st[0][last], st[1][last], st[2][last], st[3][last]};
+            md5BlocksScalar(s, reinterpret_cast<const unsigned char *>(l.buf.constData()) + l.pos, nb);
+            for (int w = 0; w < 4; ++w)
+                st[w][last] = s[w];
+            l.pos += nb * 64;
+            l.total += quint64(nb) * 64;
+            continue;
+        }
+        const unsigned char *p[L];
+        for (int k = 0; k < L; ++k)
+            p[k] = reinterpret_cast<const unsigned char *>(lanes[k].index >= 0 ? lanes[k].buf.constData() +
+                                                                                     lanes[k].pos
+                                                                               : zeros.constData());
+        md5x8Blocks(st, p, blocks);
+        for (int k = 0; k < L; ++k) {
+            if (lanes[k].index < 0) continue;
+            lanes[k].pos += blocks * 64;
+            lanes[k].total += quint64(blocks) * 64;
+        }
+    }
+    return out;
 }
 
 } // namespace AuxFile

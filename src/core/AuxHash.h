@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <atomic>
 
 namespace AuxFile {
 
@@ -11,6 +15,13 @@ constexpr qint64 kMd5Piece = 20000000;
 // Raw 16-byte MD5 digest of a file. A negative limit hashes the whole file, a limit of 0 or more
 // only its first limit bytes. Empty when the file cannot be opened or read.
 QByteArray md5(const QString &path, qint64 limit = -1);
+
+// Whole-file digests of several files, in order: for each path the same digest as md5(path, -1)
+// (empty for an empty path and for a file that cannot be opened or read). Where the processor
+// allows, eight files are hashed side by side in vector registers, several times faster than
+// one after the other. When `stop` becomes true the call returns early and the digests not
+// finished by then are empty.
+QList<QByteArray> md5Files(const QStringList &paths, const std::atomic<bool> *stop = nullptr);
 
 } // namespace AuxFile
 

@@ -56,6 +56,13 @@ bool resolveAnswerFile(QString &value, const QString &targetPath) {
     return true;
 }
 
+// A path option that also raises a flag; false only for a missing value.
+bool takePath(QStringList &args, const QString &option, QString *path, bool *flag) {
+    const TakeResult r = takeValue(args, option, path);
+    if (r == TAKE_OK) *flag = true;
+    return r != TAKE_NO_VALUE;
+}
+
 // An integer option: false only for a missing value; a value that is no integer leaves the
 // target unchanged (with a warning) unless zeroOnBad.
 bool takeInt(QStringList &args, const QString &option, int *target, bool zeroOnBad) {
@@ -90,25 +97,9 @@ int ProfOptions::parse(QStringList &args, const QString &targetPath, bool withSl
     }
     if (takeFlag(args, QStringLiteral("-bootforce"))) bBootForce = true;
     if (!takeInt(args, QStringLiteral("-edgeLine"), &edgeLine, false)) return PROF_BAD_INPUT;
-    switch (takeValue(args, QStringLiteral("-o"), &reportPath)) {
-    case TAKE_NO_VALUE:
-        return PROF_BAD_INPUT;
-    case TAKE_OK:
-        bReport = true;
-        break;
-    case TAKE_ABSENT:
-        break;
-    }
+    if (!takePath(args, QStringLiteral("-o"), &reportPath, &bReport)) return PROF_BAD_INPUT;
     if (takeFlag(args, QStringLiteral("-noSummary"))) bSummary = false;
-    switch (takeValue(args, QStringLiteral("-save"), &savePath)) {
-    case TAKE_NO_VALUE:
-        return PROF_BAD_INPUT;
-    case TAKE_OK:
-        bSave = true;
-        break;
-    case TAKE_ABSENT:
-        break;
-    }
+    if (!takePath(args, QStringLiteral("-save"), &savePath, &bSave)) return PROF_BAD_INPUT;
     if (!takeInt(args, QStringLiteral("-sleepEnd"), &sleepEnd, false)) return PROF_BAD_INPUT;
     if (withSleepStart) {
         if (beforeSleepStart) beforeSleepStart();

@@ -61,6 +61,8 @@ int ProfRun::run(const QStringList &args) {
         if (!ok) {
             ProfReport::err(QStringLiteral("detector の指定(int値)が不正です"));
             ProfReport::err(args.at(1));
+            ProfReport::err(QStringLiteral("Err: the detector index must be a decimal integer: ") +
+                            args.at(1));
             return PROF_BAD_INPUT;
         }
         if (detector < 0 || detector >= kUserModels) {
@@ -193,17 +195,16 @@ int ProfRun::runNormal(const QString &targetPath) {
 
 int ProfRun::listAndScore() {
     int status = PROF_OK;
+    // The answers are needed while the pairs are visited, but a read failure is reported where
+    // the scoring starts: after the pair lines and their count.
     PairMultiset right, simi;
+    QStringList unreadable;
     if (opt.bSummary) {
         for (auto [path, list] : {std::pair<QString, PairMultiset *>{opt.ansRight, &right},
                                   std::pair<QString, PairMultiset *>{opt.ansSimi, &simi}}) {
             if (path.isEmpty()) continue;
             QStringList keys;
-            if (!readAnswerFile(path, keys)) {
-                ProfReport::out(QStringLiteral("Err: parse error "));
-                ProfReport::err(QStringLiteral("  ") + path);
-                status = PROF_FAILED;
-            }
+            if (!readAnswerFile(path, keys)) unreadable << path;
             for (const QString &k : keys)
                 list->add(k);
         }
@@ -267,6 +268,12 @@ int ProfRun::listAndScore() {
         }
         report.line(countLine);
         ProfReport::out(countLine);
+    }
+
+    for (const QString &path : unreadable) {
+        ProfReport::out(QStringLiteral("Err: parse error "));
+        ProfReport::err(QStringLiteral("  ") + path);
+        status = PROF_FAILED;
     }
 
     if (opt.bSummary) {

@@ -366,7 +366,103 @@ void DataAvgHashBase::indexLoadedNode(Node *node) {
     setPathKey(1, old == node->path ? QString() : old, node->path, node);
 }
 
+Node *DataAvgHashBase::nodeOfPathIn(const QString &path, int side) {
+    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker dl(&mutex);
+    switch (side) {
+    case 0:
+        return mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path, nullptr);
+    case 1:
+        return mPathNodes.value(path, nullptr);
+    case 2:
+        return mPathNodeq.value(path, nullptr);
+    default:
+        return nullptr;
+    }
+}
+
+void DataAvgHashBase::indexNode(Node *node) {
+    if (!tree.hasPayload(node)) enterTree(node);
+}
+
+void DataAvgHashBase::indexNodes(const QMap<int, Node *> &nodes) {
+    {
+        QMutexLocker dl(&mutex);
+        if (sNs.isEmpty()) return;
+    }
+    int k = 0;
+    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it, ++k) {
+        if (k % 16 == 0 && bStop.load()) return;
+        if (isOwnNode(it.value())) indexLoadedNode(it.value());
+    }
+}
+
+void DataAvgHashBase::relinkIn(Node *node, const std::function<bool(Node *, Node *)> &fellOff,
+                               QList<Node *> &affected) {
+    affected.clear();
+    QString path;
+    {
+        QMutexLocker dl(&mutex);
+        path = node->path;
+    }
+    // Both sides would give the same tree step; it is done once.
+    if (!tree.hasPayload(node))
+        enterTree(node);
+    else
+        tree.update(node);
+    for (int side = 1; side <= 2; ++side) {
+        QList<Edge *> own;
+        {
+            QMutexLocker dl(&mutex);
+            own = (side == 1 ? mNEs : mNEq).values(node);
+        }
+        for (Edge *e : std::as_const(own)) {
+            Node *partner = nullptr;
+            {
+                QMutexLocker dl(&mutex);
+                const QList<Node *> ends = endNodesIn(side, e);
+                if (ends.size() != 2) continue;
+                partner = ends[0] == node ? ends[1] : ends[0];
+            }
+            if (!fellOff(node, partner)) continue;
+            if (!affected.contains(partner)) affected.append(partner);
+            QMutexLocker dl(&mutex);
+            unlinkEdgeIn(e, side);
+            freeEdge(e);
+        }
+        QMutexLocker dl(&mutex);
+        const QString p = pathKeyOf(side, node);
+        if (p != path) setPathKey(side, p, path, node);
+    }
+}
+
+void DataAvgHashBase::rescoreEdgesIn(Node *node) {
+    for (int side = 1; side <= 2; ++side) {
+        QList<Edge *> own;
+        {
+            QMutexLocker dl(&mutex);
+            own = (side == 1 ? mNEs : mNEq).values(node);
+        }
+        for (Edge *e : std::as_const(own)) {
+            QList<Node *> ends;
+            {
+                QMutexLocker dl(&mutex);
+                ends = endNodesIn(side, e);
+            }
+            if (ends.size() != 2) continue;
+            const QByteArray t = simValue(ends[0], ends[1], nullptr);
+            QMutexLocker dl(&mutex);
+            e->simVal = t;
+        }
+    }
+}
+
 // ---- removal and clearing -------------------------------------------------------------------
+
+void DataAvgHashBase::removeNode(Node *node) {
+    QMutexLocker lock(&avgHashMutex);
+    removeNodeIn(node);
+}
 
 void DataAvgHashBase::removeNodeIn(Node *node) {
     {
@@ -512,18 +608,28 @@ void DataAvgHashBase::writeHeader(QDataStream &out) {
         << settingDouble(VIEW_SIM_VAL_LIMIT_EDGE);
 }
 
-namespace {
-
-void storeLimit(int id, int listId, int index, double v) {
+void DataAvgHashBase::storeLimit(int id, int listId, double v) {
     AppSettings::instance()->setDouble(id, v);
     QList<double> list = settingDoubleList(listId);
-    if (index >= 0 && index < list.size()) {
-        list[index] = v;
+    if (iCacheId >= 0 && iCacheId < list.size()) {
+        list[iCacheId] = v;
         AppSettings::instance()->setDoubleList(listId, list);
     }
 }
 
-} // namespace
+bool DataAvgHashBase::takeHeaderBits(qint32 nbit, QDataStream &in) {
+    if (!ImgFeatureAvgHash::isValidBits(nbit)) {
+        // A hash side outside 1..64 cannot come from this program: the header is refused and
+        // nothing of it is taken over.
+        strHeaderError = QStringLiteral("AvgHash data file header rejected: nbit %1 is outside 1 to 64").arg(nbit);
+        Logger::error(strHeaderError);
+        in.setStatus(QDataStream::ReadCorruptData);
+        return false;
+    }
+    if (!featureParam) featureParam = new ImgFeatureAvgHash;
+    featureParam->nbit = nbit;
+    return true;
+}
 
 void DataAvgHashBase::readHeader(QDataStream &in) {
     strHeaderError.clear();
@@ -532,19 +638,10 @@ void DataAvgHashBase::readHeader(QDataStream &in) {
     double high = 0, low = 0, edge = 0;
     in >> high >> low >> edge;
     if (in.status() != QDataStream::Ok) return;
-    if (!ImgFeatureAvgHash::isValidBits(nbit)) {
-        // A hash side outside 1..64 cannot come from this program: the header is refused and
-        // nothing of it is taken over.
-        strHeaderError = QStringLiteral("AvgHash data file header rejected: nbit %1 is outside 1 to 64").arg(nbit);
-        Logger::error(strHeaderError);
-        in.setStatus(QDataStream::ReadCorruptData);
-        return;
-    }
-    if (!featureParam) featureParam = new ImgFeatureAvgHash;
-    featureParam->nbit = nbit;
-    storeLimit(VIEW_SIM_VAL_LIMIT_HIGH, VIEW_SIM_VAL_LIMIT_HIGH_LIST, iCacheId, high);
-    storeLimit(VIEW_SIM_VAL_LIMIT_LOW, VIEW_SIM_VAL_LIMIT_LOW_LIST, iCacheId, low);
-    storeLimit(VIEW_SIM_VAL_LIMIT_EDGE, VIEW_SIM_VAL_LIMIT_EDGE_LIST, iCacheId, edge);
+    if (!takeHeaderBits(nbit, in)) return;
+    storeLimit(VIEW_SIM_VAL_LIMIT_HIGH, VIEW_SIM_VAL_LIMIT_HIGH_LIST, high);
+    storeLimit(VIEW_SIM_VAL_LIMIT_LOW, VIEW_SIM_VAL_LIMIT_LOW_LIST, low);
+    storeLimit(VIEW_SIM_VAL_LIMIT_EDGE, VIEW_SIM_VAL_LIMIT_EDGE_LIST, edge);
 }
 
 void DataAvgHashBase::printDebug() {

@@ -20,6 +20,8 @@
 #include <QMutex>
 #include <QPair>
 
+#include <functional>
+
 class DataAvgHashBase : public Data {
 public:
     DataAvgHashBase();
@@ -32,6 +34,13 @@ public:
     // Takes ownership; a parameter object stored before is not deleted (its owner keeps it).
     void setImgFeature(ImgFeatureAvgHash *param);
     ImgFeatureAvgHash *imgFeature() const { return featureParam; }
+
+    // The node leaves the tree, its edges, the path maps and the node list; not deleted.
+    void removeNode(Node *node) override;
+    // Leaves for a node that has none.
+    void indexNode(Node *node) override;
+    // After a load: every node of this graph's class enters the tree and the target path map.
+    void indexNodes(const QMap<int, Node *> &nodes) override;
 
     bool hasNode(Node *node, int side) override;
     bool hasNode_lock(Node *node, int side) override;
@@ -95,6 +104,17 @@ protected:
     virtual void enterTree(Node *node) = 0;
     // Representative hashes of a node of this graph (copies), for the tree's update.
     virtual QList<FeatureAvgHash> repHashesOf(Node *node) = 0;
+    // The node is of this graph's node class.
+    virtual bool isOwnNode(const Node *node) const = 0;
+
+    // Node under a path (side 1 targets, 2 queries, 0 queries first), any class; null otherwise.
+    Node *nodeOfPathIn(const QString &path, int side);
+    // avgHashMutex held: a new or changed node is re-filed in the tree, each of its edges for
+    // which fellOff(node, partner) holds is deleted (affected lists each such partner once), and
+    // both path maps key the node by its current path.
+    void relinkIn(Node *node, const std::function<bool(Node *, Node *)> &fellOff, QList<Node *> &affected);
+    // avgHashMutex held: every edge of the node with two ends takes the pair's text (simValue).
+    void rescoreEdgesIn(Node *node);
 
     // Data mutex held by the caller for all of these.
     bool memberIn(Node *node, int side);
@@ -115,6 +135,12 @@ protected:
     void sortEdgesIn(int side);
     // avgHashMutex held: node into the side's list and path map (false: path taken).
     bool addNodeIn(Node *node, int side, const QString &path);
+
+    // A header's hash side: taken when it is 1..64; otherwise the header is refused (logged,
+    // kept in headerError, stream marked corrupt) and false.
+    bool takeHeaderBits(qint32 nbit, QDataStream &in);
+    // The setting and, when iCacheId indexes it, the entry of its per-mode list.
+    void storeLimit(int id, int listId, double v);
 
     QString strHeaderError;
 

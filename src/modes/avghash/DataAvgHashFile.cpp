@@ -39,25 +39,7 @@ void DataAvgHashFile::enterTree(Node *node) {
 }
 
 NodeAvgHashFile *DataAvgHashFile::nodeOfPath(const QString &path, int side) {
-    QMutexLocker lock(&avgHashMutex);
-    QMutexLocker dl(&mutex);
-    Node *n = nullptr;
-    if (side == 1)
-        n = mPathNodes.value(path, nullptr);
-    else if (side == 2)
-        n = mPathNodeq.value(path, nullptr);
-    else if (side == 0)
-        n = mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path, nullptr);
-    return dynamic_cast<NodeAvgHashFile *>(n);
-}
-
-void DataAvgHashFile::removeNode(Node *node) {
-    QMutexLocker lock(&avgHashMutex);
-    removeNodeIn(node);
-}
-
-void DataAvgHashFile::indexNode(Node *node) {
-    if (!tree.hasPayload(node)) enterTree(node);
+    return dynamic_cast<NodeAvgHashFile *>(nodeOfPathIn(path, side));
 }
 
 Node *DataAvgHashFile::newNode() {
@@ -180,50 +162,17 @@ QList<Node *> DataAvgHashFile::candidateNodes(Node *node, int compType) {
 
 void DataAvgHashFile::updateNodeEdges(Node *node, QList<NodeAvgHashFile *> &affected) {
     QMutexLocker lock(&avgHashMutex);
-    affected.clear();
     const float limit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-    QString path;
-    FeatureAvgHash h;
-    {
-        QMutexLocker dl(&mutex);
-        path = node->path;
-        if (auto *f = dynamic_cast<NodeAvgHashFile *>(node)) h = f->hash;
-    }
-    for (int side = 1; side <= 2; ++side) {
-        QList<Edge *> own;
-        {
-            QMutexLocker dl(&mutex);
-            own = (side == 1 ? mNEs : mNEq).values(node);
-        }
-        // The tree step gives the same result in the second pass; it is done once.
-        if (side == 1) {
-            if (!tree.hasPayload(node)) {
-                if (!h.isEmpty()) tree.add(h, node);
-            } else {
-                tree.update(node);
-            }
-        }
-        for (Edge *e : std::as_const(own)) {
-            Node *partner = nullptr;
-            {
-                QMutexLocker dl(&mutex);
-                const QList<Node *> ends = endNodesIn(side, e);
-                if (ends.size() != 2) continue;
-                partner = ends[0] == node ? ends[1] : ends[0];
-            }
+    QList<Node *> partners;
+    relinkIn(
+        node,
+        [&](Node *a, Node *b) {
             float s = 0.0f;
-            simValue(node, partner, &s);
-            if (!(s < limit)) continue;
-            if (auto *p = dynamic_cast<NodeAvgHashFile *>(partner))
-                if (!affected.contains(p)) affected.append(p);
-            QMutexLocker dl(&mutex);
-            unlinkEdgeIn(e, side);
-            freeEdge(e);
-        }
-        QMutexLocker dl(&mutex);
-        const QString p = pathKeyOf(side, node);
-        if (p != path) setPathKey(side, p, path, node);
-    }
+            simValue(a, b, &s);
+            return s < limit;
+        },
+        partners);
+    toFileNodes(partners, affected);
 }
 
 int DataAvgHashFile::countEdgesAtLeast(float sim, int side) {
@@ -248,24 +197,6 @@ int DataAvgHashFile::countEdgesAtLeast(float sim, int side) {
     return hi + 1;
 }
 
-void DataAvgHashFile::indexNodes(const QMap<int, Node *> &nodes) {
-    {
-        QMutexLocker dl(&mutex);
-        if (sNs.isEmpty()) return;
-    }
-    int k = 0;
-    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it, ++k) {
-        if (k % 16 == 0 && bStop.load()) return;
-        auto *f = dynamic_cast<NodeAvgHashFile *>(it.value());
-        if (!f) continue;
-        NodeAvgHashFile copy;
-        copyNode(f, &copy);
-        if (!copy.hash.isEmpty()) tree.add(copy.hash, f);
-        QMutexLocker dl(&mutex);
-        setPathKey(1, QString(), copy.path, f);
-    }
-}
-
 bool DataAvgHashFile::renameNode(Node *node, QString &newPath) {
     QMutexLocker lock(&avgHashMutex);
     NodeAvgHashFile copy;
@@ -276,24 +207,7 @@ bool DataAvgHashFile::renameNode(Node *node, QString &newPath) {
     if (!moveToFreeName(oldPath, newPath)) return false;
     copy.path = newPath;
     updateNode(node, &copy);
-    for (int side = 1; side <= 2; ++side) {
-        QList<Edge *> own;
-        {
-            QMutexLocker dl(&mutex);
-            own = (side == 1 ? mNEs : mNEq).values(node);
-        }
-        for (Edge *e : std::as_const(own)) {
-            QList<Node *> ends;
-            {
-                QMutexLocker dl(&mutex);
-                ends = endNodesIn(side, e);
-            }
-            if (ends.size() != 2) continue;
-            const QByteArray t = simValue(ends[0], ends[1], nullptr);
-            QMutexLocker dl(&mutex);
-            e->simVal = t;
-        }
-    }
+    rescoreEdgesIn(node);
     QMutexLocker dl(&mutex);
     for (int side = 1; side <= 2; ++side) {
         const QString key = pathKeyOf(side, node);

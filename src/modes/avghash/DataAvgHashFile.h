@@ -10,8 +10,6 @@ public:
     ~DataAvgHashFile() override;
 
     NodeAvgHashFile *nodeOfPath(const QString &path, int side) override;
-    void removeNode(Node *node) override;
-    void indexNode(Node *node) override;
     Node *newNode() override;
     Node *newNodeOfPath(const QString &path) override;
     Edge *newEdge(Node *a, Node *b, bool force) override;
@@ -21,7 +19,6 @@ public:
     QByteArray simValue(Node *a, Node *b, float *sim) override;
     float similarity_lock(Node *a, Node *b) override;
     float similarity(Node *a, Node *b) override;
-    void indexNodes(const QMap<int, Node *> &nodes) override;
 
     // Adds the node on side 1 or 2 (false: the side already holds its path); side 0 only enters
     // its hash into the tree. The graph owns the node once added.
@@ -59,6 +56,7 @@ protected:
     bool edgeEndsCheckPaths() const override { return true; }
     void enterTree(Node *node) override;
     QList<FeatureAvgHash> repHashesOf(Node *node) override;
+    bool isOwnNode(const Node *node) const override { return dynamic_cast<const NodeAvgHashFile *>(node); }
 
 private:
     bool addNodeIndexed(NodeAvgHashFile *node, int side, bool index);

@@ -44,25 +44,7 @@ void DataAvgHashGroup::enterRepresentatives(Node *node, int type) {
 void DataAvgHashGroup::enterTree(Node *node) { enterRepresentatives(node, settingInt(GRP_SIM_TYPE)); }
 
 NodeAvgHashGroup *DataAvgHashGroup::nodeOfPath(const QString &path, int side) {
-    QMutexLocker lock(&avgHashMutex);
-    QMutexLocker dl(&mutex);
-    Node *n = nullptr;
-    if (side == 1)
-        n = mPathNodes.value(path, nullptr);
-    else if (side == 2)
-        n = mPathNodeq.value(path, nullptr);
-    else if (side == 0)
-        n = mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path, nullptr);
-    return dynamic_cast<NodeAvgHashGroup *>(n);
-}
-
-void DataAvgHashGroup::removeNode(Node *node) {
-    QMutexLocker lock(&avgHashMutex);
-    removeNodeIn(node);
-}
-
-void DataAvgHashGroup::indexNode(Node *node) {
-    if (!tree.hasPayload(node)) enterTree(node);
+    return dynamic_cast<NodeAvgHashGroup *>(nodeOfPathIn(path, side));
 }
 
 Node *DataAvgHashGroup::newNode() {
@@ -244,65 +226,19 @@ QList<Node *> DataAvgHashGroup::candidateNodes(Node *node, int compType) {
 
 void DataAvgHashGroup::updateNodeEdges(Node *node, QList<NodeAvgHashGroup *> &affected) {
     QMutexLocker lock(&avgHashMutex);
-    affected.clear();
-    QString path;
-    {
-        QMutexLocker dl(&mutex);
-        path = node->path;
-    }
-    for (int side = 1; side <= 2; ++side) {
-        QList<Edge *> own;
-        {
-            QMutexLocker dl(&mutex);
-            own = (side == 1 ? mNEs : mNEq).values(node);
-        }
-        // The tree step gives the same result in the second pass; it is done once.
-        if (side == 1) {
-            if (!tree.hasPayload(node))
-                enterRepresentatives(node, settingInt(GRP_SIM_TYPE));
-            else
-                tree.update(node);
-        }
-        for (Edge *e : std::as_const(own)) {
-            Node *partner = nullptr;
-            {
-                QMutexLocker dl(&mutex);
-                const QList<Node *> ends = endNodesIn(side, e);
-                if (ends.size() != 2) continue;
-                partner = ends[0] == node ? ends[1] : ends[0];
-            }
+    QList<Node *> partners;
+    // Only a group pair without any matched hash loses its edge.
+    relinkIn(
+        node,
+        [&](Node *a, Node *b) {
             float f = 0.0f;
-            groupSimValue(node, partner, &f, nullptr, nullptr);
-            if (f != 0.0f) continue;
-            if (auto *p = dynamic_cast<NodeAvgHashGroup *>(partner))
-                if (!affected.contains(p)) affected.append(p);
-            QMutexLocker dl(&mutex);
-            unlinkEdgeIn(e, side);
-            freeEdge(e);
-        }
-        QMutexLocker dl(&mutex);
-        const QString p = pathKeyOf(side, node);
-        if (p != path) setPathKey(side, p, path, node);
-    }
-}
-
-void DataAvgHashGroup::indexNodes(const QMap<int, Node *> &nodes) {
-    {
-        QMutexLocker dl(&mutex);
-        if (sNs.isEmpty()) return;
-    }
-    const int type = settingInt(GRP_SIM_TYPE);
-    int k = 0;
-    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it, ++k) {
-        if (k % 16 == 0 && bStop.load()) return;
-        auto *g = dynamic_cast<NodeAvgHashGroup *>(it.value());
-        if (!g) continue;
-        NodeAvgHashGroup copy;
-        copyNode(g, &copy);
-        enterRepresentatives(g, type);
-        QMutexLocker dl(&mutex);
-        setPathKey(1, QString(), copy.path, g);
-    }
+            groupSimValue(a, b, &f, nullptr, nullptr);
+            return f == 0.0f;
+        },
+        partners);
+    affected.clear();
+    for (Node *n : std::as_const(partners))
+        if (auto *g = dynamic_cast<NodeAvgHashGroup *>(n)) affected.append(g);
 }
 
 void DataAvgHashGroup::readHeaderPrev(QDataStream &in) {
@@ -311,23 +247,9 @@ void DataAvgHashGroup::readHeaderPrev(QDataStream &in) {
     double low = 0, edge = 0;
     in >> nbit >> low >> edge;
     if (in.status() != QDataStream::Ok) return;
-    if (!ImgFeatureAvgHash::isValidBits(nbit)) {
-        strHeaderError = QStringLiteral("AvgHash data file header rejected: nbit %1 is outside 1 to 64").arg(nbit);
-        in.setStatus(QDataStream::ReadCorruptData);
-        return;
-    }
-    if (!featureParam) featureParam = new ImgFeatureAvgHash;
-    featureParam->nbit = nbit;
-    AppSettings::instance()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, low);
-    AppSettings::instance()->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, edge);
-    for (auto [listId, v] : {qMakePair(int(VIEW_SIM_VAL_LIMIT_LOW_LIST), low),
-                             qMakePair(int(VIEW_SIM_VAL_LIMIT_EDGE_LIST), edge)}) {
-        QList<double> list = settingDoubleList(listId);
-        if (iCacheId >= 0 && iCacheId < list.size()) {
-            list[iCacheId] = v;
-            AppSettings::instance()->setDoubleList(listId, list);
-        }
-    }
+    if (!takeHeaderBits(nbit, in)) return;
+    storeLimit(VIEW_SIM_VAL_LIMIT_LOW, VIEW_SIM_VAL_LIMIT_LOW_LIST, low);
+    storeLimit(VIEW_SIM_VAL_LIMIT_EDGE, VIEW_SIM_VAL_LIMIT_EDGE_LIST, edge);
 }
 
 QList<NodeAvgHashGroup *> DataAvgHashGroup::groupNodes() {
@@ -388,24 +310,7 @@ void DataAvgHashGroup::refreshNodeLinks(NodeAvgHashGroup *node) {
         changed = true;
     }
     if (!changed) {
-        for (int side = 1; side <= 2; ++side) {
-            QList<Edge *> own;
-            {
-                QMutexLocker dl(&mutex);
-                own = (side == 1 ? mNEs : mNEq).values(node);
-            }
-            for (Edge *e : std::as_const(own)) {
-                QList<Node *> ends;
-                {
-                    QMutexLocker dl(&mutex);
-                    ends = endNodesIn(side, e);
-                }
-                if (ends.size() != 2) continue;
-                const QByteArray t = groupSimValue(ends[0], ends[1], nullptr, nullptr, nullptr);
-                QMutexLocker dl(&mutex);
-                e->simVal = t;
-            }
-        }
+        rescoreEdgesIn(node);
         return;
     }
     {

@@ -11,8 +11,6 @@ public:
     ~DataAvgHashGroup() override;
 
     NodeAvgHashGroup *nodeOfPath(const QString &path, int side) override;
-    void removeNode(Node *node) override;
-    void indexNode(Node *node) override;
     Node *newNode() override;
     Node *newNodeOfPath(const QString &path) override;
     Edge *newEdge(Node *a, Node *b, bool force) override;
@@ -22,7 +20,6 @@ public:
     QByteArray simValue(Node *a, Node *b, float *fraction) override;
     float similarity_lock(Node *a, Node *b) override;
     float similarity(Node *a, Node *b) override;
-    void indexNodes(const QMap<int, Node *> &nodes) override;
     void readHeaderPrev(QDataStream &in) override;
 
     // Text of the pair and its three figures; a group without hashes gives 0 for all three.
@@ -76,6 +73,7 @@ protected:
     bool edgeEndsCheckPaths() const override { return false; }
     void enterTree(Node *node) override;
     QList<FeatureAvgHash> repHashesOf(Node *node) override;
+    bool isOwnNode(const Node *node) const override { return dynamic_cast<const NodeAvgHashGroup *>(node); }
 
 private:
     void enterRepresentatives(Node *node, int type);

@@ -16,9 +16,9 @@ std::atomic<int> iLastDirWorker{-1};
 } // namespace
 
 ThreadAvgHashFile::ThreadAvgHashFile(Data *data, QStringList targets, bool bReTarget)
-    : ThreadPipeBase(data, targets, bReTarget, &bStop, "src\\ThreadAvgHashFile") {}
+    : ThreadAvgHashPipe(data, targets, bReTarget, &bStop, "src\\ThreadAvgHashFile") {}
 
-ThreadAvgHashFile::~ThreadAvgHashFile() { qDeleteAll(lRetiredEdges); }
+ThreadAvgHashFile::~ThreadAvgHashFile() = default;
 
 void ThreadAvgHashFile::slotStop() { bStop.store(true); }
 
@@ -28,15 +28,12 @@ std::atomic<int> &ThreadAvgHashFile::fileWorkerCounter() { return iLastFileWorke
 std::atomic<int> &ThreadAvgHashFile::dirWorkerCounter() { return iLastDirWorker; }
 
 void ThreadAvgHashFile::beginRun() {
+    ThreadAvgHashPipe::beginRun();
     fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-    sChecked.clear();
     mPairDone.clear();
-    if (DataAvgHashFile *d = avg()) d->deferFrees();
 }
 
-void ThreadAvgHashFile::endRun() {
-    if (DataAvgHashFile *d = avg()) lRetiredEdges += d->endDeferFrees();
-}
+void ThreadAvgHashFile::endRun() { ThreadAvgHashPipe::endRun(); }
 
 void ThreadAvgHashFile::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {
     DataAvgHashFile *d = avg();
@@ -116,28 +113,6 @@ void ThreadAvgHashFile::workItem(const PipeDirItem &item, const std::function<bo
     }
 }
 
-void ThreadAvgHashFile::dropVanished(QList<Node *> &cands) {
-    DataAvgHashFile *d = avg();
-    for (int i = 0; i < cands.size();) {
-        Node *c = cands[i];
-        if (sChecked.contains(c) || !d->hasNode_lock(c, 0)) {
-            ++i;
-            continue;
-        }
-        NodeAvgHashFile cc;
-        d->copyNode(c, &cc);
-        if (!QFile::exists(cc.path)) {
-            d->removeNode(c);
-            emit sig_deleteNode(c);
-            retireNode(c);
-            cands.removeAt(i);
-            continue;
-        }
-        sChecked.insert(c);
-        ++i;
-    }
-}
-
 // Each node is linked as it arrives, while the workers go on decoding: the search and the
 // linking overlap with the hashing instead of following it.
 void ThreadAvgHashFile::edgeNode(Node *n, int compType) {
@@ -176,27 +151,7 @@ void ThreadAvgHashFile::linkPasses(Node *n, int compType) {
             if (!(sim >= fLimit)) continue;
             ++hits;
             const QByteArray text = d->simValue_lock(a, b, nullptr);
-            if (Edge *e = d->edgeBetween_lock(a, b)) {
-                bool changed = false;
-                {
-                    QMutexLocker dl(&d->mutex);
-                    if (e->simVal != text) {
-                        e->simVal = text;
-                        changed = true;
-                    }
-                }
-                if (changed) emit sig_updateEdge(e);
-                continue;
-            }
-            Edge *e = nullptr;
-            try {
-                e = new Edge(d->newEID(), text, level);
-            } catch (const std::bad_alloc &) {
-                fail(QStringLiteral("Failed new Edge()"), "ERR: BAD ALLOC ", __LINE__);
-                return;
-            }
-            d->addEdge(a, b, e, 1);
-            emit sig_newEdge(e);
+            if (!setPairEdge(a, b, text, level)) return;
         }
         // Another search only while at least half of this pass's candidates were linked.
         if (total > 0 && hits * 100 / total < 50) return;

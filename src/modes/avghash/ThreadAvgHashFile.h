@@ -2,11 +2,11 @@
 // AvgHash file pipeline: every image file under the targets gets a node with its average hash;
 // nodes whose hashes are similar enough (VIEW_SIM_VAL_LIMIT_EDGE) are linked. Candidates come
 // from the similarity tree.
-#include "ThreadPipeBase.h"
+#include "ThreadAvgHashPipe.h"
 
 class DataAvgHashFile;
 
-class ThreadAvgHashFile : public ThreadPipeBase {
+class ThreadAvgHashFile : public ThreadAvgHashPipe {
     Q_OBJECT
 
 public:
@@ -29,12 +29,8 @@ protected:
 
 private:
     DataAvgHashFile *avg() const;
-    void dropVanished(QList<Node *> &cands);
     // Search passes of one node: another pass while at least half of the candidates linked.
     void linkPasses(Node *n, int compType);
     QSet<QPair<Node *, Node *>> mPairDone;
-    QList<Edge *> lRetiredEdges;
-    // Nodes whose file was seen to exist during this run (checked once per run).
-    QSet<Node *> sChecked;
     float fLimit = 0.7f;
 };

@@ -12,12 +12,6 @@ ThreadAvgHashFileReNode::ThreadAvgHashFileReNode(Data *data, QList<Node *> nodes
 
 void ThreadAvgHashFileReNode::slotStop() { bStop.store(true); }
 
-QString ThreadAvgHashFileReNode::pathOf(Node *node) {
-    NodeAvgHashFile copy;
-    data->copyNode(node, &copy);
-    return copy.path;
-}
-
 void ThreadAvgHashFileReNode::beginConsumer() {
     fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
     iCompType = settingInt(COMP_TYPE);
@@ -28,12 +22,7 @@ void ThreadAvgHashFileReNode::renode(Node *u) {
     if (!d) return;
     NodeAvgHashFile copy;
     d->copyNode(u, &copy);
-    if (!QFileInfo::exists(copy.path)) {
-        emit sig_deleteNode(u);
-        d->removeNode(u);
-        retireNode(u);
-        return;
-    }
+    if (dropIfGone(u, copy.path)) return;
     FeatureAvgHash hash = copy.hash;
     if (repair) {
         ImgFeatureAvgHash def;

@@ -20,9 +20,9 @@ std::atomic<int> iLastDirWorker{-1};
 } // namespace
 
 ThreadAvgHashGroup::ThreadAvgHashGroup(Data *data, QStringList targets, bool bReTarget)
-    : ThreadPipeBase(data, targets, bReTarget, &bStop, "src\\ThreadAvgHashGroup") {}
+    : ThreadAvgHashPipe(data, targets, bReTarget, &bStop, "src\\ThreadAvgHashGroup") {}
 
-ThreadAvgHashGroup::~ThreadAvgHashGroup() { qDeleteAll(lRetiredEdges); }
+ThreadAvgHashGroup::~ThreadAvgHashGroup() = default;
 
 void ThreadAvgHashGroup::slotStop() { bStop.store(true); }
 
@@ -32,17 +32,14 @@ std::atomic<int> &ThreadAvgHashGroup::fileWorkerCounter() { return iLastFileWork
 std::atomic<int> &ThreadAvgHashGroup::dirWorkerCounter() { return iLastDirWorker; }
 
 void ThreadAvgHashGroup::beginRun() {
+    ThreadAvgHashPipe::beginRun();
     iCompType = settingInt(COMP_TYPE);
     // Sides other than targets (1) and queries (2) do not exist: anything else is a target run.
     if (iCompType != 1 && iCompType != 2) iCompType = 1;
     iGrpSimType = settingInt(GRP_SIM_TYPE);
-    sChecked.clear();
-    if (DataAvgHashGroup *d = avg()) d->deferFrees();
 }
 
-void ThreadAvgHashGroup::endRun() {
-    if (DataAvgHashGroup *d = avg()) lRetiredEdges += d->endDeferFrees();
-}
+void ThreadAvgHashGroup::endRun() { ThreadAvgHashPipe::endRun(); }
 
 void ThreadAvgHashGroup::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {
     DataAvgHashGroup *d = avg();
@@ -132,28 +129,6 @@ void ThreadAvgHashGroup::workItem(const PipeDirItem &item, const std::function<b
     memoryGuard(memCheck);
 }
 
-void ThreadAvgHashGroup::dropVanished(QList<Node *> &cands) {
-    DataAvgHashGroup *d = avg();
-    for (int i = 0; i < cands.size();) {
-        Node *c = cands[i];
-        if (sChecked.contains(c) || !d->hasNode_lock(c, 0)) {
-            ++i;
-            continue;
-        }
-        NodeAvgHashGroup cc;
-        d->copyNode(c, &cc);
-        if (!QFileInfo::exists(cc.path)) {
-            d->removeNode(c);
-            emit sig_deleteNode(c);
-            retireNode(c);
-            cands.removeAt(i);
-            continue;
-        }
-        sChecked.insert(c);
-        ++i;
-    }
-}
-
 void ThreadAvgHashGroup::edgeNode(Node *n, int) {
     DataAvgHashGroup *d = avg();
     QList<NodeAvgHashGroup *> affected;
@@ -178,26 +153,6 @@ void ThreadAvgHashGroup::linkNode(Node *u, int, QSet<QPair<Node *, Node *>> &pai
         float fraction = 0.0f;
         const QByteArray text = d->groupSimValue_lock(a, b, &fraction, nullptr, nullptr);
         if (!(fraction > 0.0f)) continue;
-        if (Edge *e = d->edgeBetween_lock(a, b)) {
-            bool changed = false;
-            {
-                QMutexLocker dl(&d->mutex);
-                if (e->simVal != text) {
-                    e->simVal = text;
-                    changed = true;
-                }
-            }
-            if (changed) emit sig_updateEdge(e);
-            continue;
-        }
-        Edge *e = nullptr;
-        try {
-            e = new Edge(d->newEID(), text, level);
-        } catch (const std::bad_alloc &) {
-            fail(QStringLiteral("Failed new Edge()"), "ERR: BAD ALLOC ", __LINE__);
-            return;
-        }
-        d->addEdge(a, b, e, 1);
-        emit sig_newEdge(e);
+        if (!setPairEdge(a, b, text, level)) return;
     }
 }

@@ -2,11 +2,11 @@
 // AvgHash group pipeline: every folder with images and every zip archive under the targets gets
 // a group node with the hashes of its representative images; groups that the similarity tree
 // offers as candidates are linked when at least one pair of their hashes matches.
-#include "ThreadPipeBase.h"
+#include "ThreadAvgHashPipe.h"
 
 class DataAvgHashGroup;
 
-class ThreadAvgHashGroup : public ThreadPipeBase {
+class ThreadAvgHashGroup : public ThreadAvgHashPipe {
     Q_OBJECT
 
 public:
@@ -28,9 +28,6 @@ protected:
 
 private:
     DataAvgHashGroup *avg() const;
-    void dropVanished(QList<Node *> &cands);
-    QList<Edge *> lRetiredEdges;
-    QSet<Node *> sChecked;
     int iCompType = 1;
     int iGrpSimType = 2;
 };

@@ -19,12 +19,6 @@ ThreadAvgHashGroupReNode::ThreadAvgHashGroupReNode(Data *data, QList<Node *> nod
 
 void ThreadAvgHashGroupReNode::slotStop() { bStop.store(true); }
 
-QString ThreadAvgHashGroupReNode::pathOf(Node *node) {
-    NodeAvgHashGroup copy;
-    data->copyNode(node, &copy);
-    return copy.path;
-}
-
 void ThreadAvgHashGroupReNode::beginConsumer() {
     iCompType = settingInt(COMP_TYPE);
     fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
@@ -36,12 +30,7 @@ void ThreadAvgHashGroupReNode::renode(Node *u) {
     if (!d) return;
     NodeAvgHashGroup copy;
     d->copyNode(u, &copy);
-    if (!QFileInfo::exists(copy.path)) {
-        emit sig_deleteNode(u);
-        d->removeNode(u);
-        retireNode(u);
-        return;
-    }
+    if (dropIfGone(u, copy.path)) return;
     ImgFeatureAvgHash def;
     const ImgFeatureAvgHash *params = d->imgFeature() ? d->imgFeature() : &def;
     QStringList names;
@@ -65,9 +54,10 @@ void ThreadAvgHashGroupReNode::renode(Node *u) {
         hashes = copy.hashes;
     }
     if (names.isEmpty() || hashes.isEmpty()) {
-        // Nothing left to compare: the group leaves the graph; the object is left to its owner.
+        // Nothing left to compare: the group leaves the graph and is freed with the controller.
         emit sig_deleteNode(u);
         d->removeNode(u);
+        retireNode(u);
         return;
     }
     if (hashListsEqual(copy.hashes, hashes, iGrpSimType) && equalStringLists(copy.files, names)) return;

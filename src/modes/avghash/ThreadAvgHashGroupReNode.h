@@ -14,7 +14,6 @@ public:
 protected:
     void beginConsumer() override;
     void renode(Node *u) override;
-    QString pathOf(Node *node) override;
 
 private:
     float fLimit = 0.7f;

@@ -15,7 +15,15 @@ StopFlag ThreadAvgHashReEdge::bStop{false};
 
 ThreadAvgHashReEdge::ThreadAvgHashReEdge(Data *d, QList<Edge *> e, int s) : edges(e), data(d), skip(s) {}
 
-ThreadAvgHashReEdge::~ThreadAvgHashReEdge() = default;
+ThreadAvgHashReEdge::~ThreadAvgHashReEdge() {
+    qDeleteAll(lRetiredNodes);
+    qDeleteAll(lRetiredEdges);
+}
+
+void ThreadAvgHashReEdge::retireNode(Node *node) {
+    QMutexLocker lock(&mutex);
+    if (!lRetiredNodes.contains(node)) lRetiredNodes.append(node);
+}
 
 void ThreadAvgHashReEdge::slotStop() { bStop.store(true); }
 
@@ -33,6 +41,10 @@ QString ThreadAvgHashReEdge::pathOf(Node *node) {
 void ThreadAvgHashReEdge::run() {
     bStop.store(false);
     mPairDone.clear();
+    // Edges deleted during the run are freed with the controller, after the caller has taken
+    // the run's queued signals that may name them.
+    auto *avg = dynamic_cast<DataAvgHashBase *>(data);
+    if (avg) avg->deferFrees();
     PipeChannel<QList<Node *>> ch(settingInt(THREAD_BUFSIZE_REEDGE));
     auto onError = [](const QString &, bool) { bStop.store(true); };
     PipeStage producer([&] { produce(ch); }, [&] { Pipe::endProducer(ch, bStop); }, onError);
@@ -44,6 +56,7 @@ void ThreadAvgHashReEdge::run() {
     if (consumer.isRunning()) consumer.setPriority(p);
     producer.wait();
     consumer.wait();
+    if (avg) lRetiredEdges += avg->endDeferFrees();
 }
 
 bool ThreadAvgHashReEdge::checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch) {
@@ -64,6 +77,7 @@ bool ThreadAvgHashReEdge::checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch) {
         if (!QFileInfo::exists(pathOf(v))) {
             data->removeNode(v);
             emit sig_deleteNode(v);
+            retireNode(v);
             gone = true;
         }
     } else {
@@ -78,6 +92,7 @@ bool ThreadAvgHashReEdge::checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch) {
     if (!QFileInfo::exists(pathOf(t))) {
         data->removeNode(t);
         emit sig_deleteNode(t);
+        retireNode(t);
         progressStep();
     } else if (gone || pathOf(v) == pathOf(t)) {
         progressStep();

@@ -46,5 +46,9 @@ private:
     bool checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch);
     void progressStep();
     QString pathOf(Node *node);
+    // A node taken out of the graph: freed with the controller, after the run's signals.
+    void retireNode(Node *node);
     QSet<QPair<Node *, Node *>> mPairDone;
+    QList<Node *> lRetiredNodes;
+    QList<Edge *> lRetiredEdges;
 };

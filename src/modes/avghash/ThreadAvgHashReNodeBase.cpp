@@ -1,6 +1,7 @@
 #include "ThreadAvgHashReNodeBase.h"
 
 #include "AppSettings.h"
+#include "DataAvgHashBase.h"
 #include "PipeStage.h"
 #include "ThreadPipeBase.h"
 
@@ -12,11 +13,27 @@
 ThreadAvgHashReNodeBase::ThreadAvgHashReNodeBase(Data *d, const QList<Node *> &n, int s, bool r, StopFlag *stop)
     : nodes(n), data(d), skip(s), repair(r), pStop(stop) {}
 
-ThreadAvgHashReNodeBase::~ThreadAvgHashReNodeBase() { qDeleteAll(lRetired); }
+ThreadAvgHashReNodeBase::~ThreadAvgHashReNodeBase() {
+    qDeleteAll(lRetired);
+    qDeleteAll(lRetiredEdges);
+}
 
 void ThreadAvgHashReNodeBase::retireNode(Node *node) {
     QMutexLocker lock(&mutex);
     if (!lRetired.contains(node)) lRetired.append(node);
+}
+
+QString ThreadAvgHashReNodeBase::pathOf(Node *node) {
+    QMutexLocker dl(&data->mutex);
+    return node->path;
+}
+
+bool ThreadAvgHashReNodeBase::dropIfGone(Node *node, const QString &path) {
+    if (QFileInfo::exists(path)) return false;
+    emit sig_deleteNode(node);
+    data->removeNode(node);
+    retireNode(node);
+    return true;
 }
 
 void ThreadAvgHashReNodeBase::progressStep() {
@@ -33,6 +50,10 @@ void ThreadAvgHashReNodeBase::run() {
     }
     pStop->store(false);
     mPairDone.clear();
+    // Edges deleted during the run are freed with the controller, after the caller has taken
+    // the run's queued signals that may name them.
+    auto *avg = dynamic_cast<DataAvgHashBase *>(data);
+    if (avg) avg->deferFrees();
     PipeChannel<Node *> ch(settingInt(THREAD_BUFSIZE_RENODE));
     StopFlag &stop = *pStop;
     auto onError = [this](const QString &, bool) { pStop->store(true); };
@@ -45,6 +66,7 @@ void ThreadAvgHashReNodeBase::run() {
     if (consumer.isRunning()) consumer.setPriority(p);
     producer.wait();
     consumer.wait();
+    if (avg) lRetiredEdges += avg->endDeferFrees();
 }
 
 void ThreadAvgHashReNodeBase::produce(PipeChannel<Node *> &ch) {

@@ -40,8 +40,11 @@ protected:
     // Consumer setup after its start wait, and the work on one node that the graph holds.
     virtual void beginConsumer() = 0;
     virtual void renode(Node *u) = 0;
-    // Path of a node read through a scratch copy of the node's class.
-    virtual QString pathOf(Node *node) = 0;
+    // Path of a node, read under the Data mutex.
+    QString pathOf(Node *node);
+    // When nothing exists at path any more, the node is reported, taken out of the graph and
+    // freed with the controller: true.
+    bool dropIfGone(Node *node, const QString &path);
 
     void progressStep();
     bool stopping() const { return pStop->load(); }
@@ -60,4 +63,5 @@ private:
     void produce(PipeChannel<Node *> &ch);
     void consume(PipeChannel<Node *> &ch);
     QList<Node *> lRetired;
+    QList<Edge *> lRetiredEdges;
 };

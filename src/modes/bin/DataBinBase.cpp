@@ -1,10 +1,13 @@
 #include "DataBinBase.h"
 
 #include "AppSettings.h"
+#include "AuxDust.h"
+#include "AuxFile.h"
 
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <iostream>
 
 DataBinBase::DataBinBase() : iCatRangeS(10, 0), iCatRangeQ(10, 0) {}
 
@@ -363,4 +366,182 @@ void DataBinBase::clearQuery() {
     mPathNodeq.clear();
     mNEq.clear();
     bsEqSorted = false;
+}
+
+QString DataBinBase::lastPart(const QString &path) {
+    return path.section(QLatin1Char('/'), -1);
+}
+
+void DataBinBase::removeNode(Node *node) {
+    if (!node) return;
+    QMutexLocker lock(&binMutex);
+    removeNodeIn(node);
+}
+
+Edge *DataBinBase::newEdge(Node *a, Node *b, bool force) {
+    const QByteArray key = compare_lock(a, b);
+    if (key.isEmpty() && !force) return nullptr;
+    Edge *e = new Edge(newEID(), key, qint8(settingInt(EDGE_LEVEL_DEF)));
+    addEdge(a, b, e, 1);
+    return e;
+}
+
+bool DataBinBase::isSimilar(Node *a, Node *b, QByteArray *key) {
+    const QByteArray k = compare_lock(a, b);
+    if (key) *key = k;
+    return !k.isEmpty();
+}
+
+QByteArray DataBinBase::compare_lock(Node *a, Node *b) {
+    QMutexLocker lock(&binMutex);
+    return compare(a, b);
+}
+
+QList<Node *> DataBinBase::featureKeys(const QByteArray &key) {
+    QMutexLocker lock(&binMutex);
+    const QList<Node *> all = mFN.values(key);
+    QList<Node *> out;
+    // Each node once, kept at its last occurrence.
+    for (int i = 0; i < all.size(); ++i)
+        if (all.lastIndexOf(all[i]) == i) out.append(all[i]);
+    return out;
+}
+
+void DataBinBase::sortEdges_lock(int side) {
+    QMutexLocker lock(&binMutex);
+    sortEdgesIn(side);
+}
+
+void DataBinBase::sortEdges(int side) {
+    sortEdgesIn(side);
+}
+
+void DataBinBase::indexNodes(const QMap<int, Node *> &nodes) {
+    int k = 0;
+    QMutexLocker dl(&mutex);
+    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it, ++k) {
+        if (k % 16 == 0 && bStop.load()) return;
+        QString path;
+        for (const QByteArray &d : digestsOf(it.value(), &path))
+            mFN.insert(d, it.value());
+        mPathNodes.insert(path, it.value());
+    }
+}
+
+void DataBinBase::copyNode(Node *src, Node *dst) {
+    Data::copyNode(src, dst);
+}
+
+Node *DataBinBase::nodeOfPathIn(const QString &path, int side) {
+    QMutexLocker lock(&binMutex);
+    QMutexLocker dl(&mutex);
+    if (side == 1) return mPathNodes.value(path);
+    if (side == 2) return mPathNodeq.value(path);
+    if (side == 0) return mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path);
+    return nullptr;
+}
+
+bool DataBinBase::addNodeIn(Node *node, int side, const QList<QByteArray> &digests) {
+    if (!node) return false;
+    // The path is cleaned outside the locks (it costs more than the rest); the node may be one
+    // that was in the graph before, so its fields are read and written under the lock.
+    QString raw;
+    {
+        QMutexLocker dl(&mutex);
+        raw = node->path;
+    }
+    const QString clean = absCleanPath(raw);
+    QMutexLocker lock(&binMutex);
+    QMutexLocker dl(&mutex);
+    node->path = node->path == raw ? clean : absCleanPath(node->path);
+    if ((side == 1 && mPathNodes.contains(node->path)) || (side == 2 && mPathNodeq.contains(node->path)))
+        return false;
+    bEdit = true;
+    if (side == 1)
+        addNodeS(node);
+    else if (side == 2)
+        addNodeQ(node);
+    for (const QByteArray &d : digests)
+        mFN.insert(d, node);
+    if (side == 1)
+        mPathNodes.insert(node->path, node);
+    else if (side == 2)
+        mPathNodeq.insert(node->path, node);
+    return true;
+}
+
+void DataBinBase::rekeyEdgesIn(Node *node) {
+    QMutexLocker dl(&mutex);
+    for (int side = 1; side <= 2; ++side) {
+        QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
+        // A copy: compare may unlink and delete an edge of the pair (a group without digests);
+        // such an edge has no end nodes left and is only compared as a pointer.
+        const QList<Edge *> edges = map.values(node);
+        for (Edge *e : edges) {
+            const QList<Node *> ends = endNodesIn(map, e);
+            if (ends.size() != 2) continue;
+            const QByteArray key = compare(ends[0], ends[1]);
+            if ((side == 1 ? sEs : sEq).contains(e)) e->simVal = key;
+        }
+    }
+}
+
+bool DataBinBase::renameNodeWith(Node *node, Node &copy, QString &newPath,
+                                 const std::function<bool(const QString &, QString &)> &move) {
+    if (!node) return false;
+    QMutexLocker lock(&binMutex);
+    Data::copyNode(node, &copy);
+    newPath = absCleanPath(newPath);
+    if (newPath == copy.path) return true;
+    if (!move(copy.path, newPath)) return false;
+    copy.path = newPath;
+    updateNode(node, &copy);
+    rekeyEdgesIn(node);
+    rekeyPathIn(node, newPath);
+    return true;
+}
+
+bool DataBinBase::deleteNodeWith(Node *node, QString &dustPath,
+                                 const std::function<bool(const QString &, QString &)> &move) {
+    if (!node) return false;
+    QMutexLocker lock(&binMutex);
+    Node copy;
+    Data::copyNode(node, &copy);
+    if (pathTaken(copy.path)) {
+        QString target = dustPathOf(copy.path);
+        const bool ok = move(copy.path, target);
+        dustPath = target;
+        // The file or folder stays where it was, so does its node.
+        if (!ok) return false;
+    }
+    removeNodeIn(node);
+    return true;
+}
+
+void DataBinBase::printDebugAs(const char *name, bool pathMaps) {
+    QMutexLocker lock(&binMutex);
+    QMutexLocker dl(&mutex);
+    auto out = [](const QString &s) { std::cout << s.toLocal8Bit().constData() << std::endl; };
+    auto mapStats = [&](const char *map, int size, int ukeys, int vals) {
+        out(QStringLiteral("  %1:").arg(QLatin1String(map)));
+        out(QStringLiteral("    size()=%1").arg(size));
+        out(QStringLiteral("    ukey.size()=%1").arg(ukeys));
+        out(QStringLiteral("     val.size()=%1").arg(vals));
+    };
+    out(QStringLiteral("%1::printDebug()").arg(QLatin1String(name)));
+    out(QStringLiteral("  strDirBase=") + strDirBase);
+    out(QStringLiteral("  uniNID=%1").arg(uniNID));
+    out(QStringLiteral("  uniEID=%1").arg(uniEID));
+    out(QStringLiteral("  sNs.size()=%1").arg(sNs.size()));
+    out(QStringLiteral("  sEs.size()=%1").arg(sEs.size()));
+    out(QStringLiteral("  sEq.size()=%1").arg(sEq.size()));
+    if (pathMaps) {
+        out(QStringLiteral("  mPathNodes.size()=%1").arg(mPathNodes.size()));
+        out(QStringLiteral("  mPathNodeq.size()=%1").arg(mPathNodeq.size()));
+    }
+    mapStats("mFN", int(mFN.size()), int(mFN.uniqueKeys().size()), int(mFN.values().size()));
+    mapStats("mNEs", int(mNEs.size()), int(mNEs.uniqueKeys().size()), int(mNEs.values().size()));
+    mapStats("mNEq", int(mNEq.size()), int(mNEq.uniqueKeys().size()), int(mNEq.values().size()));
+    out(QStringLiteral("  bsEsSorted:%1").arg(bsEsSorted ? 1 : 0));
+    out(QStringLiteral("  bsEqSorted:%1").arg(bsEqSorted ? 1 : 0));
 }

@@ -17,10 +17,25 @@
 #include <QMultiMap>
 #include <QMutex>
 
+#include <functional>
+
 class DataBinBase : public Data {
 public:
     DataBinBase();
     ~DataBinBase() override;
+
+    // Data operations with the same body in the file and the group graph.
+    void removeNode(Node *node) override;
+    Edge *newEdge(Node *a, Node *b, bool force) override;
+    bool isSimilar(Node *a, Node *b, QByteArray *key) override;
+    QByteArray compare_lock(Node *a, Node *b) override;
+    // The nodes indexed under the digest, newest first, each once.
+    QList<Node *> featureKeys(const QByteArray &key) override;
+    void sortEdges_lock(int side) override;
+    void sortEdges(int side) override;
+    // Called once by the data-file reader at the end of a load (no other user yet).
+    void indexNodes(const QMap<int, Node *> &nodes) override;
+    void copyNode(Node *src, Node *dst) override;
 
     // digest -> node; newest entries of one digest first.
     QMultiMap<QByteArray, Node *> mFN;
@@ -36,8 +51,12 @@ public:
     bool removeEdgeBetween(Node *a, Node *b);
     // Exactly two end nodes, or an empty list and the broken edge unlinked.
     void nodesOfEdge(Edge *edge, QList<Node *> &out, int side) override;
+    // The argument orders other callers use.
+    void nodesOfEdge(Edge *edge, QList<Node *> *out, int side) { nodesOfEdge(edge, *out, side); }
+    void nodesOfEdge(Edge *edge, int side, QList<Node *> *out) { nodesOfEdge(edge, *out, side); }
     QList<Edge *> edgesOfNodes(const QList<Node *> &nodes, int side) override;
     QList<Node *> linkedNodes(Node *node, int side) override;
+    void linkedNodes(QList<Node *> &out, Node *node, int side) { out = linkedNodes(node, side); }
     // Distinct digests in ascending byte order.
     QList<QByteArray> md5Keys();
     // The node is in the graph: its path maps to it on one side. O(log n); the pointer must
@@ -45,6 +64,9 @@ public:
     bool holdsNode(Node *node);
     // categoryRange of the file and group views.
     void categoryRange(int category, int side, int *first, int *end);
+    void categoryRange(int category, int side, int &first, int &end) {
+        categoryRange(category, side, &first, &end);
+    }
     void clear();
     void clearAndCache();
     void clearQuery();
@@ -59,6 +81,26 @@ protected:
     // Category prefixes of the view, in sorted order; category c is prefixes[c - firstCategory].
     virtual QList<QByteArray> categoryPrefixes() const = 0;
     virtual int firstCategory() const = 0;
+    // Every digest a stored node holds (the file's MD5, or a group's whole list); the node is
+    // read through a copy.
+    virtual QList<QByteArray> digestsOf(Node *node, QString *path) = 0;
+
+    // The last "/" part of a path, empty parts kept (the name compared by the match keys).
+    static QString lastPart(const QString &path);
+
+    // The bodies behind the node-of-path, add, rename and delete operations of both graphs.
+    Node *nodeOfPathIn(const QString &path, int side);
+    bool addNodeIn(Node *node, int side, const QList<QByteArray> &digests);
+    // move(old path, wanted path in / path used out) -> moved. Expects binMutex free.
+    bool renameNodeWith(Node *node, Node &copy, QString &newPath,
+                        const std::function<bool(const QString &, QString &)> &move);
+    // Expects binMutex free. A failed move leaves the graph unchanged and gives false.
+    bool deleteNodeWith(Node *node, QString &dustPath,
+                        const std::function<bool(const QString &, QString &)> &move);
+    // New keys for every edge of the node on both sides (binMutex held). An edge that compare
+    // itself deleted is not touched again.
+    void rekeyEdgesIn(Node *node);
+    void printDebugAs(const char *name, bool pathMaps);
 
     // All of these expect binMutex held; they take the Data mutex themselves.
     QList<Node *> endNodesIn(const QMultiMap<Node *, Edge *> &map, Edge *edge) const;

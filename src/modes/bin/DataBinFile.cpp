@@ -11,12 +11,6 @@
 #include <iostream>
 #include <limits>
 
-namespace {
-QString lastPart(const QString &path) {
-    return path.section(QLatin1Char('/'), -1);
-}
-} // namespace
-
 DataBinFile::DataBinFile() {
     registerDataClass<DataBinFile>(1, false);
 }
@@ -28,22 +22,14 @@ QList<QByteArray> DataBinFile::categoryPrefixes() const {
 }
 
 NodeBinFile *DataBinFile::nodeOfPath(const QString &path, int side) {
-    QMutexLocker lock(&binMutex);
-    QMutexLocker dl(&mutex);
-    Node *n = nullptr;
-    if (side == 1)
-        n = mPathNodes.value(path);
-    else if (side == 2)
-        n = mPathNodeq.value(path);
-    else if (side == 0)
-        n = mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path);
-    return dynamic_cast<NodeBinFile *>(n);
+    return dynamic_cast<NodeBinFile *>(nodeOfPathIn(path, side));
 }
 
-void DataBinFile::removeNode(Node *node) {
-    if (!node) return;
-    QMutexLocker lock(&binMutex);
-    removeNodeIn(node);
+QList<QByteArray> DataBinFile::digestsOf(Node *node, QString *path) {
+    NodeBinFile copy;
+    Data::copyNode(node, &copy);
+    if (path) *path = copy.path;
+    return {copy.baMd5};
 }
 
 void DataBinFile::indexNode(Node *node) {
@@ -74,29 +60,10 @@ Node *DataBinFile::newNodeOfPath(const QString &path) {
     return node;
 }
 
-Edge *DataBinFile::newEdge(Node *a, Node *b, bool force) {
-    const QByteArray key = compare_lock(a, b);
-    if (key.isEmpty() && !force) return nullptr;
-    Edge *e = new Edge(newEID(), key, qint8(settingInt(EDGE_LEVEL_DEF)));
-    addEdge(a, b, e, 1);
-    return e;
-}
-
 QList<Node *> DataBinFile::candidateNodes(Node *node, int compType) {
     QList<Node *> out;
     neighbourCandidates(node, out, compType);
     return out;
-}
-
-bool DataBinFile::isSimilar(Node *a, Node *b, QByteArray *key) {
-    const QByteArray k = compare_lock(a, b);
-    if (key) *key = k;
-    return !k.isEmpty();
-}
-
-QByteArray DataBinFile::compare_lock(Node *a, Node *b) {
-    QMutexLocker lock(&binMutex);
-    return compare(a, b);
 }
 
 QByteArray DataBinFile::compare(Node *a, Node *b) {
@@ -108,93 +75,18 @@ QByteArray DataBinFile::compare(Node *a, Node *b) {
     return lastPart(ca.path) == lastPart(cb.path) ? QByteArrayLiteral("1:1") : QByteArrayLiteral("1:0");
 }
 
-QList<Node *> DataBinFile::featureKeys(const QByteArray &key) {
-    QMutexLocker lock(&binMutex);
-    const QList<Node *> all = mFN.values(key);
-    QList<Node *> out;
-    // Each node once, kept at its last occurrence.
-    for (int i = 0; i < all.size(); ++i)
-        if (all.lastIndexOf(all[i]) == i) out.append(all[i]);
-    return out;
-}
-
-void DataBinFile::sortEdges_lock(int side) {
-    QMutexLocker lock(&binMutex);
-    sortEdgesIn(side);
-}
-
-void DataBinFile::sortEdges(int side) {
-    sortEdgesIn(side);
-}
-
-void DataBinFile::indexNodes(const QMap<int, Node *> &nodes) {
-    int k = 0;
-    QMutexLocker dl(&mutex);
-    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it, ++k) {
-        if (k % 16 == 0 && bStop.load()) return;
-        NodeBinFile copy;
-        Data::copyNode(it.value(), &copy);
-        mFN.insert(copy.baMd5, it.value());
-        mPathNodes.insert(copy.path, it.value());
-    }
-}
-
-void DataBinFile::copyNode(Node *src, Node *dst) {
-    Data::copyNode(src, dst);
-}
-
 void DataBinFile::printDebug() {
-    QMutexLocker lock(&binMutex);
-    QMutexLocker dl(&mutex);
-    auto out = [](const QString &s) { std::cout << s.toLocal8Bit().constData() << std::endl; };
-    auto mapStats = [&](const char *name, int size, int ukeys, int vals) {
-        out(QStringLiteral("  %1:").arg(QLatin1String(name)));
-        out(QStringLiteral("    size()=%1").arg(size));
-        out(QStringLiteral("    ukey.size()=%1").arg(ukeys));
-        out(QStringLiteral("     val.size()=%1").arg(vals));
-    };
-    out(QStringLiteral("DataBinFile::printDebug()"));
-    out(QStringLiteral("  strDirBase=") + strDirBase);
-    out(QStringLiteral("  uniNID=%1").arg(uniNID));
-    out(QStringLiteral("  uniEID=%1").arg(uniEID));
-    out(QStringLiteral("  sNs.size()=%1").arg(sNs.size()));
-    out(QStringLiteral("  sEs.size()=%1").arg(sEs.size()));
-    out(QStringLiteral("  sEq.size()=%1").arg(sEq.size()));
-    out(QStringLiteral("  mPathNodes.size()=%1").arg(mPathNodes.size()));
-    out(QStringLiteral("  mPathNodeq.size()=%1").arg(mPathNodeq.size()));
-    mapStats("mFN", int(mFN.size()), int(mFN.uniqueKeys().size()), int(mFN.values().size()));
-    mapStats("mNEs", int(mNEs.size()), int(mNEs.uniqueKeys().size()), int(mNEs.values().size()));
-    mapStats("mNEq", int(mNEq.size()), int(mNEq.uniqueKeys().size()), int(mNEq.values().size()));
-    out(QStringLiteral("  bsEsSorted:%1").arg(bsEsSorted ? 1 : 0));
-    out(QStringLiteral("  bsEqSorted:%1").arg(bsEqSorted ? 1 : 0));
+    printDebugAs("DataBinFile", true);
 }
 
 bool DataBinFile::addNode(NodeBinFile *node, int side) {
     if (!node) return false;
-    // The path is cleaned outside the locks (it costs more than the rest); the node may
-    // be one that was in the graph before, so its fields are read and written under the lock.
-    QString raw;
+    QByteArray md5;
     {
         QMutexLocker dl(&mutex);
-        raw = node->path;
+        md5 = node->baMd5;
     }
-    const QString clean = absCleanPath(raw);
-    QMutexLocker lock(&binMutex);
-    QMutexLocker dl(&mutex);
-    node->path = node->path == raw ? clean : absCleanPath(node->path);
-    if ((side == 1 && mPathNodes.contains(node->path)) || (side == 2 && mPathNodeq.contains(node->path)))
-        return false;
-    bEdit = true;
-    if (side == 1)
-        addNodeS(node);
-    else if (side == 2)
-        addNodeQ(node);
-    mFN.insert(node->baMd5, node);
-    if (side == 1)
-        mPathNodes.insert(node->path, node);
-    else if (side == 2)
-        mPathNodeq.insert(node->path, node);
-    return true;
+    return addNodeIn(node, side, {md5});
 }
 
 QByteArray DataBinFile::indexedDigestIn(Node *node, const QByteArray &hint) const {
@@ -296,48 +188,12 @@ void DataBinFile::updateNodeEdges(Node *node, QList<NodeBinFile *> &out) {
 }
 
 bool DataBinFile::renameNode(NodeBinFile *node, QString &newPath) {
-    if (!node) return false;
-    QMutexLocker lock(&binMutex);
     NodeBinFile copy;
-    Data::copyNode(node, &copy);
-    newPath = absCleanPath(newPath);
-    if (newPath == copy.path) return true;
-    if (!moveToFreeName(copy.path, newPath)) return false;
-    copy.path = newPath;
-    updateNode(node, &copy);
-    QMutexLocker dl(&mutex);
-    for (int side = 1; side <= 2; ++side) {
-        QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
-        for (Edge *e : map.values(node)) {
-            const QList<Node *> ends = endNodesIn(map, e);
-            if (ends.size() == 2) e->simVal = compare(ends[0], ends[1]);
-        }
-    }
-    // re-key the old path
-    for (QMap<QString, Node *> *map : {&mPathNodes, &mPathNodeq}) {
-        for (auto it = map->begin(); it != map->end(); ++it)
-            if (it.value() == node) {
-                map->erase(it);
-                map->insert(newPath, node);
-                break;
-            }
-    }
-    return true;
+    return renameNodeWith(node, copy, newPath,
+                          [](const QString &from, QString &to) { return moveToFreeName(from, to); });
 }
 
 bool DataBinFile::deleteNode(NodeBinFile *node, QString &dustPath) {
-    if (!node) return false;
-    QMutexLocker lock(&binMutex);
-    NodeBinFile copy;
-    Data::copyNode(node, &copy);
-    if (isFile(copy.path) || pathTaken(copy.path)) {
-        QString target = dustPathOf(copy.path);
-        if (!moveToFreeName(copy.path, target)) {
-            dustPath = target;
-            return false; // the file stays, so does its node
-        }
-        dustPath = target;
-    }
-    removeNodeIn(node);
-    return true;
+    return deleteNodeWith(node, dustPath,
+                          [](const QString &from, QString &to) { return moveToFreeName(from, to); });
 }

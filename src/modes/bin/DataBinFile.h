@@ -10,21 +10,15 @@ public:
     DataBinFile();
     ~DataBinFile() override;
 
+    // removeNode, newEdge, isSimilar, compare_lock, featureKeys, sortEdges(_lock), indexNodes
+    // and copyNode come from DataBinBase.
     NodeBinFile *nodeOfPath(const QString &path, int side) override;
-    void removeNode(Node *node) override;
     void indexNode(Node *node) override;
     Node *newNode() override;
     Node *newNodeOfPath(const QString &path) override;
-    Edge *newEdge(Node *a, Node *b, bool force) override;
     QList<Node *> candidateNodes(Node *node, int compType) override;
-    bool isSimilar(Node *a, Node *b, QByteArray *key) override;
-    QByteArray compare_lock(Node *a, Node *b) override;
+    // "1:1" same digest and file name, "1:0" same digest, other name; empty otherwise.
     QByteArray compare(Node *a, Node *b) override;
-    QList<Node *> featureKeys(const QByteArray &key) override;
-    void sortEdges_lock(int side) override;
-    void sortEdges(int side) override;
-    void indexNodes(const QMap<int, Node *> &nodes) override;
-    void copyNode(Node *src, Node *dst) override;
     void printDebug() override;
 
     // Adds a node on side 1 or 2 (false when the side already holds its path); side 0 only
@@ -53,6 +47,7 @@ public:
 protected:
     QList<QByteArray> categoryPrefixes() const override;
     int firstCategory() const override { return 6; }
+    QList<QByteArray> digestsOf(Node *node, QString *path) override;
 
 private:
     QByteArray indexedDigestIn(Node *node, const QByteArray &hint) const;

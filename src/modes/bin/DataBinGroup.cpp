@@ -15,10 +15,6 @@
 #include <iostream>
 
 namespace {
-QString lastPart(const QString &path) {
-    return path.section(QLatin1Char('/'), -1);
-}
-
 QList<FileData> safeZipEntries(const QString &path) {
     QList<FileData> entries;
     readZipEntries(path, entries, true, true);
@@ -79,22 +75,14 @@ QList<QByteArray> DataBinGroup::representativeDigests(const QList<QByteArray> &m
 }
 
 NodeBinGroup *DataBinGroup::nodeOfPath(const QString &path, int side) {
-    QMutexLocker lock(&binMutex);
-    QMutexLocker dl(&mutex);
-    Node *n = nullptr;
-    if (side == 1)
-        n = mPathNodes.value(path);
-    else if (side == 2)
-        n = mPathNodeq.value(path);
-    else if (side == 0)
-        n = mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path);
-    return dynamic_cast<NodeBinGroup *>(n);
+    return dynamic_cast<NodeBinGroup *>(nodeOfPathIn(path, side));
 }
 
-void DataBinGroup::removeNode(Node *node) {
-    if (!node) return;
-    QMutexLocker lock(&binMutex);
-    removeNodeIn(node);
+QList<QByteArray> DataBinGroup::digestsOf(Node *node, QString *path) {
+    NodeBinGroup copy;
+    Data::copyNode(node, &copy);
+    if (path) *path = copy.path;
+    return copy.lMd5;
 }
 
 void DataBinGroup::indexNode(Node *node) {
@@ -129,33 +117,28 @@ Node *DataBinGroup::newNodeOfPath(const QString &path) {
     return node;
 }
 
-Edge *DataBinGroup::newEdge(Node *a, Node *b, bool force) {
-    const QByteArray key = compare_lock(a, b);
-    if (key.isEmpty() && !force) return nullptr;
-    Edge *e = new Edge(newEID(), key, qint8(settingInt(EDGE_LEVEL_DEF)));
-    addEdge(a, b, e, 1);
-    return e;
-}
-
 QList<Node *> DataBinGroup::candidateNodes(Node *node, int compType) {
     QList<Node *> out;
     neighbourCandidates(node, out, compType);
     return out;
 }
 
-bool DataBinGroup::isSimilar(Node *a, Node *b, QByteArray *key) {
-    const QByteArray k = compare_lock(a, b);
-    if (key) *key = k;
-    return !k.isEmpty();
+namespace {
+// The names the digests stand for: a zip also lists members that are not images, which have no
+// digest, so its digests pair with its image names.
+QStringList digestNames(const NodeBinGroup &g) {
+    if (g.lFileName.size() == g.lMd5.size()) return g.lFileName;
+    QStringList images;
+    for (const QString &n : g.lFileName)
+        if (isImageFile(n)) images.append(n);
+    return images.size() == g.lMd5.size() ? images : g.lFileName;
 }
-
-QByteArray DataBinGroup::compare_lock(Node *a, Node *b) {
-    QMutexLocker lock(&binMutex);
-    return compare(a, b);
-}
+} // namespace
 
 void DataBinGroup::completeDigestsIn(Node *node, NodeBinGroup &copy) {
-    if (copy.lFileName.size() == copy.lMd5.size()) return;
+    // One digest per image name: the list is complete (for up to four images the
+    // representatives already are every image).
+    if (digestNames(copy).size() == copy.lMd5.size()) return;
     QList<QByteArray> full;
     if (copy.bDir)
         groupMd5ListOfDir(copy.path, copy.lFileName, &full, 3);
@@ -205,13 +188,14 @@ QByteArray DataBinGroup::compare(Node *a, Node *b) {
     }
     QMap<QByteArray, int> dFlags;
     QMap<QString, int> nFlags;
-    for (int i = 0; i < A.size() && i < ca.lFileName.size(); ++i) {
+    const QStringList namesOfA = digestNames(ca), namesOfB = digestNames(cb);
+    for (int i = 0; i < A.size() && i < namesOfA.size(); ++i) {
         dFlags[A[i]] |= 1;
-        nFlags[ca.lFileName[i]] |= 1;
+        nFlags[namesOfA[i]] |= 1;
     }
-    for (int i = 0; i < B.size() && i < cb.lFileName.size(); ++i) {
+    for (int i = 0; i < B.size() && i < namesOfB.size(); ++i) {
         dFlags[B[i]] |= 2;
-        nFlags[cb.lFileName[i]] |= 2;
+        nFlags[namesOfB[i]] |= 2;
     }
     int common = 0, onlyA = 0, onlyB = 0, namesA = 0, namesB = 0;
     for (int f : dFlags) {
@@ -241,85 +225,18 @@ QByteArray DataBinGroup::compare(Node *a, Node *b) {
     return key + ".." + QByteArray::number(common * 100 / minSize);
 }
 
-QList<Node *> DataBinGroup::featureKeys(const QByteArray &key) {
-    QMutexLocker lock(&binMutex);
-    const QList<Node *> all = mFN.values(key);
-    QList<Node *> out;
-    for (int i = 0; i < all.size(); ++i)
-        if (all.lastIndexOf(all[i]) == i) out.append(all[i]);
-    return out;
-}
-
-void DataBinGroup::sortEdges_lock(int side) {
-    QMutexLocker lock(&binMutex);
-    sortEdgesIn(side);
-}
-
-void DataBinGroup::sortEdges(int side) {
-    sortEdgesIn(side);
-}
-
-void DataBinGroup::indexNodes(const QMap<int, Node *> &nodes) {
-    int k = 0;
-    QMutexLocker dl(&mutex);
-    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it, ++k) {
-        if (k % 16 == 0 && bStop.load()) return;
-        NodeBinGroup copy;
-        Data::copyNode(it.value(), &copy);
-        for (const QByteArray &d : copy.lMd5)
-            mFN.insert(d, it.value());
-        mPathNodes.insert(copy.path, it.value());
-    }
-}
-
-void DataBinGroup::copyNode(Node *src, Node *dst) {
-    Data::copyNode(src, dst);
-}
-
 void DataBinGroup::printDebug() {
-    QMutexLocker lock(&binMutex);
-    QMutexLocker dl(&mutex);
-    auto out = [](const QString &s) { std::cout << s.toLocal8Bit().constData() << std::endl; };
-    auto mapStats = [&](const char *name, int size, int ukeys, int vals) {
-        out(QStringLiteral("  %1:").arg(QLatin1String(name)));
-        out(QStringLiteral("    size()=%1").arg(size));
-        out(QStringLiteral("    ukey.size()=%1").arg(ukeys));
-        out(QStringLiteral("     val.size()=%1").arg(vals));
-    };
-    out(QStringLiteral("DataBinGroup::printDebug()"));
-    out(QStringLiteral("  strDirBase=") + strDirBase);
-    out(QStringLiteral("  uniNID=%1").arg(uniNID));
-    out(QStringLiteral("  uniEID=%1").arg(uniEID));
-    out(QStringLiteral("  sNs.size()=%1").arg(sNs.size()));
-    out(QStringLiteral("  sEs.size()=%1").arg(sEs.size()));
-    out(QStringLiteral("  sEq.size()=%1").arg(sEq.size()));
-    mapStats("mFN", int(mFN.size()), int(mFN.uniqueKeys().size()), int(mFN.values().size()));
-    mapStats("mNEs", int(mNEs.size()), int(mNEs.uniqueKeys().size()), int(mNEs.values().size()));
-    mapStats("mNEq", int(mNEq.size()), int(mNEq.uniqueKeys().size()), int(mNEq.values().size()));
-    out(QStringLiteral("  bsEsSorted:%1").arg(bsEsSorted ? 1 : 0));
-    out(QStringLiteral("  bsEqSorted:%1").arg(bsEqSorted ? 1 : 0));
+    printDebugAs("DataBinGroup", false);
 }
 
 bool DataBinGroup::addNode(NodeBinGroup *node, int side) {
     if (!node) return false;
-    const QList<QByteArray> reps = representativeDigests(node->lMd5, representativeType());
-    QMutexLocker lock(&binMutex);
-    QMutexLocker dl(&mutex);
-    node->path = absCleanPath(node->path);
-    if ((side == 1 && mPathNodes.contains(node->path)) || (side == 2 && mPathNodeq.contains(node->path)))
-        return false;
-    bEdit = true;
-    if (side == 1)
-        addNodeS(node);
-    else if (side == 2)
-        addNodeQ(node);
-    for (const QByteArray &d : reps)
-        mFN.insert(d, node);
-    if (side == 1)
-        mPathNodes.insert(node->path, node);
-    else if (side == 2)
-        mPathNodeq.insert(node->path, node);
-    return true;
+    QList<QByteArray> md5s;
+    {
+        QMutexLocker dl(&mutex);
+        md5s = node->lMd5;
+    }
+    return addNodeIn(node, side, representativeDigests(md5s, representativeType()));
 }
 
 void DataBinGroup::neighbourCandidates(Node *node, QList<Node *> &out, int compType) {
@@ -463,59 +380,34 @@ void DataBinGroup::refreshNodeLinks(NodeBinGroup *node) {
         if (linked.contains(c)) continue;
         const QByteArray key = compare(node, c);
         const int side = sideForEdgeIn(node, c);
-        if (side == 0) continue;
+        // A shared digest alone makes no edge: a group without digests (or an empty digest
+        // list after completion) matches nothing.
+        if (side == 0 || key.isEmpty()) continue;
         addEdge(node, c, new Edge(newEID(), key, level), side);
     }
 }
 
 bool DataBinGroup::renameGroupPath(NodeBinGroup *node, QString &newPath) {
-    if (!node) return false;
-    QMutexLocker lock(&binMutex);
     NodeBinGroup copy;
-    Data::copyNode(node, &copy);
-    newPath = absCleanPath(newPath);
-    if (newPath == copy.path) return true;
-    const bool ok =
-        isDir(copy.path) ? moveDirToFreeName(copy.path, newPath) : renameFileToFreeName(copy.path, newPath);
-    if (!ok) return false;
-    rekeyPathIn(node, newPath);
-    copy.path = newPath;
-    updateNode(node, &copy);
-    QMutexLocker dl(&mutex);
-    for (int side = 1; side <= 2; ++side) {
-        QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
-        for (Edge *e : map.values(node)) {
-            const QList<Node *> ends = endNodesIn(map, e);
-            if (ends.size() != 2) continue;
-            const QByteArray key = compare(ends[0], ends[1]);
-            if ((side == 1 ? sEs : sEq).contains(e)) e->simVal = key;
-        }
-    }
-    return true;
+    return renameNodeWith(node, copy, newPath, [](const QString &from, QString &to) {
+        return isDir(from) ? moveDirToFreeName(from, to) : renameFileToFreeName(from, to);
+    });
 }
 
 bool DataBinGroup::deleteNode(NodeBinGroup *node, QString &dustPath) {
     if (!node) return false;
-    QMutexLocker lock(&binMutex);
-    NodeBinGroup copy;
-    Data::copyNode(node, &copy);
-    if (pathTaken(copy.path)) {
-        QString target = dustPathOf(copy.path);
-        bool ok;
-        if (copy.bDir) {
-            ok = moveDirToFreeName(copy.path, target);
-        } else {
-            ok = renameFileToFreeName(copy.path, target);
-            if (!ok) {
-                target = dustPathOf(copy.path);
-                ok = moveToFreeName(copy.path, target); // across mounts
-            }
-        }
-        dustPath = target;
-        if (!ok) return false;
+    bool dir;
+    {
+        QMutexLocker dl(&mutex);
+        dir = node->bDir;
     }
-    removeNodeIn(node);
-    return true;
+    return deleteNodeWith(node, dustPath, [dir](const QString &from, QString &to) {
+        if (dir) return moveDirToFreeName(from, to);
+        const QString wanted = to;
+        if (renameFileToFreeName(from, to)) return true;
+        to = wanted;
+        return moveToFreeName(from, to); // across mounts
+    });
 }
 
 bool DataBinGroup::deleteNodeQuiet(NodeBinGroup *node) {
@@ -542,6 +434,15 @@ void sortLists(QStringList &names, QList<QByteArray> &md5s) {
 }
 } // namespace
 
+void DataBinGroup::storeSortedIn(Node *node, NodeBinGroup &copy, bool parallel) {
+    if (parallel)
+        sortLists(copy.lFileName, copy.lMd5);
+    else
+        copy.lFileName.sort();
+    updateNode(node, &copy);
+    refreshNodeLinks(static_cast<NodeBinGroup *>(node));
+}
+
 bool DataBinGroup::renameFile(NodeBinGroup *node, const QString &oldName, QString &newName) {
     if (!node || !isSafeGroupName(oldName) || !isSafeGroupName(newName)) return false;
     QMutexLocker lock(&binMutex);
@@ -561,14 +462,8 @@ bool DataBinGroup::renameFile(NodeBinGroup *node, const QString &oldName, QStrin
         if (parallel) copy.lMd5.removeAt(i);
     }
     copy.lFileName.append(newName);
-    if (parallel) {
-        copy.lMd5.append(digest);
-        sortLists(copy.lFileName, copy.lMd5);
-    } else {
-        copy.lFileName.sort();
-    }
-    updateNode(node, &copy);
-    refreshNodeLinks(node);
+    if (parallel) copy.lMd5.append(digest);
+    storeSortedIn(node, copy, parallel);
     return true;
 }
 
@@ -620,12 +515,7 @@ bool DataBinGroup::renameFileList(NodeBinGroup *node, const QStringList &fromNam
         names.append(c >= 0 ? toNames[c] : f);
     }
     copy.lFileName = names;
-    if (parallel)
-        sortLists(copy.lFileName, copy.lMd5);
-    else
-        copy.lFileName.sort();
-    updateNode(node, &copy);
-    refreshNodeLinks(node);
+    storeSortedIn(node, copy, parallel);
     return true;
 }
 
@@ -658,14 +548,8 @@ bool DataBinGroup::restoreFile(NodeBinGroup *node, const QString &dustPath, QStr
     name = QDir(copy.path).relativeFilePath(target);
     const bool parallel = copy.lFileName.size() == copy.lMd5.size();
     copy.lFileName.append(name);
-    if (parallel) {
-        copy.lMd5.append(AuxFile::md5(target, -1));
-        sortLists(copy.lFileName, copy.lMd5);
-    } else {
-        copy.lFileName.sort();
-    }
-    updateNode(node, &copy);
-    refreshNodeLinks(node);
+    if (parallel) copy.lMd5.append(AuxFile::md5(target, -1));
+    storeSortedIn(node, copy, parallel);
     return true;
 }
 
@@ -682,23 +566,29 @@ bool DataBinGroup::moveFilesBetweenGroups(NodeBinGroup *source, NodeBinGroup *ta
     Data::copyNode(target, &T);
     const bool sPar = S.lFileName.size() == S.lMd5.size();
     const bool tPar = T.lFileName.size() == T.lMd5.size();
-    bool all = true;
+    // Every name must be a file of the source group, each once: the undo moves the reported
+    // names back, so a name that was not moved must not be reported.
+    for (int i = 0; i < names.size(); ++i)
+        if (!S.lFileName.contains(names[i]) || names.indexOf(names[i]) != i) return false;
+    // Disk first; a failed move takes the moves made so far back and changes nothing.
+    QStringList used;
     for (int i = 0; i < names.size(); ++i) {
-        const int k = int(S.lFileName.indexOf(names[i]));
-        if (k < 0) { // not a file of the source group
-            all = false;
-            continue;
-        }
         QString dest = T.path + "/" + targetNames[i];
         if (!moveToFreeName(S.path + "/" + names[i], dest)) {
-            all = false;
-            continue;
+            for (int k = i - 1; k >= 0; --k)
+                moveFile(T.path + "/" + used[k], S.path + "/" + names[k]);
+            return false;
         }
-        targetNames[i] = QDir(T.path).relativeFilePath(dest);
-        QByteArray digest = sPar && k < S.lMd5.size() ? S.lMd5[k] : AuxFile::md5(dest, -1);
+        used.append(QDir(T.path).relativeFilePath(dest));
+    }
+    targetNames = used;
+    for (int i = 0; i < names.size(); ++i) {
+        const int k = int(S.lFileName.indexOf(names[i]));
+        const QByteArray digest =
+            sPar && k < S.lMd5.size() ? S.lMd5[k] : AuxFile::md5(T.path + "/" + used[i], -1);
         S.lFileName.removeAt(k);
         if (sPar && k < S.lMd5.size()) S.lMd5.removeAt(k);
-        T.lFileName.append(targetNames[i]);
+        T.lFileName.append(used[i]);
         if (tPar) T.lMd5.append(digest);
     }
     if (tPar)
@@ -709,7 +599,7 @@ bool DataBinGroup::moveFilesBetweenGroups(NodeBinGroup *source, NodeBinGroup *ta
     updateNode(target, &T);
     refreshNodeLinks(source);
     refreshNodeLinks(target);
-    return all;
+    return true;
 }
 
 Node *nodeForTargetData(Data *source, Data *target, Node *node) {

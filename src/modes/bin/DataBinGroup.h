@@ -10,23 +10,16 @@ public:
     DataBinGroup();
     ~DataBinGroup() override;
 
+    // removeNode, newEdge, isSimilar, compare_lock, featureKeys, sortEdges(_lock), indexNodes
+    // and copyNode come from DataBinBase.
     NodeBinGroup *nodeOfPath(const QString &path, int side) override;
-    void removeNode(Node *node) override;
     void indexNode(Node *node) override;
     Node *newNode() override;
     Node *newNodeOfPath(const QString &path) override;
-    Edge *newEdge(Node *a, Node *b, bool force) override;
     QList<Node *> candidateNodes(Node *node, int compType) override;
-    bool isSimilar(Node *a, Node *b, QByteArray *key) override;
-    QByteArray compare_lock(Node *a, Node *b) override;
     // Caller holds binMutex. May complete the two groups' digest lists, grow the index and
     // delete the pair's edge when a group has no digest left.
     QByteArray compare(Node *a, Node *b) override;
-    QList<Node *> featureKeys(const QByteArray &key) override;
-    void sortEdges_lock(int side) override;
-    void sortEdges(int side) override;
-    void indexNodes(const QMap<int, Node *> &nodes) override;
-    void copyNode(Node *src, Node *dst) override;
     void printDebug() override;
 
     // Representative type of this data (GRP_SIM_TYPE_LIST at iCacheId, else GRP_SIM_TYPE_DEF).
@@ -35,6 +28,9 @@ public:
 
     bool addNode(NodeBinGroup *node, int side);
     void neighbourCandidates(Node *node, QList<Node *> &out, int compType);
+    void neighbourCandidates(Node *node, QList<Node *> *out, int compType) {
+        neighbourCandidates(node, *out, compType);
+    }
     void updateNodeEdges(Node *node, QList<Node *> &out);
     void insertMd5(const QByteArray &digest, Node *node);
     bool containsMd5(const QByteArray &digest, Node *node);
@@ -57,12 +53,16 @@ public:
 protected:
     QList<QByteArray> categoryPrefixes() const override;
     int firstCategory() const override { return 1; }
+    QList<QByteArray> digestsOf(Node *node, QString *path) override;
 
 private:
     void completeDigestsIn(Node *node, NodeBinGroup &copy);
     void deleteEdgeOfPairIn(Node *a, Node *b);
     // Lists of a group made parallel (one digest per name) before a file edit.
     void makeParallelIn(NodeBinGroup *node);
+    // Stores a file edit's lists sorted by name (digests following their names when the lists
+    // are parallel) and relinks the group. binMutex held.
+    void storeSortedIn(Node *node, NodeBinGroup &copy, bool parallel);
 };
 
 // The target graph's node for a node of another graph (mode conversion); null when none.

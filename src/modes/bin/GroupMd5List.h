@@ -13,5 +13,16 @@ QList<int> representativeIndexes(const QStringList &names, int type);
 void groupMd5ListOfPaths(const QStringList &paths, QList<QByteArray> *out, int type);
 void groupMd5ListOfDir(const QString &dir, const QStringList &names, QList<QByteArray> *out, int type);
 void groupMd5ListOfZip(const QList<FileData> &members, QList<QByteArray> *out, int type);
+// The same with the list passed by reference.
+inline void groupMd5ListOfPaths(const QStringList &paths, QList<QByteArray> &out, int type) {
+    groupMd5ListOfPaths(paths, &out, type);
+}
+inline void groupMd5ListOfDir(const QString &dir, const QStringList &names, QList<QByteArray> &out,
+                              int type) {
+    groupMd5ListOfDir(dir, names, &out, type);
+}
+inline void groupMd5ListOfZip(const QList<FileData> &members, QList<QByteArray> &out, int type) {
+    groupMd5ListOfZip(members, &out, type);
+}
 // A group member name stays inside its group folder: relative, no "..", not empty.
 bool isSafeGroupName(const QString &name);

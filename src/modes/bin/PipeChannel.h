@@ -30,6 +30,8 @@ namespace PipeTiming {
 constexpr int SLICE_MS = 50;
 // How long the fan-out step tries one worker before it passes it over.
 constexpr int FANOUT_TRY_MS = 500;
+// How long the spreading step waits on one full worker before it looks at the others again.
+constexpr int SPREAD_WAIT_MS = 5;
 } // namespace PipeTiming
 
 template <typename T> struct PipeChannel {
@@ -108,6 +110,36 @@ int handOnFanOut(const QList<PipeChannel<T> *> &workers, std::atomic<int> &count
     ch.used.release();
     ch.status.set(STAGE_HANDING_ON);
     return i;
+}
+
+// Spreading step for the chunks of one large work item: the worker after `counter` is
+// tried first (round robin), but a full worker is passed over at once for any worker with
+// a free slot; only when every worker is full does the step wait, in short slices, on the
+// round-robin one. The counter moves to the worker that took the item. Returns the worker
+// index, or -1 when the stop flag ended the wait.
+template <typename T>
+int handOnSpread(const QList<PipeChannel<T> *> &workers, std::atomic<int> &counter, const T &item,
+                 const StopFlag &stop) {
+    const int n = int(workers.size());
+    if (n == 0) return -1;
+    int first = (counter.load() + 1) % n;
+    if (first < 0) first = 0;
+    for (;;) {
+        if (stop.load()) return -1;
+        int taken = -1;
+        for (int k = 0; k < n && taken < 0; ++k) {
+            const int i = (first + k) % n;
+            if (workers[i]->free.tryAcquire(1)) taken = i;
+        }
+        if (taken < 0 && workers[first]->free.tryAcquire(1, PipeTiming::SPREAD_WAIT_MS)) taken = first;
+        if (taken < 0) continue;
+        PipeChannel<T> &ch = *workers[taken];
+        ch.queue.enqueue(item);
+        ch.used.release();
+        ch.status.set(STAGE_HANDING_ON);
+        counter.store(taken);
+        return taken;
+    }
 }
 
 // End of a producer, run on every exit path of a stage for each channel it feeds: an end

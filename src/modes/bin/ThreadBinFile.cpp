@@ -61,7 +61,28 @@ void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(N
     }
     const qint8 level = qint8(settingInt(NODE_LEVEL_DEF));
     qint64 memCheck = -1;
-    for (int i = 0; i < item.files.size(); ++i) {
+    // Digests are computed a few files ahead, several files side by side (see md5Files); the
+    // files are still taken, and their nodes handed on, one by one in item order.
+    constexpr int AHEAD = 16;
+    const int nFiles = int(item.files.size());
+    QStringList aheadPaths;
+    QList<QByteArray> ahead;
+    int aheadBegin = 0;
+    auto digestOf = [&](int i) {
+        if (i < aheadBegin || i >= aheadBegin + int(aheadPaths.size())) {
+            aheadBegin = i;
+            aheadPaths.clear();
+            for (int j = i; j < qMin(nFiles, i + AHEAD); ++j)
+                // Files already known to an add run are not read at all.
+                aheadPaths << (!bReTarget && d->hasPath(item.files[j], 0) ? QString() : item.files[j]);
+            ahead = AuxFile::md5Files(aheadPaths, pStop);
+        }
+        const int k = i - aheadBegin;
+        // A file passed over when the digests were made (rare: the graph changed meanwhile).
+        if (aheadPaths[k].isEmpty()) return AuxFile::md5(item.files[i], -1);
+        return ahead[k];
+    };
+    for (int i = 0; i < nFiles; ++i) {
         if (stopping()) return;
         const QString &path = item.files[i];
         if (d->hasPath(path, 0)) {
@@ -72,11 +93,13 @@ void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(N
                 d->copyNode(node, &copy);
                 QByteArray md5;
                 try {
-                    md5 = AuxFile::md5(path, -1);
+                    md5 = digestOf(i);
                 } catch (...) {
                     fail(QStringLiteral("Failed AuxFile::md5()"), "ERR: ", __LINE__);
                     return;
                 }
+                // A stop while hashing leaves the digest unfinished (empty).
+                if (stopping()) return;
                 if (copy.baMd5 == md5 && copy.path == path) {
                     incProgress();
                 } else {
@@ -93,7 +116,8 @@ void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(N
         } else {
             NodeBinFile *node = nullptr;
             try {
-                const QByteArray md5 = AuxFile::md5(path, -1);
+                const QByteArray md5 = digestOf(i);
+                if (stopping()) return;
                 const qint32 id = i < item.ids.size() && item.ids[i] >= 0 ? item.ids[i] : d->newNID();
                 node = new NodeBinFile(id, path, md5, level);
             } catch (const std::bad_alloc &) {

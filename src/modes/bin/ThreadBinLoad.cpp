@@ -16,6 +16,8 @@
 #include <QMutexLocker>
 #include <QTextStream>
 
+#include <algorithm>
+
 ThreadBinLoad::ThreadBinLoad(Data *d, const QString &p, bool group) : data(d), path(p), bGroup(group) {}
 
 ThreadBinLoad::~ThreadBinLoad() = default;
@@ -118,6 +120,8 @@ void ThreadBinLoad::run() {
     QMap<qint32, Node *> byId;
     QMap<qint32, Edge *> edgesById;
     QMap<Edge *, bool> placed;
+    QList<Edge *> added;
+    QHash<Edge *, QList<Node *>> ends;
 
     // Node pass
     int n = readCount();
@@ -194,6 +198,7 @@ void ThreadBinLoad::run() {
             ++progress;
             if (layout == BF_1_0) {
                 data->sEs.append(e);
+                added.append(e);
                 placed.insert(e, true);
                 const qint32 stored = e->id;
                 e->id = data->newEID();
@@ -239,9 +244,11 @@ void ThreadBinLoad::run() {
                     continue;
                 }
                 data->sEs.append(e);
+                added.append(e);
                 e->id = data->newEID();
                 data->mNEs.insert(byId.value(a), e);
                 data->mNEs.insert(byId.value(b), e);
+                ends[e] << byId.value(a) << byId.value(b);
                 data->nEdgeMem += e->memSize();
             } else {
                 qint32 nid = 0, eid = 0;
@@ -254,10 +261,13 @@ void ThreadBinLoad::run() {
                     if (!placed.contains(e)) {
                         placed.insert(e, true);
                         data->sEs.append(e);
+                        added.append(e);
                         e->id = data->newEID();
+                        data->nEdgeMem += e->memSize();
                     }
                 }
                 data->mNEs.insert(byId.value(nid), e);
+                ends[e] << byId.value(nid);
             }
         }
         data->bsEsSorted = false;
@@ -265,6 +275,19 @@ void ThreadBinLoad::run() {
     // Edges read but never placed do not enter the graph.
     for (Edge *e : edgesById)
         if (!placed.contains(e)) delete e;
+    // An edge must join two different nodes: one whose partner was dropped, or whose links
+    // were cut short by a stop, would show as a row with one node. It leaves the graph.
+    for (Edge *e : added) {
+        QList<Node *> nodes = ends.value(e);
+        std::sort(nodes.begin(), nodes.end());
+        nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+        if (nodes.size() == 2 && ends.value(e).size() == 2) continue;
+        for (Node *node : nodes)
+            data->mNEs.remove(node, e);
+        data->sEs.removeOne(e);
+        data->nEdgeMem -= e->memSize();
+        delete e;
+    }
     // Final pass
     if (!stop.load()) {
         if (layout == BG_5_0) {

@@ -15,11 +15,12 @@ StopFlag ThreadBinGroupReNode::bStop{false};
 ThreadBinReNode::ThreadBinReNode(Data *data, QList<Node *> n, int s, bool r, StopFlag *stop)
     : ThreadBinMaint(data, stop), nodes(n), skip(s), repair(r) {}
 
-bool ThreadBinReNode::visit(Node *node, PipeChannel<Node *> &ch) {
+bool ThreadBinReNode::visit(Node *node, PipeChannel<Node *> &ch, bool listed) {
     DataBinBase *d = bin();
     // A node the graph no longer holds is reported, never touched: another operation may have
-    // freed it.
-    if (!d || !d->holdsNode(node)) {
+    // freed it. A node of the caller's list is first looked for by pointer alone (the list is
+    // short), since it may have left the graph and been freed before this run began.
+    if (!d || (listed && !data->hasNode_lock(node, 0)) || !d->holdsNode(node)) {
         emit sig_deleteNode(node);
         progressStep();
         return false;
@@ -44,7 +45,7 @@ void ThreadBinReNode::run() {
                 for (int index = n - 1 - qMax(0, skip); index >= 0; --index) {
                     if (stopping()) return;
                     Node *node = data->nodeAt(index, 0);
-                    if (node) visit(node, ch);
+                    if (node) visit(node, ch, false);
                 }
             } else {
                 setProgress(skip, int(nodes.size()));
@@ -54,7 +55,7 @@ void ThreadBinReNode::run() {
                     if (!node)
                         progressStep();
                     else
-                        visit(node, ch);
+                        visit(node, ch, true);
                 }
             }
         },
@@ -73,6 +74,15 @@ void ThreadBinReNode::run() {
                 progressStep();
             });
         });
+}
+
+void ThreadBinReNode::linkCandidates(Node *u, const QList<Node *> &cands,
+                                     QSet<QPair<Node *, Node *>> &pairDone) {
+    DataBinBase *d = bin();
+    for (Node *c : cands) {
+        if (stopping()) return;
+        if (d->holdsNode(c)) linkPair(u, c, pairDone, false);
+    }
 }
 
 ThreadBinFileReNode::ThreadBinFileReNode(Data *data, QList<Node *> nodes, int skip, bool repair)
@@ -96,10 +106,7 @@ void ThreadBinFileReNode::reNode(Node *u, int compType, QSet<QPair<Node *, Node 
     d->addNode(static_cast<NodeBinFile *>(u), 1);
     QList<Node *> cands;
     d->neighbourCandidates(u, cands, compType);
-    for (Node *c : cands) {
-        if (stopping()) return;
-        if (d->holdsNode(c)) linkPair(u, c, pairDone, false);
-    }
+    linkCandidates(u, cands, pairDone);
 }
 
 ThreadBinGroupReNode::ThreadBinGroupReNode(Data *data, QList<Node *> nodes, int skip, bool repair)
@@ -148,8 +155,5 @@ void ThreadBinGroupReNode::reNode(Node *u, int compType, QSet<QPair<Node *, Node
     d->updateNode(u, &copy);
     QList<Node *> cands;
     d->neighbourCandidates(u, cands, compType);
-    for (Node *c : cands) {
-        if (stopping()) return;
-        if (d->holdsNode(c)) linkPair(u, c, pairDone, false);
-    }
+    linkCandidates(u, cands, pairDone);
 }

@@ -18,10 +18,12 @@ protected:
     void run() override;
     // The feature step for one node the graph holds and whose path exists.
     virtual void reNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) = 0;
+    // Links u with each candidate still in the graph (stops with the run).
+    void linkCandidates(Node *u, const QList<Node *> &cands, QSet<QPair<Node *, Node *>> &pairDone);
 
 private:
-    // true: handed on
-    bool visit(Node *node, PipeChannel<Node *> &ch);
+    // true: handed on. listed: the node comes from the caller's list, not from the graph.
+    bool visit(Node *node, PipeChannel<Node *> &ch, bool listed);
 };
 
 class ThreadBinFileReNode : public ThreadBinReNode {

@@ -127,6 +127,7 @@ void ThreadPipeBase::run() {
     nThread = workerCount();
     bStreamLinks = streamLinks() && !bReTarget;
     unresolvedIds.clear();
+    nItemsHandedOut.store(0);
     beginRun();
 
     LockedQueue<QStringList> lists;
@@ -237,7 +238,35 @@ bool ThreadPipeBase::handOutItem(const QList<PipeChannel<PipeDirItem> *> &worker
     if (progressAdd > 0) addProgressMax(progressAdd);
     // Known before any worker can hand on a node of the item.
     if (bStreamLinks) markReserved(item.ids);
-    return Pipe::handOnFanOut(workers, counter, item, *pStop) >= 0;
+    if (Pipe::handOnFanOut(workers, counter, item, *pStop) < 0) return false;
+    ++nItemsHandedOut;
+    return true;
+}
+
+int ThreadPipeBase::chunkFiles(int nFiles, int nWorkers) const {
+    // About eight chunks per worker: the workers stay evenly loaded when file sizes differ,
+    // and one hand-over per chunk costs next to nothing beside hashing its files.
+    constexpr int CHUNK_MIN = 8;
+    constexpr int CHUNK_MAX = 256;
+    const int perChunk = (nFiles + nWorkers * 8 - 1) / qMax(1, nWorkers * 8);
+    return qBound(CHUNK_MIN, perChunk, CHUNK_MAX);
+}
+
+bool ThreadPipeBase::handOutFolder(const QList<PipeChannel<PipeDirItem> *> &workers,
+                                   std::atomic<int> &counter, const PipeDirItem &item) {
+    const int n = int(item.files.size());
+    const int chunk = workers.size() > 1 ? chunkFiles(n, int(workers.size())) : n;
+    if (chunk <= 0 || n <= chunk) return handOutItem(workers, counter, item, n);
+    addProgressMax(n);
+    // Every id of the folder is known before the first chunk goes out: the edge stage then
+    // never links past a chunk that has not been handed out yet.
+    if (bStreamLinks) markReserved(item.ids);
+    for (int s = 0; s < n; s += chunk) {
+        PipeDirItem part{item.dir, item.files.mid(s, chunk), item.ids.mid(s, chunk)};
+        if (Pipe::handOnSpread(workers, counter, part, *pStop) < 0) return false;
+        ++nItemsHandedOut;
+    }
+    return true;
 }
 
 void ThreadPipeBase::stageTarget2DirInfo(PipeChannel<QString> &targetsCh,
@@ -286,7 +315,7 @@ void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<Pi
             for (int i = int(files.size()) - 1; i >= 0; --i)
                 if (!isImageFile(files[i])) files.removeAt(i);
             PipeDirItem item{cur, files, reserve(files)};
-            if (!handOutItem(workers, dirWorkerCounter(), item, int(files.size()))) return;
+            if (!handOutFolder(workers, dirWorkerCounter(), item)) return;
             continue;
         }
         for (const QString &s : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {

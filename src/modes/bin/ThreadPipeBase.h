@@ -116,6 +116,16 @@ protected:
     qint32 linkIdLimit(Node *node) const;
     // Set for the run from streamLinks() and bReTarget.
     bool bStreamLinks = false;
+    // Files per work item when the walker splits a large folder over several workers (the
+    // chunks keep walk order and reserved ids, so results do not depend on the split); a
+    // folder of at most this many files goes whole. Only used with more than one worker.
+    virtual int chunkFiles(int nFiles, int nWorkers) const;
+
+public:
+    // Work items handed to the workers in the last run (chunks counted one by one).
+    int itemsHandedOut() const { return nItemsHandedOut.load(); }
+
+protected:
 
     StopFlag *pStop;
     const char *srcName;
@@ -128,6 +138,9 @@ private:
     void walkGroups(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers);
     bool handOutItem(const QList<PipeChannel<PipeDirItem> *> &workers, std::atomic<int> &counter,
                      PipeDirItem item, int progressAdd);
+    // A folder's item, split into chunks spread over the workers when it is large.
+    bool handOutFolder(const QList<PipeChannel<PipeDirItem> *> &workers, std::atomic<int> &counter,
+                       const PipeDirItem &item);
     void stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemaphore &nodeFree, QSemaphore &nodeUsed,
                               LockedQueue<Node *> &nodeQueue, StageStatus &out);
     void stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,
@@ -143,6 +156,7 @@ private:
     QList<Node *> lRetiredNodes;
     QMutex idMutex;
     std::set<qint32> unresolvedIds;
+    std::atomic<int> nItemsHandedOut{0};
 };
 
 // Thread priority from THREAD_PRIORITY; values above 7 (as unsigned) become LowPriority.
