@@ -1,4 +1,5 @@
-// Hashing throughput of the Bin file pipeline against a plain sequential MD5 loop.
+// Hashing throughput of the Bin file pipeline against a plain sequential MD5 loop (and against a
+// loop over the side-by-side digests the pipeline's workers use).
 // Usage: bench_bin [files=20000] [bytes=20000]
 #include "AppSettings.h"
 #include "AuxFile.h"
@@ -79,6 +80,14 @@ int main(int argc, char **argv) {
         std::printf("files=%d size=%d bytes (%.1f MB)\n", n, bytes, mb);
         std::printf("  plain md5 loop      : %8.3f s  %9.0f files/s  %8.1f MB/s\n", plain, n / plain,
                     mb / plain);
+        // The same loop with the side-by-side digests the workers use (16 files per call).
+        QElapsedTimer tm;
+        tm.start();
+        for (int i = 0; i < files.size(); i += 16)
+            (void)AuxFile::md5Files(files.mid(i, 16));
+        const double multi = tm.nsecsElapsed() / 1e9;
+        std::printf("  plain md5Files loop : %8.3f s  %9.0f files/s  %8.1f MB/s\n", multi, n / multi,
+                    mb / multi);
         for (int w : {1, 4}) {
             int edges = 0;
             const double s = pipeline(tmp.path(), w, &edges);

@@ -72,6 +72,23 @@ if [ ! -f "$WORK/near/.done" ]; then
   seq 1 "$N_EXACT" | xargs -P "$(nproc)" -I{} bash -c 'gen_exact {} "$0" "$1"' "$WORK/exact" "$CONVERT"
   touch "$WORK/near/.done"
 fi
+# The exact set must make every tool read every file whole: one size for all, and equal first
+# and last blocks (jdupes hashes the first 4 KiB before the whole file; rdfind compares first and
+# last bytes before its checksum). Checked here rather than assumed.
+python3 - "$WORK/exact" <<'EOF'
+import os, sys
+d = sys.argv[1]
+paths = [os.path.join(r, f) for r, _, fs in os.walk(d) for f in fs if f.endswith(".bmp")]
+sizes, heads, tails = set(), set(), set()
+for p in paths:
+    with open(p, "rb") as f:
+        b = f.read()
+    sizes.add(len(b)); heads.add(b[:16384]); tails.add(b[-16384:])
+if len(sizes) != 1 or len(heads) != 1 or len(tails) != 1:
+    sys.exit(f"exact set: {len(sizes)} sizes, {len(heads)} first and {len(tails)} last 16 KiB blocks; "
+             "every file must match in all three")
+print(f"exact set: {len(paths)} files of {sizes.pop()} bytes, equal first and last 16 KiB")
+EOF
 # Answer file of the true near pairs (tavo's own format); the scorer below reads it too.
 python3 - "$WORK/near" "$N_NEAR" <<'EOF'
 import itertools, sys

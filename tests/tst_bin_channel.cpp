@@ -228,13 +228,13 @@ private slots:
                                 : Pipe::consumeSingle(ch, stop, take);
                 endedAfter = sinceEnd.elapsed();
             }));
+            cons->start();
+            QTest::qWait(20); // the consumer is waiting for its first item
+            // The last items and the end come back to back: after taking the items the consumer
+            // must learn of the end from the wake-up, not from its next wait slice.
+            sinceEnd.start();
             for (int i = 0; i < items; ++i)
                 QVERIFY(Pipe::handOn(ch, i + 1, stop));
-            cons->start();
-            // Let the consumer drain the items and settle into its wait.
-            QTRY_COMPARE_WITH_TIMEOUT(got.load(), items, 2000);
-            QTest::qWait(20);
-            sinceEnd.start();
             Pipe::endProducer(ch, stop);
             QVERIFY(cons->wait(2000));
             QVERIFY(drained);
@@ -270,7 +270,8 @@ private slots:
         QCOMPARE(counter.load(), 1);
         // Every worker full: the step waits and a stop ends it.
         std::atomic<int> r{99};
-        std::unique_ptr<QThread> prod(QThread::create([&] { r = Pipe::handOnSpread(ws, counter, 24, stop); }));
+        std::unique_ptr<QThread> prod(
+            QThread::create([&] { r = Pipe::handOnSpread(ws, counter, 24, stop); }));
         prod->start();
         QTest::qWait(60);
         QCOMPARE(r.load(), 99);

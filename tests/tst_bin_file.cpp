@@ -207,7 +207,8 @@ private slots:
         QTemporaryDir tmp;
         const QString r = tmp.path();
         for (int i = 0; i < 120; ++i)
-            writeFile(QString("%1/big/i%2.jpg").arg(r).arg(i, 3, 10, QChar('0')), bytesOf(i % 7, 300 + (i % 7) * 50));
+            writeFile(QString("%1/big/i%2.jpg").arg(r).arg(i, 3, 10, QChar('0')),
+                      bytesOf(i % 7, 300 + (i % 7) * 50));
         for (int i = 0; i < 30; ++i)
             writeFile(QString("%1/big/sub/s%2.png").arg(r).arg(i), bytesOf(i % 11, 300 + (i % 11) * 50));
         writeFile(r + "/other/o.jpg", bytesOf(3, 450));
@@ -281,8 +282,9 @@ private slots:
         QCOMPARE(d.nodeCount(1), total);
         QCOMPARE(edgesSeen.load(), 1);
         QVERIFY(!edgeAfterEnd);
-        QVERIFY2(nodesAtFirstEdge.load() > 0 && nodesAtFirstEdge.load() < total,
-                 qPrintable(QString("first edge after %1 of %2 nodes").arg(nodesAtFirstEdge.load()).arg(total)));
+        QVERIFY2(
+            nodesAtFirstEdge.load() > 0 && nodesAtFirstEdge.load() < total,
+            qPrintable(QString("first edge after %1 of %2 nodes").arg(nodesAtFirstEdge.load()).arg(total)));
     }
 
     // The side-by-side digests equal the one-by-one ones for every length around the block and
@@ -292,7 +294,8 @@ private slots:
         const QString r = tmp.path();
         QStringList paths;
         int k = 0;
-        for (int size : {0, 1, 55, 56, 63, 64, 65, 119, 120, 127, 128, 1000, 4096, 131071, 131072, 131137, 300000}) {
+        for (int size :
+             {0, 1, 55, 56, 63, 64, 65, 119, 120, 127, 128, 1000, 4096, 131071, 131072, 131137, 300000}) {
             const QString p = QString("%1/f%2.bin").arg(r).arg(k++);
             writeFile(p, bytesOf(size, size));
             paths << p;
@@ -308,7 +311,8 @@ private slots:
         for (int i = 0; i < paths.size(); ++i) {
             QCOMPARE(got[i], AuxFile::md5(paths[i], -1));
             if (QFileInfo(paths[i]).isFile())
-                QCOMPARE(got[i], QCryptographicHash::hash(testutil::readFile(paths[i]), QCryptographicHash::Md5));
+                QCOMPARE(got[i],
+                         QCryptographicHash::hash(testutil::readFile(paths[i]), QCryptographicHash::Md5));
         }
         QVERIFY(got[paths.indexOf(QString())].isEmpty());
         QVERIFY(got[paths.indexOf(r + "/missing.jpg")].isEmpty());

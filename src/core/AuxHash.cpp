@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -63,22 +64,22 @@ struct Md5Step {
     int rot;
 };
 constexpr Md5Step kSteps[64] = {
-    {0, 0xd76aa478, 7},   {1, 0xe8c7b756, 12},  {2, 0x242070db, 17},  {3, 0xc1bdceee, 22},
-    {4, 0xf57c0faf, 7},   {5, 0x4787c62a, 12},  {6, 0xa8304613, 17},  {7, 0xfd469501, 22},
-    {8, 0x698098d8, 7},   {9, 0x8b44f7af, 12},  {10, 0xffff5bb1, 17}, {11, 0x895cd7be, 22},
-    {12, 0x6b901122, 7},  {13, 0xfd987193, 12}, {14, 0xa679438e, 17}, {15, 0x49b40821, 22},
-    {1, 0xf61e2562, 5},   {6, 0xc040b340, 9},   {11, 0x265e5a51, 14}, {0, 0xe9b6c7aa, 20},
-    {5, 0xd62f105d, 5},   {10, 0x02441453, 9},  {15, 0xd8a1e681, 14}, {4, 0xe7d3fbc8, 20},
-    {9, 0x21e1cde6, 5},   {14, 0xc33707d6, 9},  {3, 0xf4d50d87, 14},  {8, 0x455a14ed, 20},
-    {13, 0xa9e3e905, 5},  {2, 0xfcefa3f8, 9},   {7, 0x676f02d9, 14},  {12, 0x8d2a4c8a, 20},
-    {5, 0xfffa3942, 4},   {8, 0x8771f681, 11},  {11, 0x6d9d6122, 16}, {14, 0xfde5380c, 23},
-    {1, 0xa4beea44, 4},   {4, 0x4bdecfa9, 11},  {7, 0xf6bb4b60, 16},  {10, 0xbebfbc70, 23},
-    {13, 0x289b7ec6, 4},  {0, 0xeaa127fa, 11},  {3, 0xd4ef3085, 16},  {6, 0x04881d05, 23},
-    {9, 0xd9d4d039, 4},   {12, 0xe6db99e5, 11}, {15, 0x1fa27cf8, 16}, {2, 0xc4ac5665, 23},
-    {0, 0xf4292244, 6},   {7, 0x432aff97, 10},  {14, 0xab9423a7, 15}, {5, 0xfc93a039, 21},
-    {12, 0x655b59c3, 6},  {3, 0x8f0ccc92, 10},  {10, 0xffeff47d, 15}, {1, 0x85845dd1, 21},
-    {8, 0x6fa87e4f, 6},   {15, 0xfe2ce6e0, 10}, {6, 0xa3014314, 15},  {13, 0x4e0811a1, 21},
-    {4, 0xf7537e82, 6},   {11, 0xbd3af235, 10}, {2, 0x2ad7d2bb, 15},  {9, 0xeb86d391, 21}};
+    {0, 0xd76aa478, 7},  {1, 0xe8c7b756, 12},  {2, 0x242070db, 17},  {3, 0xc1bdceee, 22},
+    {4, 0xf57c0faf, 7},  {5, 0x4787c62a, 12},  {6, 0xa8304613, 17},  {7, 0xfd469501, 22},
+    {8, 0x698098d8, 7},  {9, 0x8b44f7af, 12},  {10, 0xffff5bb1, 17}, {11, 0x895cd7be, 22},
+    {12, 0x6b901122, 7}, {13, 0xfd987193, 12}, {14, 0xa679438e, 17}, {15, 0x49b40821, 22},
+    {1, 0xf61e2562, 5},  {6, 0xc040b340, 9},   {11, 0x265e5a51, 14}, {0, 0xe9b6c7aa, 20},
+    {5, 0xd62f105d, 5},  {10, 0x02441453, 9},  {15, 0xd8a1e681, 14}, {4, 0xe7d3fbc8, 20},
+    {9, 0x21e1cde6, 5},  {14, 0xc33707d6, 9},  {3, 0xf4d50d87, 14},  {8, 0x455a14ed, 20},
+    {13, 0xa9e3e905, 5}, {2, 0xfcefa3f8, 9},   {7, 0x676f02d9, 14},  {12, 0x8d2a4c8a, 20},
+    {5, 0xfffa3942, 4},  {8, 0x8771f681, 11},  {11, 0x6d9d6122, 16}, {14, 0xfde5380c, 23},
+    {1, 0xa4beea44, 4},  {4, 0x4bdecfa9, 11},  {7, 0xf6bb4b60, 16},  {10, 0xbebfbc70, 23},
+    {13, 0x289b7ec6, 4}, {0, 0xeaa127fa, 11},  {3, 0xd4ef3085, 16},  {6, 0x04881d05, 23},
+    {9, 0xd9d4d039, 4},  {12, 0xe6db99e5, 11}, {15, 0x1fa27cf8, 16}, {2, 0xc4ac5665, 23},
+    {0, 0xf4292244, 6},  {7, 0x432aff97, 10},  {14, 0xab9423a7, 15}, {5, 0xfc93a039, 21},
+    {12, 0x655b59c3, 6}, {3, 0x8f0ccc92, 10},  {10, 0xffeff47d, 15}, {1, 0x85845dd1, 21},
+    {8, 0x6fa87e4f, 6},  {15, 0xfe2ce6e0, 10}, {6, 0xa3014314, 15},  {13, 0x4e0811a1, 21},
+    {4, 0xf7537e82, 6},  {11, 0xbd3af235, 10}, {2, 0x2ad7d2bb, 15},  {9, 0xeb86d391, 21}};
 
 void md5BlocksScalar(quint32 s[4], const unsigned char *p, qsizetype nBlocks) {
     for (; nBlocks > 0; --nBlocks, p += 64) {
@@ -133,7 +134,7 @@ QByteArray md5Finish(quint32 s[4], const unsigned char *rest, qsizetype n, quint
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 // Eight streams at once; st[w][lane] holds state word w of each lane.
 __attribute__((target("avx2"))) void md5x8Blocks(quint32 st[4][8], const unsigned char *const p[8],
-                                                        qsizetype nBlocks) {
+                                                 qsizetype nBlocks) {
     __m256i A = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(st[0]));
     __m256i B = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(st[1]));
     __m256i C = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(st[2]));
@@ -170,12 +171,14 @@ __attribute__((target("avx2"))) void md5x8Blocks(quint32 st[4][8], const unsigne
             X[8 * h + 7] = _mm256_permute2x128_si256(u3, u7, 0x31);
         }
         const __m256i AA = A, BB = B, CC = C, DD = D;
+        // clang-format off
 #define V_F(x, y, z) _mm256_xor_si256(_mm256_and_si256(_mm256_xor_si256(y, z), x), z)
 #define V_G(x, y, z) _mm256_xor_si256(_mm256_and_si256(_mm256_xor_si256(x, y), z), y)
 #define V_H(x, y, z) _mm256_xor_si256(_mm256_xor_si256(x, y), z)
 #define V_I(x, y, z) _mm256_xor_si256(y, _mm256_or_si256(x, _mm256_xor_si256(z, ones)))
-#define V_STEP(f, w, x, y, z, i, k, s)                                                                  \
-    w = _mm256_add_epi32(w, _mm256_add_epi32(f(x, y, z), _mm256_add_epi32(X[i], _mm256_set1_epi32(int(k))))); \
+#define V_STEP(f, w, x, y, z, i, k, s)                                                   \
+    w = _mm256_add_epi32(w, _mm256_add_epi32(f(x, y, z),                                 \
+                                             _mm256_add_epi32(X[i], _mm256_set1_epi32(int(k))))); \
     w = _mm256_add_epi32(_mm256_or_si256(_mm256_slli_epi32(w, s), _mm256_srli_epi32(w, 32 - s)), x)
         V_STEP(V_F, A, B, C, D, 0, 0xd76aa478, 7);   V_STEP(V_F, D, A, B, C, 1, 0xe8c7b756, 12);
         V_STEP(V_F, C, D, A, B, 2, 0x242070db, 17);  V_STEP(V_F, B, C, D, A, 3, 0xc1bdceee, 22);
@@ -214,6 +217,7 @@ __attribute__((target("avx2"))) void md5x8Blocks(quint32 st[4][8], const unsigne
 #undef V_H
 #undef V_I
 #undef V_STEP
+        // clang-format on
         A = _mm256_add_epi32(A, AA);
         B = _mm256_add_epi32(B, BB);
         C = _mm256_add_epi32(C, CC);
@@ -238,10 +242,10 @@ void md5x8Blocks(quint32[4][8], const unsigned char *const[8], qsizetype) {}
 
 // One stream of the multi-file hash: its file, read buffer and progress.
 struct Md5Lane {
-    static constexpr qsizetype BUF = 128 * 1024;
+    static constexpr qsizetype BUF = 64 * 1024;
     int index = -1; // into the path list; -1: idle
     std::unique_ptr<QFile> file;
-    QByteArray buf;
+    char *buf = nullptr;
     qsizetype pos = 0, len = 0;
     quint64 total = 0;
     bool eof = false;
@@ -250,11 +254,11 @@ struct Md5Lane {
     // Makes at least one whole block available unless the file has ended.
     void fill() {
         if (len - pos >= 64 || eof) return;
-        std::memmove(buf.data(), buf.constData() + pos, size_t(len - pos));
+        std::memmove(buf, buf + pos, size_t(len - pos));
         len -= pos;
         pos = 0;
         while (len < BUF && !eof) {
-            const qint64 got = file->read(buf.data() + len, BUF - len);
+            const qint64 got = file->read(buf + len, BUF - len);
             if (got < 0) failed = true;
             if (got <= 0) {
                 eof = true;
@@ -282,6 +286,11 @@ QList<QByteArray> md5Files(const QStringList &paths, const std::atomic<bool> *st
     }
     constexpr int L = 8;
     Md5Lane lanes[L];
+    // The lanes' read buffers are kept per thread: fresh ones on every call would cost a new
+    // mapping and its page faults each time.
+    thread_local std::vector<char> buffers(size_t(L) * size_t(Md5Lane::BUF));
+    for (int k = 0; k < L; ++k)
+        lanes[k].buf = buffers.data() + k * Md5Lane::BUF;
     quint32 st[4][L];
     int next = 0;
     auto start = [&](int k) {
@@ -292,8 +301,8 @@ QList<QByteArray> md5Files(const QStringList &paths, const std::atomic<bool> *st
             const int i = next++;
             if (paths[i].isEmpty()) continue;
             auto f = std::make_unique<QFile>(paths[i]);
-            if (!f->open(QIODevice::ReadOnly)) continue;
-            if (l.buf.isEmpty()) l.buf = QByteArray(Md5Lane::BUF, Qt::Uninitialized);
+            // Unbuffered: the lane has its own buffer; no second one per file.
+            if (!f->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) continue;
             l.file = std::move(f);
             l.index = i;
             l.pos = l.len = 0;
@@ -307,7 +316,7 @@ QList<QByteArray> md5Files(const QStringList &paths, const std::atomic<bool> *st
     for (int k = 0; k < L; ++k)
         start(k);
     // Idle lanes hash zeros that nobody reads.
-    const QByteArray zeros(Md5Lane::BUF, '\0');
+    alignas(32) static const char zeros[Md5Lane::BUF] = {};
     for (;;) {
         if (stop && stop->load()) break;
         int active = 0, last = -1;
@@ -320,7 +329,7 @@ QList<QByteArray> md5Files(const QStringList &paths, const std::atomic<bool> *st
                 // The file has ended: its last bytes and the padding, then the next file.
                 if (!l.failed) {
                     quint32 s[4] = {st[0][k], st[1][k], st[2][k], st[3][k]};
-                    out[l.index] = md5Finish(s, reinterpret_cast<const unsigned char *>(l.buf.constData()) + l.pos,
+                    out[l.index] = md5Finish(s, reinterpret_cast<const unsigned char *>(l.buf) + l.pos,
                                              l.len - l.pos, l.total + quint64(l.len - l.pos));
                 }
                 start(k);
@@ -336,7 +345,7 @@ QList<QByteArray> md5Files(const QStringList &paths, const std::atomic<bool> *st
             Md5Lane &l = lanes[last];
             const qsizetype nb = (l.len - l.pos) / 64;
             quint32 s[4] = {st[0][last], st[1][last], st[2][last], st[3][last]};
-            md5BlocksScalar(s, reinterpret_cast<const unsigned char *>(l.buf.constData()) + l.pos, nb);
+            md5BlocksScalar(s, reinterpret_cast<const unsigned char *>(l.buf) + l.pos, nb);
             for (int w = 0; w < 4; ++w)
                 st[w][last] = s[w];
             l.pos += nb * 64;
@@ -345,9 +354,8 @@ QList<QByteArray> md5Files(const QStringList &paths, const std::atomic<bool> *st
         }
         const unsigned char *p[L];
         for (int k = 0; k < L; ++k)
-            p[k] = reinterpret_cast<const unsigned char *>(lanes[k].index >= 0 ? lanes[k].buf.constData() +
-                                                                                     lanes[k].pos
-                                                                               : zeros.constData());
+            p[k] = reinterpret_cast<const unsigned char *>(lanes[k].index >= 0 ? lanes[k].buf + lanes[k].pos
+                                                                               : zeros);
         md5x8Blocks(st, p, blocks);
         for (int k = 0; k < L; ++k) {
             if (lanes[k].index < 0) continue;

@@ -255,7 +255,7 @@ int ThreadPipeBase::chunkFiles(int nFiles, int nWorkers) const {
 bool ThreadPipeBase::handOutFolder(const QList<PipeChannel<PipeDirItem> *> &workers,
                                    std::atomic<int> &counter, const PipeDirItem &item) {
     const int n = int(item.files.size());
-    const int chunk = workers.size() > 1 ? chunkFiles(n, int(workers.size())) : n;
+    const int chunk = workers.size() > 1 && splitLargeItems() ? chunkFiles(n, int(workers.size())) : n;
     if (chunk <= 0 || n <= chunk) return handOutItem(workers, counter, item, n);
     addProgressMax(n);
     // Every id of the folder is known before the first chunk goes out: the edge stage then

@@ -120,13 +120,17 @@ protected:
     // chunks keep walk order and reserved ids, so results do not depend on the split); a
     // folder of at most this many files goes whole. Only used with more than one worker.
     virtual int chunkFiles(int nFiles, int nWorkers) const;
+    // Whether large folders are split at all. Only safe for a mode whose results do not depend
+    // on the order in which nodes reach the edge stage: by default the modes that link in id
+    // order as the nodes arrive (streamLinks()). A mode that links in edgeNode, in arrival
+    // order, keeps each folder on one worker.
+    virtual bool splitLargeItems() const { return streamLinks(); }
 
 public:
     // Work items handed to the workers in the last run (chunks counted one by one).
     int itemsHandedOut() const { return nItemsHandedOut.load(); }
 
 protected:
-
     StopFlag *pStop;
     const char *srcName;
 
