@@ -1,6 +1,7 @@
 // Throughput of the AvgHash file pipeline against a plain loop that only decodes and hashes, and
 // the growth of the tree and linking work with the number of images.
 // Usage: bench_avghash [sizes=5000,20000] [side=64] [link]
+// The pipeline runs with 1 worker and with WEK and 4 workers (the same edges either way).
 // Each figure is the best of three runs.
 #include "AppSettings.h"
 #include "DataAvgHashFile.h"
@@ -63,9 +64,9 @@ double plainLoop(const QStringList &files, QList<FeatureAvgHash> *hashes) {
     return t.nsecsElapsed() / 1e9;
 }
 
-double pipeline(const QString &root, int *nodes, int *edges) {
-    AppSettings::instance()->setBool(WEK, false);
-    AppSettings::instance()->setInt(N_THREAD, 1);
+double pipeline(const QString &root, int workers, int *nodes, int *edges) {
+    AppSettings::instance()->setBool(WEK, workers > 1);
+    AppSettings::instance()->setInt(N_THREAD, workers);
     DataAvgHashFile data;
     data.setImgFeature(new ImgFeatureAvgHash);
     ThreadAvgHashFile t(&data, {root}, false);
@@ -80,7 +81,8 @@ double pipeline(const QString &root, int *nodes, int *edges) {
     return s;
 }
 
-// The tree and linking work of the edge stage alone, on hashes computed beforehand.
+// The tree and linking work of the edge stage alone, on hashes computed beforehand: as in the
+// pipeline, each node enters the tree in id order just before its search.
 double treeAndLinking(const QList<FeatureAvgHash> &hashes, int *edges) {
     DataAvgHashFile data;
     data.setImgFeature(new ImgFeatureAvgHash);
@@ -92,7 +94,7 @@ double treeAndLinking(const QList<FeatureAvgHash> &hashes, int *edges) {
     for (int i = 0; i < hashes.size(); ++i) {
         if (hashes[i].isEmpty()) continue;
         auto *n = new NodeAvgHashFile(data.newNID(), QString("/bench/%1.jpg").arg(i), hashes[i], 1);
-        data.addNode(n, 1);
+        data.addNodeUnindexed(n, 1);
         nodes.append(n);
     }
     QSet<QPair<Node *, Node *>> done;
@@ -191,11 +193,12 @@ int main(int argc, char **argv) {
         plainLoop(files, &hashes); // warm the file cache
         // Best of three runs each, alternating, so that load from other processes on the machine
         // disturbs both sides alike.
-        double plain = 1e30, pipe = 1e30, link = 1e30;
-        int nodes = 0, edges = 0, linkEdges = 0;
+        double plain = 1e30, pipe = 1e30, pipe4 = 1e30, link = 1e30;
+        int nodes = 0, edges = 0, nodes4 = 0, edges4 = 0, linkEdges = 0;
         for (int r = 0; r < 3; ++r) {
             plain = qMin(plain, plainLoop(files, &hashes));
-            pipe = qMin(pipe, pipeline(tmp.path(), &nodes, &edges));
+            pipe = qMin(pipe, pipeline(tmp.path(), 1, &nodes, &edges));
+            pipe4 = qMin(pipe4, pipeline(tmp.path(), 4, &nodes4, &edges4));
             link = qMin(link, treeAndLinking(hashes, &linkEdges));
         }
         std::printf("  plain decode+hash loop : %8.0f images/s (%.2f s)\n", n / plain, plain);
@@ -203,6 +206,9 @@ int main(int argc, char **argv) {
                     nodes, edges);
         std::printf("  pipeline / plain speed : %.3f (target >= 0.8); share outside decoding %.3f\n", plain / pipe,
                     1.0 - plain / pipe);
+        std::printf(
+            "  pipeline, WEK 4 workers: %8.0f images/s (%.2f s), %d nodes, %d edges; x%.2f of plain\n",
+            n / pipe4, pipe4, nodes4, edges4, plain / pipe4);
         std::printf("  tree + linking         : %.3f s (%d edges), %.2f us per image, %.3f ns per n*log2(n)\n", link,
                     linkEdges, link * 1e6 / n, link * 1e9 / (n * std::log2(double(n))));
         rows.append({n, link});

@@ -46,6 +46,55 @@ template <class T> void runSync(T &t) {
 
 bool linked(DataAvgHashBase &d, Node *a, Node *b) { return a && b && d.edgeBetween_lock(a, b); }
 
+// A family's 8 x 8 grid with `flips` cells (chosen by variant) turned from dark to bright or back:
+// members of a family are a few hash bits apart.
+QImage familyImage(quint32 family, quint32 variant, int flips, int side = 32) {
+    QRandomGenerator rng(family * 7919u + 1u);
+    int grid[64];
+    for (int &g : grid)
+        g = rng.bounded(2) ? 180 : 50;
+    QRandomGenerator pick(variant * 104729u + family);
+    for (int k = 0; k < flips; ++k) {
+        int &g = grid[pick.bounded(64)];
+        g = g > 100 ? 50 : 180;
+    }
+    QImage img(side, side, QImage::Format_RGB32);
+    QPainter p(&img);
+    const int cell = side / 8;
+    for (int i = 0; i < 64; ++i)
+        p.fillRect((i % 8) * cell, (i / 8) * cell, cell, cell, QColor(grid[i], grid[i], grid[i]));
+    p.end();
+    return img;
+}
+
+// Edge set as "pathA|pathB|simVal" with the two paths relative to root and sorted.
+QSet<QString> edgeSet(DataAvgHashBase &d, const QString &root) {
+    QSet<QString> out;
+    for (Edge *e : d.edges(1)) {
+        QList<Node *> ends;
+        d.nodesOfEdge(e, ends, 1);
+        if (ends.size() != 2) continue;
+        QString a = ends[0]->path.mid(root.size()), b = ends[1]->path.mid(root.size());
+        if (b < a) std::swap(a, b);
+        out.insert(a + "|" + b + "|" + QString::fromLatin1(e->simVal));
+    }
+    return out;
+}
+
+QMap<QString, qint32> idsByPath(Data &d, const QString &root) {
+    QMap<QString, qint32> m;
+    for (int i = 0; i < d.nodeCount(1); ++i) {
+        Node *n = d.nodeAt(i, 1);
+        m.insert(n->path.mid(root.size()), n->id);
+    }
+    return m;
+}
+
+void setWorkers(int n) {
+    AppSettings::instance()->setBool(WEK, n > 1);
+    AppSettings::instance()->setInt(N_THREAD, n);
+}
+
 } // namespace
 
 class TestAvgHashPipeline : public QObject {
@@ -360,6 +409,134 @@ private slots:
         QVERIFY(!d.hasNode_lock(B, 0));
         QVERIFY(!linked(d, A, B));
         // The removed group is freed with its controller.
+        d.clear();
+    }
+
+    // Eight small folders and one large one (split over the workers when there are several), all
+    // holding members of the same image families: the nodes, their ids and every edge with its
+    // text are the same with 1, 3 and 4 workers, for files and for groups. A small NE_MAX makes
+    // the candidate lists depend on the tree's shape, so an arrival-order tree would show.
+    void sameEdgesWithOneOrManyWorkers() {
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        int nImages = 0;
+        auto put = [&](const QString &dir, int k, quint32 family) {
+            const QString path = QString("%1/%2/i%3.png").arg(root, dir).arg(k, 3, 10, QChar('0'));
+            QDir().mkpath(QFileInfo(path).path());
+            ++nImages;
+            return familyImage(family, quint32(k + dir.size() * 131), k % 5).save(path);
+        };
+        for (int f = 0; f < 8; ++f)
+            for (int k = 0; k < 6; ++k)
+                QVERIFY(put(QString("g%1").arg(f), k, quint32((f * 3 + k) % 10)));
+        for (int k = 0; k < 64; ++k)
+            QVERIFY(put("big", k, quint32(k % 10)));
+        AppSettings::instance()->setInt(NE_MAX, 3);
+
+        QList<QSet<QString>> fileEdges, groupEdges;
+        QList<QMap<QString, qint32>> fileIds;
+        const QList<int> runs{1, 3, 4, 1};
+        for (int workers : runs) {
+            setWorkers(workers);
+            DataAvgHashFile d;
+            d.setImgFeature(new ImgFeatureAvgHash);
+            ThreadAvgHashFile t(&d, {root}, false);
+            runSync(t);
+            QVERIFY(t.bOk);
+            QCOMPARE(d.nodeCount(1), nImages);
+            if (workers == 1)
+                QCOMPARE(t.itemsHandedOut(), 9);
+            else
+                QVERIFY2(t.itemsHandedOut() > 9 + workers, "the large folder was not split");
+            fileEdges << edgeSet(d, root);
+            fileIds << idsByPath(d, root);
+            d.clear();
+
+            DataAvgHashGroup g;
+            g.setImgFeature(new ImgFeatureAvgHash);
+            ThreadAvgHashGroup tg(&g, {root}, false);
+            runSync(tg);
+            QVERIFY(tg.bOk);
+            QCOMPARE(g.nodeCount(1), 9);
+            groupEdges << edgeSet(g, root);
+            g.clear();
+        }
+        AppSettings::instance()->setDefaults();
+        AppSettings::instance()->setBool(B_LIMIT_MEM, false);
+        // Families span folders: many file edges, some below 1.00, and linked groups.
+        QVERIFY(fileEdges[0].size() > 100);
+        bool partial = false;
+        for (const QString &e : std::as_const(fileEdges[0]))
+            if (!e.endsWith("|1.00")) partial = true;
+        QVERIFY(partial);
+        QVERIFY(!groupEdges[0].isEmpty());
+        for (int i = 1; i < runs.size(); ++i) {
+            QCOMPARE(fileIds[i], fileIds[0]);
+            QCOMPARE(fileEdges[i], fileEdges[0]);
+            QCOMPARE(groupEdges[i], groupEdges[0]);
+        }
+    }
+
+    // An add-target group run over groups the graph holds already: each group is one tick and
+    // the workers' end markers count nothing, so progress ends exactly at its range.
+    void groupProgressEndsAtRange_data() {
+        QTest::addColumn<int>("workers");
+        QTest::newRow("one worker") << 1;
+        QTest::newRow("three workers") << 3;
+    }
+    void groupProgressEndsAtRange() {
+        QFETCH(int, workers);
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        for (int f = 0; f < 4; ++f)
+            for (int k = 0; k < 2; ++k) {
+                QVERIFY(QDir().mkpath(QString("%1/g%2").arg(root).arg(f)));
+                QVERIFY(familyImage(quint32(f), quint32(k), k)
+                            .save(QString("%1/g%2/%3.png").arg(root).arg(f).arg(k)));
+            }
+        setWorkers(workers);
+        DataAvgHashGroup d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        {
+            ThreadAvgHashGroup first(&d, {root}, false);
+            runSync(first);
+            QCOMPARE(first.iprogMax, 4);
+            QCOMPARE(first.iprog, first.iprogMax);
+        }
+        ThreadAvgHashGroup again(&d, {root}, false);
+        QSignalSpy values(&again, &ThreadAvgHashGroup::sig_progVal);
+        runSync(again);
+        setWorkers(1);
+        QVERIFY(again.bOk);
+        QCOMPARE(d.nodeCount(1), 4);
+        QCOMPARE(again.iprogMax, 4);
+        QCOMPARE(again.iprog, again.iprogMax);
+        QCOMPARE(values.count(), 4);
+        QCOMPARE(values.last().at(0).toInt(), 4);
+        d.clear();
+    }
+    // A run stopped at its first edge: nodes added but never linked still enter the tree, so
+    // that a later search finds them.
+    void stoppedRunLeavesNodesInTree() {
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        QVERIFY(QDir().mkpath(root + "/s0") && QDir().mkpath(root + "/s1"));
+        for (int k = 0; k < 80; ++k)
+            QVERIFY(familyImage(quint32(k % 4), quint32(k), k % 3)
+                        .save(QString("%1/s%2/%3.png").arg(root).arg(k % 2).arg(k)));
+        setWorkers(3);
+        DataAvgHashFile d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        ThreadAvgHashFile t(&d, {root}, false);
+        QObject::connect(
+            &t, &ThreadAvgHashFile::sig_newEdge, &t, [](Edge *) { ThreadAvgHashFile::slotStop(); },
+            Qt::DirectConnection);
+        runSync(t);
+        setWorkers(1);
+        QVERIFY(d.nodeCount(1) > 1);
+        QVERIFY(d.edgeCount(1) >= 1);
+        for (int i = 0; i < d.nodeCount(1); ++i)
+            QVERIFY(d.tree.hasPayload(d.nodeAt(i, 1)));
         d.clear();
     }
 };

@@ -385,6 +385,21 @@ void DataAvgHashBase::indexNode(Node *node) {
     if (!tree.hasPayload(node)) enterTree(node);
 }
 
+void DataAvgHashBase::enterNewNode_lock(Node *node) {
+    QMutexLocker lock(&avgHashMutex);
+    if (!tree.hasPayload(node)) enterTree(node);
+}
+
+void DataAvgHashBase::enterUnindexedNodes_lock() {
+    QList<Node *> all;
+    {
+        QMutexLocker dl(&mutex);
+        all = sNs + sNq;
+    }
+    for (Node *n : std::as_const(all))
+        if (isOwnNode(n) && !tree.hasPayload(n)) enterNewNode_lock(n);
+}
+
 void DataAvgHashBase::indexNodes(const QMap<int, Node *> &nodes) {
     {
         QMutexLocker dl(&mutex);

@@ -81,6 +81,12 @@ public:
     QList<KDTreeAvgHashNode *> treeBuckets() { return tree.buckets(); }
     QList<Node *> treeBucketPayloads(KDTreeAvgHashElem *bucket) { return KDTreeAvgHash::bucketPayloads(bucket); }
 
+    // Leaves for a node added without them (a pipeline enters its new nodes in id order);
+    // nothing when it has leaves.
+    virtual void enterNewNode_lock(Node *node);
+    // Leaves for every own node of sides 1 and 2 that has none (after a stopped pipeline run).
+    void enterUnindexedNodes_lock();
+
     // A node read by a loader (which holds avgHashMutex): its leaves and its target path entry.
     void indexLoadedNode(Node *node);
 

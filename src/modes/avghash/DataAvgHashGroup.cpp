@@ -65,6 +65,19 @@ Node *DataAvgHashGroup::newNodeOfPath(const QString &path) {
 }
 
 bool DataAvgHashGroup::addNode(NodeAvgHashGroup *node, int side) {
+    return addNodeIndexed(node, side, true);
+}
+
+bool DataAvgHashGroup::addNodeUnindexed(NodeAvgHashGroup *node, int side) {
+    return addNodeIndexed(node, side, false);
+}
+
+void DataAvgHashGroup::enterNewNode_lock(Node *node) {
+    QMutexLocker lock(&avgHashMutex);
+    if (!tree.hasPayload(node)) enterRepresentatives(node, listGroupType());
+}
+
+bool DataAvgHashGroup::addNodeIndexed(NodeAvgHashGroup *node, int side, bool index) {
     QMutexLocker lock(&avgHashMutex);
     QString path;
     {
@@ -77,7 +90,7 @@ bool DataAvgHashGroup::addNode(NodeAvgHashGroup *node, int side) {
         QMutexLocker dl(&mutex);
         bEdit = true;
     }
-    enterRepresentatives(node, listGroupType());
+    if (index) enterRepresentatives(node, listGroupType());
     if (side == 1 || side == 2) {
         QMutexLocker dl(&mutex);
         setPathKey(side, QString(), path, node);

@@ -33,6 +33,11 @@ public:
     }
 
     bool addNode(NodeAvgHashGroup *node, int side);
+    // The same without the tree leaves: the pipeline enters them (enterNewNode_lock) in node id
+    // order, since the tree's shape depends on the order of its insertions.
+    bool addNodeUnindexed(NodeAvgHashGroup *node, int side);
+    // Enters the representatives of a node added unindexed (nothing when it has leaves).
+    void enterNewNode_lock(Node *node) override;
     void updateNodeEdges(Node *node, QList<NodeAvgHashGroup *> &affected);
     void candidateNodes_lock(Node *node, QList<Node *> &out, int compType);
     void candidateNodes_lock(NodeAvgHashGroup *node, QList<NodeAvgHashGroup *> &out, int compType);
@@ -77,6 +82,7 @@ protected:
 
 private:
     void enterRepresentatives(Node *node, int type);
+    bool addNodeIndexed(NodeAvgHashGroup *node, int side, bool index);
     void fullHashesIn(NodeAvgHashGroup &copy);
     FeatureAvgHash hashOfFile(const QString &path);
 };

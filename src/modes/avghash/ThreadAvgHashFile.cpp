@@ -30,7 +30,6 @@ std::atomic<int> &ThreadAvgHashFile::dirWorkerCounter() { return iLastDirWorker;
 void ThreadAvgHashFile::beginRun() {
     ThreadAvgHashPipe::beginRun();
     fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-    mPairDone.clear();
 }
 
 void ThreadAvgHashFile::endRun() { ThreadAvgHashPipe::endRun(); }
@@ -113,27 +112,32 @@ void ThreadAvgHashFile::workItem(const PipeDirItem &item, const std::function<bo
     }
 }
 
-// Each node is linked as it arrives, while the workers go on decoding: the search and the
-// linking overlap with the hashing instead of following it.
-void ThreadAvgHashFile::edgeNode(Node *n, int compType) {
+// Nothing happens in arrival order: the tree's shape and each search depend on the order in
+// which nodes enter the tree, so entering, searching and linking all happen in linkNode, in node
+// id order (as the nodes arrive, through the reorder buffer, in add-target runs).
+void ThreadAvgHashFile::edgeNode(Node *, int) {}
+
+void ThreadAvgHashFile::linkNode(Node *n, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
     DataAvgHashFile *d = avg();
-    // Re-files the node in the tree and drops its edges that fell below the limit.
+    // Files the node in the tree (or re-files a re-hashed one) and drops its edges that fell
+    // below the limit.
     QList<NodeAvgHashFile *> affected;
     d->updateNodeEdges(n, affected);
     for (NodeAvgHashFile *a : affected) emit sig_updateEdgeView(n, a);
-    linkPasses(n, compType);
+    linkPasses(n, compType, pairDone);
 }
 
-void ThreadAvgHashFile::linkNode(Node *, int, QSet<QPair<Node *, Node *>> &) {}
-
-void ThreadAvgHashFile::linkPasses(Node *n, int compType) {
-    QSet<QPair<Node *, Node *>> &pairDone = mPairDone;
+void ThreadAvgHashFile::linkPasses(Node *n, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
     DataAvgHashFile *d = avg();
     const int passes = settingInt(KDTREE_NLOOP_SEARCH);
     const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
+    // Streaming runs: partners of smaller ids only; a later node links back to this one.
+    const qint32 idLimit = linkIdLimit(n);
     for (int pass = 0; pass < passes && !stopping(); ++pass) {
         QList<Node *> cands;
         d->candidateNodesAll_lock(n, cands, compType);
+        for (int i = int(cands.size()) - 1; i >= 0; --i)
+            if (cands[i]->id >= idLimit) cands.removeAt(i);
         if (cands.isEmpty()) return;
         dropVanished(cands);
         const int total = int(cands.size());

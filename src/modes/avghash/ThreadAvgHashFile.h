@@ -26,11 +26,14 @@ protected:
     void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
     void edgeNode(Node *node, int compType) override;
     void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
+    // Add-target runs link in node id order as the nodes arrive; large folders may then be
+    // split over the workers.
+    bool streamLinks() const override { return true; }
+    bool splitLargeItems() const override { return true; }
 
 private:
     DataAvgHashFile *avg() const;
     // Search passes of one node: another pass while at least half of the candidates linked.
-    void linkPasses(Node *n, int compType);
-    QSet<QPair<Node *, Node *>> mPairDone;
+    void linkPasses(Node *n, int compType, QSet<QPair<Node *, Node *>> &pairDone);
     float fLimit = 0.7f;
 };

@@ -120,7 +120,7 @@ void ThreadAvgHashGroup::workItem(const PipeDirItem &item, const std::function<b
     if (!node) {
         // No image in the group: no node; the group still counts as done.
         incProgress();
-    } else if (!d->addNode(node, iCompType)) {
+    } else if (!d->addNodeUnindexed(node, iCompType)) {
         delete node;
         incProgress();
     } else if (!handOn(node)) {
@@ -129,17 +129,27 @@ void ThreadAvgHashGroup::workItem(const PipeDirItem &item, const std::function<b
     memoryGuard(memCheck);
 }
 
-void ThreadAvgHashGroup::edgeNode(Node *n, int) {
-    DataAvgHashGroup *d = avg();
-    QList<NodeAvgHashGroup *> affected;
-    d->updateNodeEdges(n, affected);
-    for (NodeAvgHashGroup *a : affected) emit sig_updateEdgeView(n, a);
+// Entering the tree, searching and linking all happen in linkNode, in node id order: the tree's
+// shape and each search depend on the order of insertions, not on which worker was first.
+void ThreadAvgHashGroup::edgeNode(Node *, int) {}
+
+bool ThreadAvgHashGroup::countsEdgeItem(Node *n) {
+    return n && nodeHeld(n);
 }
 
 void ThreadAvgHashGroup::linkNode(Node *u, int, QSet<QPair<Node *, Node *>> &pairDone) {
     DataAvgHashGroup *d = avg();
+    d->enterNewNode_lock(u);
+    QList<NodeAvgHashGroup *> affected;
+    d->updateNodeEdges(u, affected);
+    for (NodeAvgHashGroup *a : affected)
+        emit sig_updateEdgeView(u, a);
     QList<Node *> cands;
     d->candidateNodes_lock(u, cands, iCompType);
+    // Streaming runs: partners of smaller ids only; a later group links back to this one.
+    const qint32 idLimit = linkIdLimit(u);
+    for (int i = int(cands.size()) - 1; i >= 0; --i)
+        if (cands[i]->id >= idLimit) cands.removeAt(i);
     dropVanished(cands);
     const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
     for (Node *c : std::as_const(cands)) {

@@ -25,6 +25,10 @@ protected:
     void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
     void edgeNode(Node *node, int compType) override;
     void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
+    // Add-target runs link in node id order as the groups arrive.
+    bool streamLinks() const override { return true; }
+    // The range counts groups only: end markers and groups gone from the graph add no tick.
+    bool countsEdgeItem(Node *node) override;
 
 private:
     DataAvgHashGroup *avg() const;

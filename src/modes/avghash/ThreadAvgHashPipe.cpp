@@ -27,7 +27,12 @@ void ThreadAvgHashPipe::beginRun() {
 }
 
 void ThreadAvgHashPipe::endRun() {
-    if (DataAvgHashBase *d = avgData()) lRetiredEdges += d->endDeferFrees();
+    DataAvgHashBase *d = avgData();
+    if (!d) return;
+    // New nodes enter the tree when they are linked; after a stop, those added but never linked
+    // still get their leaves, so that later searches and re-edge runs find them.
+    if (stopping()) d->enterUnindexedNodes_lock();
+    lRetiredEdges += d->endDeferFrees();
 }
 
 void ThreadAvgHashPipe::dropVanished(QList<Node *> &cands) {

@@ -461,7 +461,7 @@ void ThreadPipeBase::stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUse
             if (n) markResolved(n->id);
             linkReady(lowestUnresolved());
         }
-        incProgress();
+        if (countsEdgeItem(n)) incProgress();
     });
     if (!drained) return;
     if (bStreamLinks) {

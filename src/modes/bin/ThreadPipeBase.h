@@ -109,6 +109,13 @@ protected:
     virtual void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) = 0;
     // The graph still holds the node.
     virtual bool nodeHeld(Node *node);
+    // Whether an item the edge stage takes (a node, or null for a worker's end marker) counts
+    // one progress tick. Every item counts by default; a mode whose range holds only real
+    // items counts the nodes the graph still holds.
+    virtual bool countsEdgeItem(Node *node) {
+        (void)node;
+        return true;
+    }
     // Link nodes as they arrive (see above) instead of once after every node arrived.
     virtual bool streamLinks() const { return false; }
     // Partners of a node being linked must have an id below this (streaming runs: the node's
