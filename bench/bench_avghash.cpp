@@ -135,7 +135,8 @@ int main(int argc, char **argv) {
     QList<int> sizes{5000, 20000};
     if (argc > 1) {
         sizes.clear();
-        for (const QString &s : QString::fromLocal8Bit(argv[1]).split(',')) sizes << s.toInt();
+        for (const QString &s : QString::fromLocal8Bit(argv[1]).split(','))
+            sizes << s.toInt();
     }
     const int side = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 64;
     if (argc > 3 && QByteArray(argv[3]) == "link") {
@@ -145,7 +146,11 @@ int main(int argc, char **argv) {
             QList<FeatureAvgHash> hashes;
             for (int i = 0; i < n; ++i) {
                 quint64 v = rng.generate64();
-                if (i % 10 == 9) v = hashes[i - 9].hash.isEmpty() ? v : (*reinterpret_cast<const quint64 *>(hashes[i - 9].hash.constData()) ^ (quint64(1) << (i % 64)));
+                if (i % 10 == 9)
+                    v = hashes[i - 9].hash.isEmpty()
+                            ? v
+                            : (*reinterpret_cast<const quint64 *>(hashes[i - 9].hash.constData()) ^
+                               (quint64(1) << (i % 64)));
                 hashes.append(FeatureAvgHash(QByteArray(reinterpret_cast<const char *>(&v), 8)));
             }
             {
@@ -202,21 +207,24 @@ int main(int argc, char **argv) {
             link = qMin(link, treeAndLinking(hashes, &linkEdges));
         }
         std::printf("  plain decode+hash loop : %8.0f images/s (%.2f s)\n", n / plain, plain);
-        std::printf("  pipeline, 1 worker     : %8.0f images/s (%.2f s), %d nodes, %d edges\n", n / pipe, pipe,
-                    nodes, edges);
-        std::printf("  pipeline / plain speed : %.3f (target >= 0.8); share outside decoding %.3f\n", plain / pipe,
-                    1.0 - plain / pipe);
+        std::printf("  pipeline, 1 worker     : %8.0f images/s (%.2f s), %d nodes, %d edges\n", n / pipe,
+                    pipe, nodes, edges);
+        std::printf("  pipeline / plain speed : %.3f (target >= 0.8); share outside decoding %.3f\n",
+                    plain / pipe, 1.0 - plain / pipe);
         std::printf(
             "  pipeline, WEK 4 workers: %8.0f images/s (%.2f s), %d nodes, %d edges; x%.2f of plain\n",
             n / pipe4, pipe4, nodes4, edges4, plain / pipe4);
-        std::printf("  tree + linking         : %.3f s (%d edges), %.2f us per image, %.3f ns per n*log2(n)\n", link,
-                    linkEdges, link * 1e6 / n, link * 1e9 / (n * std::log2(double(n))));
+        std::printf(
+            "  tree + linking         : %.3f s (%d edges), %.2f us per image, %.3f ns per n*log2(n)\n", link,
+            linkEdges, link * 1e6 / n, link * 1e9 / (n * std::log2(double(n))));
         rows.append({n, link});
     }
     for (int i = 1; i < rows.size(); ++i) {
         const double r = rows[i].link / rows[0].link;
-        const double nlogn = (rows[i].n * std::log2(double(rows[i].n))) / (rows[0].n * std::log2(double(rows[0].n)));
-        std::printf("tree + linking growth %d -> %d: x%.2f (n log n: x%.2f)\n", rows[0].n, rows[i].n, r, nlogn);
+        const double nlogn =
+            (rows[i].n * std::log2(double(rows[i].n))) / (rows[0].n * std::log2(double(rows[0].n)));
+        std::printf("tree + linking growth %d -> %d: x%.2f (n log n: x%.2f)\n", rows[0].n, rows[i].n, r,
+                    nlogn);
     }
     return 0;
 }

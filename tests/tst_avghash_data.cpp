@@ -30,7 +30,8 @@ quint64 hadamard(int r) {
 
 FeatureAvgHash hashOf(quint64 v) {
     QByteArray b(8, '\0');
-    for (int i = 0; i < 8; ++i) b[i] = char((v >> (56 - 8 * i)) & 0xFF);
+    for (int i = 0; i < 8; ++i)
+        b[i] = char((v >> (56 - 8 * i)) & 0xFF);
     return FeatureAvgHash(b);
 }
 
@@ -53,7 +54,8 @@ quint64 flipKeeping(quint64 v, quint64 other, int n) {
 }
 
 quint64 flipFirst(quint64 v, int n) {
-    for (int i = 0; i < n; ++i) v ^= quint64(1) << i;
+    for (int i = 0; i < n; ++i)
+        v ^= quint64(1) << i;
     return v;
 }
 
@@ -137,7 +139,8 @@ private slots:
         // A node without a feature has no leaf.
         QVERIFY(!d.tree.hasPayload(a));
         // A refused node stays the caller's.
-        std::unique_ptr<NodeAvgHashFile> dup(new NodeAvgHashFile(d.newNID(), "/x/a.jpg", FeatureAvgHash(), 1));
+        std::unique_ptr<NodeAvgHashFile> dup(
+            new NodeAvgHashFile(d.newNID(), "/x/a.jpg", FeatureAvgHash(), 1));
         QCOMPARE(d.addNode(dup.get(), 1), false);
         QVERIFY(!d.hasNode(dup.get(), 0));
         d.clear();
@@ -148,7 +151,8 @@ private slots:
         auto *a = new NodeAvgHashFile(d.newNID(), "/x/a.jpg", hashOf(hadamard(3)), 1);
         auto *p = new NodeAvgHashFile(d.newNID(), "/x/p.jpg", hashOf(flipFirst(hadamard(3), 2)), 1);
         auto *q = new NodeAvgHashFile(d.newNID(), "/x/q.jpg", hashOf(flipFirst(hadamard(3), 4)), 1);
-        for (auto *n : {a, p, q}) QVERIFY(d.addNode(n, 1));
+        for (auto *n : {a, p, q})
+            QVERIFY(d.addNode(n, 1));
         Edge *ap = d.newEdge(a, p, false);
         Edge *aq = d.newEdge(a, q, false);
         Edge *pq = d.newEdge(p, q, false);
@@ -286,11 +290,13 @@ private slots:
         QFETCH(int, type);
         QFETCH(QList<int>, expected);
         NodeAvgHashGroup g;
-        for (int i = 0; i < n; ++i) g.hashes.append(hashOf(quint64(i + 1)));
+        for (int i = 0; i < n; ++i)
+            g.hashes.append(hashOf(quint64(i + 1)));
         QList<FeatureAvgHash *> out;
         g.representativeHashes(type, &out);
         QCOMPARE(out.size(), expected.size());
-        for (int i = 0; i < out.size(); ++i) QCOMPARE(out[i], &g.hashes[expected[i]]);
+        for (int i = 0; i < out.size(); ++i)
+            QCOMPARE(out[i], &g.hashes[expected[i]]);
     }
 
     void groupHashLists() {
@@ -332,7 +338,8 @@ private slots:
         const quint64 b1 = flipKeeping(h1, h2, 8);
         const quint64 b2 = flipKeeping(h2, h1, 8);
         DataAvgHashGroup d;
-        auto *A = new NodeAvgHashGroup(d.newNID(), "/none/A", {"a1.jpg", "a2.jpg"}, {hashOf(h1), hashOf(h2)}, 1);
+        auto *A =
+            new NodeAvgHashGroup(d.newNID(), "/none/A", {"a1.jpg", "a2.jpg"}, {hashOf(h1), hashOf(h2)}, 1);
         auto *B = new NodeAvgHashGroup(d.newNID(), "/none/B", {"b1.jpg", "b2.jpg", "b3.jpg"},
                                        {hashOf(b1), hashOf(b2), hashOf(h4)}, 1);
         QCOMPARE(hashOf(h1).hammingSimilarity(hashOf(b1)), 0.875f);
@@ -389,7 +396,8 @@ private slots:
         const QString dir = tmp.path() + "/g";
         QVERIFY(QDir().mkpath(dir));
         for (int i = 0; i < 10; ++i)
-            QVERIFY(testutil::makeImage(24, 24, Qt::black, Qt::white, i).save(QString("%1/%2.png").arg(dir).arg(i, 2, 10, QChar('0'))));
+            QVERIFY(testutil::makeImage(24, 24, Qt::black, Qt::white, i)
+                        .save(QString("%1/%2.png").arg(dir).arg(i, 2, 10, QChar('0'))));
         QDir().mkpath(tmp.path() + "/empty");
         QVERIFY(testutil::writeFile(tmp.path() + "/t.txt", "x"));
         DataAvgHashGroup d;
@@ -480,8 +488,10 @@ private slots:
         QDir().mkpath(root + "/G");
         QDir().mkpath(root + "/H");
         for (int i = 0; i < 3; ++i) {
-            QVERIFY(testutil::makeImage(40, 40, Qt::black, Qt::white, i).save(QString("%1/G/%2.png").arg(root).arg(i)));
-            QVERIFY(testutil::makeImage(40, 40, Qt::black, Qt::white, i).save(QString("%1/H/%2.png").arg(root).arg(i)));
+            QVERIFY(testutil::makeImage(40, 40, Qt::black, Qt::white, i)
+                        .save(QString("%1/G/%2.png").arg(root).arg(i)));
+            QVERIFY(testutil::makeImage(40, 40, Qt::black, Qt::white, i)
+                        .save(QString("%1/H/%2.png").arg(root).arg(i)));
         }
         DataAvgHashGroup d;
         d.setImgFeature(new ImgFeatureAvgHash);
@@ -534,7 +544,8 @@ private slots:
 
         // A relink of a group that left the tree rebuilds its edges from a search, and only
         // for a real match.
-        auto *far = new NodeAvgHashGroup(d.newNID(), "/none/far", {"f.jpg"}, {hashOf(0x0F0F0F0F0F0F0F0FULL)}, 1);
+        auto *far =
+            new NodeAvgHashGroup(d.newNID(), "/none/far", {"f.jpg"}, {hashOf(0x0F0F0F0F0F0F0F0FULL)}, 1);
         QVERIFY(d.addNode(far, 1));
         d.tree.removePayload(g);
         {

@@ -18,7 +18,8 @@ private slots:
         QImage img(8, 8, QImage::Format_RGB32);
         img.fill(Qt::black);
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 4; ++x) img.setPixel(x, y, qRgb(255, 255, 255));
+            for (int x = 0; x < 4; ++x)
+                img.setPixel(x, y, qRgb(255, 255, 255));
         img.setPixel(7, 7, qRgb(255, 255, 255));
         FeatureAvgHash f;
         ImgFeatureAvgHash::hashImage(img, 8, &f);
@@ -75,14 +76,17 @@ private slots:
         QTest::addColumn<QByteArray>("a");
         QTest::addColumn<QByteArray>("b");
         QTest::addColumn<float>("expected");
-        QTest::newRow("identical") << QByteArray::fromHex("0123456789abcdef") << QByteArray::fromHex("0123456789abcdef")
-                                   << 1.0f;
+        QTest::newRow("identical") << QByteArray::fromHex("0123456789abcdef")
+                                   << QByteArray::fromHex("0123456789abcdef") << 1.0f;
         QTest::newRow("complement") << QByteArray(8, '\0') << QByteArray(8, char(0xFF)) << 0.0f;
-        QTest::newRow("one bit") << QByteArray(8, '\0') << QByteArray::fromHex("0000000000000001") << 0.984375f;
+        QTest::newRow("one bit") << QByteArray(8, '\0') << QByteArray::fromHex("0000000000000001")
+                                 << 0.984375f;
         QTest::newRow("three bits") << QByteArray(8, '\0') << QByteArray::fromHex("0100010000000100")
                                     << float(1.0 - 3.0 / 64.0);
-        QTest::newRow("shorter wins") << QByteArray::fromHex("ff00") << QByteArray::fromHex("ff00ffffffff") << 1.0f;
-        QTest::newRow("odd length") << QByteArray::fromHex("000000") << QByteArray::fromHex("0000ff") << float(1.0 - 8.0 / 24.0);
+        QTest::newRow("shorter wins")
+            << QByteArray::fromHex("ff00") << QByteArray::fromHex("ff00ffffffff") << 1.0f;
+        QTest::newRow("odd length") << QByteArray::fromHex("000000") << QByteArray::fromHex("0000ff")
+                                    << float(1.0 - 8.0 / 24.0);
         QTest::newRow("empty is 0 not NaN") << QByteArray() << QByteArray::fromHex("00") << 0.0f;
         QTest::newRow("both empty") << QByteArray() << QByteArray() << 0.0f;
     }

@@ -14,7 +14,8 @@ namespace {
 
 FeatureAvgHash hashOf(quint64 v) {
     QByteArray b(8, '\0');
-    for (int i = 0; i < 8; ++i) b[i] = char((v >> (56 - 8 * i)) & 0xFF);
+    for (int i = 0; i < 8; ++i)
+        b[i] = char((v >> (56 - 8 * i)) & 0xFF);
     return FeatureAvgHash(b);
 }
 
@@ -50,29 +51,35 @@ public:
     }
     void files(const QList<FileRec> &recs) {
         out << qint32(recs.size());
-        for (const FileRec &r : recs) out << r.id << r.path << hashOf(r.hash).hash << qint8(1);
+        for (const FileRec &r : recs)
+            out << r.id << r.path << hashOf(r.hash).hash << qint8(1);
     }
     void groups(const QList<GroupRec> &recs) {
         out << qint32(recs.size());
         for (const GroupRec &r : recs) {
             out << r.id << r.path << quint32(r.files.size());
-            for (const QString &f : r.files) out << f;
+            for (const QString &f : r.files)
+                out << f;
             out << quint32(r.hashes.size());
-            for (quint64 h : r.hashes) out << hashOf(h).hash;
+            for (quint64 h : r.hashes)
+                out << hashOf(h).hash;
             out << qint8(1) << r.dir;
         }
     }
     void edges(const QList<OldEdge> &es) {
         out << qint32(es.size());
-        for (const OldEdge &e : es) out << e.id << e.value << qint8(1);
+        for (const OldEdge &e : es)
+            out << e.id << e.value << qint8(1);
     }
     void triples(const QList<QList<qint32>> &ts) {
         out << qint32(ts.size());
-        for (const auto &t : ts) out << t[0] << t[1] << t[2];
+        for (const auto &t : ts)
+            out << t[0] << t[1] << t[2];
     }
     void pairs(const QList<QPair<qint32, qint32>> &ps) {
         out << qint32(ps.size());
-        for (const auto &p : ps) out << p.first << p.second;
+        for (const auto &p : ps)
+            out << p.first << p.second;
     }
     QFile file;
     QDataStream out;

@@ -44,7 +44,9 @@ template <class T> void runSync(T &t) {
     QVERIFY(t.wait(60000));
 }
 
-bool linked(DataAvgHashBase &d, Node *a, Node *b) { return a && b && d.edgeBetween_lock(a, b); }
+bool linked(DataAvgHashBase &d, Node *a, Node *b) {
+    return a && b && d.edgeBetween_lock(a, b);
+}
 
 // A family's 8 x 8 grid with `flips` cells (chosen by variant) turned from dark to bright or back:
 // members of a family are a few hash bits apart.
@@ -401,7 +403,8 @@ private slots:
         QVERIFY(copy.files.contains("9.png"));
         QVERIFY(linked(d, A, B));
         // Emptied folder: the group goes.
-        for (const QString &f : QDir(root + "/B").entryList(QDir::Files)) QVERIFY(QFile::remove(root + "/B/" + f));
+        for (const QString &f : QDir(root + "/B").entryList(QDir::Files))
+            QVERIFY(QFile::remove(root + "/B/" + f));
         ThreadAvgHashGroupReNode t2(&d, {}, 0, true);
         QSignalSpy deleted2(&t2, &ThreadAvgHashGroupReNode::sig_deleteNode);
         runSync(t2);

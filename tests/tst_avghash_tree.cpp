@@ -23,7 +23,8 @@ public:
 
 FeatureAvgHash hashOf(quint64 v) {
     QByteArray b(8, '\0');
-    for (int i = 0; i < 8; ++i) b[i] = char((v >> (56 - 8 * i)) & 0xFF);
+    for (int i = 0; i < 8; ++i)
+        b[i] = char((v >> (56 - 8 * i)) & 0xFF);
     return FeatureAvgHash(b);
 }
 
@@ -47,22 +48,26 @@ private slots:
 
     void splitsAtEleventhLeaf() {
         KDTreeAvgHash t(10);
-        for (int i = 0; i < 10; ++i) t.insert(hashOf(quint64(1) << (i * 6)), node(i));
+        for (int i = 0; i < 10; ++i)
+            t.insert(hashOf(quint64(1) << (i * 6)), node(i));
         QCOMPARE(t.bucketCount(), 1);
         QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::Bucket));
         t.insert(hashOf(~quint64(0)), node(10));
         QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::Inner));
         QCOMPARE(t.bucketCount(), 2);
         int n = 0;
-        for (KDTreeAvgHashNode *b : t.buckets()) n += KDTreeAvgHash::bucketPayloads(b).size();
+        for (KDTreeAvgHashNode *b : t.buckets())
+            n += KDTreeAvgHash::bucketPayloads(b).size();
         QCOMPARE(n, 11);
     }
 
     void identicalHashesFixTheBucket() {
         KDTreeAvgHash t(10);
-        for (int i = 0; i < 11; ++i) t.insert(hashOf(42), node(i));
+        for (int i = 0; i < 11; ++i)
+            t.insert(hashOf(42), node(i));
         QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::FixedBucket));
-        for (int i = 0; i < 20; ++i) t.insert(hashOf(quint64(i) * 0x0101010101010101ULL), node(100 + i));
+        for (int i = 0; i < 20; ++i)
+            t.insert(hashOf(quint64(i) * 0x0101010101010101ULL), node(100 + i));
         QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::FixedBucket));
         QCOMPARE(t.bucketCount(), 1);
         QCOMPARE(KDTreeAvgHash::bucketPayloads(t.rootNode()).size(), 31);
@@ -74,7 +79,8 @@ private slots:
         AppSettings::instance()->setInt(KDTREE_NLEAF, 5);
         t.reset();
         QCOMPARE(t.leafCapacity(), 5);
-        for (int i = 0; i < 6; ++i) t.insert(hashOf(quint64(0xFF) << (i * 8) | quint64(i)), node(i));
+        for (int i = 0; i < 6; ++i)
+            t.insert(hashOf(quint64(0xFF) << (i * 8) | quint64(i)), node(i));
         QCOMPARE(t.bucketCount(), 2);
         AppSettings::instance()->setInt(KDTREE_NLEAF, 0);
     }
@@ -109,7 +115,8 @@ private slots:
         HashData d;
         KDTreeAvgHash t(10);
         Node *self = node(1), *near = node(2), *foreign = node(3);
-        for (Node *n : {self, near, foreign}) d.hashes[n] = hashOf(0xF0F0);
+        for (Node *n : {self, near, foreign})
+            d.hashes[n] = hashOf(0xF0F0);
         d.members << self << near;
         t.insert(d.hashes[self], self);
         t.insert(d.hashes[near], near);
@@ -138,7 +145,8 @@ private slots:
         QList<Node *> out;
         t.searchNeighbours(self, &out, &d);
         QCOMPARE(out.size(), 11);
-        for (int i = 0; i < 11; ++i) QCOMPARE(out[i], owned[i + 1].get());
+        for (int i = 0; i < 11; ++i)
+            QCOMPARE(out[i], owned[i + 1].get());
     }
 
     void noLimitKeepsAll() {
@@ -175,7 +183,8 @@ private slots:
             const quint64 centre = rng.generate64();
             for (int k = 0; k < perCluster; ++k) {
                 quint64 v = centre;
-                for (int f = 0; f < k % 3; ++f) v ^= quint64(1) << rng.bounded(64);
+                for (int f = 0; f < k % 3; ++f)
+                    v ^= quint64(1) << rng.bounded(64);
                 Node *n = node(int(all.size()));
                 d.hashes[n] = hashOf(v);
                 d.members << n;

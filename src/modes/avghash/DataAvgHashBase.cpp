@@ -22,7 +22,9 @@ DataAvgHashBase::~DataAvgHashBase() {
     qDeleteAll(lRetired);
 }
 
-void DataAvgHashBase::setImgFeature(ImgFeatureAvgHash *param) { featureParam = param; }
+void DataAvgHashBase::setImgFeature(ImgFeatureAvgHash *param) {
+    featureParam = param;
+}
 
 void DataAvgHashBase::deferFrees() {
     QMutexLocker dl(&mutex);
@@ -50,8 +52,10 @@ void DataAvgHashBase::freeEdge(Edge *edge) {
 
 void DataAvgHashBase::rebuildMembers() {
     members.clear();
-    for (Node *n : std::as_const(sNs)) members[n] |= 1;
-    for (Node *n : std::as_const(sNq)) members[n] |= 2;
+    for (Node *n : std::as_const(sNs))
+        members[n] |= 1;
+    for (Node *n : std::as_const(sNq))
+        members[n] |= 2;
     nMemberS = int(sNs.size());
     nMemberQ = int(sNq.size());
 }
@@ -145,7 +149,8 @@ QList<Node *> DataAvgHashBase::endNodesIn(int side, Edge *edge) {
 
 void DataAvgHashBase::unlinkEdgeIn(Edge *edge, int side) {
     QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
-    for (Node *n : endNodesIn(side, edge)) map.remove(n, edge);
+    for (Node *n : endNodesIn(side, edge))
+        map.remove(n, edge);
     QList<Edge *> &list = side == 2 ? sEq : sEs;
     const qsizetype i = list.indexOf(edge);
     if (i >= 0) list.removeAt(i);
@@ -205,7 +210,8 @@ void DataAvgHashBase::nodesOfEdge_lock(Edge *edge, QList<Node *> &out, int side)
         if (ends.size() != 2) {
             // Broken edge: unlinked so it is not met again; not deleted, a caller may hold it.
             QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
-            for (Node *n : ends) map.remove(n, edge);
+            for (Node *n : ends)
+                map.remove(n, edge);
             (side == 2 ? sEq : sEs).removeAll(edge);
             edgeEnds.remove(edge);
             return;
@@ -229,7 +235,8 @@ QList<Edge *> DataAvgHashBase::edgesOfNodes_lock(const QList<Node *> &nodes, int
     const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
     QMap<Edge *, bool> set;
     for (Node *n : nodes)
-        for (auto it = map.constFind(n); it != map.cend() && it.key() == n; ++it) set.insert(it.value(), true);
+        for (auto it = map.constFind(n); it != map.cend() && it.key() == n; ++it)
+            set.insert(it.value(), true);
     return set.keys();
 }
 
@@ -302,9 +309,13 @@ void DataAvgHashBase::sortEdges_lock(int side) {
     sortEdgesIn(side);
 }
 
-void DataAvgHashBase::sortEdges(int side) { sortEdgesIn(side); }
+void DataAvgHashBase::sortEdges(int side) {
+    sortEdgesIn(side);
+}
 
-void DataAvgHashBase::copyNode(Node *src, Node *dst) { Data::copyNode(src, dst); }
+void DataAvgHashBase::copyNode(Node *src, Node *dst) {
+    Data::copyNode(src, dst);
+}
 
 // ---- path maps ------------------------------------------------------------------------------
 
@@ -515,8 +526,10 @@ void DataAvgHashBase::clear() {
     std::sort(nodes.begin(), nodes.end());
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
     qDeleteAll(nodes);
-    for (Edge *e : std::as_const(sEs)) freeEdge(e);
-    for (Edge *e : std::as_const(sEq)) freeEdge(e);
+    for (Edge *e : std::as_const(sEs))
+        freeEdge(e);
+    for (Edge *e : std::as_const(sEq))
+        freeEdge(e);
     sNs.clear();
     sNq.clear();
     sEs.clear();
@@ -557,7 +570,8 @@ void DataAvgHashBase::clearQuery() {
             if (!memberIn(n, 1)) leaving.append(n);
     }
     // Tree first, without the Data mutex: the tree's search takes the Data mutex inside.
-    for (Node *n : std::as_const(leaving)) tree.removePayload(n);
+    for (Node *n : std::as_const(leaving))
+        tree.removePayload(n);
     QMutexLocker dl(&mutex);
     sNq.clear();
     for (Edge *e : std::as_const(sEq)) {
@@ -594,7 +608,8 @@ void DataAvgHashBase::candidatesIn(Node *node, QList<Node *> &out, int compType,
         out = found;
         const int n = settingInt(NE_MAX);
         if (trim && n > 0)
-            while (out.size() > n) out.removeLast();
+            while (out.size() > n)
+                out.removeLast();
     } else {
         return;
     }
@@ -614,7 +629,9 @@ void DataAvgHashBase::candidatesIn(Node *node, QList<Node *> &out, int compType,
 
 // ---- header and debug -----------------------------------------------------------------------
 
-QByteArray DataAvgHashBase::simText(float s) { return formatSimVal(double(s)).toLatin1(); }
+QByteArray DataAvgHashBase::simText(float s) {
+    return formatSimVal(double(s)).toLatin1();
+}
 
 void DataAvgHashBase::writeHeader(QDataStream &out) {
     ImgFeatureAvgHash def;
@@ -636,7 +653,8 @@ bool DataAvgHashBase::takeHeaderBits(qint32 nbit, QDataStream &in) {
     if (!ImgFeatureAvgHash::isValidBits(nbit)) {
         // A hash side outside 1..64 cannot come from this program: the header is refused and
         // nothing of it is taken over.
-        strHeaderError = QStringLiteral("AvgHash data file header rejected: nbit %1 is outside 1 to 64").arg(nbit);
+        strHeaderError =
+            QStringLiteral("AvgHash data file header rejected: nbit %1 is outside 1 to 64").arg(nbit);
         Logger::error(strHeaderError);
         in.setStatus(QDataStream::ReadCorruptData);
         return false;
@@ -700,7 +718,8 @@ void matchHashLists(const QList<FeatureAvgHash> &a, const QList<FeatureAvgHash> 
         QList<Pair> pairs;
         pairs.reserve(qsizetype(n) * m);
         for (int i = 0; i < n; ++i)
-            for (int j = 0; j < m; ++j) pairs.append({a[i].hammingSimilarity(b[j]), i, j});
+            for (int j = 0; j < m; ++j)
+                pairs.append({a[i].hammingSimilarity(b[j]), i, j});
         // Most similar first; among equal values the pair entered last (greatest i, then j).
         std::sort(pairs.begin(), pairs.end(), [](const Pair &x, const Pair &y) {
             if (x.s != y.s) return x.s > y.s;

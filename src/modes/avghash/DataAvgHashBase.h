@@ -79,7 +79,9 @@ public:
 
     int treeBucketCount() { return tree.bucketCount(); }
     QList<KDTreeAvgHashNode *> treeBuckets() { return tree.buckets(); }
-    QList<Node *> treeBucketPayloads(KDTreeAvgHashElem *bucket) { return KDTreeAvgHash::bucketPayloads(bucket); }
+    QList<Node *> treeBucketPayloads(KDTreeAvgHashElem *bucket) {
+        return KDTreeAvgHash::bucketPayloads(bucket);
+    }
 
     // Leaves for a node added without them (a pipeline enters its new nodes in id order);
     // nothing when it has leaves.

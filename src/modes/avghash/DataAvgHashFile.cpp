@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QMutexLocker>
 
-DataAvgHashFile::DataAvgHashFile() { registerDataClass<DataAvgHashFile>(20, false); }
+DataAvgHashFile::DataAvgHashFile() {
+    registerDataClass<DataAvgHashFile>(20, false);
+}
 
 DataAvgHashFile::~DataAvgHashFile() = default;
 
@@ -57,9 +59,13 @@ Node *DataAvgHashFile::newNodeOfPath(const QString &path) {
     return node;
 }
 
-bool DataAvgHashFile::addNode(NodeAvgHashFile *node, int side) { return addNodeIndexed(node, side, true); }
+bool DataAvgHashFile::addNode(NodeAvgHashFile *node, int side) {
+    return addNodeIndexed(node, side, true);
+}
 
-bool DataAvgHashFile::addNodeUnindexed(NodeAvgHashFile *node, int side) { return addNodeIndexed(node, side, false); }
+bool DataAvgHashFile::addNodeUnindexed(NodeAvgHashFile *node, int side) {
+    return addNodeIndexed(node, side, false);
+}
 
 bool DataAvgHashFile::addNodeIndexed(NodeAvgHashFile *node, int side, bool index) {
     QMutexLocker lock(&avgHashMutex);
@@ -95,7 +101,8 @@ QByteArray DataAvgHashFile::simValue_lock(Node *a, Node *b, float *sim) {
 float DataAvgHashFile::similarity(Node *a, Node *b) {
     // Compared in place under the Data mutex, the lock under which stored nodes are updated.
     QMutexLocker dl(&mutex);
-    if (!a || !b || typeid(*a) != typeid(NodeAvgHashFile) || typeid(*b) != typeid(NodeAvgHashFile)) return 0.0f;
+    if (!a || !b || typeid(*a) != typeid(NodeAvgHashFile) || typeid(*b) != typeid(NodeAvgHashFile))
+        return 0.0f;
     // An empty hash is similar to nothing (0, never a value that is not a number).
     return static_cast<NodeAvgHashFile *>(a)->hash.hammingSimilarity(static_cast<NodeAvgHashFile *>(b)->hash);
 }
@@ -142,13 +149,15 @@ void toFileNodes(const QList<Node *> &in, QList<NodeAvgHashFile *> &out) {
 }
 } // namespace
 
-void DataAvgHashFile::candidateNodes_lock(NodeAvgHashFile *node, QList<NodeAvgHashFile *> &out, int compType) {
+void DataAvgHashFile::candidateNodes_lock(NodeAvgHashFile *node, QList<NodeAvgHashFile *> &out,
+                                          int compType) {
     QList<Node *> l;
     candidateNodes_lock(static_cast<Node *>(node), l, compType);
     toFileNodes(l, out);
 }
 
-void DataAvgHashFile::candidateNodesAll_lock(NodeAvgHashFile *node, QList<NodeAvgHashFile *> &out, int compType) {
+void DataAvgHashFile::candidateNodesAll_lock(NodeAvgHashFile *node, QList<NodeAvgHashFile *> &out,
+                                             int compType) {
     QList<Node *> l;
     candidateNodesAll_lock(static_cast<Node *>(node), l, compType);
     toFileNodes(l, out);

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 
-DataAvgHashGroup::DataAvgHashGroup() { registerDataClass<DataAvgHashGroup>(21, true); }
+DataAvgHashGroup::DataAvgHashGroup() {
+    registerDataClass<DataAvgHashGroup>(21, true);
+}
 
 DataAvgHashGroup::~DataAvgHashGroup() = default;
 
@@ -26,7 +28,8 @@ QList<FeatureAvgHash> DataAvgHashGroup::repHashesOf(Node *node) {
     QMutexLocker dl(&mutex);
     auto *g = dynamic_cast<NodeAvgHashGroup *>(node);
     if (!g) return out;
-    for (int i : representativeIndexes(int(g->hashes.size()), settingInt(GRP_SIM_TYPE))) out.append(g->hashes[i]);
+    for (int i : representativeIndexes(int(g->hashes.size()), settingInt(GRP_SIM_TYPE)))
+        out.append(g->hashes[i]);
     return out;
 }
 
@@ -36,12 +39,16 @@ void DataAvgHashGroup::enterRepresentatives(Node *node, int type) {
         QMutexLocker dl(&mutex);
         auto *g = dynamic_cast<NodeAvgHashGroup *>(node);
         if (!g) return;
-        for (int i : representativeIndexes(int(g->hashes.size()), type)) reps.append(g->hashes[i]);
+        for (int i : representativeIndexes(int(g->hashes.size()), type))
+            reps.append(g->hashes[i]);
     }
-    for (const FeatureAvgHash &h : std::as_const(reps)) tree.insert(h, node);
+    for (const FeatureAvgHash &h : std::as_const(reps))
+        tree.insert(h, node);
 }
 
-void DataAvgHashGroup::enterTree(Node *node) { enterRepresentatives(node, settingInt(GRP_SIM_TYPE)); }
+void DataAvgHashGroup::enterTree(Node *node) {
+    enterRepresentatives(node, settingInt(GRP_SIM_TYPE));
+}
 
 NodeAvgHashGroup *DataAvgHashGroup::nodeOfPath(const QString &path, int side) {
     return dynamic_cast<NodeAvgHashGroup *>(nodeOfPathIn(path, side));
@@ -223,7 +230,8 @@ void DataAvgHashGroup::candidateNodes_lock(Node *node, QList<Node *> &out, int c
     candidatesIn(node, out, compType, true);
 }
 
-void DataAvgHashGroup::candidateNodes_lock(NodeAvgHashGroup *node, QList<NodeAvgHashGroup *> &out, int compType) {
+void DataAvgHashGroup::candidateNodes_lock(NodeAvgHashGroup *node, QList<NodeAvgHashGroup *> &out,
+                                           int compType) {
     QList<Node *> l;
     candidateNodes_lock(static_cast<Node *>(node), l, compType);
     out.clear();
@@ -301,7 +309,8 @@ bool DataAvgHashGroup::deleteNode(NodeAvgHashGroup *node, QString &dustPath) {
     if (QFileInfo::exists(copy.path)) {
         QString target = dustPathOf(copy.path);
         QDir().mkpath(parentOfPath(target));
-        const bool ok = copy.bDir ? moveDirToFreeName(copy.path, target) : renameFileToFreeName(copy.path, target);
+        const bool ok =
+            copy.bDir ? moveDirToFreeName(copy.path, target) : renameFileToFreeName(copy.path, target);
         dustPath = target;
         if (!ok) return false;
     }
@@ -377,7 +386,8 @@ void setSortedLists(NodeAvgHashGroup &g, const QMap<QString, FeatureAvgHash> &by
 
 QMap<QString, FeatureAvgHash> listsByName(const NodeAvgHashGroup &g) {
     QMap<QString, FeatureAvgHash> m;
-    for (int i = 0; i < g.files.size(); ++i) m.insert(g.files[i], i < g.hashes.size() ? g.hashes[i] : FeatureAvgHash());
+    for (int i = 0; i < g.files.size(); ++i)
+        m.insert(g.files[i], i < g.hashes.size() ? g.hashes[i] : FeatureAvgHash());
     return m;
 }
 
@@ -407,7 +417,8 @@ bool DataAvgHashGroup::renameFile(NodeAvgHashGroup *node, const QString &fromNam
     return true;
 }
 
-void DataAvgHashGroup::renameFileList(NodeAvgHashGroup *node, const QStringList &fromNames, QStringList &toNames) {
+void DataAvgHashGroup::renameFileList(NodeAvgHashGroup *node, const QStringList &fromNames,
+                                      QStringList &toNames) {
     QMutexLocker lock(&avgHashMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
@@ -418,7 +429,8 @@ void DataAvgHashGroup::renameFileList(NodeAvgHashGroup *node, const QStringList 
     QStringList tmp;
     for (int i = 0; i < n; ++i) {
         QString t = toNames[i];
-        while (from.contains(t) || to.contains(t)) t += QLatin1Char('_');
+        while (from.contains(t) || to.contains(t))
+            t += QLatin1Char('_');
         tmp << t;
     }
     for (int i = 0; i < n; ++i)
@@ -432,7 +444,8 @@ void DataAvgHashGroup::renameFileList(NodeAvgHashGroup *node, const QStringList 
     QMap<QString, FeatureAvgHash> m;
     for (int i = 0; i < copy.files.size(); ++i) {
         const int c = int(fromNames.mid(0, n).indexOf(copy.files[i]));
-        m.insert(c >= 0 ? toNames[c] : copy.files[i], i < copy.hashes.size() ? copy.hashes[i] : FeatureAvgHash());
+        m.insert(c >= 0 ? toNames[c] : copy.files[i],
+                 i < copy.hashes.size() ? copy.hashes[i] : FeatureAvgHash());
     }
     setSortedLists(copy, m);
     updateNode(node, &copy);

@@ -28,7 +28,8 @@ public:
     virtual QByteArray groupSimValue_lock(Node *a, Node *b, float *fraction, float *meanOfMatched,
                                           float *meanOfLarger);
     // The frames' name for groupSimValue_lock.
-    QByteArray pairSimText_lock(Node *a, Node *b, float *fraction, float *meanOfMatched, float *meanOfLarger) {
+    QByteArray pairSimText_lock(Node *a, Node *b, float *fraction, float *meanOfMatched,
+                                float *meanOfLarger) {
         return groupSimValue_lock(a, b, fraction, meanOfMatched, meanOfLarger);
     }
 

@@ -9,7 +9,8 @@ void initPopCountTable() {
     static std::once_flag once;
     std::call_once(once, [] {
         std::vector<int> t(65536);
-        for (int i = 0; i < 65536; ++i) t[i] = __builtin_popcount(static_cast<unsigned>(i));
+        for (int i = 0; i < 65536; ++i)
+            t[i] = __builtin_popcount(static_cast<unsigned>(i));
         popCount16Table.swap(t);
     });
 }
@@ -40,8 +41,12 @@ float FeatureAvgHash::hammingSimilarity(const FeatureAvgHash &other) const {
     return s;
 }
 
-QDataStream &operator<<(QDataStream &out, const FeatureAvgHash &f) { return out << f.hash; }
-QDataStream &operator>>(QDataStream &in, FeatureAvgHash &f) { return in >> f.hash; }
+QDataStream &operator<<(QDataStream &out, const FeatureAvgHash &f) {
+    return out << f.hash;
+}
+QDataStream &operator>>(QDataStream &in, FeatureAvgHash &f) {
+    return in >> f.hash;
+}
 
 bool hashListsIdentical(const QList<FeatureAvgHash> &a, const QList<FeatureAvgHash> &b) {
     if (a.size() != b.size()) return false;

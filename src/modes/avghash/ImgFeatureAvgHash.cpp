@@ -46,7 +46,8 @@ void ImgFeatureAvgHash::hashImage(const QImage &image, int nbit, FeatureAvgHash 
     const int stride = (nbit + 3) & ~3;
     long sum = 0;
     for (int y = 0; y < nbit; ++y)
-        for (int x = 0; x < nbit; ++x) sum += grey[y * stride + x];
+        for (int x = 0; x < nbit; ++x)
+            sum += grey[y * stride + x];
     const long mean = sum / (long(nbit) * nbit);
     const int nBits = nbit * nbit;
     QByteArray bytes((nBits + 7) / 8, '\0');
@@ -60,15 +61,16 @@ void ImgFeatureAvgHash::hashImage(const QImage &image, int nbit, FeatureAvgHash 
     out->hash = bytes;
 }
 
-void ImgFeatureAvgHash::getFeature(const QString &path, const ImgFeatureAvgHash *params, FeatureAvgHash *out) {
+void ImgFeatureAvgHash::getFeature(const QString &path, const ImgFeatureAvgHash *params,
+                                   FeatureAvgHash *out) {
     out->clear();
     QImage img;
     if (!img.load(path)) return;
     hashImage(img, params->nbit, out);
 }
 
-void ImgFeatureAvgHash::getFeature(const QString &path, const QByteArray &bytes, const ImgFeatureAvgHash *params,
-                                   FeatureAvgHash *out) {
+void ImgFeatureAvgHash::getFeature(const QString &path, const QByteArray &bytes,
+                                   const ImgFeatureAvgHash *params, FeatureAvgHash *out) {
     out->clear();
     if (bytes.isEmpty()) return;
     QByteArray copy = bytes;
@@ -80,7 +82,9 @@ void ImgFeatureAvgHash::getFeature(const QString &path, const QByteArray &bytes,
     hashImage(img, params->nbit, out);
 }
 
-QDataStream &operator<<(QDataStream &out, const ImgFeatureAvgHash &p) { return out << qint32(p.nbit); }
+QDataStream &operator<<(QDataStream &out, const ImgFeatureAvgHash &p) {
+    return out << qint32(p.nbit);
+}
 
 QDataStream &operator>>(QDataStream &in, ImgFeatureAvgHash &p) {
     qint32 n = 0;

@@ -20,15 +20,20 @@ void KDTreeAvgHashElem::setParent(KDTreeAvgHashNode *newParent) {
 KDTreeAvgHashNode::KDTreeAvgHashNode(KDTreeAvgHashNode *p) : KDTreeAvgHashElem(p, Bucket) {}
 
 KDTreeAvgHashNode::~KDTreeAvgHashNode() {
-    for (KDTreeAvgHashElem *c : children) delete c;
+    for (KDTreeAvgHashElem *c : children)
+        delete c;
 }
 
 KDTreeAvgHashLeaf::KDTreeAvgHashLeaf(KDTreeAvgHashNode *p, const FeatureAvgHash &h, Node *n)
     : KDTreeAvgHashElem(p, Leaf), hash(h), payload(n) {}
 
-KDTreeAvgHash::KDTreeAvgHash(int n) : nLeaf(n) { reset(); }
+KDTreeAvgHash::KDTreeAvgHash(int n) : nLeaf(n) {
+    reset();
+}
 
-KDTreeAvgHash::~KDTreeAvgHash() { delete root; }
+KDTreeAvgHash::~KDTreeAvgHash() {
+    delete root;
+}
 
 void KDTreeAvgHash::reset() {
     QMutexLocker lock(&mutex);
@@ -79,7 +84,9 @@ void KDTreeAvgHash::insertList(const QList<FeatureAvgHash *> &hashes, Node *payl
 void KDTreeAvgHash::split(KDTreeAvgHashNode *bucket) {
     if (bucket->type != KDTreeAvgHashElem::Bucket || bucket->children.size() <= nLeaf) return;
     const QList<KDTreeAvgHashElem *> ls = bucket->children;
-    auto hashAt = [&](int i) -> const FeatureAvgHash & { return static_cast<KDTreeAvgHashLeaf *>(ls[i])->hash; };
+    auto hashAt = [&](int i) -> const FeatureAvgHash & {
+        return static_cast<KDTreeAvgHashLeaf *>(ls[i])->hash;
+    };
     const int k = ls.size() - 1;
     FeatureAvgHash r = hashAt(0);
     FeatureAvgHash q = hashAt(k);
@@ -93,8 +100,10 @@ void KDTreeAvgHash::split(KDTreeAvgHashNode *bucket) {
         const FeatureAvgHash &h = hashAt(j);
         const float sr = r.hammingSimilarity(h);
         const float sq = q.hammingSimilarity(h);
-        if (sq > sr) q = h;
-        else if (sq < sr) r = h;
+        if (sq > sr)
+            q = h;
+        else if (sq < sr)
+            r = h;
     }
     if (r == q) {
         bucket->type = KDTreeAvgHashElem::FixedBucket;
@@ -113,7 +122,9 @@ void KDTreeAvgHash::split(KDTreeAvgHashNode *bucket) {
     }
 }
 
-QList<KDTreeAvgHashLeaf *> KDTreeAvgHash::leavesOf(Node *payload) const { return leaves.values(payload); }
+QList<KDTreeAvgHashLeaf *> KDTreeAvgHash::leavesOf(Node *payload) const {
+    return leaves.values(payload);
+}
 
 bool KDTreeAvgHash::update(Node *payload) {
     QMutexLocker lock(&mutex);
@@ -122,7 +133,8 @@ bool KDTreeAvgHash::update(Node *payload) {
         lock.unlock();
         if (repHashes) {
             const QList<FeatureAvgHash> hs = repHashes(payload);
-            for (const FeatureAvgHash &h : hs) insert(h, payload);
+            for (const FeatureAvgHash &h : hs)
+                insert(h, payload);
         }
         return true;
     }
@@ -159,7 +171,8 @@ void KDTreeAvgHash::removePayload(Node *payload) {
     QMutexLocker lock(&mutex);
     const QList<KDTreeAvgHashLeaf *> own = leaves.values(payload);
     leaves.remove(payload);
-    for (KDTreeAvgHashLeaf *l : own) detachLeaf(l);
+    for (KDTreeAvgHashLeaf *l : own)
+        detachLeaf(l);
 }
 
 void KDTreeAvgHash::removeLeaf(const FeatureAvgHash &hash, Node *payload) {
@@ -181,17 +194,20 @@ void KDTreeAvgHash::candidates(Node *payload, QList<Node *> *out, int levels, QS
     QSet<LeafPair> local;
     if (!seen) seen = &local;
     QSet<const KDTreeAvgHashElem *> visited;
-    for (KDTreeAvgHashLeaf *o : own) visited.insert(o);
+    for (KDTreeAvgHashLeaf *o : own)
+        visited.insert(o);
     for (KDTreeAvgHashLeaf *o : own) {
         KDTreeAvgHashElem *top = o;
-        for (int i = 0; i < levels && top->parent; ++i) top = top->parent;
+        for (int i = 0; i < levels && top->parent; ++i)
+            top = top->parent;
         QQueue<KDTreeAvgHashElem *> queue;
         queue.enqueue(top);
         while (!queue.isEmpty()) {
             KDTreeAvgHashElem *e = queue.dequeue();
             if (e->type == KDTreeAvgHashElem::Inner) {
                 const auto &ch = static_cast<KDTreeAvgHashNode *>(e)->children;
-                for (int i = ch.size() - 1; i >= 0; --i) queue.enqueue(ch[i]);
+                for (int i = ch.size() - 1; i >= 0; --i)
+                    queue.enqueue(ch[i]);
             } else if (e->isBucket()) {
                 for (KDTreeAvgHashElem *c : static_cast<KDTreeAvgHashNode *>(e)->children) {
                     if (visited.contains(c)) continue;
@@ -243,13 +259,16 @@ void KDTreeAvgHash::searchNeighbours(Node *payload, QList<Node *> *out, Data *da
                 return a.pos > b.pos;
             });
             out->clear();
-            for (int i = 0; i < sc.size() && i < limit + 1; ++i) out->append(sc[i].n);
+            for (int i = 0; i < sc.size() && i < limit + 1; ++i)
+                out->append(sc[i].n);
             return;
         }
     }
 }
 
-int KDTreeAvgHash::bucketCount() const { return buckets().size(); }
+int KDTreeAvgHash::bucketCount() const {
+    return buckets().size();
+}
 
 QList<KDTreeAvgHashNode *> KDTreeAvgHash::buckets() const {
     QList<KDTreeAvgHashNode *> res;
@@ -258,7 +277,8 @@ QList<KDTreeAvgHashNode *> KDTreeAvgHash::buckets() const {
     while (!queue.isEmpty()) {
         KDTreeAvgHashElem *e = queue.dequeue();
         if (e->type == KDTreeAvgHashElem::Inner) {
-            for (KDTreeAvgHashElem *c : static_cast<KDTreeAvgHashNode *>(e)->children) queue.enqueue(c);
+            for (KDTreeAvgHashElem *c : static_cast<KDTreeAvgHashNode *>(e)->children)
+                queue.enqueue(c);
         } else if (e->isBucket()) {
             res.append(static_cast<KDTreeAvgHashNode *>(e));
         }

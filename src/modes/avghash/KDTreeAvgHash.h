@@ -69,7 +69,9 @@ public:
 
     void candidates(Node *payload, QList<Node *> *out, int levels, QSet<LeafPair> *seen);
     void searchNeighbours(Node *payload, QList<Node *> *out, Data *data);
-    void findNeighbours(Node *payload, QList<Node *> *out, Data *data) { searchNeighbours(payload, out, data); }
+    void findNeighbours(Node *payload, QList<Node *> *out, Data *data) {
+        searchNeighbours(payload, out, data);
+    }
 
     int bucketCount() const;
     QList<KDTreeAvgHashNode *> buckets() const;

@@ -21,14 +21,18 @@ void NodeAvgHashFile::clear() {}
 
 void NodeAvgHashFile::copyFrom(const Node &) {}
 
-void NodeAvgHashFile::clearFeature() { hash.clear(); }
+void NodeAvgHashFile::clearFeature() {
+    hash.clear();
+}
 
 void NodeAvgHashFile::copyFeature(const Node &other) {
     if (const auto *o = dynamic_cast<const NodeAvgHashFile *>(&other)) hash = o->hash;
     bFeature = true;
 }
 
-QString NodeAvgHashFile::imagePath() const { return path; }
+QString NodeAvgHashFile::imagePath() const {
+    return path;
+}
 
 void NodeAvgHashFile::read(QDataStream &in) {
     in >> id >> path >> hash >> level;
@@ -38,11 +42,17 @@ void NodeAvgHashFile::write(QDataStream &out) const {
     out << id << path << hash << level;
 }
 
-bool NodeAvgHashFile::loadFile(const QString &) { return true; }
+bool NodeAvgHashFile::loadFile(const QString &) {
+    return true;
+}
 
-bool NodeAvgHashFile::saveFile(const QString &) const { return true; }
+bool NodeAvgHashFile::saveFile(const QString &) const {
+    return true;
+}
 
-int NodeAvgHashFile::memSize() const { return 0; }
+int NodeAvgHashFile::memSize() const {
+    return 0;
+}
 
 void NodeAvgHashFile::representativeHashes(int, QList<FeatureAvgHash *> *out) {
     out->clear();
@@ -74,8 +84,12 @@ void registerAvgHashNodeClasses() {
     f.modeId = 20;
     f.group = false;
     f.make = []() -> Node * { return new NodeAvgHashFile(0, QString(), FeatureAvgHash(), 0); };
-    f.clone = [](const Node *n) -> Node * { return new NodeAvgHashFile(*static_cast<const NodeAvgHashFile *>(n)); };
-    f.featureSize = [](const Node *n) { return int(static_cast<const NodeAvgHashFile *>(n)->hash.hash.size()); };
+    f.clone = [](const Node *n) -> Node * {
+        return new NodeAvgHashFile(*static_cast<const NodeAvgHashFile *>(n));
+    };
+    f.featureSize = [](const Node *n) {
+        return int(static_cast<const NodeAvgHashFile *>(n)->hash.hash.size());
+    };
     f.computeFeature = [](Node *n, Data *data) {
         ImgFeatureAvgHash def;
         auto *node = static_cast<NodeAvgHashFile *>(n);
@@ -92,7 +106,9 @@ void registerAvgHashNodeClasses() {
     g.clone = [](const Node *n) -> Node * {
         return new NodeAvgHashGroup(*static_cast<const NodeAvgHashGroup *>(n));
     };
-    g.featureSize = [](const Node *n) { return int(static_cast<const NodeAvgHashGroup *>(n)->hashes.size()); };
+    g.featureSize = [](const Node *n) {
+        return int(static_cast<const NodeAvgHashGroup *>(n)->hashes.size());
+    };
     g.dirFlag = [](const Node *n) { return static_cast<const NodeAvgHashGroup *>(n)->bDir; };
     g.setDirFlag = [](Node *n, bool dir) { static_cast<NodeAvgHashGroup *>(n)->bDir = dir; };
     g.computeFeature = [](Node *n, Data *data) {

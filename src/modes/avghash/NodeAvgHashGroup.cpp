@@ -9,8 +9,8 @@
 
 NodeAvgHashGroup::NodeAvgHashGroup() = default;
 
-NodeAvgHashGroup::NodeAvgHashGroup(qint32 i, const QString &p, const QStringList &f, const QList<FeatureAvgHash> &h,
-                                   qint8 l)
+NodeAvgHashGroup::NodeAvgHashGroup(qint32 i, const QString &p, const QStringList &f,
+                                   const QList<FeatureAvgHash> &h, qint8 l)
     : Node(i, p, l), files(f), hashes(h), bDir(isDir(p)) {}
 
 NodeAvgHashGroup::NodeAvgHashGroup(const NodeAvgHashGroup &other)
@@ -38,7 +38,9 @@ void NodeAvgHashGroup::copyFrom(const Node &other) {
     bDir = o.bDir;
 }
 
-void NodeAvgHashGroup::clearFeature() { hashes.clear(); }
+void NodeAvgHashGroup::clearFeature() {
+    hashes.clear();
+}
 
 void NodeAvgHashGroup::copyFeature(const Node &other) {
     if (const auto *o = dynamic_cast<const NodeAvgHashGroup *>(&other)) hashes = o->hashes;
@@ -50,7 +52,9 @@ QString NodeAvgHashGroup::imagePath() const {
     return path + QLatin1Char('/') + files.first();
 }
 
-QStringList NodeAvgHashGroup::fileList() const { return files; }
+QStringList NodeAvgHashGroup::fileList() const {
+    return files;
+}
 
 void NodeAvgHashGroup::setFileList(const QStringList &names) {
     files = names;
@@ -82,15 +86,21 @@ void NodeAvgHashGroup::read(QDataStream &in) {
 void NodeAvgHashGroup::write(QDataStream &out) const {
     out << id << path;
     out << quint32(files.size());
-    for (const QString &s : files) out << s;
+    for (const QString &s : files)
+        out << s;
     out << quint32(hashes.size());
-    for (const FeatureAvgHash &h : hashes) out << h;
+    for (const FeatureAvgHash &h : hashes)
+        out << h;
     out << level << bDir;
 }
 
-bool NodeAvgHashGroup::loadFile(const QString &) { return true; }
+bool NodeAvgHashGroup::loadFile(const QString &) {
+    return true;
+}
 
-bool NodeAvgHashGroup::saveFile(const QString &) const { return true; }
+bool NodeAvgHashGroup::saveFile(const QString &) const {
+    return true;
+}
 
 int NodeAvgHashGroup::memSize() const {
     return stringMemSize(path) + stringListMemSize(files) + 70 + 8 * int(hashes.size());
@@ -105,13 +115,15 @@ QList<int> representativeIndexes(int n, int type) {
         break;
     case 2:
         if (n <= 3) {
-            for (int i = 0; i < n; ++i) r << i;
+            for (int i = 0; i < n; ++i)
+                r << i;
         } else {
             r << 0 << 1 << n - 2 << n - 1;
         }
         break;
     case 3:
-        for (int i = 0; i < n; ++i) r << i;
+        for (int i = 0; i < n; ++i)
+            r << i;
         break;
     default:
         break;
@@ -121,7 +133,8 @@ QList<int> representativeIndexes(int n, int type) {
 
 void NodeAvgHashGroup::representativeHashes(int type, QList<FeatureAvgHash *> *out) {
     out->clear();
-    for (int i : representativeIndexes(int(hashes.size()), type)) out->append(&hashes[i]);
+    for (int i : representativeIndexes(int(hashes.size()), type))
+        out->append(&hashes[i]);
 }
 
 QDataStream &operator>>(QDataStream &in, NodeAvgHashGroup &node) {
@@ -170,12 +183,13 @@ QList<int> chooseRepresentatives(const QList<bool> &image, int type) {
 
 } // namespace
 
-void groupHashesFromFiles(const QStringList &paths, const ImgFeatureAvgHash *params, QList<FeatureAvgHash> *out,
-                          int type) {
+void groupHashesFromFiles(const QStringList &paths, const ImgFeatureAvgHash *params,
+                          QList<FeatureAvgHash> *out, int type) {
     out->clear();
     QList<bool> image;
     image.reserve(paths.size());
-    for (const QString &p : paths) image.append(isImageFile(p));
+    for (const QString &p : paths)
+        image.append(isImageFile(p));
     for (int i : chooseRepresentatives(image, type)) {
         FeatureAvgHash h;
         ImgFeatureAvgHash::getFeature(paths[i], params, &h);
@@ -187,16 +201,18 @@ void groupHashesFromDir(const QString &dir, const QStringList &names, const ImgF
                         QList<FeatureAvgHash> *out, int type) {
     QStringList paths;
     paths.reserve(names.size());
-    for (const QString &n : names) paths.append(dir + QLatin1Char('/') + n);
+    for (const QString &n : names)
+        paths.append(dir + QLatin1Char('/') + n);
     groupHashesFromFiles(paths, params, out, type);
 }
 
-void groupHashesFromZip(const QList<FileData> &members, const ImgFeatureAvgHash *params, QList<FeatureAvgHash> *out,
-                        int type) {
+void groupHashesFromZip(const QList<FileData> &members, const ImgFeatureAvgHash *params,
+                        QList<FeatureAvgHash> *out, int type) {
     out->clear();
     QList<bool> image;
     image.reserve(members.size());
-    for (const FileData &m : members) image.append(isImageFile(m.name));
+    for (const FileData &m : members)
+        image.append(isImageFile(m.name));
     for (int i : chooseRepresentatives(image, type)) {
         FeatureAvgHash h;
         // Decoded from the member's bytes only; empty bytes give an empty hash.
@@ -212,14 +228,16 @@ bool groupFilesAndHashes(const QString &path, const ImgFeatureAvgHash *params, i
     if (isDir(path)) {
         const QStringList abs = listImageFiles(path, true);
         const QDir dir(path);
-        for (const QString &f : abs) files->append(dir.relativeFilePath(f));
+        for (const QString &f : abs)
+            files->append(dir.relativeFilePath(f));
         groupHashesFromFiles(abs, params, hashes, type);
         return true;
     }
     if (hasSuffix(path, QStringLiteral("zip")) && isFile(path)) {
         QList<FileData> members;
         readZipEntries(path, members, true, true);
-        for (const FileData &m : members) files->append(m.name);
+        for (const FileData &m : members)
+            files->append(m.name);
         groupHashesFromZip(members, params, hashes, type);
         return true;
     }

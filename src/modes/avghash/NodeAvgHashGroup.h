@@ -21,8 +21,8 @@ public:
     bool bDir = false;
 
     NodeAvgHashGroup();
-    NodeAvgHashGroup(qint32 id, const QString &path, const QStringList &files, const QList<FeatureAvgHash> &hashes,
-                     qint8 level);
+    NodeAvgHashGroup(qint32 id, const QString &path, const QStringList &files,
+                     const QList<FeatureAvgHash> &hashes, qint8 level);
     NodeAvgHashGroup(const NodeAvgHashGroup &other);
     NodeAvgHashGroup &operator=(const NodeAvgHashGroup &other) = default;
     ~NodeAvgHashGroup() override;
@@ -53,12 +53,12 @@ QList<int> representativeIndexes(int n, int type);
 
 // Representative hash lists of a group: the files are chosen by the group similarity type among
 // the image entries (by name), one hash per chosen file, an empty hash for one that does not decode.
-void groupHashesFromFiles(const QStringList &paths, const ImgFeatureAvgHash *params, QList<FeatureAvgHash> *out,
-                          int type);
+void groupHashesFromFiles(const QStringList &paths, const ImgFeatureAvgHash *params,
+                          QList<FeatureAvgHash> *out, int type);
 void groupHashesFromDir(const QString &dir, const QStringList &names, const ImgFeatureAvgHash *params,
                         QList<FeatureAvgHash> *out, int type);
-void groupHashesFromZip(const QList<FileData> &members, const ImgFeatureAvgHash *params, QList<FeatureAvgHash> *out,
-                        int type);
+void groupHashesFromZip(const QList<FileData> &members, const ImgFeatureAvgHash *params,
+                        QList<FeatureAvgHash> *out, int type);
 // Files and representative hashes of the group at path: a folder's image files (relative paths,
 // sub-folders included, sorted) or a zip archive's members. False (both lists empty) for any other
 // path; true otherwise, even when no hash came out.

@@ -20,19 +20,29 @@ ThreadAvgHashFile::ThreadAvgHashFile(Data *data, QStringList targets, bool bReTa
 
 ThreadAvgHashFile::~ThreadAvgHashFile() = default;
 
-void ThreadAvgHashFile::slotStop() { bStop.store(true); }
+void ThreadAvgHashFile::slotStop() {
+    bStop.store(true);
+}
 
-DataAvgHashFile *ThreadAvgHashFile::avg() const { return dynamic_cast<DataAvgHashFile *>(data); }
+DataAvgHashFile *ThreadAvgHashFile::avg() const {
+    return dynamic_cast<DataAvgHashFile *>(data);
+}
 
-std::atomic<int> &ThreadAvgHashFile::fileWorkerCounter() { return iLastFileWorker; }
-std::atomic<int> &ThreadAvgHashFile::dirWorkerCounter() { return iLastDirWorker; }
+std::atomic<int> &ThreadAvgHashFile::fileWorkerCounter() {
+    return iLastFileWorker;
+}
+std::atomic<int> &ThreadAvgHashFile::dirWorkerCounter() {
+    return iLastDirWorker;
+}
 
 void ThreadAvgHashFile::beginRun() {
     ThreadAvgHashPipe::beginRun();
     fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
 }
 
-void ThreadAvgHashFile::endRun() { ThreadAvgHashPipe::endRun(); }
+void ThreadAvgHashFile::endRun() {
+    ThreadAvgHashPipe::endRun();
+}
 
 void ThreadAvgHashFile::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {
     DataAvgHashFile *d = avg();
@@ -123,7 +133,8 @@ void ThreadAvgHashFile::linkNode(Node *n, int compType, QSet<QPair<Node *, Node 
     // below the limit.
     QList<NodeAvgHashFile *> affected;
     d->updateNodeEdges(n, affected);
-    for (NodeAvgHashFile *a : affected) emit sig_updateEdgeView(n, a);
+    for (NodeAvgHashFile *a : affected)
+        emit sig_updateEdgeView(n, a);
     linkPasses(n, compType, pairDone);
 }
 

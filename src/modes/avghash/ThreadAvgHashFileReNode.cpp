@@ -10,7 +10,9 @@ StopFlag ThreadAvgHashFileReNode::bStop{false};
 ThreadAvgHashFileReNode::ThreadAvgHashFileReNode(Data *data, QList<Node *> nodes, int skip, bool repair)
     : ThreadAvgHashReNodeBase(data, nodes, skip, repair, &bStop) {}
 
-void ThreadAvgHashFileReNode::slotStop() { bStop.store(true); }
+void ThreadAvgHashFileReNode::slotStop() {
+    bStop.store(true);
+}
 
 void ThreadAvgHashFileReNode::beginConsumer() {
     fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
@@ -42,7 +44,8 @@ void ThreadAvgHashFileReNode::renode(Node *u) {
         d->candidateNodesAll_lock(u, cands, iCompType);
         if (cands.isEmpty()) return;
         int linked = 0;
-        for (Node *c : std::as_const(cands)) linkPair(u, c, score, fLimit, true, &linked);
+        for (Node *c : std::as_const(cands))
+            linkPair(u, c, score, fLimit, true, &linked);
         if (linked * 100 / int(cands.size()) < 50) return;
     }
 }

@@ -24,12 +24,20 @@ ThreadAvgHashGroup::ThreadAvgHashGroup(Data *data, QStringList targets, bool bRe
 
 ThreadAvgHashGroup::~ThreadAvgHashGroup() = default;
 
-void ThreadAvgHashGroup::slotStop() { bStop.store(true); }
+void ThreadAvgHashGroup::slotStop() {
+    bStop.store(true);
+}
 
-DataAvgHashGroup *ThreadAvgHashGroup::avg() const { return dynamic_cast<DataAvgHashGroup *>(data); }
+DataAvgHashGroup *ThreadAvgHashGroup::avg() const {
+    return dynamic_cast<DataAvgHashGroup *>(data);
+}
 
-std::atomic<int> &ThreadAvgHashGroup::fileWorkerCounter() { return iLastFileWorker; }
-std::atomic<int> &ThreadAvgHashGroup::dirWorkerCounter() { return iLastDirWorker; }
+std::atomic<int> &ThreadAvgHashGroup::fileWorkerCounter() {
+    return iLastFileWorker;
+}
+std::atomic<int> &ThreadAvgHashGroup::dirWorkerCounter() {
+    return iLastDirWorker;
+}
 
 void ThreadAvgHashGroup::beginRun() {
     ThreadAvgHashPipe::beginRun();
@@ -39,7 +47,9 @@ void ThreadAvgHashGroup::beginRun() {
     iGrpSimType = settingInt(GRP_SIM_TYPE);
 }
 
-void ThreadAvgHashGroup::endRun() { ThreadAvgHashPipe::endRun(); }
+void ThreadAvgHashGroup::endRun() {
+    ThreadAvgHashPipe::endRun();
+}
 
 void ThreadAvgHashGroup::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {
     DataAvgHashGroup *d = avg();
@@ -59,11 +69,13 @@ void ThreadAvgHashGroup::workItem(const PipeDirItem &item, const std::function<b
         if (zip) {
             QList<FileData> entries;
             readZipEntries(path, entries, true, true);
-            for (const FileData &e : std::as_const(entries)) names.append(e.name);
+            for (const FileData &e : std::as_const(entries))
+                names.append(e.name);
             groupHashesFromZip(entries, params, &hashes, iGrpSimType);
         } else {
             const QDir dir(path);
-            for (const QString &f : item.files) names.append(dir.relativeFilePath(f));
+            for (const QString &f : item.files)
+                names.append(dir.relativeFilePath(f));
             groupHashesFromFiles(item.files, params, &hashes, iGrpSimType);
         }
     };
@@ -109,11 +121,13 @@ void ThreadAvgHashGroup::workItem(const PipeDirItem &item, const std::function<b
             node = new NodeAvgHashGroup(id, path, names, hashes, qint8(settingInt(NODE_LEVEL_DEF)));
         }
     } catch (const std::bad_alloc &) {
-        fail(zip ? QStringLiteral("Failed new, new NodeAvgHashFile()") : QStringLiteral("Failed new, new NodeAvgHashGroup()"),
+        fail(zip ? QStringLiteral("Failed new, new NodeAvgHashFile()")
+                 : QStringLiteral("Failed new, new NodeAvgHashGroup()"),
              "ERR: BAD ALLOC ", __LINE__);
         return;
     } catch (...) {
-        fail(zip ? QStringLiteral("Failed etc, new NodeAvgHashFile()") : QStringLiteral("Failed etc, new NodeAvgHashGroup()"),
+        fail(zip ? QStringLiteral("Failed etc, new NodeAvgHashFile()")
+                 : QStringLiteral("Failed etc, new NodeAvgHashGroup()"),
              "ERR: ", __LINE__);
         return;
     }

@@ -17,7 +17,9 @@ StopFlag ThreadAvgHashGroupReNode::bStop{false};
 ThreadAvgHashGroupReNode::ThreadAvgHashGroupReNode(Data *data, QList<Node *> nodes, int skip, bool repair)
     : ThreadAvgHashReNodeBase(data, nodes, skip, repair, &bStop) {}
 
-void ThreadAvgHashGroupReNode::slotStop() { bStop.store(true); }
+void ThreadAvgHashGroupReNode::slotStop() {
+    bStop.store(true);
+}
 
 void ThreadAvgHashGroupReNode::beginConsumer() {
     iCompType = settingInt(COMP_TYPE);
@@ -41,12 +43,14 @@ void ThreadAvgHashGroupReNode::renode(Node *u) {
             listFiles(copy.path, files, true, true);
             std::sort(files.begin(), files.end());
             const QDir dir(copy.path);
-            for (const QString &f : std::as_const(files)) names.append(dir.relativeFilePath(f));
+            for (const QString &f : std::as_const(files))
+                names.append(dir.relativeFilePath(f));
             groupHashesFromFiles(files, params, &hashes, iGrpSimType);
         } else if (isFile(copy.path) && hasSuffix(copy.path, QStringLiteral("zip"))) {
             QList<FileData> entries;
             readZipEntries(copy.path, entries, true, true);
-            for (const FileData &e : std::as_const(entries)) names.append(e.name);
+            for (const FileData &e : std::as_const(entries))
+                names.append(e.name);
             groupHashesFromZip(entries, params, &hashes, iGrpSimType);
         }
     } else {
@@ -71,6 +75,9 @@ void ThreadAvgHashGroupReNode::renode(Node *u) {
     d->updateNode(u, &copy);
     QList<Node *> cands;
     d->candidateNodes_lock(u, cands, iCompType);
-    auto score = [d](Node *a, Node *b, float *sim) { return d->groupSimValue_lock(a, b, sim, nullptr, nullptr); };
-    for (Node *c : std::as_const(cands)) linkPair(u, c, score, fLimit, false, nullptr);
+    auto score = [d](Node *a, Node *b, float *sim) {
+        return d->groupSimValue_lock(a, b, sim, nullptr, nullptr);
+    };
+    for (Node *c : std::as_const(cands))
+        linkPair(u, c, score, fLimit, false, nullptr);
 }

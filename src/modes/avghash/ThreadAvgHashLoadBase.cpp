@@ -87,7 +87,8 @@ void ThreadAvgHashLoadBase::run() {
     QMap<qint32, bool> known;
     {
         QMutexLocker dl(&d->mutex);
-        for (Node *n : std::as_const(d->sNs)) known.insert(n->id, true);
+        for (Node *n : std::as_const(d->sNs))
+            known.insert(n->id, true);
     }
     const bool loadSafe = settingBool(LOAD_SAFE);
     QString magic;
@@ -103,7 +104,8 @@ void ThreadAvgHashLoadBase::run() {
         layout = L_AVGHASHG_5_0;
     else
         return finish(tr("ERR UnSupport Format %1").arg(name));
-    if (in.status() != QDataStream::Ok || !acceptsMagic(magic)) return finish(tr("ERR UnSupport Format %1").arg(name));
+    if (in.status() != QDataStream::Ok || !acceptsMagic(magic))
+        return finish(tr("ERR UnSupport Format %1").arg(name));
 
     const bool hasTotal = layout != L_CF_1_0;
     const bool full = layout == L_AVGHASHF_4_0 || layout == L_AVGHASHG_5_0;

@@ -25,7 +25,9 @@ void ThreadAvgHashReEdge::retireNode(Node *node) {
     if (!lRetiredNodes.contains(node)) lRetiredNodes.append(node);
 }
 
-void ThreadAvgHashReEdge::slotStop() { bStop.store(true); }
+void ThreadAvgHashReEdge::slotStop() {
+    bStop.store(true);
+}
 
 void ThreadAvgHashReEdge::progressStep() {
     QMutexLocker lock(&mutex);
@@ -162,7 +164,8 @@ void ThreadAvgHashReEdge::produce(PipeChannel<QList<Node *>> &ch) {
 }
 
 void ThreadAvgHashReEdge::consume(PipeChannel<QList<Node *>> &ch) {
-    while (ch.status.get() == STAGE_IDLE && !bStop.load()) QThread::msleep(PipeTiming::SLICE_MS);
+    while (ch.status.get() == STAGE_IDLE && !bStop.load())
+        QThread::msleep(PipeTiming::SLICE_MS);
     const float limit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
     auto *file = typeid(*data) == typeid(DataAvgHashFile) ? static_cast<DataAvgHashFile *>(data) : nullptr;
     auto *group = typeid(*data) == typeid(DataAvgHashGroup) ? static_cast<DataAvgHashGroup *>(data) : nullptr;

@@ -10,7 +10,8 @@
 
 #include <memory>
 
-ThreadAvgHashReNodeBase::ThreadAvgHashReNodeBase(Data *d, const QList<Node *> &n, int s, bool r, StopFlag *stop)
+ThreadAvgHashReNodeBase::ThreadAvgHashReNodeBase(Data *d, const QList<Node *> &n, int s, bool r,
+                                                 StopFlag *stop)
     : nodes(n), data(d), skip(s), repair(r), pStop(stop) {}
 
 ThreadAvgHashReNodeBase::~ThreadAvgHashReNodeBase() {
@@ -123,7 +124,8 @@ void ThreadAvgHashReNodeBase::produce(PipeChannel<Node *> &ch) {
 
 void ThreadAvgHashReNodeBase::consume(PipeChannel<Node *> &ch) {
     StopFlag &stop = *pStop;
-    while (ch.status.get() == STAGE_IDLE && !stop.load()) QThread::msleep(PipeTiming::SLICE_MS);
+    while (ch.status.get() == STAGE_IDLE && !stop.load())
+        QThread::msleep(PipeTiming::SLICE_MS);
     beginConsumer();
     Pipe::consumeSingle(ch, stop, [&](Node *u) {
         if (u && data->hasNode_lock(u, 0)) renode(u);

@@ -51,8 +51,8 @@ protected:
     // A node taken out of the graph: freed with the controller, after the run's signals.
     void retireNode(Node *node);
     // Links u to c when the pair was not examined yet; text and sim come from score.
-    void linkPair(Node *u, Node *c, const std::function<QByteArray(Node *, Node *, float *)> &score, float limit,
-                  bool fileRules, int *linked);
+    void linkPair(Node *u, Node *c, const std::function<QByteArray(Node *, Node *, float *)> &score,
+                  float limit, bool fileRules, int *linked);
     // The new edge is visible to hasEdge_lock before its signal goes out.
     void addEdgeAndSignal(Node *a, Node *b, const QByteArray &text);
 
