@@ -442,10 +442,14 @@ void Data::readHeaderPrev(QDataStream &) {}
 void Data::writeHeader(QDataStream &) {}
 
 void Data::printDebug() {
+    printDebugLines("Data", true);
+}
+
+void Data::printDebugLines(const char *name, bool pathMaps) {
     QMutexLocker lock(&mutex);
     auto line = [](const std::string &text) { std::cout << text << std::endl; };
     auto num = [](qint64 n) { return std::to_string(n); };
-    line("Data::printDebug()");
+    line(std::string(name) + "::printDebug()");
     line("  strDirBase=" + std::string(strDirBase.toLocal8Bit().constData()));
     line("  uniNID=" + std::to_string(uniNID));
     line("  uniEID=" + std::to_string(uniEID));
@@ -453,8 +457,10 @@ void Data::printDebug() {
     line("  sNq.size()=" + num(sNq.size()));
     line("  sEs.size()=" + num(sEs.size()));
     line("  sEq.size()=" + num(sEq.size()));
-    line("  mPathNodes.size()=" + num(mPathNodes.size()));
-    line("  mPathNodeq.size()=" + num(mPathNodeq.size()));
+    if (pathMaps) {
+        line("  mPathNodes.size()=" + num(mPathNodes.size()));
+        line("  mPathNodeq.size()=" + num(mPathNodeq.size()));
+    }
     line("  mNEs:");
     line("    size()=" + num(mNEs.size()));
     line("    ukey.size()=" + num(mNEs.uniqueKeys().size()));

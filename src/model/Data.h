@@ -149,6 +149,9 @@ protected:
     bool hasEdgeIn(Edge *edge, int side) const;
     int sideForEdgeIn(Node *a, Node *b) const;
     Edge *edgeBetweenIn(Node *a, Node *b, int side) const;
+    // The printDebug lines of the graph under the given class name (mutex held inside); the path
+    // maps are listed only when asked.
+    void printDebugLines(const char *name, bool pathMaps);
 };
 
 // Makes a mode data class known to modeIdOfData / isGroupData (by exact class). Safe to call

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <iostream>
 #include <string>
 
 DataAvgHashBase::DataAvgHashBase() : tree(10) {
@@ -678,27 +677,7 @@ void DataAvgHashBase::readHeader(QDataStream &in) {
 }
 
 void DataAvgHashBase::printDebug() {
-    QMutexLocker dl(&mutex);
-    auto line = [](const std::string &text) { std::cout << text << std::endl; };
-    auto num = [](qint64 n) { return std::to_string(n); };
-    line(std::string(debugName()) + "::printDebug()");
-    line("  strDirBase=" + std::string(strDirBase.toLocal8Bit().constData()));
-    line("  uniNID=" + std::to_string(uniNID));
-    line("  uniEID=" + std::to_string(uniEID));
-    line("  sNs.size()=" + num(sNs.size()));
-    line("  sNq.size()=" + num(sNq.size()));
-    line("  sEs.size()=" + num(sEs.size()));
-    line("  sEq.size()=" + num(sEq.size()));
-    line("  mNEs:");
-    line("    size()=" + num(mNEs.size()));
-    line("    ukey.size()=" + num(mNEs.uniqueKeys().size()));
-    line("     val.size()=" + num(mNEs.values().size()));
-    line("  mNEq:");
-    line("    size()=" + num(mNEq.size()));
-    line("    ukey.size()=" + num(mNEq.uniqueKeys().size()));
-    line("     val.size()=" + num(mNEq.values().size()));
-    line("  bsEsSorted:" + num(bsEsSorted ? 1 : 0));
-    line("  bsEqSorted:" + num(bsEqSorted ? 1 : 0));
+    printDebugLines(debugName(), false);
 }
 
 // ---- matching -------------------------------------------------------------------------------

@@ -4,9 +4,6 @@
 #include "AuxHash.h"
 #include "DataBinFile.h"
 
-#include <QFile>
-#include <QMutexLocker>
-
 #include <cstdio>
 #include <new>
 
@@ -18,11 +15,9 @@ std::atomic<int> iLastDirWorker{-1};
 } // namespace
 
 ThreadBinFile::ThreadBinFile(Data *data, QStringList targets, bool bReTarget)
-    : ThreadPipeBase(data, targets, bReTarget, &bStop, "src\\ThreadBinFile") {}
+    : ThreadBinBase(data, targets, bReTarget, &bStop, "src\\ThreadBinFile") {}
 
-ThreadBinFile::~ThreadBinFile() {
-    qDeleteAll(lRetiredEdges);
-}
+ThreadBinFile::~ThreadBinFile() = default;
 
 void ThreadBinFile::slotStop() {
     bStop.store(true);
@@ -30,6 +25,10 @@ void ThreadBinFile::slotStop() {
 
 DataBinFile *ThreadBinFile::bin() const {
     return dynamic_cast<DataBinFile *>(data);
+}
+
+DataBinBase *ThreadBinFile::binData() const {
+    return bin();
 }
 
 std::atomic<int> &ThreadBinFile::fileWorkerCounter() {
@@ -41,16 +40,7 @@ std::atomic<int> &ThreadBinFile::dirWorkerCounter() {
 
 void ThreadBinFile::beginRun() {
     std::fprintf(stderr, "nThread=%d\n", nThread);
-    if (DataBinFile *d = bin()) d->deferFrees();
-}
-
-void ThreadBinFile::endRun() {
-    if (DataBinFile *d = bin()) lRetiredEdges += d->endDeferFrees();
-}
-
-bool ThreadBinFile::nodeHeld(Node *node) {
-    DataBinFile *d = bin();
-    return d && d->holdsNode(node);
+    ThreadBinBase::beginRun();
 }
 
 void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {
@@ -140,27 +130,6 @@ void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(N
     }
 }
 
-void ThreadBinFile::dropVanished(QList<Node *> &cands) {
-    DataBinFile *d = bin();
-    for (int i = 0; i < cands.size();) {
-        Node *c = cands[i];
-        if (!d->holdsNode(c)) {
-            ++i;
-            continue;
-        }
-        NodeBinFile cc;
-        d->copyNode(c, &cc);
-        if (!QFile::exists(cc.path)) {
-            d->removeNode(c);
-            emit sig_deleteNode(c);
-            retireNode(c);
-            cands.removeAt(i);
-            continue;
-        }
-        ++i;
-    }
-}
-
 void ThreadBinFile::edgeNode(Node *n, int compType) {
     // A streaming run hands on new nodes only, indexed under their digest by addNode; their
     // link, moments later, drops vanished partners. Nothing to do here, and the edge stage
@@ -188,37 +157,5 @@ void ThreadBinFile::linkNode(Node *n, int compType, QSet<QPair<Node *, Node *>> 
     d->neighbourCandidates(n, cands, compType, linkIdLimit(n));
     // Partners whose file went since the node arrived are dropped, never linked.
     dropVanished(cands);
-    const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
-    for (Node *c : cands) {
-        if (stopping()) return;
-        if (!d->holdsNode(c)) continue;
-        Node *a = n < c ? n : c;
-        Node *b = n < c ? c : n;
-        const QPair<Node *, Node *> pair(a, b);
-        if (pairDone.contains(pair)) continue;
-        pairDone.insert(pair);
-        const QByteArray k = d->compare_lock(a, b);
-        if (k.isEmpty()) continue;
-        if (Edge *e = d->edgeBetween(a, b)) {
-            bool changed = false;
-            {
-                QMutexLocker dl(&d->mutex);
-                if (e->simVal != k) {
-                    e->simVal = k;
-                    changed = true;
-                }
-            }
-            if (changed) emit sig_updateEdge(e);
-            continue;
-        }
-        Edge *e = nullptr;
-        try {
-            e = new Edge(d->newEID(), k, level);
-        } catch (const std::bad_alloc &) {
-            fail(QStringLiteral("Failed new Edge()"), "ERR: BAD ALLOC ", __LINE__);
-            return;
-        }
-        d->addEdge(a, b, e, 1);
-        emit sig_newEdge(e);
-    }
+    linkCandidates(n, cands, pairDone, false);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Bin file pipeline: every image file under the targets gets a node with its MD5; files of
 // equal MD5 are linked.
-#include "ThreadPipeBase.h"
+#include "ThreadBinBase.h"
 
 class DataBinFile;
 
-class ThreadBinFile : public ThreadPipeBase {
+class ThreadBinFile : public ThreadBinBase {
     Q_OBJECT
 
 public:
@@ -19,17 +19,14 @@ public:
 protected:
     WalkKind walkKind() const override { return WALK_FILES; }
     void beginRun() override;
-    void endRun() override;
     std::atomic<int> &fileWorkerCounter() override;
     std::atomic<int> &dirWorkerCounter() override;
     void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
     void edgeNode(Node *node, int compType) override;
     void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
-    bool nodeHeld(Node *node) override;
+    DataBinBase *binData() const override;
     bool streamLinks() const override { return true; }
 
 private:
     DataBinFile *bin() const;
-    void dropVanished(QList<Node *> &cands);
-    QList<Edge *> lRetiredEdges;
 };

@@ -4,9 +4,6 @@
 #include "AuxText.h"
 #include "DataBinGroup.h"
 
-#include <QFile>
-#include <QMutexLocker>
-
 #include <new>
 
 StopFlag ThreadBinGroup::bStop{false};
@@ -16,11 +13,9 @@ std::atomic<int> iLastDirWorker{-1};
 } // namespace
 
 ThreadBinGroup::ThreadBinGroup(Data *data, QStringList targets, bool bReTarget)
-    : ThreadPipeBase(data, targets, bReTarget, &bStop, "src\\ThreadBinGroup") {}
+    : ThreadBinBase(data, targets, bReTarget, &bStop, "src\\ThreadBinGroup") {}
 
-ThreadBinGroup::~ThreadBinGroup() {
-    qDeleteAll(lRetiredEdges);
-}
+ThreadBinGroup::~ThreadBinGroup() = default;
 
 void ThreadBinGroup::slotStop() {
     bStop.store(true);
@@ -30,25 +25,16 @@ DataBinGroup *ThreadBinGroup::bin() const {
     return dynamic_cast<DataBinGroup *>(data);
 }
 
+DataBinBase *ThreadBinGroup::binData() const {
+    return bin();
+}
+
 // The group walker hands out groups only; both kinds share one counter.
 std::atomic<int> &ThreadBinGroup::fileWorkerCounter() {
     return iLastDirWorker;
 }
 std::atomic<int> &ThreadBinGroup::dirWorkerCounter() {
     return iLastDirWorker;
-}
-
-void ThreadBinGroup::beginRun() {
-    if (DataBinGroup *d = bin()) d->deferFrees();
-}
-
-void ThreadBinGroup::endRun() {
-    if (DataBinGroup *d = bin()) lRetiredEdges += d->endDeferFrees();
-}
-
-bool ThreadBinGroup::nodeHeld(Node *node) {
-    DataBinGroup *d = bin();
-    return d && d->holdsNode(node);
 }
 
 void ThreadBinGroup::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {
@@ -115,25 +101,6 @@ void ThreadBinGroup::workItem(const PipeDirItem &item, const std::function<bool(
     memoryGuard(memCheck);
 }
 
-void ThreadBinGroup::dropVanished(QList<Node *> &cands) {
-    DataBinGroup *d = bin();
-    for (int i = 0; i < cands.size();) {
-        Node *c = cands[i];
-        if (d->holdsNode(c)) {
-            NodeBinGroup cc;
-            d->copyNode(c, &cc);
-            if (!QFile::exists(cc.path)) {
-                d->removeNode(c);
-                emit sig_deleteNode(c);
-                retireNode(c);
-                cands.removeAt(i);
-                continue;
-            }
-        }
-        ++i;
-    }
-}
-
 void ThreadBinGroup::edgeNode(Node *u, int compType) {
     DataBinGroup *d = bin();
     QList<Node *> cands;
@@ -150,38 +117,6 @@ void ThreadBinGroup::linkNode(Node *u, int compType, QSet<QPair<Node *, Node *>>
     QList<Node *> cands;
     d->neighbourCandidates(u, cands, compType);
     dropVanished(cands);
-    const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
-    for (Node *c : cands) {
-        if (stopping()) return;
-        if (!d->holdsNode(c)) continue;
-        // Ordered by id so that the index growth of the comparison is the same on every run.
-        Node *a = u->id <= c->id ? u : c;
-        Node *b = u->id <= c->id ? c : u;
-        const QPair<Node *, Node *> pair(qMin(a, b), qMax(a, b));
-        if (pairDone.contains(pair)) continue;
-        pairDone.insert(pair);
-        const QByteArray k = d->compare_lock(a, b);
-        if (k.isEmpty()) continue;
-        if (Edge *e = d->edgeBetween(a, b)) {
-            bool changed = false;
-            {
-                QMutexLocker dl(&d->mutex);
-                if (e->simVal != k) {
-                    e->simVal = k;
-                    changed = true;
-                }
-            }
-            if (changed) emit sig_updateEdge(e);
-            continue;
-        }
-        Edge *e = nullptr;
-        try {
-            e = new Edge(d->newEID(), k, level);
-        } catch (const std::bad_alloc &) {
-            fail(QStringLiteral("Failed new Edge()"), "ERR: BAD ALLOC ", __LINE__);
-            return;
-        }
-        d->addEdge(a, b, e, 1);
-        emit sig_newEdge(e);
-    }
+    // Ordered by id so that the index growth of the comparison is the same on every run.
+    linkCandidates(u, cands, pairDone, true);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Bin group pipeline: folders and zip archives under the targets become group nodes with the
 // digests of their representative images; groups that share digests are linked.
-#include "ThreadPipeBase.h"
+#include "ThreadBinBase.h"
 
 class DataBinGroup;
 
-class ThreadBinGroup : public ThreadPipeBase {
+class ThreadBinGroup : public ThreadBinBase {
     Q_OBJECT
 
 public:
@@ -17,17 +17,13 @@ public:
 
 protected:
     WalkKind walkKind() const override { return WALK_GROUPS; }
-    void beginRun() override;
-    void endRun() override;
     std::atomic<int> &fileWorkerCounter() override;
     std::atomic<int> &dirWorkerCounter() override;
     void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
     void edgeNode(Node *node, int compType) override;
     void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
-    bool nodeHeld(Node *node) override;
+    DataBinBase *binData() const override;
 
 private:
     DataBinGroup *bin() const;
-    void dropVanished(QList<Node *> &cands);
-    QList<Edge *> lRetiredEdges;
 };
