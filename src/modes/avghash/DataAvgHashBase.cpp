@@ -18,7 +18,6 @@ DataAvgHashBase::DataAvgHashBase() : tree(10) {
 
 DataAvgHashBase::~DataAvgHashBase() {
     delete featureParam;
-    qDeleteAll(lRetired);
 }
 
 void DataAvgHashBase::setImgFeature(ImgFeatureAvgHash *param) {
@@ -27,24 +26,16 @@ void DataAvgHashBase::setImgFeature(ImgFeatureAvgHash *param) {
 
 void DataAvgHashBase::deferFrees() {
     QMutexLocker dl(&mutex);
-    ++nDefer;
+    edgeFrees.begin();
 }
 
 QList<Edge *> DataAvgHashBase::endDeferFrees() {
     QMutexLocker dl(&mutex);
-    if (nDefer > 0) --nDefer;
-    if (nDefer > 0) return {};
-    QList<Edge *> out;
-    out.swap(lRetired);
-    return out;
+    return edgeFrees.end();
 }
 
 void DataAvgHashBase::freeEdge(Edge *edge) {
-    if (!edge) return;
-    if (nDefer > 0)
-        lRetired.append(edge);
-    else
-        delete edge;
+    edgeFrees.free(edge);
 }
 
 // ---- membership -----------------------------------------------------------------------------

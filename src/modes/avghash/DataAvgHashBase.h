@@ -11,6 +11,7 @@
 // lists; an index that no longer matches its list's size (the list was changed from outside) is
 // rebuilt before use, so results never differ from a scan.
 #include "Data.h"
+#include "DeferredEdgeFree.h"
 #include "FeatureAvgHash.h"
 #include "ImgFeatureAvgHash.h"
 #include "KDTreeAvgHash.h"
@@ -173,8 +174,7 @@ private:
     QHash<Edge *, QPair<Node *, Node *>> edgeEnds;
     QHash<Node *, QString> pathKeyS;
     QHash<Node *, QString> pathKeyQ;
-    int nDefer = 0;
-    QList<Edge *> lRetired;
+    DeferredEdgeFree edgeFrees;
 };
 
 // Greedy one-to-one matching of two hash lists: each pass takes the most similar remaining pair

@@ -13,32 +13,22 @@ DataBinBase::DataBinBase() : iCatRangeS(10, 0), iCatRangeQ(10, 0) {}
 
 DataBinBase::~DataBinBase() {
     // The graph owns what is still in it when it goes.
-    nDefer = 0;
+    edgeFrees.stop();
     clear();
-    // Edges kept for a pipeline that never ended its deferral.
-    qDeleteAll(lRetired);
 }
 
 void DataBinBase::deferFrees() {
     QMutexLocker lock(&binMutex);
-    ++nDefer;
+    edgeFrees.begin();
 }
 
 QList<Edge *> DataBinBase::endDeferFrees() {
     QMutexLocker lock(&binMutex);
-    if (nDefer > 0) --nDefer;
-    if (nDefer > 0) return {};
-    QList<Edge *> out;
-    out.swap(lRetired);
-    return out;
+    return edgeFrees.end();
 }
 
 void DataBinBase::freeEdge(Edge *edge) {
-    if (!edge) return;
-    if (nDefer > 0)
-        lRetired.append(edge);
-    else
-        delete edge;
+    edgeFrees.free(edge);
 }
 
 QList<Node *> DataBinBase::endNodesIn(const QMultiMap<Node *, Edge *> &map, Edge *edge) const {

@@ -11,6 +11,7 @@
 // deleted at once but kept until the pipeline has ended and its receivers have seen the
 // signals of the run; without it they are deleted at once.
 #include "Data.h"
+#include "DeferredEdgeFree.h"
 
 #include <QByteArray>
 #include <QList>
@@ -117,6 +118,5 @@ protected:
     QList<int> iCatRangeQ;
 
 private:
-    int nDefer = 0;
-    QList<Edge *> lRetired;
+    DeferredEdgeFree edgeFrees;
 };
