@@ -1,5 +1,7 @@
 #include "Node.h"
 
+#include <QFile>
+
 Node::Node() : id(0), level(0), bFeature(false) {}
 
 Node::Node(qint32 id, const QString &path, qint8 level) : id(id), path(path), level(level), bFeature(true) {}
@@ -55,6 +57,24 @@ bool Node::loadFile(const QString &) {
 
 bool Node::saveFile(const QString &) const {
     return false;
+}
+
+bool Node::readRecordFile(const QString &filePath) {
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_4_6);
+    read(in);
+    return true;
+}
+
+bool Node::writeRecordFile(const QString &filePath) const {
+    QFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_4_6);
+    write(out);
+    return true;
 }
 
 int Node::memSize() const {

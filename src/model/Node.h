@@ -40,4 +40,10 @@ public:
     virtual bool saveFile(const QString &filePath) const;
     // Rough memory estimate in bytes, used by the node block cache.
     virtual int memSize() const;
+
+protected:
+    // The node's own record (read/write) in a file of its own, in the data-file stream encoding;
+    // true when the file opened.
+    bool readRecordFile(const QString &filePath);
+    bool writeRecordFile(const QString &filePath) const;
 };

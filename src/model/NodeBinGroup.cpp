@@ -72,21 +72,11 @@ void NodeBinGroup::write(QDataStream &out) const {
 }
 
 bool NodeBinGroup::loadFile(const QString &filePath) {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    QDataStream in(&file);
-    in.setVersion(QDataStream::Qt_4_6);
-    read(in);
-    return true;
+    return readRecordFile(filePath);
 }
 
 bool NodeBinGroup::saveFile(const QString &filePath) const {
-    QFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    QDataStream out(&file);
-    out.setVersion(QDataStream::Qt_4_6);
-    write(out);
-    return true;
+    return writeRecordFile(filePath);
 }
 
 int NodeBinGroup::memSize() const {

@@ -54,13 +54,12 @@ struct Triple {
 
 } // namespace
 
-ThreadDataLoad::ThreadDataLoad(Data *data, const QString &path)
-    : QThread(nullptr), data(data), strPath(path) {
+ThreadDataLoad::ThreadDataLoad(Data *data, const QString &path) : ThreadDataFile(data, path) {
     if (data) data->setStop(false);
 }
 
 void ThreadDataLoad::slotStop() {
-    bStop = true;
+    ThreadDataFile::slotStop();
     if (data) data->setStop(true);
 }
 
@@ -87,12 +86,6 @@ bool ThreadDataLoad::isFullNode(const Node *node) const {
 
 void ThreadDataLoad::readEdge(QDataStream &in, Edge &edge) const {
     in >> edge;
-}
-
-void ThreadDataLoad::finish(bool ok, const QString &message) {
-    bOk = ok;
-    strResult = message;
-    emit sig_StatusProgressEnd(message);
 }
 
 void ThreadDataLoad::run() {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <QThread>
+#include "ThreadDataFile.h"
 
-#include <atomic>
+#include <QString>
 
 class Data;
 class Edge;
@@ -13,22 +12,13 @@ class QDataStream;
 // Reads a data file (current format 7.0, and 6.0) into a result graph in a worker thread. The file
 // is merged into what the graph holds. Nothing reaches the graph until the whole file has been read
 // and checked, so a stopped, truncated or damaged load leaves the graph as it was.
-class ThreadDataLoad : public QThread {
+class ThreadDataLoad : public ThreadDataFile {
     Q_OBJECT
 public:
     ThreadDataLoad(Data *data, const QString &path);
 
-    // After run(): true when the file was read into the graph.
-    bool isSucceeded() const { return bOk; }
-    QString resultMessage() const { return strResult; }
-
-signals:
-    void sig_progVal(int value);
-    void sig_progRange(int min, int max);
-    void sig_StatusProgressEnd(QString text);
-
 public slots:
-    void slotStop();
+    void slotStop() override;
 
 protected:
     void run() override;
@@ -43,13 +33,4 @@ protected:
     virtual bool stopTestEveryNode() const { return true; }
     virtual bool widenProgressForIndex() const { return true; }
     virtual QString text(const char *source) const;
-
-    Data *data;
-    QString strPath;
-    std::atomic<bool> bStop{false};
-    bool bOk = false;
-    QString strResult;
-
-private:
-    void finish(bool ok, const QString &message);
 };

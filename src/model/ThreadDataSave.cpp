@@ -53,17 +53,7 @@ private:
 } // namespace
 
 ThreadDataSave::ThreadDataSave(Data *data, const QString &path, bool saveAll)
-    : QThread(nullptr), data(data), strPath(path), bSaveAll(saveAll) {}
-
-void ThreadDataSave::slotStop() {
-    bStop = true;
-}
-
-void ThreadDataSave::finish(bool ok, const QString &text) {
-    bOk = ok;
-    strResult = text;
-    emit sig_StatusProgressEnd(text);
-}
+    : ThreadDataFile(data, path), bSaveAll(saveAll) {}
 
 void ThreadDataSave::run() {
     bOk = false;

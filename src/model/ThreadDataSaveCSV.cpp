@@ -9,17 +9,7 @@
 #include <QTextStream>
 
 ThreadDataSaveCSV::ThreadDataSaveCSV(Data *data, const QString &path, bool flag)
-    : QThread(nullptr), data(data), strPath(path), bFlag(flag) {}
-
-void ThreadDataSaveCSV::slotStop() {
-    bStop = true;
-}
-
-void ThreadDataSaveCSV::finish(bool ok, const QString &text) {
-    bOk = ok;
-    strResult = text;
-    emit sig_StatusProgressEnd(text);
-}
+    : ThreadDataFile(data, path), bFlag(flag) {}
 
 void ThreadDataSaveCSV::run() {
     bOk = false;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+class Data;
+
+// What the data-file threads (save, CSV export, load) share: the graph and path they work on,
+// the stop request, the result, and the progress signals the frame forwards to the status bar.
+class ThreadDataFile : public QThread {
+    Q_OBJECT
+public:
+    ThreadDataFile(Data *data, const QString &path) : QThread(nullptr), data(data), strPath(path) {}
+
+    // After run(): true when the work was done in full.
+    bool isSucceeded() const { return bOk; }
+    QString resultMessage() const { return strResult; }
+
+signals:
+    void sig_progVal(int value);
+    void sig_progRange(int min, int max);
+    void sig_StatusProgressEnd(QString text);
+
+public slots:
+    // Takes effect at the thread's next test, which comes every few records.
+    virtual void slotStop() { bStop = true; }
+
+protected:
+    void finish(bool ok, const QString &text) {
+        bOk = ok;
+        strResult = text;
+        emit sig_StatusProgressEnd(text);
+    }
+
+    Data *data;
+    QString strPath;
+    std::atomic<bool> bStop{false};
+    bool bOk = false;
+    QString strResult;
+};
