@@ -1,0 +1,34 @@
+#include "FrmFactory.h"
+
+#include "Frm.h"
+
+#include <QHash>
+
+namespace {
+QHash<int, FrmFactory::Maker> &makers() {
+    static QHash<int, FrmFactory::Maker> m;
+    return m;
+}
+} // namespace
+
+void FrmFactory::registerMaker(int modeId, Maker maker) {
+    if (maker)
+        makers().insert(modeId, std::move(maker));
+    else
+        makers().remove(modeId);
+}
+
+bool FrmFactory::hasMaker(int modeId) { return makers().contains(modeId); }
+
+Frm *FrmFactory::create(int modeId, int frameId, int slot) {
+    const auto it = makers().constFind(modeId);
+    if (it == makers().constEnd()) return nullptr;
+    return (*it)(frameId, slot);
+}
+
+void FrmFactory::clear() { makers().clear(); }
+
+void registerBuiltInFrames() {
+    // One line per frame class, e.g.
+    //   FrmFactory::registerMaker(ModeId::BIN_FILE, [](int id, int) { return new FrmBinFile(id); });
+}
