@@ -2,6 +2,7 @@
 #include "AppSettings.h"
 #include "AuxHash.h"
 #include "AuxZip.h"
+#include "GroupMd5List.h"
 #include "Data.h"
 #include "Edge.h"
 #include "NodeBinFile.h"
@@ -262,7 +263,6 @@ void TestConvert::init() {
     s->setInt(THREAD_PRIORITY, 3);
     s->setInt(GRP_SIM_TYPE, 2);
     ThreadDataTr::setNodeMaker(nullptr);
-    ThreadDataTr::setGroupMd5Maker(nullptr);
 }
 
 // a and b have one size but other contents; c and d are identical.
@@ -480,12 +480,12 @@ void TestConvert::groupMd5Selection() {
     QList<QByteArray> expected;
     for (int i : chosen)
         expected << md5s.at(i);
-    QCOMPARE(ThreadDataTr::defaultGroupMd5List(dir, names, true, type), expected);
+    QCOMPARE(groupMd5ListOfGroup(dir, names, true, type), expected);
     QString zip = tmp.path() + "/sel.zip";
     if (!QFileInfo::exists(zip)) QVERIFY(zipDir(dir, zip));
-    QCOMPARE(ThreadDataTr::defaultGroupMd5List(zip, {}, false, type), expected);
+    QCOMPARE(groupMd5ListOfGroup(zip, {}, false, type), expected);
     // Neither a folder nor a zip: nothing.
-    QVERIFY(ThreadDataTr::defaultGroupMd5List(dir + "/a.txt", names, false, type).isEmpty());
+    QVERIFY(groupMd5ListOfGroup(dir + "/a.txt", names, false, type).isEmpty());
 }
 
 namespace {

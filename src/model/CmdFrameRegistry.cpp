@@ -3,7 +3,7 @@
 #include "CmdMng.h"
 #include "Logger.h"
 
-#include <QFrame>
+#include <QObject>
 #include <QPointer>
 #include <QVector>
 
@@ -52,7 +52,7 @@ template <class T> QVector<typename Registry<T>::Entry> *Registry<T>::entries = 
 
 } // namespace
 
-void registerCmdFrame(int modeId, QFrame *frame, int frameId) {
+void registerCmdFrame(int modeId, QObject *frame, int frameId) {
     switch (modeId) {
     case 1:
         registerCmdFrameBinFile(dynamic_cast<CmdFrameBinFile *>(frame), frameId);

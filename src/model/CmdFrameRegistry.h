@@ -2,7 +2,7 @@
 
 #include "CmdFrame.h"
 
-class QFrame;
+class QObject;
 
 // Per-mode registries of the result frames that undo commands call back, indexed by frame id.
 // Commands never hold a frame pointer; they look their frame up here each time they run.
@@ -11,7 +11,7 @@ class QFrame;
 
 // Stores frame under frameId in the registry of modeId (1, 13, 17, 19, 20, 21) when it is a
 // frame of that mode, null otherwise; other mode ids store nothing.
-void registerCmdFrame(int modeId, QFrame *frame, int frameId);
+void registerCmdFrame(int modeId, QObject *frame, int frameId);
 
 void registerCmdFrameBinFile(CmdFrameBinFile *frame, int frameId);
 CmdFrameBinFile *cmdFrameBinFile(int frameId);

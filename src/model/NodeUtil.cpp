@@ -5,9 +5,7 @@
 #include "AuxHash.h"
 #include "AuxZip.h"
 #include "DataFile.h"
-#include "GroupMd5List.h"
-#include "NodeBinFile.h"
-#include "NodeBinGroup.h"
+#include "Node.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -17,69 +15,13 @@
 
 namespace {
 
-constexpr int kBinFile = 1;
 constexpr int kOpenCVGroup = 19;
 constexpr int kBinGroup = 17;
 constexpr int kAvgHashGroup = 21;
 
-// The MD5 of the first representative image of a Bin group. Every comparison type (1 to 3) takes
-// the first image entry first, and a converted group keeps one MD5 only, so type 1 gives it
-// without reading the other representatives.
-void computeBinGroupFeature(Node *node, Data *) {
-    NodeBinGroup *g = static_cast<NodeBinGroup *>(node);
-    const int type = settingInt(GRP_SIM_TYPE);
-    QList<QByteArray> list;
-    if (type >= 1 && type <= 3) {
-        if (g->bDir) {
-            groupMd5ListOfDir(g->path, g->lFileName, &list, 1);
-        } else if (hasSuffix(g->path, "zip")) {
-            QList<FileData> members;
-            readZipEntries(g->path, members, true, true);
-            groupMd5ListOfZip(members, &list, 1);
-        }
-    }
-    g->lMd5 = list.mid(0, 1);
-}
-
-NodeClassOps binFileOps() {
-    NodeClassOps ops;
-    ops.modeId = kBinFile;
-    ops.group = false;
-    ops.make = []() -> Node * { return new NodeBinFile(0, QString(), QByteArray(), 0); };
-    ops.clone = [](const Node *n) -> Node * { return new NodeBinFile(*static_cast<const NodeBinFile *>(n)); };
-    ops.featureSize = [](const Node *n) { return int(static_cast<const NodeBinFile *>(n)->baMd5.size()); };
-    ops.computeFeature = [](Node *n, Data *) {
-        NodeBinFile *f = static_cast<NodeBinFile *>(n);
-        f->baMd5 = AuxFile::md5(f->path, -1);
-    };
-    return ops;
-}
-
-NodeClassOps binGroupOps() {
-    NodeClassOps ops;
-    ops.modeId = kBinGroup;
-    ops.group = true;
-    ops.make = []() -> Node * {
-        return new NodeBinGroup(0, QString(), QStringList(), QList<QByteArray>(), 0);
-    };
-    ops.clone = [](const Node *n) -> Node * {
-        return new NodeBinGroup(*static_cast<const NodeBinGroup *>(n));
-    };
-    ops.featureSize = [](const Node *n) { return int(static_cast<const NodeBinGroup *>(n)->lMd5.size()); };
-    ops.dirFlag = [](const Node *n) { return static_cast<const NodeBinGroup *>(n)->bDir; };
-    ops.setDirFlag = [](Node *n, bool dir) { static_cast<NodeBinGroup *>(n)->bDir = dir; };
-    ops.computeFeature = computeBinGroupFeature;
-    return ops;
-}
-
 struct Registry {
     QMutex mutex;
     std::unordered_map<std::type_index, NodeClassOps> byType;
-
-    Registry() {
-        byType.emplace(std::type_index(typeid(NodeBinFile)), binFileOps());
-        byType.emplace(std::type_index(typeid(NodeBinGroup)), binGroupOps());
-    }
 };
 
 Registry &registry() {

@@ -10,9 +10,9 @@ class Node;
 
 // Free functions that treat the nodes of every mode alike, by the node's exact class.
 //
-// The Bin node classes are known from the start. The node classes of the other modes make
-// themselves known with registerNodeClass (see NodeClassOps); until then the factory has no node
-// for their mode id and the other functions treat their nodes as nodes of an unknown class.
+// Each mode's engine makes its node classes known with registerNodeClass (see NodeClassOps);
+// until then the factory has no node for their mode id and the other functions treat their
+// nodes as nodes of an unknown class.
 
 // What the utilities need to know of one node class.
 struct NodeClassOps {
@@ -31,6 +31,10 @@ struct NodeClassOps {
     void (*setDirFlag)(Node *node, bool dir) = nullptr;
     // Computes the node's feature from its path; null: nothing is computed.
     void (*computeFeature)(Node *node, Data *data) = nullptr;
+    // Called on a target node that mode conversion has just filled from another graph's node;
+    // a class whose feature depends on settings of its own mode takes it afresh here. Null:
+    // the node stays as filled.
+    void (*afterConvert)(Node *node) = nullptr;
 };
 
 // Makes a node class known to the utilities; a later call for the same class replaces the entry.

@@ -3,13 +3,16 @@
 #include "AppSettings.h"
 #include "AuxDust.h"
 #include "AuxFile.h"
+#include "NodeBinFile.h"
 
 #include <QMutexLocker>
 
 #include <algorithm>
 #include <iostream>
 
-DataBinBase::DataBinBase() : iCatRangeS(10, 0), iCatRangeQ(10, 0) {}
+DataBinBase::DataBinBase() : iCatRangeS(10, 0), iCatRangeQ(10, 0) {
+    registerBinNodeClasses();
+}
 
 DataBinBase::~DataBinBase() {
     // The graph owns what is still in it when it goes.

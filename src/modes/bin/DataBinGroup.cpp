@@ -601,12 +601,3 @@ bool DataBinGroup::moveFilesBetweenGroups(NodeBinGroup *source, NodeBinGroup *ta
     refreshNodeLinks(target);
     return true;
 }
-
-Node *nodeForTargetData(Data *source, Data *target, Node *node) {
-    if (!source || !target || !node) return nullptr;
-    if (modeIdOfData(source) == 0) return nullptr;
-    if (!isGroupData(source)) return target->newNodeOfPath(node->path);
-    NodeClassOps ops;
-    if (!nodeClassOps(node, &ops) || !ops.dirFlag || !ops.dirFlag(node)) return nullptr;
-    return target->newNodeOfPath(node->path);
-}

@@ -65,8 +65,6 @@ private:
     void storeSortedIn(Node *node, NodeBinGroup &copy, bool parallel);
 };
 
-// The target graph's node for a node of another graph (mode conversion); null when none.
-Node *nodeForTargetData(Data *source, Data *target, Node *node);
 // The digest list and relative names of a group path as the pipelines build them.
 bool groupListsOfPath(const QString &path, const QStringList &imagePaths, int type, QStringList *names,
                       QList<QByteArray> *md5s);

@@ -2,6 +2,7 @@
 
 #include "AuxFile.h"
 #include "AuxHash.h"
+#include "AuxZip.h"
 
 #include <QDir>
 
@@ -57,4 +58,16 @@ bool isSafeGroupName(const QString &name) {
         if (part == QLatin1String("..")) return false;
     const QString clean = QDir::cleanPath(name);
     return !clean.isEmpty() && clean != QLatin1String(".") && !clean.startsWith(QLatin1String("../"));
+}
+
+QList<QByteArray> groupMd5ListOfGroup(const QString &path, const QStringList &names, bool dir, int type) {
+    QList<QByteArray> md5s;
+    if (dir) {
+        groupMd5ListOfDir(path, names, &md5s, type);
+    } else if (hasSuffix(path, "zip")) {
+        QList<FileData> members;
+        readZipEntries(path, members, true, true);
+        groupMd5ListOfZip(members, &md5s, type);
+    }
+    return md5s;
 }

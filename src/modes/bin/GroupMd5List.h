@@ -24,5 +24,8 @@ inline void groupMd5ListOfDir(const QString &dir, const QStringList &names, QLis
 inline void groupMd5ListOfZip(const QList<FileData> &members, QList<QByteArray> &out, int type) {
     groupMd5ListOfZip(members, &out, type);
 }
+// The list of a folder's named files (dir true) or of the members of the zip archive at path;
+// empty for anything else.
+QList<QByteArray> groupMd5ListOfGroup(const QString &path, const QStringList &names, bool dir, int type);
 // A group member name stays inside its group folder: relative, no "..", not empty.
 bool isSafeGroupName(const QString &name);

@@ -30,3 +30,7 @@ public:
 
 QDataStream &operator>>(QDataStream &in, NodeBinFile &node);
 QDataStream &operator<<(QDataStream &out, const NodeBinFile &node);
+
+// Makes the Bin file and group node classes known to the node utilities (NodeUtil.h). Called by
+// the Bin graphs' constructors and once at start; calling it again is harmless.
+void registerBinNodeClasses();

@@ -4,11 +4,8 @@
 #include "AuxFile.h"
 #include "AuxZip.h"
 #include "Data.h"
-#include "DataBinGroup.h"
 #include "Edge.h"
-#include "GroupMd5List.h"
 #include "Node.h"
-#include "NodeBinGroup.h"
 #include "NodeUtil.h"
 
 #include <QDeadlineTimer>
@@ -17,14 +14,12 @@
 #include <QPair>
 #include <QSet>
 
-#include <typeinfo>
 
 StopFlag ThreadDataTr::bStop{false};
 
 namespace {
 
 std::atomic<ThreadDataTr::NodeMaker> g_nodeMaker{nullptr};
-std::atomic<ThreadDataTr::GroupMd5Maker> g_groupMd5Maker{nullptr};
 
 // How often a stage looks whether the target reports a node or edge it has just made.
 constexpr int kWaitStepMs = 50;
@@ -84,24 +79,12 @@ ThreadDataTr::NodeMaker ThreadDataTr::nodeMaker() {
 }
 
 Node *ThreadDataTr::defaultNodeForTarget(Data *source, Data *target, Node *node) {
-    return nodeForTargetData(source, target, node);
-}
-
-void ThreadDataTr::setGroupMd5Maker(GroupMd5Maker maker) {
-    g_groupMd5Maker.store(maker);
-}
-
-QList<QByteArray> ThreadDataTr::defaultGroupMd5List(const QString &path, const QStringList &names, bool dir,
-                                                    int grpSimType) {
-    QList<QByteArray> md5s;
-    if (dir) {
-        groupMd5ListOfDir(path, names, &md5s, grpSimType);
-    } else if (hasSuffix(path, "zip")) {
-        QList<FileData> members;
-        readZipEntries(path, members, true, true);
-        groupMd5ListOfZip(members, &md5s, grpSimType);
-    }
-    return md5s;
+    if (!source || !target || !node) return nullptr;
+    if (modeIdOfData(source) == 0) return nullptr;
+    if (!isGroupData(source)) return target->newNodeOfPath(node->path);
+    NodeClassOps ops;
+    if (!nodeClassOps(node, &ops) || !ops.dirFlag || !ops.dirFlag(node)) return nullptr;
+    return target->newNodeOfPath(node->path);
 }
 
 int ThreadDataTr::stagePriority(int setting) {
@@ -314,15 +297,8 @@ void _TDATA_TR_Node2Node::run() {
                 // The target node keeps its own id: ids are unique only within one graph and
                 // also place the node in its cache block.
                 updated->id = t->id;
-                if (typeid(*updated) == typeid(NodeBinGroup)) {
-                    // A Bin group takes its representative MD5 list afresh.
-                    auto *g = static_cast<NodeBinGroup *>(updated);
-                    ThreadDataTr::GroupMd5Maker maker = g_groupMd5Maker.load();
-                    if (!maker) maker = &ThreadDataTr::defaultGroupMd5List;
-                    g->lMd5 = (g->bDir || hasSuffix(g->path, "zip"))
-                                  ? maker(g->path, g->lFileName, g->bDir, settingInt(GRP_SIM_TYPE))
-                                  : QList<QByteArray>();
-                }
+                NodeClassOps ops;
+                if (nodeClassOps(updated, &ops) && ops.afterConvert) ops.afterConvert(updated);
                 dst->updateNode(t, updated);
                 delete updated;
             }

@@ -28,24 +28,16 @@ class ThreadDataTr : public QThread {
 public:
     // Makes (or finds) the target's node for a source node; null when the target makes none.
     using NodeMaker = Node *(*)(Data *source, Data *target, Node *node);
-    // The representative MD5 list of a Bin group: the folder's named files (dir true) or the
-    // members of the zip archive at path, chosen by the group comparison type.
-    using GroupMd5Maker = QList<QByteArray> (*)(const QString &path, const QStringList &names, bool dir,
-                                                int grpSimType);
 
     ThreadDataTr(Data *source, Data *target);
     ~ThreadDataTr() override;
 
-    // Replaces how target nodes are made (null: the built-in rule, nodeForTargetData: file graphs
-    // give a node for every path, group graphs only for folder groups, other graphs none).
+    // Replaces how target nodes are made (null: the built-in rule, defaultNodeForTarget).
     static void setNodeMaker(NodeMaker maker);
     static NodeMaker nodeMaker();
-    // The built-in rule of setNodeMaker (nodeForTargetData).
+    // The built-in rule: a file graph's node gives a target node for its path, a group graph's
+    // node only when it is a folder group, a graph of no known mode none.
     static Node *defaultNodeForTarget(Data *source, Data *target, Node *node);
-    // Replaces the Bin group MD5 list computation (null: the built-in one).
-    static void setGroupMd5Maker(GroupMd5Maker maker);
-    static QList<QByteArray> defaultGroupMd5List(const QString &path, const QStringList &names, bool dir,
-                                                 int grpSimType);
 
     static bool isStopped() { return bStop.load(); }
 
