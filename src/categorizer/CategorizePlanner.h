@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+class CategoryRules;
+class WorkProgress;
+
+// The plan of one categorize run.
+struct CategorizePlan {
+    QString baseDir; // common folder of the targets ("/" when they share only the root)
+    QString baseParent; // baseDir + "/..": folder names in the edit dialog are shown from here
+    QString moveToDir; // move-to folder used (the base folder when the given one did not exist)
+    bool moveToReplaced = false; // moveToDir differs from the one given
+    QString toRef; // the "To" column is relative to this folder
+    bool useRules = false;
+    int nLeafFound = 0; // leaf folders found below the targets
+    QStringList leaves; // leaf folders shown, sorted (folders already in place are dropped)
+    QMap<QString, QString> moveTo; // leaf folder -> planned target; unplanned leaves have none
+    QMap<QString, QString> groupOf; // leaf folder -> group of its rule (rules only)
+    QStringList problems; // plans refused, one line each
+    bool stopped = false;
+};
+
+// Finds the leaf folders below target folders (folders that directly hold an image file) and plans a
+// new place for each: by the first matching rule (move-to folder / group / name) or, without rules,
+// flattened into one folder (move-to folder / name). Only reads the disk; runs in any thread.
+class CategorizePlanner {
+public:
+    CategorizePlanner() = default;
+
+    void setTargets(const QStringList &targets) { lTargets = targets; }
+    void setMoveToDir(const QString &dir) { strMoveTo = dir; }
+    // Rules are used when given and not empty; the object must outlive run().
+    void setRules(const CategoryRules *rules) { pRules = rules; }
+    void setStopFlag(const std::atomic_bool *stop) { pStop = stop; }
+    void setProgress(WorkProgress *progress) { pProgress = progress; }
+
+    CategorizePlan run();
+
+    // Breadth-first search below a folder: a folder holding an image file is a leaf and its subfolders
+    // are not searched; other folders are searched further (subfolders in name order). Hidden entries
+    // are skipped, linked folders are not entered.
+    static QStringList findLeafDirs(const QString &target, const std::atomic_bool *stop = nullptr);
+    // Common leading "/"-parts of two folders; "/" when only the root is common, empty when nothing is.
+    static QString commonBase(const QString &a, const QString &b);
+    // First of candidate, candidate(1), candidate(2) ... that neither exists nor is in taken.
+    static QString freeTarget(const QString &candidate, const QSet<QString> &taken);
+    // The path with a leading "from" folder replaced by "to" (a whole folder name only: /p/a does not
+    // touch /p/apple); the path unchanged otherwise.
+    static QString replacePathPrefix(const QString &path, const QString &from, const QString &to);
+    // True when path is the folder or lies below it.
+    static bool isAtOrBelow(const QString &path, const QString &folder);
+    // The target of a leaf folder: move-to folder / group / name (empty group: move-to folder / name),
+    // made free against the disk and taken; empty (with a reason) when it would leave the move-to
+    // folder or lie inside the leaf itself.
+    static QString planTarget(const QString &leaf, const QString &moveToDir, const QString &group,
+                              const QSet<QString> &taken, QString *problem = nullptr);
+
+private:
+    bool stopRequested() const { return pStop && pStop->load(); }
+
+    QStringList lTargets;
+    QString strMoveTo;
+    const CategoryRules *pRules = nullptr;
+    const std::atomic_bool *pStop = nullptr;
+    WorkProgress *pProgress = nullptr;
+};
