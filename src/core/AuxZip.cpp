@@ -261,3 +261,66 @@ bool zipDir(const QString &folder, QString &zipPath) {
     zip.close();
     return zip.getZipError() == UNZ_OK;
 }
+
+bool listZipMembers(const QString &zipPath, QList<FileData> &out, bool skipDirEntries, bool naturalOrder) {
+    if (!QFileInfo::exists(zipPath)) return false;
+    out.clear();
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdUnzip)) return true;
+    const QList<QuaZipFileInfo64> infos = zip.getFileInfoList64();
+    zip.close();
+    for (const QuaZipFileInfo64 &info : infos) {
+        if (skipDirEntries && info.name.endsWith(QLatin1Char('/'))) continue;
+        FileData fd;
+        fd.name = info.name;
+        fd.dateTime = info.dateTime;
+        fd.size = info.uncompressedSize > quint64(INT_MAX) ? INT_MAX : int(info.uncompressedSize);
+        out.append(fd);
+    }
+    if (naturalOrder)
+        stableMergeSort(out,
+                        [](const FileData &a, const FileData &b) { return naturalNameLess(a.name, b.name); });
+    return true;
+}
+
+bool readZipMember(const QString &zipPath, const QString &memberName, QByteArray &out, qint64 maxBytes) {
+    out.clear();
+    if (memberName.isEmpty() || !QFileInfo::exists(zipPath)) return false;
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdUnzip)) return false;
+    if (!zip.setCurrentFile(memberName, QuaZip::csSensitive)) {
+        zip.close();
+        return false;
+    }
+    QuaZipFileInfo64 info;
+    if (!zip.getCurrentFileInfo(&info) || info.uncompressedSize > quint64(maxBytes)) {
+        zip.close();
+        return false;
+    }
+    QuaZipFile file(&zip);
+    if (!file.open(QIODevice::ReadOnly)) {
+        zip.close();
+        return false;
+    }
+    // The declared size may lie: read in bounded pieces and give up just past the cap.
+    bool ok = true;
+    out.reserve(qsizetype(info.uncompressedSize));
+    for (;;) {
+        const qint64 have = out.size();
+        const qint64 want = qMin(ZIP_PIECE_SIZE, maxBytes - have + 1);
+        out.resize(qsizetype(have + want));
+        const qint64 got = file.read(out.data() + have, want);
+        out.resize(qsizetype(have + qMax<qint64>(got, 0)));
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        if (out.size() > maxBytes) {
+            ok = false;
+            break;
+        }
+    }
+    file.close();
+    if (file.getZipError() != UNZ_OK) ok = false;
+    zip.close();
+    if (!ok) out.clear();
+    return ok;
+}

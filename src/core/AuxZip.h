@@ -40,3 +40,13 @@ bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, 
 // Packs the files below a folder into a new archive (deflated, names relative to the folder). An empty
 // zipPath (in and out) becomes folder + ".zip", numbered "(n)" when taken.
 bool zipDir(const QString &folder, QString &zipPath);
+
+// The members of an archive without their bytes (name, time, declared size), in archive order or natural
+// name order. False with out untouched when no file is at zipPath; true with out empty when the archive
+// cannot be opened.
+bool listZipMembers(const QString &zipPath, QList<FileData> &out, bool skipDirEntries, bool naturalOrder);
+
+// The bytes of the one member named exactly memberName. False (out emptied) when the archive or the
+// member cannot be read, the bytes fail their check, or the member holds more than maxBytes.
+bool readZipMember(const QString &zipPath, const QString &memberName, QByteArray &out,
+                   qint64 maxBytes = ZIP_READ_MAX_MEMBER);
