@@ -1,0 +1,756 @@
+#include "AppSettings.h"
+#include "FeatureOpenCV.h"
+#include "ImgFeatureOpenCV.h"
+#include "StarDetector.h"
+#include "TestUtil.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QVector3D>
+#include <opencv2/imgproc.hpp>
+#include <QtTest>
+
+#include <cmath>
+#include <thread>
+
+namespace {
+
+FeatureOpenCV hist(std::initializer_list<std::pair<int, float>> entries) {
+    FeatureOpenCV f;
+    for (const auto &e : entries)
+        f.mHist.insert(e.first, e.second);
+    return f;
+}
+
+float sumOf(const FeatureOpenCV &f) {
+    float s = 0.0f;
+    for (float v : f.mHist)
+        s += v;
+    return s;
+}
+
+// A picture with shapes of many sizes and grey levels, so that every detector finds something.
+QImage shapesImage(int w, int h, quint32 seed) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(qRgb(40, 40, 40));
+    QRandomGenerator rng(seed);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < 60; ++i) {
+        const int g = rng.bounded(256);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(g, 255 - g, (g * 7) % 256));
+        const int x = rng.bounded(w), y = rng.bounded(h), s = 4 + rng.bounded(w / 6);
+        if (i % 2)
+            p.drawEllipse(QPoint(x, y), s / 2, s / 2);
+        else
+            p.drawRect(x, y, s, s * 2 / 3);
+    }
+    p.end();
+    return img;
+}
+
+cv::KeyPoint kp(float x, float y, float size, float response = 1.0f, float angle = -1.0f) {
+    return cv::KeyPoint(cv::Point2f(x, y), size, angle, response);
+}
+
+// A black 8-bit grey image with bright discs.
+cv::Mat discs(int w, int h, const QList<QVector3D> &centreRadius, int level = 255) {
+    cv::Mat m(h, w, CV_8UC1, cv::Scalar(0));
+    for (const QVector3D &c : centreRadius) {
+        const int r = int(c.z());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((x - c.x()) * (x - c.x()) + (y - c.y()) * (y - c.y()) <= r * r) m.at<uchar>(y, x) = uchar(level);
+    }
+    return m;
+}
+
+std::vector<cv::KeyPoint> star(const cv::Mat &m, int maxSize = 16, int response = 30, int lineP = 10,
+                               int lineB = 8, int suppress = 5) {
+    std::vector<cv::KeyPoint> out;
+    StarDetector::create(maxSize, response, lineP, lineB, suppress)->detect(m, out);
+    return out;
+}
+
+} // namespace
+
+class TestOpenCVFeature : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { AppSettings::instance()->setDefaults(); }
+
+    // ---- histogram -------------------------------------------------------------------------
+
+    void intersection_data() {
+        QTest::addColumn<FeatureOpenCV>("a");
+        QTest::addColumn<FeatureOpenCV>("b");
+        QTest::addColumn<float>("expected");
+        QTest::newRow("both empty") << FeatureOpenCV() << FeatureOpenCV() << 0.0f;
+        QTest::newRow("one empty") << hist({{1, 1.0f}}) << FeatureOpenCV() << 0.0f;
+        QTest::newRow("partial overlap") << hist({{5, 0.5f}, {7, 0.5f}}) << hist({{5, 0.25f}, {9, 0.75f}}) << 0.25f;
+        QTest::newRow("disjoint") << hist({{1, 0.5f}, {2, 0.5f}}) << hist({{3, 1.0f}}) << 0.0f;
+        QTest::newRow("itself") << hist({{1, 0.2f}, {4, 0.3f}, {8, 0.5f}}) << hist({{1, 0.2f}, {4, 0.3f}, {8, 0.5f}})
+                                << 1.0f;
+        QTest::newRow("smaller walks larger") << hist({{2, 0.6f}}) << hist({{1, 0.1f}, {2, 0.4f}, {3, 0.5f}})
+                                              << 0.4f;
+        QTest::newRow("not clamped") << hist({{1, 0.9f}, {2, 0.9f}}) << hist({{1, 1.0f}, {2, 1.0f}}) << 1.8f;
+    }
+    void intersection() {
+        QFETCH(FeatureOpenCV, a);
+        QFETCH(FeatureOpenCV, b);
+        QFETCH(float, expected);
+        QVERIFY(std::fabs(a.intersection(b) - expected) < 1e-6f);
+        QVERIFY(std::fabs(b.compare(a) - expected) < 1e-6f);
+        const Feature &base = a;
+        QVERIFY(std::fabs(base.compare(b) - expected) < 1e-6f);
+    }
+
+    void equality_data() {
+        QTest::addColumn<FeatureOpenCV>("a");
+        QTest::addColumn<FeatureOpenCV>("b");
+        QTest::addColumn<bool>("equal");
+        QTest::newRow("empty") << FeatureOpenCV() << FeatureOpenCV() << true;
+        QTest::newRow("same") << hist({{5, 0.5f}}) << hist({{5, 0.5f}}) << true;
+        QTest::newRow("other key") << hist({{5, 0.5f}}) << hist({{6, 0.5f}}) << false;
+        QTest::newRow("other value") << hist({{5, 0.5f}}) << hist({{5, 0.25f}}) << false;
+        QTest::newRow("other size") << hist({{5, 0.5f}}) << hist({{5, 0.5f}, {6, 0.5f}}) << false;
+    }
+    void equality() {
+        QFETCH(FeatureOpenCV, a);
+        QFETCH(FeatureOpenCV, b);
+        QFETCH(bool, equal);
+        QCOMPARE(a == b, equal);
+        QCOMPARE(b == a, equal);
+    }
+
+    void copiesAreIndependent() {
+        FeatureOpenCV a = hist({{1, 1.0f}});
+        FeatureOpenCV b = a;
+        b.mHist[1] = 0.5f;
+        QCOMPARE(a.value(1), 1.0f);
+        QCOMPARE(a.memSize(), 166);
+        QCOMPARE(FeatureOpenCV().memSize(), 100);
+    }
+
+    void streamFormKeysDescending() {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        hist({{3, 0.25f}, {10, 0.75f}}).write(out);
+        QByteArray expected;
+        QDataStream e(&expected, QIODevice::WriteOnly);
+        e.writeRawData("\x00\x00\x00\x02", 4);
+        e.writeRawData("\x00\x00\x00\x0a", 4);
+        e.writeRawData("\x3f\xe8\x00\x00\x00\x00\x00\x00", 8); // 0.75 as a double
+        e.writeRawData("\x00\x00\x00\x03", 4);
+        e.writeRawData("\x3f\xd0\x00\x00\x00\x00\x00\x00", 8); // 0.25
+        QCOMPARE(bytes.size(), 28);
+        QCOMPARE(bytes.toHex(), expected.toHex());
+
+        QDataStream in(bytes);
+        FeatureOpenCV back = hist({{99, 1.0f}});
+        back.read(in);
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QCOMPARE(back, hist({{3, 0.25f}, {10, 0.75f}}));
+    }
+
+    void damagedStreamsLeaveEmpty_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray full;
+        {
+            QDataStream out(&full, QIODevice::WriteOnly);
+            hist({{3, 0.25f}, {10, 0.75f}}).write(out);
+        }
+        QTest::newRow("truncated entry") << full.left(20);
+        QTest::newRow("truncated count") << full.left(2);
+        QTest::newRow("count beyond data") << QByteArray::fromHex("7fffffff0000000a3fe8000000000000");
+    }
+    void damagedStreamsLeaveEmpty() {
+        QFETCH(QByteArray, bytes);
+        QDataStream in(bytes);
+        FeatureOpenCV f = hist({{1, 1.0f}});
+        f.read(in);
+        QVERIFY(f.isEmpty());
+        QVERIFY(in.status() != QDataStream::Ok);
+    }
+
+    void streamAlreadyFailedIsKept() {
+        QByteArray bytes = QByteArray::fromHex("00000001000000013ff0000000000000");
+        QDataStream in(bytes);
+        in.setStatus(QDataStream::ReadCorruptData);
+        FeatureOpenCV f = hist({{1, 1.0f}});
+        f.read(in);
+        QVERIFY(f.isEmpty());
+        QCOMPARE(in.status(), QDataStream::ReadCorruptData);
+    }
+
+    void listRoundTripAndBounds() {
+        const QList<FeatureOpenCV> list{hist({{1, 0.5f}, {2, 0.5f}}), FeatureOpenCV(), hist({{7, 1.0f}})};
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            FeatureOpenCV::writeList(out, list);
+        }
+        QList<FeatureOpenCV> back;
+        {
+            QDataStream in(bytes);
+            QVERIFY(FeatureOpenCV::readList(in, &back));
+        }
+        QVERIFY(featureListsEqualAll(list, back));
+        for (int cut : {3, 10, int(bytes.size()) - 1}) {
+            QDataStream in(bytes.left(cut));
+            QList<FeatureOpenCV> part{hist({{1, 1.0f}})};
+            QVERIFY(!FeatureOpenCV::readList(in, &part));
+            QVERIFY(part.isEmpty());
+        }
+        QDataStream huge(QByteArray::fromHex("7fffffff00000000"));
+        QVERIFY(!FeatureOpenCV::readList(huge, &back));
+        QVERIFY(back.isEmpty());
+    }
+
+    void listsEqualByType_data() {
+        QTest::addColumn<int>("na");
+        QTest::addColumn<int>("nb");
+        QTest::addColumn<int>("differAt"); // index of b changed, -1 none
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("equal");
+        QTest::newRow("type 1 empty") << 0 << 1 << -1 << 1 << false;
+        QTest::newRow("type 1 first same") << 3 << 5 << 2 << 1 << true;
+        QTest::newRow("type 1 first differs") << 3 << 3 << 0 << 1 << false;
+        QTest::newRow("type 2 one member each") << 1 << 1 << -1 << 2 << false;
+        QTest::newRow("type 2 middle differs") << 6 << 6 << 3 << 2 << true;
+        QTest::newRow("type 2 second last differs") << 6 << 6 << 4 << 2 << false;
+        QTest::newRow("type 2 last differs") << 5 << 5 << 4 << 2 << false;
+        QTest::newRow("type 2 three members") << 3 << 3 << -1 << 2 << true;
+        QTest::newRow("type 3 other length") << 3 << 4 << -1 << 3 << false;
+        QTest::newRow("type 3 middle differs") << 5 << 5 << 2 << 3 << false;
+        QTest::newRow("type 3 both empty") << 0 << 0 << -1 << 3 << true;
+        QTest::newRow("type 0") << 0 << 3 << 0 << 0 << true;
+        QTest::newRow("type 4") << 2 << 3 << 0 << 4 << true;
+    }
+    void listsEqualByType() {
+        QFETCH(int, na);
+        QFETCH(int, nb);
+        QFETCH(int, differAt);
+        QFETCH(int, type);
+        QFETCH(bool, equal);
+        QList<FeatureOpenCV> a, b;
+        for (int i = 0; i < na; ++i)
+            a << hist({{i, 1.0f}});
+        for (int i = 0; i < nb; ++i)
+            b << hist({{i, 1.0f}});
+        // Lists of different lengths share their tails: b's last members mirror a's.
+        if (na >= 2 && nb > na) {
+            b[nb - 2] = a[na - 2];
+            b[nb - 1] = a[na - 1];
+        }
+        if (differAt >= 0 && differAt < b.size()) b[differAt] = hist({{1000, 1.0f}});
+        QCOMPARE(featureListsEqualByType(a, b, type), equal);
+        QCOMPARE(featureListContains(a, hist({{0, 1.0f}})), na > 0);
+    }
+
+    // ---- extractor set-up ------------------------------------------------------------------
+
+    void defaultCatalogue_data() {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("angle");
+        QTest::newRow("eigen") << 0 << true << false;
+        QTest::newRow("harris") << 1 << true << false;
+        QTest::newRow("fast") << 2 << true << false;
+        QTest::newRow("star") << 3 << true << false;
+        QTest::newRow("empty model") << 4 << false << false;
+        QTest::newRow("surf") << 5 << false << false;
+        QTest::newRow("mser") << 6 << true << true;
+        QTest::newRow("orb") << 7 << true << true;
+        QTest::newRow("brisk") << 8 << true << true;
+        QTest::newRow("avghash") << 9 << false << false;
+        QTest::newRow("out of range") << 50 << false << false;
+    }
+    void defaultCatalogue() {
+        QFETCH(int, model);
+        QFETCH(bool, accepted);
+        QFETCH(bool, angle);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("shapes.png");
+        QVERIFY(shapesImage(320, 240, 7).save(path));
+        ImgFeatureOpenCV ex;
+        QCOMPARE(ex.setModel(model), accepted);
+        QCOMPARE(ex.modelIndex, model);
+        QCOMPARE(ex.hasDetector(), accepted);
+        if (!accepted) return;
+        QCOMPARE(ex.bAngle, angle);
+        FeatureOpenCV f;
+        QVERIFY(ImgFeatureOpenCV::getFeature(path, &ex, &f));
+        QVERIFY(!f.isEmpty());
+        QVERIFY2(std::fabs(sumOf(f) - 1.0f) < 1e-4f, qPrintable(QString::number(sumOf(f))));
+        for (auto it = f.mHist.cbegin(); it != f.mHist.cend(); ++it) {
+            QVERIFY(it.value() > 0.0f);
+            QVERIFY(it.key() >= 0 && it.key() < ex.imgfDivW * ex.imgfDivH * ex.imgfDivA);
+        }
+        QVERIFY(f.size() <= ex.nMax);
+        // Same image, same histogram; and the bytes of the file give it too.
+        FeatureOpenCV again, fromBytes;
+        ImgFeatureOpenCV::getFeature(path, &ex, &again);
+        ImgFeatureOpenCV::getFeatureFromBytes(path, testutil::readFile(path), &ex, &fromBytes);
+        QCOMPARE(again, f);
+        QCOMPARE(fromBytes, f);
+    }
+
+    void badListsRefused_data() {
+        QTest::addColumn<QStringList>("list");
+        QTest::newRow("empty") << QStringList();
+        QTest::newRow("unknown") << QStringList{"SURF", "400"};
+        QTest::newRow("avghash") << QStringList{"AVGHASH", "8"};
+        QTest::newRow("blank name") << QStringList{""};
+    }
+    void badListsRefused() {
+        QFETCH(QStringList, list);
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setDetector({"FAST", "5"}, {"128", "64"}));
+        QVERIFY(!ex.setDetector(list, {"32", "32", "2", "2", "2", "3", "0.5", "3"}));
+        // Nothing changed: the old detector and parameters stay.
+        QCOMPARE(ex.detectorList(), QStringList({"FAST", "5"}));
+        QCOMPARE(ex.maxSizeW, 128);
+        QCOMPARE(ex.maxSizeH, 64);
+        QCOMPARE(ex.imgfDivW, 10);
+        QCOMPARE(ex.gf, 0);
+        QVERIFY(ex.newDetector());
+    }
+
+    void detectorValuesParsed() {
+        // ORB: the eighth value sets the first level again; patch size is fixed.
+        auto orb = ImgFeatureOpenCV::buildDetector({"ORB", "100", "2.0", "4", "1", "0", "2", "1", "4"})
+                       .dynamicCast<cv::ORB>();
+        QVERIFY(orb);
+        QCOMPARE(orb->getMaxFeatures(), 100);
+        QCOMPARE(orb->getScaleFactor(), 2.0);
+        QCOMPARE(orb->getNLevels(), 4);
+        QCOMPARE(orb->getEdgeThreshold(), 1);
+        QCOMPARE(orb->getFirstLevel(), 4);
+        QCOMPARE(orb->getWTA_K(), 2);
+        QCOMPARE(orb->getScoreType(), cv::ORB::FAST_SCORE);
+        QCOMPARE(orb->getPatchSize(), 31);
+        QCOMPARE(orb->getFastThreshold(), 20);
+
+        // FAST: words parseBool does not know and non-numbers keep the defaults.
+        auto fast = ImgFeatureOpenCV::buildDetector({"fast", "x", "yes"}).dynamicCast<cv::FastFeatureDetector>();
+        QVERIFY(fast);
+        QCOMPARE(fast->getThreshold(), 1);
+        QCOMPARE(fast->getNonmaxSuppression(), true);
+        fast = ImgFeatureOpenCV::buildDetector({"Fast", "12", "f"}).dynamicCast<cv::FastFeatureDetector>();
+        QCOMPARE(fast->getThreshold(), 12);
+        QCOMPARE(fast->getNonmaxSuppression(), false);
+        QCOMPARE(fast->getType(), cv::FastFeatureDetector::TYPE_9_16);
+
+        auto harris = ImgFeatureOpenCV::buildDetector({"HARRIS", "50", "0.02"}).dynamicCast<cv::GFTTDetector>();
+        QVERIFY(harris);
+        QCOMPARE(harris->getMaxFeatures(), 50);
+        QCOMPARE(harris->getQualityLevel(), 0.02);
+        QCOMPARE(harris->getMinDistance(), 1.0);
+        QCOMPARE(harris->getBlockSize(), 3);
+        QCOMPARE(harris->getHarrisDetector(), true);
+        QCOMPARE(harris->getK(), 0.04);
+        auto eigen = ImgFeatureOpenCV::buildDetector({"eigen"}).dynamicCast<cv::GFTTDetector>();
+        QCOMPARE(eigen->getHarrisDetector(), false);
+        QCOMPARE(eigen->getMaxFeatures(), 1000);
+
+        auto starDet = ImgFeatureOpenCV::buildDetector({"STAR", "20", "x", "11"}).dynamicCast<StarDetector>();
+        QVERIFY(starDet);
+        QCOMPARE(starDet->maxSize(), 20);
+        QCOMPARE(starDet->responseThreshold(), 30);
+        QCOMPARE(starDet->lineThresholdProjected(), 11);
+        QCOMPARE(starDet->lineThresholdBinarized(), 8);
+        QCOMPARE(starDet->suppressNonmaxSize(), 5);
+
+        auto mser = ImgFeatureOpenCV::buildDetector({"MSER", "4", "5", "100"}).dynamicCast<cv::MSER>();
+        QVERIFY(mser);
+        QCOMPARE(mser->getDelta(), 4);
+        QCOMPARE(mser->getMinArea(), 5);
+        QCOMPARE(mser->getMaxArea(), 100);
+        QVERIFY(ImgFeatureOpenCV::buildDetector({"brisk", "20", "2", "1.5"}).dynamicCast<cv::BRISK>());
+    }
+
+    void featureListApplied_data() {
+        QTest::addColumn<QStringList>("features");
+        QTest::addColumn<QList<int>>("ints"); // maxSizeW, maxSizeH, divW, divH, divA, nMax, gf
+        QTest::addColumn<double>("rate");
+        QTest::newRow("empty keeps all") << QStringList() << QList<int>{256, 256, 10, 10, 8, 40, 0} << 0.9;
+        QTest::newRow("only width") << QStringList{"128"} << QList<int>{128, 256, 10, 10, 8, 40, 0} << 0.9;
+        QTest::newRow("all") << QStringList{"64", "32", "4", "5", "6", "7", "0.5", "3", "extra"}
+                             << QList<int>{64, 32, 4, 5, 6, 7, 3} << 0.5;
+        QTest::newRow("unparsable kept") << QStringList{"a", "100", "b", "3"} << QList<int>{256, 100, 10, 3, 8, 40, 0}
+                                         << 0.9;
+        QTest::newRow("divisors at least 1") << QStringList{"256", "256", "0", "-4", "0"}
+                                             << QList<int>{256, 256, 1, 1, 1, 40, 0} << 0.9;
+        QTest::newRow("negative limits as 0") << QStringList{"-5", "-1"} << QList<int>{0, 0, 10, 10, 8, 40, 0} << 0.9;
+    }
+    void featureListApplied() {
+        QFETCH(QStringList, features);
+        QFETCH(QList<int>, ints);
+        QFETCH(double, rate);
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setDetector({"eigen"}, features));
+        QCOMPARE((QList<int>{ex.maxSizeW, ex.maxSizeH, ex.imgfDivW, ex.imgfDivH, ex.imgfDivA, ex.nMax, ex.gf}), ints);
+        QCOMPARE(ex.nSizeMaxRate, rate);
+    }
+
+    void settingsClampedAtConstruction() {
+        AppSettings *s = AppSettings::instance();
+        s->setInt(IMGF_W_DIV_DEF, 0);
+        s->setInt(IMGF_H_DIV_DEF, -3);
+        s->setInt(IMGF_A_DIV_DEF, 0);
+        s->setInt(IMGF_MAX_SIZE_W_DEF, -10);
+        ImgFeatureOpenCV ex;
+        s->setDefaults();
+        QCOMPARE(ex.imgfDivW, 1);
+        QCOMPARE(ex.imgfDivH, 1);
+        QCOMPARE(ex.imgfDivA, 1);
+        QCOMPARE(ex.maxSizeW, 0);
+        QCOMPARE(ex.maxSizeH, 256);
+        QVERIFY(!ex.hasDetector());
+        FeatureOpenCV f = hist({{1, 1.0f}});
+        QVERIFY(!ImgFeatureOpenCV::getFeature(QStringLiteral("/nonexistent.png"), &ex, &f));
+        QVERIFY(f.isEmpty());
+    }
+
+    void workingSize_data() {
+        QTest::addColumn<QList<int>>("limits");
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QSize>("target");
+        QTest::newRow("larger") << QList<int>{256, 256} << QSize(1000, 500) << QSize(256, 256);
+        QTest::newRow("smaller scaled up") << QList<int>{256, 256} << QSize(100, 60) << QSize(256, 256);
+        QTest::newRow("exact") << QList<int>{256, 256} << QSize(256, 256) << QSize(256, 256);
+        QTest::newRow("odd limit when larger") << QList<int>{255, 130} << QSize(300, 100) << QSize(255, 130);
+        QTest::newRow("odd limit when smaller") << QList<int>{255, 130} << QSize(100, 100) << QSize(252, 128);
+        QTest::newRow("zero width") << QList<int>{0, 256} << QSize(1000, 1000) << QSize(0, 256);
+    }
+    void workingSize() {
+        QFETCH(QList<int>, limits);
+        QFETCH(QSize, image);
+        QFETCH(QSize, target);
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setDetector({"fast"}, {QString::number(limits[0]), QString::number(limits[1])}));
+        QCOMPARE(ex.workingSize(image.width(), image.height()), target);
+    }
+
+    void zeroLimitGivesNoFeature() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.png");
+        QVERIFY(shapesImage(200, 200, 3).save(path));
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setDetector({"fast", "10"}, {"0", "256"}));
+        FeatureOpenCV f;
+        QVERIFY(!ImgFeatureOpenCV::getFeature(path, &ex, &f));
+        QVERIFY(f.isEmpty());
+    }
+
+    void undecodableAndEmptyInputs() {
+        QTemporaryDir dir;
+        const QString bad = dir.filePath("bad.jpg");
+        QVERIFY(testutil::writeFile(bad, "not an image"));
+        const QString good = dir.filePath("good.png");
+        QVERIFY(shapesImage(200, 150, 4).save(good));
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setModel(2));
+        FeatureOpenCV f = hist({{1, 1.0f}});
+        QVERIFY(!ImgFeatureOpenCV::getFeature(bad, &ex, &f));
+        QVERIFY(f.isEmpty());
+        f = hist({{1, 1.0f}});
+        QVERIFY(!ImgFeatureOpenCV::getFeatureFromBytes(bad, "junk", &ex, &f));
+        QVERIFY(f.isEmpty());
+        // Empty member bytes never read the disk file the member's name points at.
+        QVERIFY(!ImgFeatureOpenCV::getFeatureFromBytes(good, QByteArray(), &ex, &f));
+        QVERIFY(f.isEmpty());
+        // A flat image has no keypoints: no feature.
+        const QString flat = dir.filePath("flat.png");
+        QImage img(100, 100, QImage::Format_RGB32);
+        img.fill(Qt::gray);
+        QVERIFY(img.save(flat));
+        QVERIFY(!ImgFeatureOpenCV::getFeature(flat, &ex, &f));
+        QVERIFY(f.isEmpty());
+    }
+
+    void threadsGetTheSameHistograms() {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (int i = 0; i < 6; ++i) {
+            paths << dir.filePath(QStringLiteral("%1.png").arg(i));
+            QVERIFY(shapesImage(300, 200, 100 + i).save(paths.last()));
+        }
+        for (int model : {3, 7}) {
+            ImgFeatureOpenCV ex;
+            QVERIFY(ex.setModel(model));
+            QList<FeatureOpenCV> serial;
+            for (const QString &p : paths) {
+                FeatureOpenCV f;
+                ImgFeatureOpenCV::getFeature(p, &ex, &f);
+                QVERIFY(!f.isEmpty());
+                serial << f;
+            }
+            QList<FeatureOpenCV> parallel[4];
+            std::vector<std::thread> threads;
+            for (int t = 0; t < 4; ++t) {
+                threads.emplace_back([&, t] {
+                    for (int round = 0; round < 3; ++round)
+                        for (const QString &p : paths) {
+                            FeatureOpenCV f;
+                            ImgFeatureOpenCV::getFeature(p, &ex, &f);
+                            if (round == 0) parallel[t] << f;
+                        }
+                });
+            }
+            for (auto &th : threads)
+                th.join();
+            for (int t = 0; t < 4; ++t)
+                QVERIFY(featureListsEqualAll(parallel[t], serial));
+        }
+    }
+
+    void streamOfParameters() {
+        AppSettings *s = AppSettings::instance();
+        s->setStringList(USER0_DETECTOR + 2 * 12, {"BRISK", "25"});
+        s->setStringList(USER0_FS + 2 * 12, {"128", "128", "4", "4"});
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setModel(12));
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            ex.write(out);
+        }
+        QByteArray expected;
+        {
+            QDataStream out(&expected, QIODevice::WriteOnly);
+            out << QStringList{"BRISK", "25"} << QStringList{"128", "128", "4", "4"};
+        }
+        QCOMPARE(bytes, expected);
+
+        ImgFeatureOpenCV loaded;
+        QVERIFY(loaded.setModel(2));
+        {
+            QDataStream in(bytes);
+            QVERIFY(loaded.read(in));
+        }
+        QCOMPARE(loaded.detectorList(), QStringList({"BRISK", "25"}));
+        QCOMPARE(loaded.imgfDivW, 4);
+        QCOMPARE(loaded.maxSizeW, 128);
+        QVERIFY(loaded.bAngle);
+        QCOMPARE(loaded.modelIndex, 2); // read keeps the model index
+        // A damaged stream or an unknown detector changes nothing.
+        {
+            QDataStream in(bytes.left(bytes.size() - 3));
+            QVERIFY(!loaded.read(in));
+        }
+        QByteArray unknown;
+        {
+            QDataStream out(&unknown, QIODevice::WriteOnly);
+            out << QStringList{"SURF"} << QStringList{"16"};
+        }
+        {
+            QDataStream in(unknown);
+            QVERIFY(!loaded.read(in));
+        }
+        QCOMPARE(loaded.detectorList(), QStringList({"BRISK", "25"}));
+        QCOMPARE(loaded.maxSizeW, 128);
+        s->setDefaults();
+    }
+
+    void paramText() {
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setModel(0));
+        QCOMPARE(ex.paramTextList(),
+                 QStringList({"maxSizeW,256", "maxSizeH,256", "imgfDivW,10", "imgfDivH,10", "imgfDivA,8", "nMax,40",
+                              "nSizeMaxRate,0.9", "gf,0", "modelIndex,0", "DetectorPara,EIGEN,1000,0.01,1.0,3,0.04",
+                              "FeaturePara,256,256,10,10,8,40,0.90,0"}));
+    }
+
+    // ---- binning ---------------------------------------------------------------------------
+
+    void binning_data() {
+        QTest::addColumn<bool>("angleAware");
+        QTest::addColumn<float>("x");
+        QTest::addColumn<float>("y");
+        QTest::addColumn<float>("angle");
+        QTest::addColumn<int>("key");
+        // 256 x 256, 10 x 10 cells: cw = 25, hw = 12.
+        QTest::newRow("x 0") << false << 0.0f << 100.0f << -1.0f << 3 * 10 + 0;
+        QTest::newRow("x 36.9") << false << 36.9f << 100.0f << -1.0f << 3 * 10 + 0;
+        QTest::newRow("x 37") << false << 37.0f << 100.0f << -1.0f << 3 * 10 + 1;
+        QTest::newRow("x 255") << false << 255.0f << 100.0f << -1.0f << 3 * 10 + 9;
+        QTest::newRow("y 255") << false << 50.0f << 255.0f << -1.0f << 9 * 10 + 1;
+        QTest::newRow("angle ignored without bAngle") << false << 0.0f << 0.0f << 3.0f << 300;
+        QTest::newRow("angle 3.0") << true << 0.0f << 0.0f << 3.0f << 300;
+        QTest::newRow("angle 90") << true << 0.0f << 0.0f << 90.0f << 0;
+        QTest::newRow("angle -1") << true << 0.0f << 0.0f << -1.0f << 0;
+        QTest::newRow("angle 6.0") << true << 37.0f << 0.0f << 6.0f << 7 * 100 + 1;
+    }
+    void binning() {
+        QFETCH(bool, angleAware);
+        QFETCH(float, x);
+        QFETCH(float, y);
+        QFETCH(float, angle);
+        QFETCH(int, key);
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setDetector({"fast"}, {}));
+        ex.bAngle = angleAware;
+        FeatureOpenCV f;
+        ex.histogram({kp(x, y, 7.0f, 1.0f, angle)}, 256, 256, &f);
+        // Without spreading the angle part is in the key whatever the detector.
+        QCOMPARE(f.mHist.keys(), QList<int>{key});
+        QCOMPARE(f.value(key), 1.0f);
+    }
+
+    void cellSizeZero() {
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setDetector({"fast"}, {"256", "256", "300", "2"}));
+        FeatureOpenCV f;
+        ex.histogram({kp(200.0f, 200.0f, 5.0f)}, 256, 256, &f);
+        QCOMPARE(f.mHist.keys(), QList<int>{300 + 0});
+    }
+
+    void spreadingAtCorner() {
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setDetector({"fast"}, {"256", "256", "10", "10", "8", "40", "0.9", "3"}));
+        FeatureOpenCV f;
+        ex.histogram({kp(0.0f, 0.0f, 4.0f)}, 256, 256, &f);
+        QCOMPARE(f.mHist.keys(), (QList<int>{0, 1, 10, 11}));
+        QCOMPARE(f.value(0), 4.0f / 16);
+        QCOMPARE(f.value(1), 2.0f / 16);
+        QCOMPARE(f.value(10), 2.0f / 16);
+        QCOMPARE(f.value(11), 1.0f / 16);
+        // Inside the grid the whole kernel stays: the weights sum to 1.
+        ex.histogram({kp(128.0f, 128.0f, 4.0f)}, 256, 256, &f);
+        QCOMPARE(f.size(), 9);
+        QVERIFY(std::fabs(sumOf(f) - 1.0f) < 1e-6f);
+    }
+
+    void spreadingOverAngles() {
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setDetector({"orb"}, {"256", "256", "10", "10", "8", "40", "0.9", "3"}));
+        QVERIFY(ex.bAngle);
+        FeatureOpenCV f;
+        ex.histogram({kp(128.0f, 128.0f, 4.0f, 1.0f, 0.0f)}, 256, 256, &f);
+        // Bin 0 feeds its wrapped neighbour 7 and bin 1; centre cell (5, 4) since (128 - 12) / 25 = 4.6.
+        const int cell = 4 * 10 + 4;
+        QCOMPARE(f.value(0 * 100 + cell), 8.0f / 64);
+        QCOMPARE(f.value(7 * 100 + cell), 4.0f / 64);
+        QCOMPARE(f.value(1 * 100 + cell), 4.0f / 64);
+        QCOMPARE(f.value(2 * 100 + cell), 0.0f);
+        QCOMPARE(f.size(), 27);
+        QVERIFY(std::fabs(sumOf(f) - 1.0f) < 1e-5f);
+    }
+
+    void keypointOrderAndLimits() {
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setDetector({"fast"}, {"256", "256", "10", "10", "8", "2"}));
+        FeatureOpenCV f;
+        // Two keypoints are used: the highest response, then among equal responses the larger one.
+        ex.histogram({kp(12, 12, 1, 0.1f), kp(37, 12, 2, 0.5f), kp(62, 12, 3, 0.5f), kp(87, 12, 9, 0.2f)}, 256, 256, &f);
+        QCOMPARE(f.mHist.keys(), (QList<int>{1, 2}));
+        QCOMPARE(f.value(2), 3.0f / 5);
+        QCOMPARE(f.value(1), 2.0f / 5);
+
+        // Area budget 256 * 256 * 0.9 = 58982: keypoints of size 100 stop after the sixth.
+        QVERIFY(ex.setDetector({"fast"}, {"256", "256", "10", "10", "8", "40", "0.9"}));
+        std::vector<cv::KeyPoint> big;
+        for (int i = 0; i < 10; ++i)
+            big.push_back(kp(12.0f + 25 * i, 12.0f, 100.0f, 10.0f - i));
+        ex.histogram(big, 256, 256, &f);
+        QCOMPARE(f.size(), 6);
+        QCOMPARE(f.mHist.lastKey(), 5);
+
+        // Keypoints without size carry no weight: no feature rather than NaN weights.
+        ex.histogram({kp(10, 10, 0.0f)}, 256, 256, &f);
+        QVERIFY(f.isEmpty());
+    }
+
+    // ---- star detector ---------------------------------------------------------------------
+
+    void starFindsBlobs() {
+        const QList<QVector3D> blobs{{50, 60, 3}, {150, 70, 5}, {90, 170, 7}};
+        const cv::Mat m = discs(220, 220, blobs);
+        const std::vector<cv::KeyPoint> found = star(m);
+        QCOMPARE(int(found.size()), int(blobs.size()));
+        for (const QVector3D &b : blobs) {
+            bool hit = false;
+            for (const cv::KeyPoint &k : found) {
+                if (std::hypot(k.pt.x - b.x(), k.pt.y - b.y()) <= 1.5f) {
+                    hit = true;
+                    QVERIFY2(std::fabs(k.size - 2 * b.z()) <= 2.0f,
+                             qPrintable(QStringLiteral("radius %1 size %2").arg(b.z()).arg(k.size)));
+                    QVERIFY(k.response > 30.0f);
+                    QCOMPARE(k.angle, -1.0f);
+                }
+            }
+            QVERIFY2(hit, qPrintable(QStringLiteral("no keypoint at %1,%2").arg(b.x()).arg(b.y())));
+        }
+        // A dark blob on a bright ground is found as well.
+        cv::Mat inv = 255 - m;
+        QCOMPARE(int(star(inv).size()), int(blobs.size()));
+    }
+
+    void starNothingOnFlatImages() {
+        for (int level : {0, 128, 255}) {
+            cv::Mat m(100, 120, CV_8UC1, cv::Scalar(level));
+            QVERIFY(star(m).empty());
+            QVERIFY(star(m, 16, 0, 1000, 1000, 0).empty());
+        }
+        QVERIFY(star(cv::Mat()).empty());
+        // No scale fits below a size of 2.
+        QVERIFY(star(discs(80, 80, {{40, 40, 4}}), 1).empty());
+    }
+
+    void starThresholdActs() {
+        // A disc 40 grey levels above its ground: found under threshold 20, not under 50.
+        const cv::Mat m = discs(100, 100, {{50, 50, 5}}, 40);
+        QCOMPARE(int(star(m, 16, 20).size()), 1);
+        QVERIFY(star(m, 16, 50).empty());
+    }
+
+    void starSuppressionActs() {
+        // Two discs 8 pixels apart: a small window keeps both, a wide one the stronger only.
+        const cv::Mat m = discs(100, 100, {{44, 50, 2}, {52, 50, 3}});
+        const auto small = star(m, 8, 30, 1000, 1000, 3);
+        const auto wide = star(m, 8, 30, 1000, 1000, 21);
+        auto bright = [](const std::vector<cv::KeyPoint> &kps) {
+            return std::count_if(kps.begin(), kps.end(), [](const cv::KeyPoint &k) { return k.class_id == 1; });
+        };
+        QCOMPARE(int(bright(small)), 2);
+        QCOMPARE(int(bright(wide)), 1);
+        // Whatever the window, no two keypoints of one sign lie within its half-width.
+        for (int n : {3, 5, 9}) {
+            const auto kps = star(shapesMat(), 16, 10, 1000, 1000, n);
+            QVERIFY(!kps.empty());
+            for (size_t i = 0; i < kps.size(); ++i)
+                for (size_t j = i + 1; j < kps.size(); ++j) {
+                    const float dx = std::fabs(kps[i].pt.x - kps[j].pt.x), dy = std::fabs(kps[i].pt.y - kps[j].pt.y);
+                    if (kps[i].class_id == kps[j].class_id) QVERIFY(dx > n / 2 || dy > n / 2);
+                }
+        }
+    }
+
+    void starLineSuppression() {
+        // A long bright bar has strong responses along it, but nothing blob-like except its ends.
+        cv::Mat m(100, 160, CV_8UC1, cv::Scalar(0));
+        cv::rectangle(m, cv::Point(20, 48), cv::Point(140, 52), cv::Scalar(255), cv::FILLED);
+        const auto loose = star(m, 16, 30, 100000, 100000, 5);
+        const auto strict = star(m, 16, 30, 10, 8, 5);
+        QVERIFY(loose.size() > strict.size());
+        for (const cv::KeyPoint &k : strict)
+            QVERIFY2(k.pt.x < 35 || k.pt.x > 125, qPrintable(QString::number(k.pt.x)));
+    }
+
+private:
+    static cv::Mat shapesMat() {
+        const QImage img = shapesImage(200, 200, 11).convertToFormat(QImage::Format_Grayscale8);
+        cv::Mat m(img.height(), img.width(), CV_8UC1);
+        for (int y = 0; y < img.height(); ++y)
+            memcpy(m.ptr(y), img.constScanLine(y), size_t(img.width()));
+        return m;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOpenCVFeature)
+#include "tst_opencv_feature.moc"
