@@ -9,6 +9,14 @@
 #include "AuxFile.h"
 #include "TestUtil.h"
 
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using testutil::readFile;
 using testutil::treeOf;
 using testutil::writeFile;
@@ -19,13 +27,37 @@ bool makeLink(const QString &target, const QString &link) {
     return QFile::link(target, link);
 }
 
-// A temporary folder on another mount than the system temporary folder, when the machine has one.
-QString otherMountBase() {
-    const QString shm = QStringLiteral("/dev/shm");
-    const QStorageInfo si(shm);
-    if (!si.isValid() || si.rootPath() != shm || si.isReadOnly()) return QString();
-    if (QStorageInfo(QDir::tempPath()).rootPath() == shm) return QString();
-    return shm;
+// A folder that acts as the root of a mount of its own for as long as this object lives, so that
+// cross-mount moves and per-mount dust folders run on any machine.
+class SimulatedMount {
+public:
+    SimulatedMount() { setSimulatedMountRoots({dir.path()}); }
+    ~SimulatedMount() { setSimulatedMountRoots({}); }
+    QString path() const { return dir.path(); }
+
+private:
+    QTemporaryDir dir;
+};
+
+// Collects the skip reports for as long as it lives.
+struct SkipReports {
+    QStringList lines;
+    SkipReports() { setSkipReportSink(&lines); }
+    ~SkipReports() { setSkipReportSink(nullptr); }
+};
+
+bool makeFifo(const QString &path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+mode_t modeOf(const QString &path) {
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return mode_t(-1);
+    return st.st_mode & 07777;
+}
+
+bool setMode(const QString &path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
 } // namespace
@@ -49,11 +81,15 @@ private slots:
     void listings();
     void listingsMissingFolderLeavesOut();
     void listingSurvivesLinkLoop();
+    void listingSkipsAndReportsUnusableEntries();
 
     void moveOntoExistingTargetFails_data();
     void moveOntoExistingTargetFails();
     void movesToFreeNames();
     void moveAcrossMounts();
+    void moveAcrossMountsKeepsModesAndTimes();
+    void moveAcrossMountsFailsWhole_data();
+    void moveAcrossMountsFailsWhole();
 
     void copyAndRemoveLeaveLinkTargetsAlone();
     void removeDirRecursiveCases();
@@ -64,6 +100,8 @@ private slots:
     void clearDustKeepsRootAndLinkTargets();
     void clearDirContentsOnLinkRemovesOnlyLink();
     void removeEmptyDirsDeepestFirst();
+    void dustClearedOnlyWhenOurs_data();
+    void dustClearedOnlyWhenOurs();
     void dirTreeFileless();
 };
 
@@ -396,6 +434,55 @@ void TestFiles::listingSurvivesLinkLoop() {
     QCOMPARE(dirs, QStringList{d + "/s"});
 }
 
+// Devices behind links, fifos, dangling and looping links, names that do not decode and unreadable
+// folders are left out of a listing, and each gives one report line that names it.
+void TestFiles::listingSkipsAndReportsUnusableEntries() {
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    QVERIFY(writeFile(d + "/a.jpg", "a"));
+    QVERIFY(writeFile(d + "/sub/b.jpg", "b"));
+    QVERIFY(makeLink("/dev/zero", d + "/zero.jpg"));
+    QVERIFY(makeLink("/dev/urandom", d + "/sub/random.png"));
+    QVERIFY(makeFifo(d + "/fifo.jpg"));
+    QVERIFY(makeLink(d + "/gone.jpg", d + "/dangling.jpg"));
+    QVERIFY(makeLink(d + "/self.jpg", d + "/self.jpg"));
+    QVERIFY(makeLink(d + "/a.jpg", d + "/linked.jpg"));
+    QVERIFY(writeFile(d + "/new\nline.jpg", "n"));
+    // A name in Latin-1 bytes, not valid UTF-8.
+    const QByteArray badName = QFile::encodeName(d) + "/caf\xe9.jpg";
+    const int fd = ::open(badName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    const bool root = ::geteuid() == 0;
+    if (!root) {
+        QVERIFY(writeFile(d + "/locked/c.jpg", "c"));
+        QVERIFY(setMode(d + "/locked", 0));
+    }
+
+    SkipReports reports;
+    QStringList files;
+    QVERIFY(listFiles(d, files, true, true));
+    if (!root) setMode(d + "/locked", 0700);
+    QCOMPARE(files, QStringList({d + "/a.jpg", d + "/linked.jpg", d + "/new\nline.jpg", d + "/sub/b.jpg"}));
+
+    const QStringList skipped = {d + "/zero.jpg", d + "/sub/random.png", d + "/fifo.jpg",
+                                 d + "/dangling.jpg", d + "/self.jpg"};
+    const int expected = int(skipped.size()) + 1 + (root ? 0 : 1);
+    ::unlink(badName.constData());
+    QVERIFY2(reports.lines.size() == expected, qPrintable(reports.lines.join(" | ")));
+    for (const QString &p : skipped)
+        QCOMPARE(reports.lines.filter(p).size(), 1);
+    QCOMPARE(reports.lines.filter("not valid UTF-8").size(), 1);
+    if (!root) QCOMPARE(reports.lines.filter(d + "/locked").size(), 1);
+    for (const QString &line : std::as_const(reports.lines))
+        QVERIFY2(!line.contains('\n'), qPrintable(line));
+
+    // A path the system cannot take is reported as such.
+    const QString longPath = d + "/" + QString(5000, 'x') + ".jpg";
+    QCOMPARE(unusableFileReason(longPath), QString("path too long"));
+    QCOMPARE(unusableFileReason(d + "/a.jpg"), QString());
+}
+
 void TestFiles::moveOntoExistingTargetFails_data() {
     QTest::addColumn<bool>("folder");
     QTest::addColumn<bool>("acrossMounts");
@@ -409,12 +496,8 @@ void TestFiles::moveOntoExistingTargetFails() {
     QFETCH(bool, folder);
     QFETCH(bool, acrossMounts);
     QTemporaryDir src;
-    QString otherBase;
-    if (acrossMounts) {
-        otherBase = otherMountBase();
-        if (otherBase.isEmpty()) QSKIP("no second writable mount");
-    }
-    QTemporaryDir dst(acrossMounts ? otherBase + "/tavo_tst_XXXXXX" : QDir::tempPath() + "/tavo_tst_XXXXXX");
+    SimulatedMount other;
+    QTemporaryDir dst(acrossMounts ? other.path() + "/tavo_tst_XXXXXX" : QDir::tempPath() + "/tavo_tst_XXXXXX");
     QVERIFY(dst.isValid());
 
     const QString s = src.path() + "/item";
@@ -465,10 +548,9 @@ void TestFiles::movesToFreeNames() {
 }
 
 void TestFiles::moveAcrossMounts() {
-    const QString otherBase = otherMountBase();
-    if (otherBase.isEmpty()) QSKIP("no second writable mount");
+    SimulatedMount other;
     QTemporaryDir src;
-    QTemporaryDir dst(otherBase + "/tavo_tst_XXXXXX");
+    QTemporaryDir dst(other.path() + "/tavo_tst_XXXXXX");
     QVERIFY(dst.isValid());
     QVERIFY(!isSameMount(src.path() + "/a", dst.path() + "/a"));
     QVERIFY(isSameMount(src.path() + "/a", src.path() + "/b/c"));
@@ -494,6 +576,93 @@ void TestFiles::moveAcrossMounts() {
     QVERIFY(moveFile(src.path() + "/g", dst.path() + "/g"));
     QVERIFY(!QFile::exists(src.path() + "/g"));
     QCOMPARE(readFile(dst.path() + "/g/y.jpg"), QByteArray("y"));
+}
+
+// A private folder must not arrive world-readable; modes and times survive the copy.
+void TestFiles::moveAcrossMountsKeepsModesAndTimes() {
+    SimulatedMount other;
+    QTemporaryDir src;
+    const QString s = src.path() + "/private";
+    const QString t = other.path() + "/private";
+    QVERIFY(writeFile(s + "/secret.jpg", "s"));
+    QVERIFY(writeFile(s + "/inner/open.jpg", "o"));
+    QVERIFY(makeLink("secret.jpg", s + "/link"));
+    const QDateTime when(QDate(2009, 8, 7), QTime(6, 5, 4));
+    QVERIFY(setMode(s + "/secret.jpg", 0600));
+    QVERIFY(setMode(s + "/inner/open.jpg", 04755)); // set-user-id is not carried over
+    setFileTimes(s + "/secret.jpg", QDateTime(), when, when);
+    setFileTimes(s + "/inner/open.jpg", QDateTime(), when, when);
+    QVERIFY(setMode(s + "/inner", 0751));
+    QVERIFY(setMode(s, 0750));
+    const QByteArray sp = QFile::encodeName(s);
+    const struct timespec times[2] = {{when.toSecsSinceEpoch(), 0}, {when.toSecsSinceEpoch(), 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, sp.constData(), times, 0), 0);
+
+    QVERIFY(moveDir(s, t));
+    QVERIFY(!QFile::exists(s));
+    QCOMPARE(modeOf(t), mode_t(0750));
+    QCOMPARE(modeOf(t + "/inner"), mode_t(0751));
+    QCOMPARE(modeOf(t + "/secret.jpg"), mode_t(0600));
+    QCOMPARE(modeOf(t + "/inner/open.jpg"), mode_t(0755));
+    QCOMPARE(QFileInfo(t).lastModified(), when);
+    QCOMPARE(QFileInfo(t + "/secret.jpg").lastModified(), when);
+    QCOMPARE(QFileInfo(t + "/inner/open.jpg").lastModified(), when);
+    QCOMPARE(readFile(t + "/secret.jpg"), QByteArray("s"));
+    QVERIFY(QFileInfo(t + "/link").isSymLink());
+
+    // A single file keeps its mode and time too.
+    QVERIFY(writeFile(src.path() + "/one.jpg", "1"));
+    QVERIFY(setMode(src.path() + "/one.jpg", 0640));
+    setFileTimes(src.path() + "/one.jpg", QDateTime(), when, when);
+    QVERIFY(moveFile(src.path() + "/one.jpg", other.path() + "/one.jpg"));
+    QCOMPARE(modeOf(other.path() + "/one.jpg"), mode_t(0640));
+    QCOMPARE(QFileInfo(other.path() + "/one.jpg").lastModified(), when);
+}
+
+void TestFiles::moveAcrossMountsFailsWhole_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("socket") << "socket";
+    QTest::newRow("unreadable file") << "unreadable";
+    QTest::newRow("fifo alone") << "lone fifo";
+}
+
+// An entry that cannot be copied fails the move: the source stays whole, no copy is left behind.
+void TestFiles::moveAcrossMountsFailsWhole() {
+    QFETCH(QString, kind);
+    if (kind == "unreadable" && ::geteuid() == 0) QSKIP("root reads files without read permission");
+    SimulatedMount other;
+    QTemporaryDir src;
+    const QString s = src.path() + "/g";
+    QVERIFY(writeFile(s + "/a.jpg", "a"));
+    QVERIFY(writeFile(s + "/z/b.jpg", "b"));
+    QString special = s + "/m/special";
+    QVERIFY(QDir().mkpath(s + "/m"));
+    if (kind == "fifo" || kind == "lone fifo") {
+        if (kind == "lone fifo") special = src.path() + "/fifo";
+        QVERIFY(makeFifo(special));
+    } else if (kind == "socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray sp = QFile::encodeName(special);
+        QVERIFY(size_t(sp.size()) < sizeof(addr.sun_path));
+        std::memcpy(addr.sun_path, sp.constData(), size_t(sp.size()));
+        const int bound = ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+        ::close(fd);
+        QCOMPARE(bound, 0);
+    } else {
+        QVERIFY(writeFile(special, "x"));
+        QVERIFY(setMode(special, 0));
+    }
+    const QStringList before = treeOf(src.path());
+    const QString from = kind == "lone fifo" ? special : s;
+    const QString to = other.path() + "/moved";
+    QVERIFY(kind == "lone fifo" ? !moveFile(from, to) : !moveDir(from, to));
+    QCOMPARE(treeOf(src.path()), before);
+    QVERIFY(!pathTaken(to));
+    QCOMPARE(readFile(s + "/z/b.jpg"), QByteArray("b"));
 }
 
 void TestFiles::copyAndRemoveLeaveLinkTargetsAlone() {
@@ -562,8 +731,8 @@ void TestFiles::dustPathChoice() {
              QString("/app/dust/status"));
     QVERIFY(!QFile::exists("/proc/tavo_tst_dust"));
 
-    const QString other = otherMountBase();
-    if (other.isEmpty()) QSKIP("no writable mount root to hold a per-mount dust folder");
+    SimulatedMount mount;
+    const QString other = mount.path();
     QTemporaryDir pics(other + "/tavo_tst_XXXXXX");
     const QString name = "tavo_tst_dust_" + QString::number(QCoreApplication::applicationPid());
     const QString driveDust = other + "/" + name;
@@ -649,6 +818,56 @@ void TestFiles::removeEmptyDirsDeepestFirst() {
     QVERIFY(QDir().mkpath(r + "/x/y"));
     QVERIFY(removeEmptyDirs(r, failures, true));
     QVERIFY(!QFile::exists(r));
+}
+
+void TestFiles::dustClearedOnlyWhenOurs_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("clearable");
+    QTest::newRow("made by us") << "make" << true;
+    QTest::newRow("empty when chosen") << "adopt empty" << true;
+    QTest::newRow("photo folder") << "adopt full" << false;
+    QTest::newRow("never chosen") << "none" << false;
+    QTest::newRow("marker is a link") << "marker link" << false;
+}
+
+// Only a dust folder the program made, or one that was empty when chosen, is ever emptied.
+void TestFiles::dustClearedOnlyWhenOurs() {
+    QFETCH(QString, how);
+    QFETCH(bool, clearable);
+    QTemporaryDir tmp;
+    const QString dust = tmp.path() + "/dust";
+    if (how == "make") {
+        QVERIFY(makeDustDir(dust));
+    } else if (how == "adopt empty") {
+        QVERIFY(QDir().mkpath(dust));
+        QVERIFY(adoptDustDir(dust));
+    } else if (how == "adopt full") {
+        QVERIFY(writeFile(dust + "/holiday.jpg", "own"));
+        QVERIFY(!adoptDustDir(dust));
+        QVERIFY(!makeDustDir(dust));
+    } else if (how == "marker link") {
+        QVERIFY(writeFile(tmp.path() + "/elsewhere", "m"));
+        QVERIFY(QDir().mkpath(dust));
+        QVERIFY(makeLink(tmp.path() + "/elsewhere", dust + "/" + DUST_MARKER_NAME));
+    } else {
+        QVERIFY(QDir().mkpath(dust));
+    }
+    QCOMPARE(isMarkedDustDir(dust), clearable);
+    QVERIFY(writeFile(dust + "/deleted.jpg", "d"));
+    QVERIFY(writeFile(dust + "/grp/x.jpg", "x"));
+    const QStringList before = treeOf(dust);
+    QStringList failures;
+    QString why;
+    QCOMPARE(clearDustDir(dust, failures, &why), clearable);
+    QVERIFY(failures.isEmpty());
+    if (clearable) {
+        QVERIFY(why.isEmpty());
+        QCOMPARE(treeOf(dust), QStringList{DUST_MARKER_NAME});
+        QVERIFY(isMarkedDustDir(dust));
+    } else {
+        QVERIFY(why.contains(dust));
+        QCOMPARE(treeOf(dust), before);
+    }
 }
 
 void TestFiles::dirTreeFileless() {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+
 using IntList = QList<int>;
 
 class TstMisc : public QObject {
@@ -29,6 +31,7 @@ private slots:
     void md5Limits_data();
     void md5Limits();
     void md5Unreadable();
+    void md5RegularFilesOnly();
     void md5OfTexts();
 
     void naturalLess_data();
@@ -43,6 +46,8 @@ private slots:
     void csvSplit();
     void csvCut_data();
     void csvCut();
+    void csvFieldRoundTrip_data();
+    void csvFieldRoundTrip();
 
     void durations_data();
     void durations();
@@ -127,6 +132,30 @@ void TstMisc::md5Unreadable() {
     QVERIFY(AuxFile::md5(tmp.filePath(QStringLiteral("missing.bin")), -1).isEmpty());
     QVERIFY(AuxFile::md5(tmp.path(), -1).isEmpty());
     QVERIFY(AuxFile::md5(QString(), -1).isEmpty());
+}
+
+// A link with an image name to an endless device, or a fifo, must give no digest instead of hanging.
+void TstMisc::md5RegularFilesOnly() {
+    QTemporaryDir d;
+    const QString zero = d.filePath(QStringLiteral("zero.jpg"));
+    const QString fifo = d.filePath(QStringLiteral("fifo.jpg"));
+    const QString good = d.filePath(QStringLiteral("good.jpg"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(testutil::writeFile(good, "abc"));
+    QVERIFY(AuxFile::md5(zero, -1).isEmpty());
+    QVERIFY(AuxFile::md5(fifo, -1).isEmpty());
+    const QByteArray abc = QCryptographicHash::hash("abc", QCryptographicHash::Md5);
+    // The multi-lane hash takes the same rule; enough paths to fill its lanes.
+    QStringList paths{zero, good, fifo};
+    for (int i = 0; i < 9; ++i)
+        paths << good;
+    const QList<QByteArray> sums = AuxFile::md5Files(paths, nullptr);
+    QCOMPARE(sums.size(), paths.size());
+    QVERIFY(sums.at(0).isEmpty());
+    QCOMPARE(sums.at(1), abc);
+    QVERIFY(sums.at(2).isEmpty());
+    QCOMPARE(sums.last(), abc);
 }
 
 void TstMisc::md5OfTexts() {
@@ -293,6 +322,32 @@ void TstMisc::csvSplit_data() {
                                      << ";" << true << QStringList{"a", "b,c", "d;e"};
     QTest::newRow("unclosed quote") << "\"ab,c"
                                     << "," << true << QStringList{"\"ab,c"};
+}
+
+void TstMisc::csvFieldRoundTrip_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("plain") << "/p/a b.jpg"
+                           << "/p/a b.jpg";
+    QTest::newRow("comma") << "/p/a,b.jpg"
+                           << "\"/p/a,b.jpg\"";
+    QTest::newRow("newline") << "/p/a\nb.jpg"
+                             << "\"/p/a\nb.jpg\"";
+    QTest::newRow("carriage return") << "/p/a\rb.jpg"
+                                     << "\"/p/a\rb.jpg\"";
+    QTest::newRow("quote") << "/p/a\"b.jpg"
+                           << "\"/p/a\"\"b.jpg\"";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+// A report line of quoted fields splits back into the same fields, whatever the names hold.
+void TstMisc::csvFieldRoundTrip() {
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QCOMPARE(csvField(text), field);
+    const QString line = csvField(text) + QLatin1Char(',') + csvField(QStringLiteral("x,\"y")) + QStringLiteral(",0.5");
+    QCOMPARE(splitCsvLine(line), QStringList({text, QStringLiteral("x,\"y"), QStringLiteral("0.5")}));
 }
 
 void TstMisc::csvSplit() {

@@ -11,6 +11,11 @@
 #include "AuxZip.h"
 #include "TestUtil.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
 using testutil::readFile;
 using testutil::treeOf;
 using testutil::writeFile;
@@ -62,6 +67,26 @@ bool patchDeclaredSizes(const QString &path, quint32 size) {
     return n > 0 && f.write(bytes) == bytes.size();
 }
 
+// Spoils the stored CRC of one member (0-based, archive order) in its local and central headers, so
+// that unpacking it fails only once its bytes have been written.
+bool spoilCrc(const QString &path, int member) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    QByteArray bytes = f.readAll();
+    int patched = 0;
+    for (const auto &[sig, at] : {std::pair<QByteArray, int>{QByteArray("PK\x03\x04", 4), 14},
+                                  std::pair<QByteArray, int>{QByteArray("PK\x01\x02", 4), 16}}) {
+        qsizetype i = bytes.indexOf(sig);
+        for (int k = 0; k < member && i >= 0; ++k)
+            i = bytes.indexOf(sig, i + 4);
+        if (i < 0) return false;
+        bytes[i + at] = char(bytes[i + at] ^ 0x5a);
+        ++patched;
+    }
+    f.seek(0);
+    return patched == 2 && f.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class TestZip : public QObject {
@@ -71,6 +96,10 @@ private slots:
     void zipDirReadsBackInNaturalOrderWithTimes();
     void zipDirPicksFreeName();
     void zipDirRefusesMissingFolder();
+    void zipDirKeepsHiddenAndEmptyFolders();
+    void zipDirFailsOnEntryItCannotPack_data();
+    void zipDirFailsOnEntryItCannotPack();
+    void zipHoldsDirChecksEveryFile();
     void readMissingOrBadArchive();
     void readSkipsFolderEntries();
 
@@ -78,6 +107,7 @@ private slots:
     void unzipSubFolderAndFreeNames();
     void unzipEmptyArchiveFails();
     void failedUnzipRemovesOnlyFoldersItMade();
+    void failedUnzipLeavesNoUnlistedFile();
 
     void safeMemberNames_data();
     void safeMemberNames();
@@ -138,6 +168,92 @@ void TestZip::zipDirRefusesMissingFolder() {
     QVERIFY(writeFile(tmp.path() + "/file", "x"));
     QVERIFY(!zipDir(tmp.path() + "/file", zipPath));
     QVERIFY(!QFile::exists(tmp.path() + "/file.zip"));
+}
+
+void TestZip::zipDirKeepsHiddenAndEmptyFolders() {
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + "/grp";
+    QVERIFY(writeFile(folder + "/a.jpg", "a"));
+    QVERIFY(writeFile(folder + "/.hidden", "h"));
+    QVERIFY(writeFile(folder + "/.cfg/in.txt", "c"));
+    QVERIFY(QDir().mkpath(folder + "/empty"));
+    QVERIFY(QDir().mkpath(folder + "/deep/er"));
+    QString zipPath;
+    QVERIFY(zipDir(folder, zipPath));
+    QList<FileData> out;
+    QVERIFY(readZipEntries(zipPath, out, false, false));
+    QStringList names = namesOf(out);
+    names.sort();
+    QCOMPARE(names, QStringList({".cfg/in.txt", ".hidden", "a.jpg", "deep/er/", "empty/"}));
+    QVERIFY(zipHoldsDir(zipPath, folder));
+
+    // Unpacked again, the tree is the same.
+    QString back = tmp.path() + "/back";
+    QVERIFY(unzipToDir(zipPath, back, false, nullptr));
+    QCOMPARE(treeOf(back), treeOf(folder));
+}
+
+void TestZip::zipDirFailsOnEntryItCannotPack_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("dangling link") << "dangling";
+    QTest::newRow("link to folder") << "dirlink";
+    QTest::newRow("link to device") << "device";
+    QTest::newRow("unreadable file") << "unreadable";
+}
+
+// Leaving an entry out would lose it once the folder goes to the dust: the pack fails, no archive stays.
+void TestZip::zipDirFailsOnEntryItCannotPack() {
+    QFETCH(QString, kind);
+    if (kind == "unreadable" && ::geteuid() == 0) QSKIP("root reads files without read permission");
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + "/grp";
+    QVERIFY(writeFile(folder + "/a.jpg", "a"));
+    const QString special = folder + "/sub/special";
+    QVERIFY(QDir().mkpath(folder + "/sub"));
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(special).constData(), 0600), 0);
+    else if (kind == "dangling")
+        QVERIFY(QFile::link(tmp.path() + "/gone", special));
+    else if (kind == "dirlink")
+        QVERIFY(QFile::link(tmp.path(), special));
+    else if (kind == "device")
+        QVERIFY(QFile::link("/dev/zero", special));
+    else {
+        QVERIFY(writeFile(special, "x"));
+        QVERIFY(QFile::setPermissions(special, QFileDevice::Permissions()));
+    }
+    QString zipPath;
+    QVERIFY(!zipDir(folder, zipPath));
+    QVERIFY(!QFile::exists(folder + ".zip"));
+}
+
+void TestZip::zipHoldsDirChecksEveryFile() {
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + "/grp";
+    QVERIFY(writeFile(folder + "/a.jpg", "abc"));
+    QVERIFY(writeFile(folder + "/s/b.jpg", "b"));
+    QString zipPath;
+    QVERIFY(zipDir(folder, zipPath));
+    QVERIFY(zipHoldsDir(zipPath, folder));
+    // Same size, other bytes: only the CRC tells.
+    QVERIFY(writeFile(folder + "/a.jpg", "abd"));
+    QVERIFY(!zipHoldsDir(zipPath, folder));
+    QVERIFY(writeFile(folder + "/a.jpg", "abc"));
+    QVERIFY(zipHoldsDir(zipPath, folder));
+    // A file the archive does not hold.
+    QVERIFY(writeFile(folder + "/.late", "l"));
+    QVERIFY(!zipHoldsDir(zipPath, folder));
+    QVERIFY(QFile::remove(folder + "/.late"));
+    QVERIFY(QDir().mkpath(folder + "/newempty"));
+    QVERIFY(!zipHoldsDir(zipPath, folder));
+    QVERIFY(QDir().rmdir(folder + "/newempty"));
+    // An archive whose stored bytes do not match their CRC.
+    QVERIFY(makeZip(tmp.path() + "/bad.zip", {{"a.jpg", "abc"}, {"s/b.jpg", "b"}}));
+    QVERIFY(zipHoldsDir(tmp.path() + "/bad.zip", folder));
+    QVERIFY(spoilCrc(tmp.path() + "/bad.zip", 1));
+    QVERIFY(!zipHoldsDir(tmp.path() + "/bad.zip", folder));
+    QVERIFY(!zipHoldsDir(tmp.path() + "/missing.zip", folder));
 }
 
 void TestZip::readMissingOrBadArchive() {
@@ -228,6 +344,20 @@ void TestZip::failedUnzipRemovesOnlyFoldersItMade() {
     target = tmp.path() + "/new/out";
     QVERIFY(!unzipToDir(emptyZip, target, false, nullptr));
     QVERIFY(!QFile::exists(tmp.path() + "/new"));
+}
+
+// The member that fails is not left half written: what stays is exactly what was listed.
+void TestZip::failedUnzipLeavesNoUnlistedFile() {
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.path() + "/p.zip";
+    QVERIFY(makeZip(zipPath, {{"a.jpg", "first"}, {"b.jpg", QByteArray(5000, 'b')}, {"c.jpg", "third"}}));
+    QVERIFY(spoilCrc(zipPath, 1));
+    QString target = tmp.path() + "/out";
+    QVERIFY(QDir().mkpath(target));
+    QStringList extracted;
+    QVERIFY(!unzipToDir(zipPath, target, false, &extracted));
+    QCOMPARE(extracted, QStringList{target + "/a.jpg"});
+    QCOMPARE(treeOf(target), QStringList{"a.jpg"});
 }
 
 void TestZip::safeMemberNames_data() {

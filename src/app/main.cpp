@@ -1,6 +1,7 @@
 // Process entry: settings, command-line options, log header, dust folder, then
 // (in later steps) the main window and the batch commands.
 #include "AppSettings.h"
+#include "AuxDust.h"
 #include "AuxFile.h"
 #include "Logger.h"
 #include "ModeInfo.h"
@@ -101,6 +102,11 @@ void prepareDustFolder(AppSettings *st) {
     if (QFileInfo(configured).isDir() && !isUnsafeDustDir(configured)) {
         st->setString(DUST_PATH, configured);
         st->setString(DRIVE_DUST_PATH, pathBelowRoot(configured));
+        // A folder that already holds files of its own is used but never emptied.
+        if (!adoptDustDir(configured))
+            Logger::warning(QStringLiteral("dust folder %1 holds files tavo did not put there: it will not "
+                                           "be cleared")
+                                .arg(configured));
         return;
     }
     if (QFileInfo(configured).isDir())
@@ -108,13 +114,16 @@ void prepareDustFolder(AppSettings *st) {
 
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/dust");
     st->setString(DUST_PATH, beside);
-    if (QFileInfo(beside).isDir()) return;
-    if (QDir().mkpath(beside)) {
+    if (QFileInfo(beside).isDir()) {
+        adoptDustDir(beside);
+        return;
+    }
+    if (makeDustDir(beside)) {
         st->setString(DRIVE_DUST_PATH, pathBelowRoot(beside));
         return;
     }
     const QString ownTemp = QDir::tempPath() + QStringLiteral("/tavo-dust");
-    QDir().mkpath(ownTemp);
+    makeDustDir(ownTemp);
     st->setString(DUST_PATH, ownTemp);
 }
 
@@ -214,6 +223,7 @@ int main(int argc, char **argv) {
     // 14. Evaluation harness.
     QStringList profArgs;
     if (takeOptionRest(args, QStringLiteral("-prof"), &profArgs)) {
+        setSkipReportToStderr(true);
         // The harness reports bad input and failures by its status, not always 0.
         const int status = profMain(profArgs);
         std::fflush(stdout);

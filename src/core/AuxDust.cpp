@@ -48,7 +48,7 @@ QString dustPathOf(const QString &path, bool unionDust, const QString &dustPath,
     if (!unionDust) {
         const QString dir = driveDustDirOf(path, driveDustPath);
         if (!dir.isEmpty()) {
-            if (!QFileInfo::exists(dir)) QDir().mkpath(dir);
+            if (!QFileInfo::exists(dir)) makeDustDir(dir);
             const QFileInfo di(dir);
             if (di.isDir() && di.isWritable()) return joinPath(dir, name);
         }
@@ -141,4 +141,51 @@ bool isDirTreeFileless(const QString &folder) {
         }
     }
     return true;
+}
+
+const char *const DUST_MARKER_NAME = ".tavo-dust";
+
+static QString markerOf(const QString &dir) {
+    return joinPath(absCleanPath(dir), QString::fromLatin1(DUST_MARKER_NAME));
+}
+
+static bool writeMarker(const QString &dir) {
+    QFile f(markerOf(dir));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const QByteArray text("Dust folder of tavo: its contents are removed when the dust is cleared.\n");
+    const bool ok = f.write(text) == text.size();
+    f.close();
+    return ok && f.error() == QFileDevice::NoError;
+}
+
+bool isMarkedDustDir(const QString &dir) {
+    const QFileInfo di(dir);
+    if (!di.isDir() || di.isSymLink()) return false;
+    const QFileInfo mi(markerOf(dir));
+    return mi.isFile() && !mi.isSymLink();
+}
+
+bool adoptDustDir(const QString &dir) {
+    if (isMarkedDustDir(dir)) return true;
+    const QFileInfo di(dir);
+    if (!di.isDir() || di.isSymLink() || !isEmptyDir(dir)) return false;
+    return writeMarker(dir);
+}
+
+bool makeDustDir(const QString &dir) {
+    if (!pathTaken(dir) && !QDir().mkpath(dir)) return false;
+    return adoptDustDir(dir);
+}
+
+bool clearDustDir(const QString &dir, QStringList &failures, QString *why) {
+    if (!isMarkedDustDir(dir)) {
+        if (why)
+            *why = QStringLiteral("not cleared: %1 was not made by tavo as its dust folder and was not "
+                                  "empty when chosen")
+                       .arg(dir);
+        return false;
+    }
+    bool ok = clearDirContents(dir, failures, false);
+    if (!writeMarker(dir)) ok = false;
+    return ok;
 }

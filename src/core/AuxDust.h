@@ -27,3 +27,17 @@ bool clearDirContents(const QString &folder, QStringList &failures, bool removeR
 bool removeEmptyDirs(const QString &folder, QStringList &failures, bool removeRoot);
 // True when no file (hidden ones and links included) is anywhere in the tree; a missing folder too.
 bool isDirTreeFileless(const QString &folder);
+
+// Dust folders the program may empty. A folder is emptied only when it carries the marker file: written
+// when the program makes the folder, or when a folder chosen as dust folder is empty at that time. A
+// folder the user pointed at that already held files (a photo folder, ".") is never emptied.
+extern const char *const DUST_MARKER_NAME;
+// Makes the folder (parents too) and marks it. An existing folder is marked only when empty. True when
+// the folder carries the marker afterwards.
+bool makeDustDir(const QString &dir);
+// Marks an existing empty folder chosen as dust folder; true when it carries the marker (now or before).
+bool adoptDustDir(const QString &dir);
+bool isMarkedDustDir(const QString &dir);
+// Empties a marked dust folder as clearDirContents does, keeping the folder and its marker. A folder
+// without the marker is left untouched: false, with the reason in *why.
+bool clearDustDir(const QString &dir, QStringList &failures, QString *why);

@@ -1,13 +1,24 @@
 #include "AuxFile.h"
 
+#include "AuxText.h"
+#include "Logger.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -96,8 +107,27 @@ bool pathTaken(const QString &path) {
     return fi.exists() || fi.isSymLink();
 }
 
+namespace {
+QMutex gMountMutex;
+QStringList gSimulatedRoots;
+} // namespace
+
+void setSimulatedMountRoots(const QStringList &roots) {
+    QMutexLocker lock(&gMountMutex);
+    gSimulatedRoots.clear();
+    for (const QString &r : roots)
+        gSimulatedRoots.append(absCleanPath(r));
+}
+
 QString mountRootOf(const QString &path) {
     QString p = absCleanPath(path);
+    {
+        QMutexLocker lock(&gMountMutex);
+        QString best;
+        for (const QString &r : std::as_const(gSimulatedRoots))
+            if ((p == r || p.startsWith(r + QLatin1Char('/'))) && r.size() > best.size()) best = r;
+        if (!best.isEmpty()) return best;
+    }
     while (!QFileInfo::exists(p)) {
         const QString up = parentOfPath(p);
         if (up.isEmpty() || up == p) return QString();
@@ -157,22 +187,83 @@ QString freeFileName(const QString &path) {
     return candidate;
 }
 
+// Mode bits a copy may carry: set-user-id and set-group-id are dropped, so a copy never grants more
+// than its source.
+static mode_t copyMode(mode_t m) {
+    return m & (S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX);
+}
+
+static bool writeAll(int fd, const char *p, ssize_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, size_t(n));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= w;
+    }
+    return true;
+}
+
+// Copies a regular file into a new file: created private, then given the source's mode and times.
+static bool copyRegularFile(const QString &source, const QString &target) {
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    // O_NONBLOCK: an entry swapped for a fifo since it was listed must not block the copy.
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (in < 0) return false;
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    std::vector<char> buf(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(in, buf.data(), buf.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        if (!writeAll(out, buf.data(), got)) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && ::fchmod(out, copyMode(st.st_mode)) != 0) ok = false;
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (ok && ::futimens(out, times) != 0) ok = false;
+    if (::close(out) != 0) ok = false;
+    ::close(in);
+    if (!ok) ::unlink(to.constData());
+    return ok;
+}
+
 // Copies one entry: a symbolic link as a link (never its target), a folder as a tree, a regular file by
-// content. Other special files (fifos, sockets, devices) are not copied.
+// content. Anything else (fifos, sockets, devices) cannot be copied: false.
 static bool copyEntry(const QFileInfo &entry, const QString &target) {
-    if (entry.isSymLink()) {
-        const QByteArray from = QFile::encodeName(entry.filePath());
+    const QByteArray from = QFile::encodeName(entry.filePath());
+    struct stat st;
+    if (::lstat(from.constData(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode)) {
         std::vector<char> buf(4096);
         ssize_t len;
         while ((len = ::readlink(from.constData(), buf.data(), buf.size())) == ssize_t(buf.size()))
             buf.resize(buf.size() * 2);
         if (len < 0) return false;
         const QByteArray linkText(buf.data(), len);
-        return ::symlink(linkText.constData(), QFile::encodeName(target).constData()) == 0;
+        const QByteArray to = QFile::encodeName(target);
+        if (::symlink(linkText.constData(), to.constData()) != 0) return false;
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::utimensat(AT_FDCWD, to.constData(), times, AT_SYMLINK_NOFOLLOW);
+        return true;
     }
-    if (entry.isDir()) return copyDirRecursive(entry.filePath(), target);
-    if (entry.isFile()) return QFile::copy(entry.filePath(), target);
-    return true;
+    if (S_ISDIR(st.st_mode)) return copyDirRecursive(entry.filePath(), target);
+    if (S_ISREG(st.st_mode)) return copyRegularFile(entry.filePath(), target);
+    return false;
 }
 
 static const QDir::Filters kAllEntries =
@@ -271,16 +362,20 @@ bool removeDirRecursive(const QString &folder) {
 }
 
 bool copyDirRecursive(const QString &source, const QString &target) {
-    const QFileInfo si(source);
-    if (!si.isDir()) return false;
+    const QByteArray from = QFile::encodeName(source);
+    struct stat st;
+    if (::stat(from.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     if (pathTaken(target)) return false;
-    const QFileInfo ti(target);
-    if (!QDir(ti.absolutePath()).mkdir(ti.fileName())) return false;
+    const QByteArray to = QFile::encodeName(target);
+    // Private while it fills; the source's mode and times once it is full.
+    if (::mkdir(to.constData(), S_IRWXU) != 0) return false;
     const QFileInfoList entries = QDir(source).entryInfoList(kAllEntries, QDir::NoSort);
     for (const QFileInfo &e : entries) {
         if (!copyEntry(e, joinPath(target, e.fileName()))) return false;
     }
-    return true;
+    if (::chmod(to.constData(), copyMode(st.st_mode)) != 0) return false;
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    return ::utimensat(AT_FDCWD, to.constData(), times, 0) == 0;
 }
 
 void setFileTimes(const QString &path, const QDateTime &creation, const QDateTime &lastAccess,
@@ -293,6 +388,64 @@ void setFileTimes(const QString &path, const QDateTime &creation, const QDateTim
     if (lastAccess.isValid()) f.setFileTime(lastAccess, QFileDevice::FileAccessTime);
     if (lastWrite.isValid()) f.setFileTime(lastWrite, QFileDevice::FileModificationTime);
     f.close();
+}
+
+// Skipped entries.
+
+namespace {
+QMutex gSkipMutex;
+bool gSkipToStderr = false;
+QStringList *gSkipSink = nullptr;
+} // namespace
+
+void reportSkippedEntry(const QString &path, const QString &reason) {
+    // The path is quoted when needed so that a newline in a name cannot split the line.
+    const QString line = QStringLiteral("skipped %1: %2").arg(csvField(path), reason);
+    Logger::warning(line);
+    QMutexLocker lock(&gSkipMutex);
+    if (gSkipToStderr) {
+        // Headless runs must name every entry they passed over on standard error.
+        std::fprintf(stderr, "tavo: %s\n", line.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+    if (gSkipSink) gSkipSink->append(line);
+}
+
+void setSkipReportToStderr(bool on) {
+    QMutexLocker lock(&gSkipMutex);
+    gSkipToStderr = on;
+}
+
+void setSkipReportSink(QStringList *sink) {
+    QMutexLocker lock(&gSkipMutex);
+    gSkipSink = sink;
+}
+
+// Common to files and folders: a name that did not decode, or a path the system cannot take.
+static QString unusablePathReason(const QString &path) {
+    if (QFile::encodeName(path).size() >= PATH_MAX) return QStringLiteral("path too long");
+    if (!pathTaken(path) && path.contains(QChar(QChar::ReplacementCharacter)))
+        return QStringLiteral("name is not valid UTF-8");
+    return QString();
+}
+
+QString unusableFileReason(const QString &path) {
+    QString why = unusablePathReason(path);
+    if (!why.isEmpty()) return why;
+    const QFileInfo fi(path);
+    if (fi.isSymLink() && !fi.exists()) return QStringLiteral("dangling or looping symbolic link");
+    if (!fi.exists()) return QStringLiteral("vanished");
+    if (!fi.isFile()) return QStringLiteral("not a regular file");
+    if (!fi.isReadable()) return QStringLiteral("unreadable");
+    return QString();
+}
+
+static QString unusableDirReason(const QString &path) {
+    QString why = unusablePathReason(path);
+    if (!why.isEmpty()) return why;
+    const QFileInfo fi(path);
+    if (!fi.isReadable() || !fi.isExecutable()) return QStringLiteral("unreadable folder");
+    return QString();
 }
 
 // Listings.
@@ -317,20 +470,53 @@ public:
         const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, sort_);
         for (const QString &name : names) {
             const QString p = joinPath(folder, name);
+            // The Dirs filter also lets through links to devices; those are the file listing's.
+            if (!QFileInfo(p).isDir()) continue;
+            const QString why = unusableDirReason(p);
+            if (!why.isEmpty()) {
+                // Reported once even when reached again through a link.
+                if (!reported_.contains(p)) reportSkippedEntry(p, why);
+                reported_.insert(p);
+                continue;
+            }
             if (firstVisit(p)) out.append(p);
         }
         return out;
     }
 
+    // Regular files only; System lists devices, fifos, sockets and dangling links so that each is
+    // reported instead of vanishing.
     void appendFiles(const QString &folder, QStringList &out) const {
-        const QStringList names = QDir(folder).entryList(QDir::Files, sort_);
-        for (const QString &name : names)
-            out.append(joinPath(folder, name));
+        reportUndecodableNames(folder);
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::System, sort_);
+        for (const QString &name : names) {
+            const QString p = joinPath(folder, name);
+            const QString why = unusableFileReason(p);
+            if (why.isEmpty())
+                out.append(p);
+            else
+                reportSkippedEntry(p, why);
+        }
     }
 
 private:
+    // Qt leaves out names that are not valid UTF-8; the raw listing finds them so that they are reported.
+    static void reportUndecodableNames(const QString &folder) {
+        DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+        if (!dir) return;
+        while (const struct dirent *e = ::readdir(dir)) {
+            const QByteArray raw(e->d_name);
+            if (raw.startsWith('.')) continue; // hidden entries are not listed anyway
+            if (QFile::encodeName(QFile::decodeName(raw)) != raw)
+                reportSkippedEntry(joinPath(folder, QFile::decodeName(raw)),
+                                   QStringLiteral("name is not valid UTF-8"));
+        }
+        ::closedir(dir);
+    }
+
     QDir::SortFlags sort_;
     QSet<QString> seen_;
+    QSet<QString> reported_;
 };
 
 // Puts the items at the front of the stack, keeping their order.

@@ -36,6 +36,10 @@ bool isImageFile(const QString &path);
 bool pathTaken(const QString &path);
 // Mount point that holds the path (or its nearest existing parent); empty when none is found.
 QString mountRootOf(const QString &path);
+// Test seam: folders that act as mount roots of their own. A path at or below one of them gets the
+// innermost such folder as its mount root, so cross-mount moves and per-mount dust folders can be
+// driven on one file system. An empty list (the default) restores the real mounts.
+void setSimulatedMountRoots(const QStringList &roots);
 // Both paths live on the same mount.
 bool isSameMount(const QString &a, const QString &b);
 
@@ -51,6 +55,9 @@ QString freeFileName(const QString &path);
 
 // Moves and trees. A move never replaces an existing target.
 
+// Across mounts a move is a copy and a removal. It fails, leaving the source whole and no copy behind,
+// when any entry cannot be copied (unreadable files, fifos, sockets, devices). Copies keep mode bits
+// (never more permissive than the source: set-id bits are dropped) and access and modification times.
 bool moveFile(const QString &source, const QString &target);
 bool moveDir(const QString &source, const QString &target);
 // target made free as parent/name-up-to-first-dot(n).rest; then a plain rename.
@@ -62,14 +69,28 @@ bool moveToFreeName(const QString &source, QString &target);
 // Deletes a tree, hidden entries included; symbolic links are removed, never followed.
 // True when nothing was there.
 bool removeDirRecursive(const QString &folder);
-// Copies a tree into a new folder (its parent must exist); symbolic links are copied as links.
+// Copies a tree into a new folder (its parent must exist); symbolic links are copied as links. Modes
+// and times as for moves; false (with a partial copy left) when an entry cannot be copied.
 bool copyDirRecursive(const QString &source, const QString &target);
 // Sets access and modification times of a file (invalid times are left alone). The creation time cannot
 // be set on Linux and is ignored. A missing file is created empty first.
 void setFileTimes(const QString &path, const QDateTime &creation, const QDateTime &lastAccess,
                   const QDateTime &lastWrite);
 
-// Listings (hidden entries are not listed). Paths are folder + "/" + name.
+// Skipped entries. A listing passes over what cannot be worked on: entries that are not regular files
+// once links are resolved (devices, fifos, sockets, dangling links), unreadable files and folders,
+// names that are not valid UTF-8 and paths too long to open. Each one gives one warning line: in the log
+// and, when turned on (headless runs), on standard error.
+void reportSkippedEntry(const QString &path, const QString &reason);
+void setSkipReportToStderr(bool on);
+// Test hook: while set, each report line is also appended to the list (nullptr stops it).
+void setSkipReportSink(QStringList *sink);
+// Why a listed path cannot be hashed or decoded as a file; empty when it is a readable regular file
+// (a link is resolved first) with a usable name.
+QString unusableFileReason(const QString &path);
+
+// Listings (hidden entries are not listed). Paths are folder + "/" + name. Files are regular files only;
+// every other entry is skipped and reported.
 
 bool listDirs(const QString &folder, QStringList &out, bool recursive);
 bool listFiles(const QString &folder, QStringList &out, bool recursive, bool sorted);

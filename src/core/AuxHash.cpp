@@ -2,6 +2,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <cstring>
 #include <memory>
@@ -11,12 +14,27 @@
 #include <immintrin.h>
 #endif
 
+namespace {
+
+// Only regular files are hashed: a link to a device or a fifo would be read without end or block.
+// Checked before opening (a fifo blocks in open) and again on the open descriptor.
+bool openRegular(QFile &file, QIODevice::OpenMode mode) {
+    if (!QFileInfo(file.fileName()).isFile()) return false;
+    if (!file.open(mode)) return false;
+    struct stat st;
+    if (::fstat(file.handle(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+    file.close();
+    return false;
+}
+
+} // namespace
+
 namespace AuxFile {
 
 QByteArray md5(const QString &path, qint64 limit) {
     if (path.isEmpty()) return QByteArray();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+    if (!openRegular(file, QIODevice::ReadOnly)) return QByteArray();
 
     // How many bytes to hash at most; negative means up to the end of the file.
     qint64 remaining = limit;
@@ -302,7 +320,7 @@ QList<QByteArray> md5Files(const QStringList &paths, const std::atomic<bool> *st
             if (paths[i].isEmpty()) continue;
             auto f = std::make_unique<QFile>(paths[i]);
             // Unbuffered: the lane has its own buffer; no second one per file.
-            if (!f->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) continue;
+            if (!openRegular(*f, QIODevice::ReadOnly | QIODevice::Unbuffered)) continue;
             l.file = std::move(f);
             l.index = i;
             l.pos = l.len = 0;

@@ -58,6 +58,15 @@ bool equalByteArrayLists(const QList<QByteArray> &a, const QList<QByteArray> &b)
     return equalListsFromBack(a, b);
 }
 
+QString csvField(const QString &text, QChar separator) {
+    const bool needs = text.contains(separator) || text.contains(QLatin1Char('"')) ||
+                       text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    if (!needs) return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 QStringList splitCsvLine(const QString &line, QChar separator, bool stripQuotes) {
     QStringList fields;
     if (line.isEmpty()) return fields;

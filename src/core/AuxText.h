@@ -30,6 +30,10 @@ bool equalByteArrayLists(const QList<QByteArray> &a, const QList<QByteArray> &b)
 // its enclosing quotes.
 QStringList splitCsvLine(const QString &line, QChar separator = QLatin1Char(','), bool stripQuotes = true);
 
+// One field for a comma-separated line: as it is, or in double quotes (inner quotes doubled) when it
+// holds the separator, a quote or a line break. splitCsvLine reads it back.
+QString csvField(const QString &text, QChar separator = QLatin1Char(','));
+
 // splitCsvLine with quotes stripped, cut at the first field holding the marker: that field keeps its
 // text before the marker and the later fields are dropped.
 QStringList splitCsvLineCut(const QString &line, const QString &marker, QChar separator = QLatin1Char(','));

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QtGlobal>
 
 #include <quazip.h>
@@ -14,6 +15,8 @@
 #include <quazipnewinfo.h>
 
 #include <climits>
+
+#include <zlib.h>
 
 bool readZipEntries(const QString &zipPath, QList<FileData> &out, bool skipDirEntries, bool naturalOrder,
                     qint64 maxMemberBytes, qint64 maxTotalBytes) {
@@ -197,8 +200,10 @@ bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, 
             const bool copied = copyBytes(file, outFile);
             file.close();
             outFile.close();
-            // A CRC mismatch shows up on close: the bytes written are not the member's.
+            // A CRC mismatch shows up on close: the bytes written are not the member's. The file was
+            // made new by this call and holds no whole member: it goes, so nothing unlisted is left.
             if (!copied || outFile.error() != QFileDevice::NoError || file.getZipError() != UNZ_OK) {
+                QFile::remove(target);
                 failed = true;
                 break;
             }
@@ -218,48 +223,146 @@ bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, 
     return ok;
 }
 
+namespace {
+
+// What a folder packs into: its files (links to files give their content) and its empty folders, with
+// names relative to the folder, hidden entries included. False when an entry cannot be packed (a
+// fifo, socket, device, dangling link, unreadable file, a link to a folder, a name that does not
+// decode): leaving it out would lose it once the folder is dusted.
+bool collectZipEntries(const QString &folder, QStringList &files, QStringList &emptyDirs) {
+    static const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    QStringList pending{folder};
+    while (!pending.isEmpty()) {
+        const QString cur = pending.takeFirst();
+        const QStringList names = QDir(cur).entryList(all, QDir::Name);
+        if (names.isEmpty() && cur != folder) emptyDirs.append(cur);
+        for (const QString &n : names) {
+            const QString p = joinPath(cur, n);
+            const QFileInfo fi(p);
+            if (fi.isDir() && !fi.isSymLink()) {
+                if (!fi.isReadable() || !fi.isExecutable()) return false;
+                pending.append(p);
+                continue;
+            }
+            if (!unusableFileReason(p).isEmpty()) return false;
+            files.append(p);
+        }
+    }
+    return true;
+}
+
+// CRC-32 and size of the rest of a device.
+bool crcOf(QIODevice &in, quint32 &crc, qint64 &size) {
+    uLong c = crc32(0L, Z_NULL, 0);
+    size = 0;
+    QByteArray buf(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(buf.data(), buf.size());
+        if (got < 0) return false;
+        if (got == 0) break;
+        c = crc32(c, reinterpret_cast<const Bytef *>(buf.constData()), uInt(got));
+        size += got;
+    }
+    crc = quint32(c);
+    return true;
+}
+
+} // namespace
+
 bool zipDir(const QString &folder, QString &zipPath) {
     const QFileInfo fi(folder);
     if (!fi.exists() || !fi.isDir()) return false;
-    QStringList files;
-    listFiles(folder, files, true, false);
+    QStringList files, emptyDirs;
+    if (!collectZipEntries(QDir::cleanPath(folder), files, emptyDirs)) return false;
 
     // folder.zip, else folder(1).zip ...; a trailing "/" must not put the archive inside the folder.
     if (zipPath.isEmpty()) zipPath = freeFileName(QDir::cleanPath(folder) + QStringLiteral(".zip"));
+    if (pathTaken(zipPath)) return false;
 
     QuaZip zip(zipPath);
     zip.setUtf8Enabled(true);
-    if (!zip.open(QuaZip::mdCreate)) {
-        qWarning("testCreate(): zip.open(): %d", zip.getZipError());
+    if (!zip.open(QuaZip::mdCreate)) return false;
+    // A failed pack leaves no partial archive that could pass for the folder.
+    auto fail = [&]() {
+        zip.close();
+        QFile::remove(zipPath);
         return false;
-    }
+    };
     const QDir base(folder);
-    for (const QString &path : files) {
+    for (const QString &dir : std::as_const(emptyDirs)) {
+        QuaZipFile out(&zip);
+        if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(base.relativeFilePath(dir) + QLatin1Char('/'), dir)))
+            return fail();
+        out.close();
+        if (out.getZipError() != UNZ_OK) return fail();
+    }
+    for (const QString &path : std::as_const(files)) {
         QFile in(path);
-        if (!in.open(QIODevice::ReadOnly)) continue;
+        if (!in.open(QIODevice::ReadOnly)) return fail();
         const QString name = base.relativeFilePath(path);
         QuaZipFile out(&zip);
         // Deflate (8) at the default level (-1), not raw, window bits -15, memory level 8, default strategy.
-        if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, path), nullptr, 0, 8, -1, false, -15, 8, 0)) {
-            in.close();
-            zip.close();
-            return false;
-        }
+        if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, path), nullptr, 0, 8, -1, false, -15, 8, 0))
+            return fail();
         const bool copied = copyBytes(in, out);
         in.close();
         if (!copied || out.getZipError() != UNZ_OK) {
             out.close();
-            zip.close();
-            return false;
+            return fail();
         }
         out.close();
-        if (out.getZipError() != UNZ_OK) {
-            zip.close();
-            return false;
-        }
+        if (out.getZipError() != UNZ_OK) return fail();
     }
     zip.close();
-    return zip.getZipError() == UNZ_OK;
+    if (zip.getZipError() != UNZ_OK) {
+        QFile::remove(zipPath);
+        return false;
+    }
+    return true;
+}
+
+bool zipHoldsDir(const QString &zipPath, const QString &folder) {
+    if (!QFileInfo(folder).isDir() || !QFileInfo(zipPath).isFile()) return false;
+    QStringList files, emptyDirs;
+    if (!collectZipEntries(QDir::cleanPath(folder), files, emptyDirs)) return false;
+    const QDir base(folder);
+    QHash<QString, QString> want; // member name -> path ("" for a folder entry)
+    for (const QString &f : std::as_const(files))
+        want.insert(base.relativeFilePath(f), f);
+    for (const QString &d : std::as_const(emptyDirs))
+        want.insert(base.relativeFilePath(d) + QLatin1Char('/'), QString());
+
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdUnzip)) return false;
+    QuaZipFile member(&zip);
+    bool ok = true;
+    for (bool more = zip.goToFirstFile(); more && ok; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info)) {
+            ok = false;
+            break;
+        }
+        const auto it = want.find(info.name);
+        if (it == want.end()) continue;
+        const QString path = it.value();
+        want.erase(it);
+        if (path.isEmpty()) continue;
+        QFile disk(path);
+        quint32 diskCrc = 0, zipCrc = 0;
+        qint64 diskSize = 0, zipSize = 0;
+        if (!disk.open(QIODevice::ReadOnly) || !crcOf(disk, diskCrc, diskSize) ||
+            !member.open(QIODevice::ReadOnly)) {
+            ok = false;
+            break;
+        }
+        const bool read = crcOf(member, zipCrc, zipSize);
+        member.close();
+        ok = read && member.getZipError() == UNZ_OK && zipSize == diskSize && zipCrc == diskCrc &&
+             quint64(diskSize) == info.uncompressedSize && diskCrc == info.crc;
+    }
+    if (zip.getZipError() != UNZ_OK) ok = false;
+    zip.close();
+    return ok && want.isEmpty();
 }
 
 bool listZipMembers(const QString &zipPath, QList<FileData> &out, bool skipDirEntries, bool naturalOrder) {

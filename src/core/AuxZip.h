@@ -34,12 +34,18 @@ bool safeMemberPath(const QString &memberName, QString *relative);
 // Unpacks an archive into targetDir (in and out). An empty targetDir becomes the archive's folder, with
 // makeSubFolder a new free sub-folder named after the archive. Members that could land outside the
 // folder are skipped; taken file names give way to free ones; files get their member's time. False
-// when no member was read or one failed; the folders this call made and left empty are then removed.
+// when no member was read or one failed; the file of the failed member and the folders this call made
+// and left empty are then removed, so extracted lists everything the call left behind.
 bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, QStringList *extracted);
 
-// Packs the files below a folder into a new archive (deflated, names relative to the folder). An empty
-// zipPath (in and out) becomes folder + ".zip", numbered "(n)" when taken.
+// Packs the files below a folder into a new archive (deflated, names relative to the folder), hidden
+// ones included, and each empty folder as a folder entry. An empty zipPath (in and out) becomes
+// folder + ".zip", numbered "(n)" when taken. False, with no archive left, when an entry cannot be
+// packed (unreadable file, fifo, socket, device, dangling link, link to a folder) or writing fails.
 bool zipDir(const QString &folder, QString &zipPath);
+// True when the archive holds every file below the folder with its size and CRC-32 (its bytes are
+// decompressed and checked) and every empty folder. A caller must have this before it dusts the folder.
+bool zipHoldsDir(const QString &zipPath, const QString &folder);
 
 // The members of an archive without their bytes (name, time, declared size), in archive order or natural
 // name order. False with out untouched when no file is at zipPath; true with out empty when the archive

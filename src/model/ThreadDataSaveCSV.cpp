@@ -1,5 +1,6 @@
 #include "ThreadDataSaveCSV.h"
 
+#include "AuxText.h"
 #include "Data.h"
 
 #include <QHash>
@@ -47,7 +48,7 @@ void ThreadDataSaveCSV::run() {
         const Node *a = nodes.at(0);
         const Node *b = nodes.at(1);
         if (b->path < a->path) std::swap(a, b);
-        out << a->path << ',' << b->path << ',' << QString::fromLatin1(edge->simVal) << ','
+        out << csvField(a->path) << ',' << csvField(b->path) << ',' << QString::fromLatin1(edge->simVal) << ','
             << uint(quint8(edge->level)) << '\n';
     }
     out.flush();

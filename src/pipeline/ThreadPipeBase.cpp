@@ -302,7 +302,10 @@ void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<Pi
             continue;
         }
         QDir dir(cur);
-        if (!dir.exists()) continue;
+        if (!dir.exists()) {
+            if (pathTaken(cur)) reportSkippedEntry(cur, unusableFileReason(cur));
+            continue;
+        }
         bool hasImage = false;
         for (const QString &n : dir.entryList(QDir::Files, QDir::NoSort))
             if (isImageFile(cur + QLatin1Char('/') + n)) {
@@ -358,6 +361,11 @@ void ThreadPipeBase::walkGroups(const QString &target, const QList<PipeChannel<P
             for (const QString &n : entries) {
                 if (!hasSuffix(n, QStringLiteral("zip"))) continue;
                 const QString zp = cur + QLatin1Char('/') + n;
+                const QString why = unusableFileReason(zp);
+                if (!why.isEmpty()) {
+                    reportSkippedEntry(zp, why);
+                    continue;
+                }
                 PipeDirItem item{zp, QStringList(), reserveOne(zp)};
                 if (!handOutItem(workers, dirWorkerCounter(), item, 1)) return;
             }

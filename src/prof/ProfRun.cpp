@@ -1,6 +1,9 @@
 #include "ProfRun.h"
 
+#include "AuxText.h"
+
 #include "AppSettings.h"
+#include "AuxText.h"
 #include "ProfScore.h"
 #include "ProfileAux.h"
 #include "ThreadDataSave.h"
@@ -139,7 +142,9 @@ int ProfRun::runPairs() {
         Node *na = mode.nodeOfPath(p.a);
         Node *nb = mode.nodeOfPath(p.b);
         if (!na || !nb) continue;
-        const QString line = p.a + QLatin1Char(',') + p.b + QLatin1Char(',') + mode.pairResult(na, nb).text;
+        // Names are quoted as CSV does: a comma or line break in a name must not split the line.
+        const QString line =
+            csvField(p.a) + QLatin1Char(',') + csvField(p.b) + QLatin1Char(',') + mode.pairResult(na, nb).text;
         if (report.isOpen())
             report.line(line);
         else
@@ -223,7 +228,7 @@ int ProfRun::listAndScore() {
         const QString &pb = swap ? a->path : b->path;
         const QString key = pa + QLatin1Char(',') + pb;
         if (listLines && remaining != 0) {
-            report.line(key + QLatin1Char(',') + r.text);
+            report.line(csvField(pa) + QLatin1Char(',') + csvField(pb) + QLatin1Char(',') + r.text);
             ++count;
             --remaining;
         }

@@ -1,6 +1,7 @@
 #include "ImgFeatureAvgHash.h"
 
 #include "AppSettings.h"
+#include "AuxFile.h"
 #include "AuxImage.h"
 
 #include <QBuffer>
@@ -64,6 +65,8 @@ void ImgFeatureAvgHash::hashImage(const QImage &image, int nbit, FeatureAvgHash 
 void ImgFeatureAvgHash::getFeature(const QString &path, const ImgFeatureAvgHash *params,
                                    FeatureAvgHash *out) {
     out->clear();
+    // Only regular files are decoded: a link to a device would be read without end.
+    if (!isFile(path)) return;
     QImage img;
     if (!img.load(path)) return;
     hashImage(img, params->nbit, out);
