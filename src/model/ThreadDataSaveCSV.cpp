@@ -1,6 +1,5 @@
 #include "ThreadDataSaveCSV.h"
 
-#include "AuxText.h"
 #include "Data.h"
 
 #include <QHash>
@@ -48,7 +47,7 @@ void ThreadDataSaveCSV::run() {
         const Node *a = nodes.at(0);
         const Node *b = nodes.at(1);
         if (b->path < a->path) std::swap(a, b);
-        out << csvField(a->path) << ',' << csvField(b->path) << ',' << QString::fromLatin1(edge->simVal) << ','
+        out << a->path << ',' << b->path << ',' << QString::fromLatin1(edge->simVal) << ','
             << uint(quint8(edge->level)) << '\n';
     }
     out.flush();
