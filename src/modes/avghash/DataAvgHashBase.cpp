@@ -1,6 +1,7 @@
 #include "DataAvgHashBase.h"
 
 #include "AppSettings.h"
+#include "GroupMatch.h"
 #include "Logger.h"
 #include "NodeAvgHashFile.h"
 
@@ -675,39 +676,7 @@ void DataAvgHashBase::printDebug() {
 
 void matchHashLists(const QList<FeatureAvgHash> &a, const QList<FeatureAvgHash> &b, float valid, int *count,
                     float *sum) {
-    struct Pair {
-        float s;
-        int i;
-        int j;
-    };
-    const int n = int(a.size()), m = int(b.size());
-    const int g = qMin(n, m);
-    int c = 0;
-    float total = 0.0f;
-    if (g > 0) {
-        QList<Pair> pairs;
-        pairs.reserve(qsizetype(n) * m);
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < m; ++j)
-                pairs.append({a[i].hammingSimilarity(b[j]), i, j});
-        // Most similar first; among equal values the pair entered last (greatest i, then j).
-        std::sort(pairs.begin(), pairs.end(), [](const Pair &x, const Pair &y) {
-            if (x.s != y.s) return x.s > y.s;
-            if (x.i != y.i) return x.i > y.i;
-            return x.j > y.j;
-        });
-        QList<bool> rowUsed(n, false), colUsed(m, false);
-        int taken = 0;
-        for (const Pair &p : std::as_const(pairs)) {
-            if (taken == g) break;
-            if (rowUsed[p.i] || colUsed[p.j]) continue;
-            rowUsed[p.i] = true;
-            colUsed[p.j] = true;
-            ++taken;
-            if (p.s >= valid) ++c;
-            total += p.s;
-        }
-    }
-    if (count) *count = c;
-    if (sum) *sum = total;
+    greedyMatch(
+        int(a.size()), int(b.size()), [&](int i, int j) { return a[i].hammingSimilarity(b[j]); }, valid, count,
+        sum);
 }

@@ -106,31 +106,6 @@ int NodeAvgHashGroup::memSize() const {
     return stringMemSize(path) + stringListMemSize(files) + 70 + 8 * int(hashes.size());
 }
 
-QList<int> representativeIndexes(int n, int type) {
-    QList<int> r;
-    if (n <= 0) return r;
-    switch (type) {
-    case 1:
-        r << 0;
-        break;
-    case 2:
-        if (n <= 3) {
-            for (int i = 0; i < n; ++i)
-                r << i;
-        } else {
-            r << 0 << 1 << n - 2 << n - 1;
-        }
-        break;
-    case 3:
-        for (int i = 0; i < n; ++i)
-            r << i;
-        break;
-    default:
-        break;
-    }
-    return r;
-}
-
 void NodeAvgHashGroup::representativeHashes(int type, QList<FeatureAvgHash *> *out) {
     out->clear();
     for (int i : representativeIndexes(int(hashes.size()), type))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FeatureAvgHash.h"
+#include "GroupMatch.h"
 #include "Node.h"
 
 #include <QList>
@@ -48,8 +49,6 @@ public:
 QDataStream &operator>>(QDataStream &in, NodeAvgHashGroup &node);
 QDataStream &operator<<(QDataStream &out, const NodeAvgHashGroup &node);
 
-// Indexes of the representative entries among n entries for a type, in order.
-QList<int> representativeIndexes(int n, int type);
 
 // Representative hash lists of a group: the files are chosen by the group similarity type among
 // the image entries (by name), one hash per chosen file, an empty hash for one that does not decode.

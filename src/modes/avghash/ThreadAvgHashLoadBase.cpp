@@ -1,296 +1,35 @@
 #include "ThreadAvgHashLoadBase.h"
 
-#include "AppSettings.h"
-#include "AuxFile.h"
-#include "AuxHash.h"
 #include "DataAvgHashBase.h"
-#include "DataFile.h"
 #include "NodeAvgHashFile.h"
 #include "NodeAvgHashGroup.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QMultiMap>
-#include <QMutexLocker>
-#include <QTextStream>
-
-ThreadAvgHashLoadBase::ThreadAvgHashLoadBase(Data *d, const QString &p) : data(d), path(p) {}
+ThreadAvgHashLoadBase::ThreadAvgHashLoadBase(Data *d, const QString &p) : ThreadLegacyLoad(d, p) {}
 
 ThreadAvgHashLoadBase::~ThreadAvgHashLoadBase() = default;
 
-namespace {
-
-enum Layout { L_AVGHASHF_4_0, L_CF_2_0, L_CF_1_0, L_AVGHASHG_5_0 };
-
-// A base folder that no longer exists, moved next to the data file by the longest common name.
-QString rebase(const QString &dataFile, const QString &base) {
-    const QString parent = parentOfPath(dataFile);
-    const QStringList a = parent.split(QLatin1Char('/'));
-    const QStringList b = base.split(QLatin1Char('/'));
-    for (int i = int(a.size()) - 1; i >= 0; --i)
-        for (int j = int(b.size()) - 1; j >= 0; --j)
-            if (a[i] == b[j]) return (a.mid(0, i + 1) + b.mid(j + 1)).join(QLatin1Char('/'));
-    return parent;
+ThreadLegacyLoad::Layout ThreadAvgHashLoadBase::layoutOf(const QString &magic) const {
+    if (!acceptsMagic(magic)) return LAYOUT_NONE;
+    if (magic == QLatin1String("TAVO_CF_2_0")) return LAYOUT_PAIRS;
+    if (magic == QLatin1String("TAVO_CF_1_0")) return LAYOUT_PAIRS_NO_TOTAL;
+    return LAYOUT_FULL;
 }
 
-// A count from the file, bounded by what the rest of the file could hold (a damaged count never
-// makes a pass run on past the end).
-qint32 readCount(QDataStream &in, qint64 minRecordBytes) {
-    qint32 n = 0;
-    in >> n;
-    if (in.status() != QDataStream::Ok || n < 0) return 0;
-    QIODevice *dev = in.device();
-    const qint64 left = dev ? dev->bytesAvailable() : 0;
-    if (qint64(n) * minRecordBytes > left) return qint32(left / minRecordBytes);
-    return n;
-}
-
-} // namespace
-
-void ThreadAvgHashLoadBase::run() {
+QMutex *ThreadAvgHashLoadBase::modeMutex() const {
     auto *d = dynamic_cast<DataAvgHashBase *>(data);
-    const QString name = lastNameOfPath(path);
-    auto finish = [&](const QString &m) {
-        strResult = m;
-        emit sig_StatusProgressEnd(m);
-    };
-    if (!d) return finish(tr("ERR UnSupport Format %1").arg(name));
-    QMutexLocker modeLock(&d->avgHashMutex);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return finish(tr("ERR Failed Open File %1").arg(name));
+    return d ? &d->avgHashMutex : nullptr;
+}
 
-    // Cache check: the data file's cache folder belongs to this file.
-    const QString cur = d->cachePath();
-    const QByteArray key = hexOf(md5OfString(path));
-    const QString dir = d->cachePathOf(key);
-    bool cacheValid = false, foreign = false;
-    {
-        QFile sig(dir + "/.sig");
-        if (QFileInfo(dir).isDir() && sig.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            QTextStream ts(&sig);
-            const QString line = ts.readLine().trimmed();
-            if (QFileInfo(sig).lastModified() >= QFileInfo(file).lastModified() && line == path) {
-                cacheValid = true;
-                foreign = cur != dir;
-            }
-        }
-    }
-    if (d->baFileKey.isEmpty()) {
-        d->baFileKey = key;
-        foreign = false;
-    }
+Node *ThreadAvgHashLoadBase::newRecordNode() const {
+    if (groupLayout()) return new NodeAvgHashGroup;
+    return new NodeAvgHashFile;
+}
 
-    QDataStream in(&file);
-    setDataStreamFormat(in);
-    QMap<qint32, bool> known;
-    {
-        QMutexLocker dl(&d->mutex);
-        for (Node *n : std::as_const(d->sNs))
-            known.insert(n->id, true);
-    }
-    const bool loadSafe = settingBool(LOAD_SAFE);
-    QString magic;
-    in >> magic;
-    Layout layout;
-    if (magic == QLatin1String("TAVO_AVGHASHF_4_0"))
-        layout = L_AVGHASHF_4_0;
-    else if (magic == QLatin1String("TAVO_CF_2_0"))
-        layout = L_CF_2_0;
-    else if (magic == QLatin1String("TAVO_CF_1_0"))
-        layout = L_CF_1_0;
-    else if (magic == QLatin1String("TAVO_AVGHASHG_5_0"))
-        layout = L_AVGHASHG_5_0;
-    else
-        return finish(tr("ERR UnSupport Format %1").arg(name));
-    if (in.status() != QDataStream::Ok || !acceptsMagic(magic))
-        return finish(tr("ERR UnSupport Format %1").arg(name));
+bool ThreadAvgHashLoadBase::emptyContents(Node *node) const {
+    auto *g = dynamic_cast<NodeAvgHashGroup *>(node);
+    return g && g->hashes.isEmpty();
+}
 
-    const bool hasTotal = layout != L_CF_1_0;
-    const bool full = layout == L_AVGHASHF_4_0 || layout == L_AVGHASHG_5_0;
-    const bool pairs = layout == L_CF_2_0 || layout == L_CF_1_0;
-    int progress = 0;
-    qint32 total = 0;
-    if (hasTotal) {
-        in >> total;
-        emit sig_progRange(0, total);
-    }
-    QString base;
-    in >> base;
-    if (!base.isEmpty() && !QFile::exists(base)) base = rebase(path, base);
-    {
-        QMutexLocker dl(&d->mutex);
-        d->strDirBase = base;
-    }
-    auto check = [&](int k) {
-        if (k % 16 != 0) return true;
-        if (stop.load()) return false;
-        if (hasTotal) emit sig_progVal(progress);
-        return true;
-    };
-    auto resolve = [&](const QString &p) { return base.isEmpty() ? p : QDir(base).absoluteFilePath(p); };
-
-    QHash<qint32, bool> dropped;
-    QMap<qint32, Node *> byStored;
-    // Node pass.
-    const qint32 nNodes = readCount(in, groupLayout() ? 4 + 4 + 4 + 4 + 1 + 1 : 4 + 4 + 4 + 1);
-    for (int k = 0; k < nNodes; ++k) {
-        if (!check(k)) break;
-        Node *node = groupLayout() ? static_cast<Node *>(new NodeAvgHashGroup) : new NodeAvgHashFile;
-        node->read(in);
-        ++progress;
-        if (in.status() != QDataStream::Ok) {
-            delete node;
-            break;
-        }
-        const qint32 stored = node->id;
-        bool keep = true;
-        bool placeholder = false;
-        if (!node->path.isEmpty()) {
-            node->path = absCleanPath(resolve(node->path));
-            {
-                QMutexLocker dl(&d->mutex);
-                if (d->mPathNodes.contains(node->path)) keep = false;
-            }
-            if (keep && loadSafe) {
-                if (!QFileInfo::exists(node->path)) keep = false;
-                if (auto *g = dynamic_cast<NodeAvgHashGroup *>(node); g && g->hashes.isEmpty()) keep = false;
-            }
-        } else if (full) {
-            placeholder = true;
-            if (!cacheValid || (!foreign && known.contains(stored)) ||
-                !QFile::exists(d->cacheBlockPath(stored)))
-                keep = false;
-        } else if (loadSafe) {
-            keep = false;
-        }
-        if (!keep) {
-            dropped.insert(stored, true);
-            delete node;
-            continue;
-        }
-        if (full) {
-            if (known.contains(stored)) {
-                node->id = d->newNID();
-            } else {
-                QMutexLocker dl(&d->mutex);
-                if (quint32(stored) + 1 > d->uniNID) d->uniNID = quint32(stored) + 1;
-            }
-            known.insert(node->id, true);
-        } else {
-            node->id = d->newNID();
-        }
-        node->bFeature = !placeholder;
-        if (placeholder && foreign)
-            moveFile(dir + "/" + QString::number(stored), cur + "/" + QString::number(node->id));
-        {
-            QMutexLocker dl(&d->mutex);
-            d->sNs.append(node);
-        }
-        byStored.insert(stored, node);
-    }
-
-    // Old edges.
-    QMap<qint32, Edge *> edges;
-    QMap<Edge *, bool> placed;
-    if (!stop.load()) {
-        const qint32 n = readCount(in, 4 + 4 + 1);
-        for (int k = 0; k < n; ++k) {
-            if (!check(k)) break;
-            auto *e = new Edge;
-            e->readStr(in);
-            ++progress;
-            if (in.status() != QDataStream::Ok) {
-                delete e;
-                break;
-            }
-            if (Edge *old = edges.value(e->id, nullptr)) {
-                if (!placed.contains(old)) delete old;
-            }
-            edges.insert(e->id, e);
-        }
-    }
-    // Links.
-    if (!stop.load()) {
-        bool stopped = false;
-        QMultiMap<qint32, qint32> links;
-        const qint32 n = readCount(in, pairs ? 8 : 12);
-        for (int k = 0; k < n; ++k) {
-            if (!check(k)) {
-                stopped = true;
-                break;
-            }
-            ++progress;
-            if (!pairs) {
-                qint32 eid = 0, a = 0, b = 0;
-                in >> eid >> a >> b;
-                if (in.status() != QDataStream::Ok) break;
-                Edge *e = edges.value(eid, nullptr);
-                Node *na = dropped.contains(a) ? nullptr : byStored.value(a, nullptr);
-                Node *nb = dropped.contains(b) ? nullptr : byStored.value(b, nullptr);
-                if (!e || placed.contains(e)) continue;
-                placed.insert(e, true);
-                if (!na || !nb) {
-                    // A link to a dropped node: the edge never enters the graph.
-                    delete e;
-                    continue;
-                }
-                e->id = d->newEID();
-                d->addEdge(na, nb, e, 1);
-            } else {
-                qint32 nid = 0, eid = 0;
-                in >> nid >> eid;
-                if (in.status() != QDataStream::Ok) break;
-                if (dropped.contains(nid)) continue;
-                links.insert(eid, nid);
-            }
-        }
-        if (pairs && !stopped) {
-            // An edge listed by one kept node only never enters the graph.
-            const QList<qint32> eids = links.uniqueKeys();
-            for (qint32 eid : eids) {
-                const QList<qint32> nodes = links.values(eid);
-                Edge *e = edges.value(eid, nullptr);
-                QList<Node *> ends;
-                for (qint32 nid : nodes)
-                    if (Node *nn = byStored.value(nid, nullptr)) ends.append(nn);
-                if (!e || nodes.size() != 2 || ends.size() != 2 || placed.contains(e)) continue;
-                placed.insert(e, true);
-                e->id = d->newEID();
-                d->addEdge(ends[0], ends[1], e, 1);
-            }
-        }
-    }
-    {
-        QMutexLocker dl(&d->mutex);
-        d->bsEsSorted = false;
-    }
-    for (Edge *e : std::as_const(edges))
-        if (!placed.contains(e)) delete e;
-
-    // Final pass: tree and path map.
-    if (!stop.load()) {
-        QMutexLocker dl(&d->mutex);
-        const bool any = !d->sNs.isEmpty();
-        dl.unlock();
-        if (any) {
-            if (hasTotal) {
-                total += qint32(byStored.size());
-                emit sig_progRange(0, total);
-                emit sig_progVal(progress);
-            }
-            int k = 0;
-            for (auto it = byStored.cbegin(); it != byStored.cend(); ++it, ++k) {
-                if (k % 16 == 0 && stop.load()) break;
-                if (dropped.contains(it.key())) continue;
-                Node *node = it.value();
-                d->indexLoadedNode(node);
-                if (hasTotal) ++progress;
-            }
-        }
-    }
-    file.close();
-    d->sortEdges(0);
-    finish(tr("%1 load end").arg(name));
+void ThreadAvgHashLoadBase::indexLoaded(Node *node) {
+    static_cast<DataAvgHashBase *>(data)->indexLoadedNode(node);
 }
