@@ -1,6 +1,8 @@
 #include "FrmFactory.h"
 
 #include "Frm.h"
+#include "FrmDirCategory.h"
+#include "ModeInfo.h"
 
 #include <QHash>
 
@@ -31,4 +33,5 @@ void FrmFactory::clear() { makers().clear(); }
 void registerBuiltInFrames() {
     // One line per frame class, e.g.
     //   FrmFactory::registerMaker(ModeId::BIN_FILE, [](int id, int) { return new FrmBinFile(id); });
+    FrmFactory::registerMaker(ModeId::RE_DIR, [](int, int) { return new FrmDirCategory(); });
 }

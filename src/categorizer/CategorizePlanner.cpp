@@ -93,6 +93,23 @@ QString CategorizePlanner::planTarget(const QString &leaf, const QString &moveTo
     return freeTarget(candidate, taken);
 }
 
+bool CategorizePlanner::planLeaf(const QString &leaf, const CategoryRules *rules, const QString &moveToDir,
+                                 const QSet<QString> &taken, QString *target, QString *group, QString *problem) {
+    QString g;
+    if (rules && !rules->isEmpty()) {
+        const int r = rules->match(leaf);
+        if (r < 0) return false;
+        g = rules->rules().at(r).group;
+    } else if (parentOfPath(leaf) == moveToDir) {
+        return false;
+    }
+    const QString t = planTarget(leaf, moveToDir, g, taken, problem);
+    if (t.isEmpty()) return false;
+    if (target) *target = t;
+    if (group) *group = g;
+    return true;
+}
+
 CategorizePlan CategorizePlanner::run() {
     CategorizePlan plan;
     plan.useRules = pRules && !pRules->isEmpty();
@@ -127,7 +144,6 @@ CategorizePlan CategorizePlanner::run() {
     const QString given = strMoveTo.isEmpty() ? QString() : absCleanPath(strMoveTo);
     plan.moveToDir = isDir(given) ? given : plan.baseDir;
     plan.moveToReplaced = plan.moveToDir != given;
-    const QString flatRef = plan.moveToDir;
     plan.toRef = plan.useRules ? plan.moveToDir : plan.baseDir;
 
     // Plan each leaf.
@@ -146,32 +162,17 @@ CategorizePlan CategorizePlanner::run() {
             plan.stopped = true;
             break;
         }
-        QString problem;
-        if (plan.useRules) {
-            const int r = pRules->match(leaf);
-            shown.append(leaf);
-            if (r < 0) continue;
-            const QString group = pRules->rules().at(r).group;
-            const QString t = planTarget(leaf, plan.moveToDir, group, taken, &problem);
-            if (t.isEmpty()) {
-                plan.problems.append(problem);
-                continue;
-            }
-            plan.moveTo.insert(leaf, t);
-            plan.groupOf.insert(leaf, group);
-            taken.insert(t);
-        } else {
-            // Flattening: a leaf already directly in the folder stays and is not shown.
-            if (parentOfPath(leaf) == flatRef) continue;
-            shown.append(leaf);
-            const QString t = planTarget(leaf, flatRef, QString(), taken, &problem);
-            if (t.isEmpty()) {
-                plan.problems.append(problem);
-                continue;
-            }
-            plan.moveTo.insert(leaf, t);
-            taken.insert(t);
+        QString target, group, problem;
+        // Flattening: a leaf already directly in the folder stays and is not shown.
+        if (!plan.useRules && parentOfPath(leaf) == plan.moveToDir) continue;
+        shown.append(leaf);
+        if (!planLeaf(leaf, plan.useRules ? pRules : nullptr, plan.moveToDir, taken, &target, &group, &problem)) {
+            if (!problem.isEmpty()) plan.problems.append(problem);
+            continue;
         }
+        plan.moveTo.insert(leaf, target);
+        if (plan.useRules) plan.groupOf.insert(leaf, group);
+        taken.insert(target);
     }
     plan.leaves = shown;
     if (pProgress) pProgress->end(QStringLiteral("2/3; Categorize End"));

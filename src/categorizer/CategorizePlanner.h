@@ -60,6 +60,11 @@ public:
     // folder or lie inside the leaf itself.
     static QString planTarget(const QString &leaf, const QString &moveToDir, const QString &group,
                               const QSet<QString> &taken, QString *problem = nullptr);
+    // Plans one leaf as a run does: with rules by the first matching rule (group set), else flattened
+    // into the move-to folder (a leaf directly in it is not planned). False when the leaf gets no
+    // target; problem is set when a target was refused.
+    static bool planLeaf(const QString &leaf, const CategoryRules *rules, const QString &moveToDir,
+                         const QSet<QString> &taken, QString *target, QString *group, QString *problem);
 
 private:
     bool stopRequested() const { return pStop && pStop->load(); }
