@@ -1,0 +1,347 @@
+// The two-image viewer: loading, panes, file information, menu, buttons and jumps.
+#include "AppSettings.h"
+#include "DlgImageViewer.h"
+#include "ScriptedPrompter.h"
+#include "ScrollArea2.h"
+#include "ScrollArea3.h"
+#include "TestUtil.h"
+#include "ViewerRender.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int WAIT_MS = 30000;
+
+QByteArray pngBytes(const QImage &img) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+QAction *actionNamed(QMenu *menu, const QString &text) {
+    for (QAction *a : menu->findChildren<QAction *>())
+        if (a->text() == text) return a;
+    for (QMenu *m : menu->findChildren<QMenu *>())
+        for (QAction *a : m->actions())
+            if (a->text() == text) return a;
+    return nullptr;
+}
+
+QColor baseOf(DlgImageViewer *v, const char *edit) {
+    return v->findChild<QLineEdit *>(edit)->palette().color(QPalette::Base);
+}
+
+} // namespace
+
+class TestViewer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void memberReadFromBytesThoughPathExists();
+    void missingFileShowsText();
+    void infoColours();
+    void deleteFileEntryFollowsThePane();
+    void invalidActionAwayFromImages();
+    void twoClickButtonDeletesWithoutMenu();
+    void cmdButtonEnable();
+    void hideEmptiesIt();
+    void zoomIsARepaint();
+    void jumpToFirstBlockAndDoubleClickCycle();
+    void rotationRedrawsWithoutReload();
+
+private:
+    bool render(const std::function<void()> &fn);
+    QString save(const QString &name, const QImage &img);
+    void openMenuAt(QWidget *w, QPoint localPos);
+
+    QTemporaryDir dir;
+    DlgImageViewer *v = nullptr;
+};
+
+bool TestViewer::render(const std::function<void()> &fn) {
+    QSignalSpy spy(v, &DlgImageViewer::sigRendered);
+    fn();
+    return spy.count() > 0 || spy.wait(WAIT_MS);
+}
+
+QString TestViewer::save(const QString &name, const QImage &img) {
+    const QString p = dir.filePath(name);
+    img.save(p);
+    return p;
+}
+
+void TestViewer::openMenuAt(QWidget *w, QPoint localPos) {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, localPos, w->mapToGlobal(localPos));
+    QApplication::sendEvent(w, &e);
+}
+
+void TestViewer::initTestCase() {
+    QVERIFY(dir.isValid());
+    v = DlgImageViewer::getInstance();
+    QCOMPARE(DlgImageViewer::getInstance(), v);
+    QVERIFY(DlgImageViewer::hasInstance());
+    v->resize(600, 500);
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v));
+}
+
+void TestViewer::init() {
+    v->show();
+    v->contextMenu()->hide();
+}
+
+void TestViewer::cleanupTestCase() {
+    DlgImageViewer::deleteInstance();
+    QVERIFY(!DlgImageViewer::hasInstance());
+}
+
+void TestViewer::memberReadFromBytesThoughPathExists() {
+    const QString onDisk = save("m_disk.png", testutil::makeImage(40, 40, Qt::red, Qt::blue));
+    FileData member;
+    member.name = "inner/m.png";
+    member.data = pngBytes(testutil::makeImage(12, 7, Qt::green, Qt::black));
+    member.size = 1234;
+    member.dateTime = QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5));
+    QVERIFY(render([&] { v->setImageAB(onDisk, onDisk, member, FileData()); }));
+    QCOMPARE(v->findChild<QLineEdit *>("editInfoImageSizeA")->text(), QString("12 x 7"));
+    QCOMPARE(v->findChild<QLineEdit *>("editInfoImageSizeB")->text(), QString("40 x 40"));
+    QCOMPARE(v->findChild<QLineEdit *>("editInfoFileSizeA")->text(), QString("1,234"));
+    QCOMPARE(v->findChild<QLineEdit *>("editInfoDateA")->text(), QString("2020/01/02 03:04:05"));
+    // Normal mode pads both to 40 x 40.
+    QCOMPARE(v->commonSize(), QSize(40, 40));
+    QCOMPARE(v->imageA().size(), QSize(40, 40));
+    QCOMPARE(v->imageA().pixel(30, 30), qRgb(0, 0, 0));
+}
+
+void TestViewer::missingFileShowsText() {
+    const QString b = save("present.png", testutil::makeImage(20, 20, Qt::red, Qt::blue));
+    QVERIFY(render([&] { v->setImageAB(dir.filePath("gone.png"), b); }));
+    QCOMPARE(v->paneA()->text(), DlgImageViewer::textFileNotFound());
+    QVERIFY(!v->paneA()->hasImage());
+    QVERIFY(v->paneB()->hasImage());
+    QCOMPARE(v->findChild<QLineEdit *>("editInfoImageSizeA")->text(), QString("0 x 0"));
+    QCOMPARE(v->findChild<QLineEdit *>("editInfoFileSizeA")->text(), QString("0"));
+    QCOMPARE(v->findChild<QLineEdit *>("editInfoDateA")->text(), QString());
+}
+
+void TestViewer::infoColours() {
+    FileData a, b;
+    a.name = "a.png";
+    a.data = pngBytes(testutil::makeImage(100, 50, Qt::red, Qt::blue));
+    a.size = 10;
+    b.name = "b.png";
+    b.data = pngBytes(testutil::makeImage(50, 100, Qt::red, Qt::blue));
+    b.size = 10;
+    b.dateTime = QDateTime(QDate(2021, 5, 5), QTime(1, 1, 1));
+    a.dateTime = QDateTime(QDate(2022, 5, 5), QTime(1, 1, 1));
+    QVERIFY(render([&] { v->setImageAB("x/a.png", "x/b.png", a, b); }));
+    QCOMPARE(baseOf(v, "editInfoNameA"), QColor("#ffa0a0"));
+    QCOMPARE(baseOf(v, "editInfoNameB"), QColor("#a0a0ff"));
+    QCOMPARE(baseOf(v, "editInfoFileSizeA"), QColor("#ffffff"));
+    QCOMPARE(baseOf(v, "editInfoFileSizeB"), QColor("#ffffff"));
+    QCOMPARE(baseOf(v, "editInfoImageSizeA"), QColor("#ffffff"));
+    QCOMPARE(baseOf(v, "editInfoImageSizeB"), QColor("#ffffff"));
+    QCOMPARE(baseOf(v, "editInfoDateA"), QColor("#a0a0ff"));
+    QCOMPARE(baseOf(v, "editInfoDateB"), QColor("#ffa0a0"));
+}
+
+void TestViewer::deleteFileEntryFollowsThePane() {
+    const QString plain = save("plain.png", testutil::makeImage(20, 20, Qt::red, Qt::blue));
+    FileData member;
+    member.name = "m.png";
+    member.data = pngBytes(testutil::makeImage(20, 20, Qt::green, Qt::blue));
+    QVERIFY(render([&] { v->setImageAB("z.zip/m.png", plain, member, FileData()); }));
+    QAction *del = actionNamed(v->contextMenu(), "Delete File");
+    QVERIFY(del);
+    QSignalSpy deleted(v, &DlgImageViewer::sigDeleteFile);
+    openMenuAt(v->paneA()->viewport(), QPoint(5, 5));
+    QVERIFY(v->contextMenu()->isVisible());
+    QVERIFY(!del->isEnabled());
+    v->contextMenu()->hide();
+    openMenuAt(v->paneB()->viewport(), QPoint(5, 5));
+    QVERIFY(del->isEnabled());
+    v->contextMenu()->hide();
+    del->trigger();
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.at(0).at(0).toInt(), 1);
+}
+
+void TestViewer::invalidActionAwayFromImages() {
+    ScriptedPrompter prompter;
+    const QString plain = save("plain2.png", testutil::makeImage(20, 20, Qt::red, Qt::blue));
+    QVERIFY(render([&] { v->setImageAB(plain, plain); }));
+    QAction *compImage = actionNamed(v->contextMenu(), "CompImage");
+    QVERIFY(compImage);
+    if (!compImage->isChecked()) QVERIFY(render([&] { compImage->trigger(); }));
+    QSignalSpy deleted(v, &DlgImageViewer::sigDeleteFile);
+    openMenuAt(v->paneC()->viewport(), QPoint(3, 3));
+    v->contextMenu()->hide();
+    actionNamed(v->contextMenu(), "Delete File")->trigger();
+    QCOMPARE(deleted.count(), 0);
+    QCOMPARE(prompter.calls.size(), 1);
+    QCOMPARE(prompter.last().kind, QString("information"));
+    QCOMPARE(prompter.last().title, QString("Invalid Action"));
+    QCOMPARE(prompter.last().text, QString("Please Select Menu on ImageA or ImageB."));
+    QVERIFY(render([&] { compImage->trigger(); }));
+}
+
+void TestViewer::twoClickButtonDeletesWithoutMenu() {
+    QAction *cmd = actionNamed(v->contextMenu(), "Command Buttons");
+    v->setCmdButtonEnable(true);
+    if (!cmd->isChecked()) cmd->trigger();
+    auto *button = v->findChild<QPushButton *>("deleteABButtonExt");
+    QVERIFY(button && button->isVisible());
+    QVERIFY(!v->findChild<QPushButton *>("btnDeleteAB")->isVisible());
+    QSignalSpy deleted(v, &DlgImageViewer::sigDeleteFile);
+    QTest::mouseClick(button, Qt::RightButton, {}, QPoint(5, 5));
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.at(0).at(0).toInt(), 1);
+    openMenuAt(button, QPoint(5, 5));
+    QVERIFY(!v->contextMenu()->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(deleted.count(), 2);
+    QCOMPARE(deleted.at(1).at(0).toInt(), 0);
+    // The buttons under the images.
+    QSignalSpy up(v, &DlgImageViewer::sigEdgeLvUp);
+    QSignalSpy down(v, &DlgImageViewer::sigEdgeLvDown);
+    QSignalSpy ignore(v, &DlgImageViewer::sig_returnIgnore);
+    v->findChild<QPushButton *>("btnEdgeLvUp")->click();
+    v->findChild<QPushButton *>("btnEdgeLvDown")->click();
+    v->findChild<QPushButton *>("btnIgnore")->click();
+    v->findChild<QPushButton *>("btnDeleteRight")->click();
+    QCOMPARE(up.count() + down.count() + ignore.count(), 3);
+    QCOMPARE(deleted.last().at(0).toInt(), 1);
+}
+
+void TestViewer::cmdButtonEnable() {
+    QAction *cmd = actionNamed(v->contextMenu(), "Command Buttons");
+    v->setCmdButtonEnable(true);
+    if (!cmd->isChecked()) cmd->trigger();
+    QVERIFY(settingBool(VIEW_COMMAND_BUTTON));
+    auto *row = v->findChild<QFrame *>("frmButton");
+    auto *header = v->findChild<QFrame *>("frmButtonHeader");
+    QVERIFY(row->isVisible() && header->isVisible());
+    v->setCmdButtonEnable(false);
+    QVERIFY(!row->isVisible() && !header->isVisible());
+    QVERIFY(!cmd->isEnabled());
+    QVERIFY(settingBool(VIEW_COMMAND_BUTTON));
+    v->setCmdButtonEnable(true);
+    QVERIFY(row->isVisible() && header->isVisible());
+    cmd->trigger(); // unchecked now
+    QVERIFY(!row->isVisible());
+    QVERIFY(!settingBool(VIEW_COMMAND_BUTTON));
+}
+
+void TestViewer::hideEmptiesIt() {
+    const QString p = save("hide.png", testutil::makeImage(30, 30, Qt::red, Qt::blue));
+    QVERIFY(render([&] { v->setImageAB(p, p); }));
+    QVERIFY(v->paneA()->hasImage());
+    v->move(40, 50);
+    v->hide();
+    QVERIFY(!v->paneA()->hasImage() && !v->paneB()->hasImage());
+    QVERIFY(v->imageA().isNull());
+    QCOMPARE(settingInt(DLG_IMAGE_VIEWER_WIDTH), v->width());
+    v->show();
+    QVERIFY(!v->paneA()->hasImage());
+    QVERIFY(v->paneA()->text().isEmpty());
+}
+
+void TestViewer::zoomIsARepaint() {
+    const QString p = save("zoom.png", testutil::makeImage(300, 200, Qt::red, Qt::blue));
+    QVERIFY(render([&] { v->setImageAB(p, p); }));
+    const qint64 key = v->imageA().cacheKey();
+    QVERIFY(render([&] { actionNamed(v->contextMenu(), "x8")->trigger(); }));
+    QCOMPARE(v->paneA()->displaySize(), QSize(2400, 1600));
+    QCOMPARE(v->imageA().cacheKey(), key); // no scaled copy was made
+    QCOMPARE(v->paneA()->horizontalScrollBar()->maximum(), 2400 - v->paneA()->viewport()->width());
+    QVERIFY(render([&] { actionNamed(v->contextMenu(), "x1/8")->trigger(); }));
+    // 300 x 200 at x1/8 is 38 x 25 (rounded); the picture keeps its aspect inside it.
+    QCOMPARE(v->paneA()->displaySize(), QSize(37, 25));
+    openMenuAt(v->paneA()->viewport(), QPoint(2, 2));
+    QVERIFY(actionNamed(v->contextMenu(), "x1/8")->isChecked());
+    v->contextMenu()->hide();
+    QVERIFY(render([&] { actionNamed(v->contextMenu(), "Fit Window Size")->trigger(); }));
+    openMenuAt(v->paneA()->viewport(), QPoint(2, 2));
+    QVERIFY(!actionNamed(v->contextMenu(), "x1")->isEnabled());
+    v->contextMenu()->hide();
+    const QSize pane = v->paneA()->size();
+    QCOMPARE(v->paneA()->displaySize(), QSize(300, 200).scaled(pane - QSize(2, 2), Qt::KeepAspectRatio));
+    QVERIFY(render([&] { actionNamed(v->contextMenu(), "Normal")->trigger(); }));
+    QVERIFY(render([&] { actionNamed(v->contextMenu(), "x1")->trigger(); }));
+}
+
+void TestViewer::jumpToFirstBlockAndDoubleClickCycle() {
+    QImage a(64, 64, QImage::Format_RGB32);
+    a.fill(qRgb(40, 40, 40));
+    QImage b = a;
+    b.setPixel(9, 17, qRgb(200, 40, 40));
+    b.setPixel(50, 60, qRgb(200, 40, 40));
+    const QString pa = save("jump_a.png", a);
+    const QString pb = save("jump_b.png", b);
+    QAction *comp = actionNamed(v->contextMenu(), "CompImage");
+    if (!comp->isChecked()) QVERIFY(render([&] { comp->trigger(); }));
+    QVERIFY(render([&] { actionNamed(v->contextMenu(), "x8")->trigger(); }));
+    QVERIFY(render([&] { v->setImageAB(pa, pb); }));
+    QCOMPARE(v->diffBlocks(), QList<QPoint>({QPoint(1, 2), QPoint(6, 7)}));
+    QCOMPARE(v->diffImage().pixel(9, 17), qRgb(200 ^ 40, 0, 0));
+    QScrollBar *h = v->paneA()->horizontalScrollBar();
+    QScrollBar *vs = v->paneA()->verticalScrollBar();
+    const QPoint want = ViewerRender::jumpScroll(QPoint(1, 2), 8.0, h->pageStep(), vs->pageStep());
+    QCOMPARE(h->value(), qBound(h->minimum(), want.x(), h->maximum()));
+    QCOMPARE(vs->value(), qBound(vs->minimum(), want.y(), vs->maximum()));
+    QCOMPARE(v->paneC()->scroll(), v->paneA()->scroll());
+    QCOMPARE(v->paneB()->scroll(), v->paneA()->scroll());
+
+    // Double clicks cycle through the blocks, marking each in A, B and C.
+    QList<QRect> marks;
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseDClick(v, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(v->paneA()->marks().size(), 1);
+        QCOMPARE(v->paneC()->marks().size(), 1);
+        marks << v->paneA()->marks().first().rect;
+    }
+    QVERIFY(marks[0] != marks[1]);
+    QCOMPARE(marks[2], marks[0]);
+    QVERIFY(marks.contains(ViewerRender::blockMark(QPoint(6, 7), 8.0)));
+    // The overview shows the frame of pane C's view.
+    QVERIFY(v->paneD()->hasImage());
+    QCOMPARE(v->paneD()->marks().size(), 1);
+
+    const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
+    QDir().mkpath(shots);
+    QVERIFY(v->grab().save(shots + "/viewer_compimage_jump.png"));
+
+    QVERIFY(render([&] { actionNamed(v->contextMenu(), "x1")->trigger(); }));
+    QVERIFY(render([&] { comp->trigger(); }));
+    QVERIFY(v->diffBlocks().isEmpty());
+}
+
+void TestViewer::rotationRedrawsWithoutReload() {
+    const QString pa = save("rot_a.png", testutil::makeImage(30, 10, Qt::red, Qt::blue));
+    QVERIFY(render([&] { v->setImageAB(pa, pa); }));
+    // The file goes away; the decoded pair stays with the viewer while it is shown.
+    QFile::remove(pa);
+    QVERIFY(render([&] { actionNamed(v->contextMenu(), "Rotate 90")->trigger(); }));
+    QCOMPARE(v->imageA().size(), QSize(30, 30)); // A turned to 10 x 30, padded with B to 30 x 30
+    QCOMPARE(v->imageB().size(), QSize(30, 30));
+    QVERIFY(render([&] { actionNamed(v->contextMenu(), "Reset")->trigger(); }));
+    QCOMPARE(v->imageA().size(), QSize(30, 10));
+}
+
+QTEST_MAIN(TestViewer)
+#include "tst_viewer.moc"
