@@ -4,6 +4,7 @@
 #include "AuxDust.h"
 #include "AuxFile.h"
 #include "AuxZip.h"
+#include "GroupFileEdits.h"
 
 #include <QDir>
 #include <QFile>
@@ -376,141 +377,92 @@ FeatureAvgHash DataAvgHashGroup::hashOfFile(const QString &path) {
     return h;
 }
 
-namespace {
-
-// Files sorted by name with their hashes following them.
-void setSortedLists(NodeAvgHashGroup &g, const QMap<QString, FeatureAvgHash> &byName) {
-    g.files = byName.keys();
-    g.hashes = byName.values();
-}
-
-QMap<QString, FeatureAvgHash> listsByName(const NodeAvgHashGroup &g) {
-    QMap<QString, FeatureAvgHash> m;
-    for (int i = 0; i < g.files.size(); ++i)
-        m.insert(g.files[i], i < g.hashes.size() ? g.hashes[i] : FeatureAvgHash());
-    return m;
-}
-
-} // namespace
-
 bool DataAvgHashGroup::renameFile(NodeAvgHashGroup *node, const QString &fromName, QString &toName) {
+    if (!node) return false;
     QMutexLocker lock(&avgHashMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
-    const QString source = copy.path + QLatin1Char('/') + fromName;
-    const QString target = copy.path + QLatin1Char('/') + toName;
-    // A plain rename: an existing target makes it fail rather than be replaced.
-    const bool ok = !QFileInfo::exists(target) && moveDir(source, target);
-    toName = QDir(copy.path).relativeFilePath(target);
-    if (!ok) return false;
-    {
-        QMutexLocker dl(&mutex);
-        bEdit = true;
-    }
-    fullHashesIn(copy);
-    QMap<QString, FeatureAvgHash> m = listsByName(copy);
-    const FeatureAvgHash h = m.take(fromName);
-    m.insert(toName, h);
-    setSortedLists(copy, m);
-    updateNode(node, &copy);
-    refreshNodeLinks(node);
+    fullHashesIn(copy); // reads the files under their present names
+    if (!renameInGroup(copy.path, fromName, toName)) return false;
+    GroupFileList<FeatureAvgHash>(copy.files, copy.hashes).rename({fromName}, {toName});
+    storeEditedIn(node, copy);
     return true;
 }
 
-void DataAvgHashGroup::renameFileList(NodeAvgHashGroup *node, const QStringList &fromNames,
+bool DataAvgHashGroup::renameFileList(NodeAvgHashGroup *node, const QStringList &fromNames,
                                       QStringList &toNames) {
+    if (!node) return false;
     QMutexLocker lock(&avgHashMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
-    const int n = int(qMin(fromNames.size(), toNames.size()));
-    const QSet<QString> from(fromNames.begin(), fromNames.begin() + n);
-    const QSet<QString> to(toNames.begin(), toNames.begin() + n);
-    // Two passes through names that collide with nothing of the batch, so names can be swapped.
-    QStringList tmp;
-    for (int i = 0; i < n; ++i) {
-        QString t = toNames[i];
-        while (from.contains(t) || to.contains(t))
-            t += QLatin1Char('_');
-        tmp << t;
-    }
-    for (int i = 0; i < n; ++i)
-        moveDir(copy.path + QLatin1Char('/') + fromNames[i], copy.path + QLatin1Char('/') + tmp[i]);
-    for (int i = 0; i < n; ++i) {
-        QString target = copy.path + QLatin1Char('/') + toNames[i];
-        moveToFreeName(copy.path + QLatin1Char('/') + tmp[i], target);
-        toNames[i] = QDir(copy.path).relativeFilePath(target);
-    }
-    fullHashesIn(copy);
-    QMap<QString, FeatureAvgHash> m;
-    for (int i = 0; i < copy.files.size(); ++i) {
-        const int c = int(fromNames.mid(0, n).indexOf(copy.files[i]));
-        m.insert(c >= 0 ? toNames[c] : copy.files[i],
-                 i < copy.hashes.size() ? copy.hashes[i] : FeatureAvgHash());
-    }
-    setSortedLists(copy, m);
-    updateNode(node, &copy);
-    refreshNodeLinks(node);
+    fullHashesIn(copy); // reads the files under their present names
+    if (!renameListInGroup(copy.path, fromNames, toNames)) return false;
+    GroupFileList<FeatureAvgHash>(copy.files, copy.hashes).rename(fromNames, toNames);
+    storeEditedIn(node, copy);
+    return true;
 }
 
 bool DataAvgHashGroup::deleteFile(NodeAvgHashGroup *node, const QString &name, QString &dustPath) {
+    if (!node) return false;
     QMutexLocker lock(&avgHashMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
     if (!copy.files.contains(name)) return false;
     fullHashesIn(copy);
-    const int i = int(copy.files.indexOf(name));
-    dustPath = settingString(DUST_PATH) + QLatin1Char('/') + name;
-    QDir().mkpath(parentOfPath(dustPath));
-    if (!moveToFreeName(copy.path + QLatin1Char('/') + name, dustPath)) return false;
-    copy.files.removeAt(i);
-    if (i < copy.hashes.size()) copy.hashes.removeAt(i);
-    updateNode(node, &copy);
-    refreshNodeLinks(node);
+    if (!deleteToDust(copy.path, name, settingString(DUST_PATH), dustPath)) return false;
+    GroupFileList<FeatureAvgHash>(copy.files, copy.hashes).take(name);
+    storeEditedIn(node, copy);
     return true;
 }
 
 bool DataAvgHashGroup::restoreFile(NodeAvgHashGroup *node, const QString &dustPath, QString &name) {
+    if (!node) return false;
     QMutexLocker lock(&avgHashMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
-    QString target = copy.path + QLatin1Char('/') + name;
-    QDir().mkpath(parentOfPath(target));
-    if (!moveToFreeName(dustPath, target)) return false;
-    name = QDir(copy.path).relativeFilePath(target);
-    fullHashesIn(copy);
-    QMap<QString, FeatureAvgHash> m = listsByName(copy);
-    m.insert(name, hashOfFile(target));
-    setSortedLists(copy, m);
-    updateNode(node, &copy);
-    refreshNodeLinks(node);
+    fullHashesIn(copy); // reads the files under their present names
+    if (!restoreFromDust(copy.path, dustPath, name)) return false;
+    GroupFileList<FeatureAvgHash>(copy.files, copy.hashes)
+        .add(name, hashOfFile(copy.path + QLatin1Char('/') + name));
+    storeEditedIn(node, copy);
     return true;
 }
 
-void DataAvgHashGroup::moveFilesBetweenGroups(NodeAvgHashGroup *source, NodeAvgHashGroup *target,
+bool DataAvgHashGroup::moveFilesBetweenGroups(NodeAvgHashGroup *source, NodeAvgHashGroup *target,
                                               const QStringList &names, QStringList &targetNames) {
+    if (!source || !target || source == target) return false;
     QMutexLocker lock(&avgHashMutex);
     NodeAvgHashGroup S, T;
     copyNode(source, &S);
     copyNode(target, &T);
+    // Only files of the source group move: the undo moves the reported names back.
+    for (const QString &n : names)
+        if (!S.files.contains(n)) return false;
     fullHashesIn(S);
     fullHashesIn(T);
-    for (int i = 0; i < names.size() && i < targetNames.size(); ++i) {
-        QString dest = T.path + QLatin1Char('/') + targetNames[i];
-        QDir().mkpath(parentOfPath(dest));
-        moveToFreeName(S.path + QLatin1Char('/') + names[i], dest);
-        targetNames[i] = QDir(T.path).relativeFilePath(dest);
+    if (!moveBetweenGroups(S.path, T.path, names, targetNames)) return false;
+    GroupFileList<FeatureAvgHash> from(S.files, S.hashes), to(T.files, T.hashes);
+    for (int i = 0; i < names.size(); ++i) {
         FeatureAvgHash h;
-        const int k = int(S.files.indexOf(names[i]));
-        if (k >= 0) {
-            S.files.removeAt(k);
-            if (k < S.hashes.size()) h = S.hashes.takeAt(k);
-        }
-        T.files.append(targetNames[i]);
-        T.hashes.append(h);
+        if (!from.take(names[i], &h)) h = hashOfFile(T.path + QLatin1Char('/') + targetNames[i]);
+        to.add(targetNames[i], h);
     }
-    setSortedLists(T, listsByName(T));
+    {
+        QMutexLocker dl(&mutex);
+        bEdit = true;
+    }
     updateNode(source, &S);
     updateNode(target, &T);
     refreshNodeLinks(source);
     refreshNodeLinks(target);
+    return true;
+}
+
+void DataAvgHashGroup::storeEditedIn(NodeAvgHashGroup *node, NodeAvgHashGroup &copy) {
+    {
+        QMutexLocker dl(&mutex);
+        bEdit = true;
+    }
+    updateNode(node, &copy);
+    refreshNodeLinks(node);
 }

@@ -57,14 +57,15 @@ public:
     // Re-files the group in the tree; when its place changed its edges are rebuilt from a
     // neighbour search (only pairs with a matched fraction above 0), else only re-scored.
     void refreshNodeLinks(NodeAvgHashGroup *node);
-    // File edits of folder groups; files and hashes stay parallel and sorted by name, and the
-    // changed groups are relinked. Renames one file (toName out: relative to the group); false
-    // when the move failed (an existing target is never replaced).
+    // File edits of folder groups (disk and list halves in GroupFileEdits.h); files and hashes
+    // stay parallel and sorted by name, and the changed groups are relinked. Each returns false,
+    // leaving disk and graph as they were, when a name is unsafe or a move fails. Renames one
+    // file (toName out: relative to the group); an existing target is never replaced.
     bool renameFile(NodeAvgHashGroup *node, const QString &fromName, QString &toName);
     // Renames many files at once (names may be swapped among them); toNames returns the names used.
-    void renameFileList(NodeAvgHashGroup *node, const QStringList &fromNames, QStringList &toNames);
-    // Moves files into another group folder; targetNames in: wanted, out: used.
-    void moveFilesBetweenGroups(NodeAvgHashGroup *source, NodeAvgHashGroup *target, const QStringList &names,
+    bool renameFileList(NodeAvgHashGroup *node, const QStringList &fromNames, QStringList &toNames);
+    // Moves files of the group into another group folder; targetNames in: wanted, out: used.
+    bool moveFilesBetweenGroups(NodeAvgHashGroup *source, NodeAvgHashGroup *target, const QStringList &names,
                                 QStringList &targetNames);
     // Moves one file of the group to the dust folder; dustPath returns where it went.
     bool deleteFile(NodeAvgHashGroup *node, const QString &name, QString &dustPath);
@@ -75,6 +76,8 @@ public:
 
 protected:
     const char *debugName() const override { return "DataAvgHashGroup"; }
+    // Marks the graph edited, stores a file edit's copy and relinks the group. avgHashMutex held.
+    void storeEditedIn(NodeAvgHashGroup *node, NodeAvgHashGroup &copy);
     bool clearEmptiesCache() const override { return false; }
     bool edgeEndsCheckPaths() const override { return false; }
     void enterTree(Node *node) override;

@@ -3,6 +3,7 @@
 #include "AuxFile.h"
 #include "AuxSys.h"
 #include "AuxZip.h"
+#include "GroupFileEdits.h"
 #include "ImgFeatureAvgHash.h"
 
 #include <QDir>
@@ -81,6 +82,8 @@ void NodeAvgHashGroup::read(QDataStream &in) {
         hashes.append(h);
     }
     in >> level >> bDir;
+    // A damaged or crafted file may name files outside the folder; edits must never reach them.
+    if (bDir) dropUnsafeGroupNames(files, hashes);
 }
 
 void NodeAvgHashGroup::write(QDataStream &out) const {

@@ -5,6 +5,7 @@
 #include "AuxFile.h"
 #include "AuxHash.h"
 #include "AuxZip.h"
+#include "GroupFileEdits.h"
 #include "GroupMd5List.h"
 #include "NodeUtil.h"
 
@@ -423,178 +424,83 @@ void DataBinGroup::makeParallelIn(NodeBinGroup *node) {
     if (copy.lMd5.size() == copy.lFileName.size()) updateNode(node, &copy);
 }
 
-namespace {
-// Rebuilds names and digests sorted by name, digests following their names.
-void sortLists(QStringList &names, QList<QByteArray> &md5s) {
-    QMap<QString, QByteArray> m;
-    for (int i = 0; i < names.size(); ++i)
-        m.insert(names[i], i < md5s.size() ? md5s[i] : QByteArray());
-    names = m.keys();
-    md5s = m.values();
-}
-} // namespace
-
-void DataBinGroup::storeSortedIn(Node *node, NodeBinGroup &copy, bool parallel) {
-    if (parallel)
-        sortLists(copy.lFileName, copy.lMd5);
-    else
-        copy.lFileName.sort();
+void DataBinGroup::storeSortedIn(Node *node, NodeBinGroup &copy) {
+    GroupFileList<QByteArray>(copy.lFileName, copy.lMd5).sort();
     updateNode(node, &copy);
     refreshNodeLinks(static_cast<NodeBinGroup *>(node));
 }
 
 bool DataBinGroup::renameFile(NodeBinGroup *node, const QString &oldName, QString &newName) {
-    if (!node || !isSafeGroupName(oldName) || !isSafeGroupName(newName)) return false;
+    if (!node) return false;
     QMutexLocker lock(&binMutex);
     makeParallelIn(node);
     NodeBinGroup copy;
     Data::copyNode(node, &copy);
-    const QString source = copy.path + "/" + oldName;
-    const QString target = copy.path + "/" + newName;
-    const bool ok = !pathTaken(target) && moveDir(source, target);
-    newName = QDir(copy.path).relativeFilePath(target);
-    if (!ok) return false;
-    const int i = int(copy.lFileName.indexOf(oldName));
-    const bool parallel = copy.lFileName.size() == copy.lMd5.size();
-    QByteArray digest = i >= 0 && parallel ? copy.lMd5[i] : QByteArray();
-    if (i >= 0) {
-        copy.lFileName.removeAt(i);
-        if (parallel) copy.lMd5.removeAt(i);
-    }
-    copy.lFileName.append(newName);
-    if (parallel) copy.lMd5.append(digest);
-    storeSortedIn(node, copy, parallel);
+    if (!renameInGroup(copy.path, oldName, newName)) return false;
+    GroupFileList<QByteArray>(copy.lFileName, copy.lMd5).rename({oldName}, {newName});
+    storeSortedIn(node, copy);
     return true;
 }
 
 bool DataBinGroup::renameFileList(NodeBinGroup *node, const QStringList &fromNames, QStringList &toNames) {
-    if (!node || fromNames.size() != toNames.size()) return false;
-    for (int i = 0; i < fromNames.size(); ++i)
-        if (!isSafeGroupName(fromNames[i]) || !isSafeGroupName(toNames[i])) return false;
+    if (!node) return false;
     QMutexLocker lock(&binMutex);
     makeParallelIn(node);
     NodeBinGroup copy;
     Data::copyNode(node, &copy);
-    const QString dir = copy.path + "/";
-    const int n = int(fromNames.size());
-    // Temporary names collide with no name of the batch and with nothing on disk.
-    QStringList tmp;
-    for (int i = 0; i < n; ++i) {
-        QString t = toNames[i];
-        do
-            t += "_";
-        while (fromNames.contains(t) || toNames.contains(t) || tmp.contains(t) || pathTaken(dir + t));
-        tmp.append(t);
-    }
-    // Pass 1: every file to its temporary name; any failure rolls the batch back.
-    for (int i = 0; i < n; ++i) {
-        if (!moveDir(dir + fromNames[i], dir + tmp[i])) {
-            for (int k = i - 1; k >= 0; --k)
-                moveDir(dir + tmp[k], dir + fromNames[k]);
-            return false;
-        }
-    }
-    // Pass 2: temporary name to the wanted (or a free numbered) name.
-    QStringList used = toNames;
-    for (int i = 0; i < n; ++i) {
-        QString target = dir + toNames[i];
-        if (!moveToFreeName(dir + tmp[i], target)) {
-            for (int k = i - 1; k >= 0; --k)
-                moveDir(dir + used[k], dir + tmp[k]);
-            for (int k = n - 1; k >= 0; --k)
-                moveDir(dir + tmp[k], dir + fromNames[k]);
-            return false;
-        }
-        used[i] = QDir(copy.path).relativeFilePath(target);
-    }
-    toNames = used;
-    const bool parallel = copy.lFileName.size() == copy.lMd5.size();
-    QStringList names;
-    for (const QString &f : copy.lFileName) {
-        const int c = int(fromNames.indexOf(f));
-        names.append(c >= 0 ? toNames[c] : f);
-    }
-    copy.lFileName = names;
-    storeSortedIn(node, copy, parallel);
+    if (!renameListInGroup(copy.path, fromNames, toNames)) return false;
+    GroupFileList<QByteArray>(copy.lFileName, copy.lMd5).rename(fromNames, toNames);
+    storeSortedIn(node, copy);
     return true;
 }
 
 bool DataBinGroup::deleteFile(NodeBinGroup *node, const QString &name, QString &dustPath) {
-    if (!node || !isSafeGroupName(name)) return false;
+    if (!node) return false;
     QMutexLocker lock(&binMutex);
     makeParallelIn(node);
     NodeBinGroup copy;
     Data::copyNode(node, &copy);
-    const int i = int(copy.lFileName.indexOf(name));
-    if (i < 0) return false;
-    QString target = settingString(DUST_PATH) + "/" + lastNameOfPath(name);
-    const bool ok = moveToFreeName(copy.path + "/" + name, target);
-    dustPath = target;
-    if (!ok) return false;
-    copy.lFileName.removeAt(i);
-    if (i < copy.lMd5.size()) copy.lMd5.removeAt(i);
+    if (!copy.lFileName.contains(name)) return false;
+    if (!deleteToDust(copy.path, name, settingString(DUST_PATH), dustPath)) return false;
+    GroupFileList<QByteArray>(copy.lFileName, copy.lMd5).take(name);
     updateNode(node, &copy);
     refreshNodeLinks(node);
     return true;
 }
 
 bool DataBinGroup::restoreFile(NodeBinGroup *node, const QString &dustPath, QString &name) {
-    if (!node || !isSafeGroupName(name)) return false;
+    if (!node) return false;
     QMutexLocker lock(&binMutex);
     NodeBinGroup copy;
     Data::copyNode(node, &copy);
-    QString target = copy.path + "/" + name;
-    if (!moveToFreeName(dustPath, target)) return false;
-    name = QDir(copy.path).relativeFilePath(target);
-    const bool parallel = copy.lFileName.size() == copy.lMd5.size();
-    copy.lFileName.append(name);
-    if (parallel) copy.lMd5.append(AuxFile::md5(target, -1));
-    storeSortedIn(node, copy, parallel);
+    if (!restoreFromDust(copy.path, dustPath, name)) return false;
+    GroupFileList<QByteArray>(copy.lFileName, copy.lMd5)
+        .add(name, AuxFile::md5(copy.path + "/" + name, -1));
+    storeSortedIn(node, copy);
     return true;
 }
 
 bool DataBinGroup::moveFilesBetweenGroups(NodeBinGroup *source, NodeBinGroup *target,
                                           const QStringList &names, QStringList &targetNames) {
-    if (!source || !target || names.size() != targetNames.size()) return false;
-    for (int i = 0; i < names.size(); ++i)
-        if (!isSafeGroupName(names[i]) || !isSafeGroupName(targetNames[i])) return false;
+    if (!source || !target || source == target) return false;
     QMutexLocker lock(&binMutex);
     makeParallelIn(source);
     makeParallelIn(target);
     NodeBinGroup S, T;
     Data::copyNode(source, &S);
     Data::copyNode(target, &T);
-    const bool sPar = S.lFileName.size() == S.lMd5.size();
-    const bool tPar = T.lFileName.size() == T.lMd5.size();
-    // Every name must be a file of the source group, each once: the undo moves the reported
-    // names back, so a name that was not moved must not be reported.
-    for (int i = 0; i < names.size(); ++i)
-        if (!S.lFileName.contains(names[i]) || names.indexOf(names[i]) != i) return false;
-    // Disk first; a failed move takes the moves made so far back and changes nothing.
-    QStringList used;
+    // Every name must be a file of the source group: the undo moves the reported names back, so
+    // a name that was not moved must not be reported.
+    for (const QString &n : names)
+        if (!S.lFileName.contains(n)) return false;
+    if (!moveBetweenGroups(S.path, T.path, names, targetNames)) return false;
+    GroupFileList<QByteArray> from(S.lFileName, S.lMd5), to(T.lFileName, T.lMd5);
     for (int i = 0; i < names.size(); ++i) {
-        QString dest = T.path + "/" + targetNames[i];
-        if (!moveToFreeName(S.path + "/" + names[i], dest)) {
-            for (int k = i - 1; k >= 0; --k)
-                moveFile(T.path + "/" + used[k], S.path + "/" + names[k]);
-            return false;
-        }
-        used.append(QDir(T.path).relativeFilePath(dest));
+        QByteArray digest;
+        if (!from.take(names[i], &digest) || digest.isEmpty())
+            digest = AuxFile::md5(T.path + "/" + targetNames[i], -1);
+        to.add(targetNames[i], digest);
     }
-    targetNames = used;
-    for (int i = 0; i < names.size(); ++i) {
-        const int k = int(S.lFileName.indexOf(names[i]));
-        const QByteArray digest =
-            sPar && k < S.lMd5.size() ? S.lMd5[k] : AuxFile::md5(T.path + "/" + used[i], -1);
-        S.lFileName.removeAt(k);
-        if (sPar && k < S.lMd5.size()) S.lMd5.removeAt(k);
-        T.lFileName.append(used[i]);
-        if (tPar) T.lMd5.append(digest);
-    }
-    if (tPar)
-        sortLists(T.lFileName, T.lMd5);
-    else
-        T.lFileName.sort();
     updateNode(source, &S);
     updateNode(target, &T);
     refreshNodeLinks(source);

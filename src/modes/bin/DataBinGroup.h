@@ -36,8 +36,9 @@ public:
     bool containsMd5(const QByteArray &digest, Node *node);
     void removeMd5(const QByteArray &digest, Node *node);
 
-    // Group edits. Each returns false (and leaves disk and graph as they were) when it could
-    // not be done; names are relative to the group folder and must stay inside it.
+    // Group edits (disk and list halves in GroupFileEdits.h). Each returns false (and leaves disk
+    // and graph as they were) when it could not be done; names are relative to the group folder
+    // and must stay inside it.
     bool renameGroupPath(NodeBinGroup *node, QString &newPath);
     bool deleteNode(NodeBinGroup *node, QString &dustPath);
     bool deleteNodeQuiet(NodeBinGroup *node);
@@ -62,7 +63,7 @@ private:
     void makeParallelIn(NodeBinGroup *node);
     // Stores a file edit's lists sorted by name (digests following their names when the lists
     // are parallel) and relinks the group. binMutex held.
-    void storeSortedIn(Node *node, NodeBinGroup &copy, bool parallel);
+    void storeSortedIn(Node *node, NodeBinGroup &copy);
 };
 
 // The digest list and relative names of a group path as the pipelines build them.

@@ -51,15 +51,6 @@ void groupMd5ListOfZip(const QList<FileData> &members, QList<QByteArray> *out, i
         out->append(md5OfBytes(members[i].data));
 }
 
-bool isSafeGroupName(const QString &name) {
-    if (name.isEmpty() || name.contains(QLatin1Char('\\')) || QDir::isAbsolutePath(name)) return false;
-    if (name.size() > 1 && name[1] == QLatin1Char(':')) return false;
-    for (const QString &part : name.split(QLatin1Char('/')))
-        if (part == QLatin1String("..")) return false;
-    const QString clean = QDir::cleanPath(name);
-    return !clean.isEmpty() && clean != QLatin1String(".") && !clean.startsWith(QLatin1String("../"));
-}
-
 QList<QByteArray> groupMd5ListOfGroup(const QString &path, const QStringList &names, bool dir, int type) {
     QList<QByteArray> md5s;
     if (dir) {

@@ -3,6 +3,7 @@
 // value: 1 the first image, 2 the first two and the last two images, 3 every image; any other
 // value chooses nothing. An entry is empty when its file cannot be read.
 #include "AuxZip.h"
+#include "GroupFileEdits.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,5 +28,3 @@ inline void groupMd5ListOfZip(const QList<FileData> &members, QList<QByteArray> 
 // The list of a folder's named files (dir true) or of the members of the zip archive at path;
 // empty for anything else.
 QList<QByteArray> groupMd5ListOfGroup(const QString &path, const QStringList &names, bool dir, int type);
-// A group member name stays inside its group folder: relative, no "..", not empty.
-bool isSafeGroupName(const QString &name);

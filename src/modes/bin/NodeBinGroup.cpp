@@ -2,6 +2,7 @@
 
 #include "AuxSys.h"
 #include "DataFile.h"
+#include "GroupFileEdits.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,6 +66,8 @@ void NodeBinGroup::read(QDataStream &in) {
     readBoundedList(in, lFileName);
     readBoundedList(in, lMd5);
     in >> bDir;
+    // A damaged or crafted file may name files outside the folder; edits must never reach them.
+    if (bDir) dropUnsafeGroupNames(lFileName, lMd5);
 }
 
 void NodeBinGroup::write(QDataStream &out) const {
