@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QDir>
 #include <QDirIterator>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -47,5 +48,21 @@ inline QStringList treeOf(const QString &root) {
     out.sort();
     return out;
 }
+
+// A drop with a chosen proposed action (the offscreen platform proposes none by itself).
+class ProposedDrop : public QDropEvent {
+public:
+    ProposedDrop(const QMimeData *data, Qt::DropAction proposed, Type type = Drop)
+        : QDropEvent(QPointF(5, 5), proposed, data, Qt::LeftButton, Qt::NoModifier, type) {
+        m_defaultAction = proposed;
+    }
+    // Delivered straight to the widget's own handler (the application's drop routing wants a drag in
+    // progress).
+    bool deliverTo(QObject *widget) {
+        setAccepted(false);
+        widget->event(this);
+        return isAccepted();
+    }
+};
 
 } // namespace testutil

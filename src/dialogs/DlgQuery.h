@@ -1,0 +1,80 @@
+#pragma once
+// The query list: image files (or whole folders of them) to look up in the current result. Rows appear
+// at once; folders are listed and thumbnails decoded by workers. Row i always shows entry i of the list
+// (no sorting, rows only appended, a path leaves list and table together, a path is listed once).
+#include <QDialog>
+#include <QStringList>
+
+#include <memory>
+
+class QAbstractButton;
+class QCheckBox;
+class QDialogButtonBox;
+class QPushButton;
+class QTableWidget;
+class JobThread;
+class ThreadFrmImage;
+
+class DlgQuery : public QDialog {
+    Q_OBJECT
+public:
+    static DlgQuery *getInstance();
+    static bool hasInstance();
+    static void deleteInstance();
+
+    void addQueryPath(const QString &path);
+    void removeQueryPath(const QString &path);
+    void removeAllQueryPath();
+    void removeMissingQueryPath();
+
+    QStringList queryPaths() const { return lQueryPath; }
+    QStringList selectedQueryPaths() const;
+    QTableWidget *tableWidget() const { return table; }
+    // Table state text: visual positions of columns 0..2, "//", their widths.
+    QString tableState() const;
+    void applyTableState(const QString &state);
+
+signals:
+    void sig_search(QStringList paths);
+    // A folder's files have been added (or found all listed).
+    void sigFilled();
+
+private slots:
+    void on_chkThumbnail_stateChanged(int state);
+    void on_btnAdd_clicked(bool checked = false);
+    void on_btnRemove_clicked(bool checked = false);
+    void on_btnAllRemove_clicked(bool checked = false);
+    void on_btnSearch_clicked(bool checked = false);
+    void on_buttonBox_clicked(QAbstractButton *button);
+    void slotThumbnail(const QString &key, const QImage &image);
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+
+private:
+    DlgQuery();
+    ~DlgQuery() override;
+
+    void buildForm();
+    void loadDlgState();
+    void saveDlgState();
+    void appendRow(const QString &path);
+    void requestThumbnail(const QString &path);
+    void reloadThumbnails();
+    void addListedFiles(const QStringList &files);
+
+    QCheckBox *chkThumbnail = nullptr;
+    QTableWidget *table = nullptr;
+    QPushButton *btnAdd = nullptr, *btnRemove = nullptr, *btnAllRemove = nullptr, *btnSearch = nullptr;
+    QDialogButtonBox *buttonBox = nullptr;
+
+    QStringList lQueryPath;
+    ThreadFrmImage *loader = nullptr;
+    std::unique_ptr<JobThread> lister;
+};
