@@ -533,7 +533,7 @@ void TestConvert::stagePriority_data() {
 void TestConvert::stagePriority() {
     QFETCH(int, setting);
     QFETCH(int, priority);
-    QCOMPARE(ThreadDataTr::stagePriority(setting), priority);
+    QCOMPARE(int(priorityOfSetting(setting)), priority);
     // Any value runs a conversion to its end.
     AppSettings::instance()->setInt(THREAD_PRIORITY, setting);
     Md5Data src;

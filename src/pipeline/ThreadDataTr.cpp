@@ -1,8 +1,6 @@
 #include "ThreadDataTr.h"
 
 #include "AppSettings.h"
-#include "AuxFile.h"
-#include "AuxZip.h"
 #include "Data.h"
 #include "Edge.h"
 #include "Node.h"
@@ -14,9 +12,6 @@
 #include <QPair>
 #include <QSet>
 
-
-StopFlag ThreadDataTr::bStop{false};
-
 namespace {
 
 std::atomic<ThreadDataTr::NodeMaker> g_nodeMaker{nullptr};
@@ -25,15 +20,6 @@ std::atomic<ThreadDataTr::NodeMaker> g_nodeMaker{nullptr};
 constexpr int kWaitStepMs = 50;
 // A graph that never reports its new item must not hang the conversion.
 constexpr int kWaitLimitMs = 10000;
-
-template <class Pred> bool waitUntil(Pred pred) {
-    QDeadlineTimer deadline(kWaitLimitMs);
-    while (!pred()) {
-        if (ThreadDataTr::isStopped() || deadline.hasExpired()) return false;
-        QThread::msleep(kWaitStepMs);
-    }
-    return true;
-}
 
 // Whether anything is at the node's path, read through the graph so that its lock is held.
 bool nodeFileExists(Data *data, Node *node) {
@@ -55,18 +41,18 @@ Node *copyOfNode(Data *data, Node *node) {
 
 } // namespace
 
-ThreadDataTr::ThreadDataTr(Data *source, Data *target) : QThread(nullptr), source(source), target(target) {
-    // The signals cross to the GUI thread as queued calls.
-    qRegisterMetaType<Edge *>("Edge*");
-    qRegisterMetaType<Node *>("Node*");
-}
+ThreadDataTr::ThreadDataTr(Data *source, Data *target)
+    : JobClass("src\\ThreadDataTr"), source(source), target(target) {}
 
-ThreadDataTr::~ThreadDataTr() {
-    if (isRunning()) {
-        bStop.store(true);
-        wait();
+ThreadDataTr::~ThreadDataTr() = default;
+
+template <class Pred> bool ThreadDataTr::waitUntil(Pred pred) {
+    QDeadlineTimer deadline(kWaitLimitMs);
+    while (!pred()) {
+        if (isStopping() || deadline.hasExpired()) return false;
+        QThread::msleep(kWaitStepMs);
     }
-    qDeleteAll(lRemoved);
+    return true;
 }
 
 void ThreadDataTr::setNodeMaker(NodeMaker maker) {
@@ -87,131 +73,78 @@ Node *ThreadDataTr::defaultNodeForTarget(Data *source, Data *target, Node *node)
     return target->newNodeOfPath(node->path);
 }
 
-int ThreadDataTr::stagePriority(int setting) {
-    return unsigned(setting) > 7u ? 2 : setting;
-}
-
-void ThreadDataTr::slotStop() {
-    bStop.store(true);
-}
-
-void ThreadDataTr::progressReset(int maximum) {
-    QMutexLocker lock(&mutex);
-    nProgVal = 0;
-    nProgMax = maximum;
-    emit sig_progVal(0);
-    emit sig_progRange(0, maximum);
-}
-
-void ThreadDataTr::progressStep() {
-    QMutexLocker lock(&mutex);
-    ++nProgVal;
-    emit sig_progVal(nProgVal);
-}
-
-int ThreadDataTr::progressValue() const {
-    QMutexLocker lock(&mutex);
-    return nProgVal;
-}
-
-int ThreadDataTr::progressMaximum() const {
-    QMutexLocker lock(&mutex);
-    return nProgMax;
-}
-
-void ThreadDataTr::keepRemovedNode(Node *node) {
-    QMutexLocker lock(&mutex);
-    lRemoved << node;
-}
-
 void ThreadDataTr::run() {
-    bStop.store(false);
     if (!source || !target) return;
     target->setDirBase(source->dirBase());
-    if (bStop.load()) return;
+    if (isStopping()) return;
 
     const int edgeCapacity = settingInt(THREAD_BUFSIZE_REEDGE);
-    runPhase<_TDATA_TR_ToData2ToEdge, _TDATA_TR_ToEdge2ToNode, Edge *>(edgeCapacity, target, target, target);
-    if (bStop.load()) return;
-    runPhase<_TDATA_TR_Data2Edge, _TDATA_TR_Edge2Edge, Edge *>(edgeCapacity, source, source, target);
-    if (bStop.load()) return;
-    runPhase<_TDATA_TR_Data2Node, _TDATA_TR_Node2Node, Node *>(settingInt(THREAD_BUFSIZE_DATATR), source,
-                                                               source, target);
-}
-
-template <class Producer, class Consumer, class Item>
-void ThreadDataTr::runPhase(int capacity, Data *prodData, Data *consData, Data *consOther) {
-    PipeChannel<Item> channel(capacity);
-    StageStatus consumerOut(STAGE_IDLE);
-    Producer producer(&channel, nullptr, prodData, consOther, this);
-    Consumer consumer(&channel, &consumerOut, consData, consOther, this);
-    producer.start(QThread::InheritPriority);
-    consumer.start(QThread::InheritPriority);
-    const int priority = stagePriority(settingInt(THREAD_PRIORITY));
-    // Inherit (7) is no priority a running thread can be given; it keeps what it has.
-    if (priority != QThread::InheritPriority) {
-        for (QThread *t : {static_cast<QThread *>(&producer), static_cast<QThread *>(&consumer)})
-            if (t->isRunning()) t->setPriority(QThread::Priority(priority));
-    }
-    producer.wait();
-    consumer.wait();
+    runTwoStages<Edge *>(
+        edgeCapacity, __LINE__, [this](PipeChannel<Edge *> &ch) { stageToData2ToEdge(ch); }, __LINE__,
+        [this](PipeChannel<Edge *> &ch) { stageToEdge2ToNode(ch); });
+    if (isStopping()) return;
+    runTwoStages<Edge *>(
+        edgeCapacity, __LINE__, [this](PipeChannel<Edge *> &ch) { stageData2Edge(ch); }, __LINE__,
+        [this](PipeChannel<Edge *> &ch) { stageEdge2Edge(ch); });
+    if (isStopping()) return;
+    runTwoStages<Node *>(
+        settingInt(THREAD_BUFSIZE_DATATR), __LINE__, [this](PipeChannel<Node *> &ch) { stageData2Node(ch); },
+        __LINE__, [this](PipeChannel<Node *> &ch) { stageNode2Node(ch); });
 }
 
 // Phase 1 ---------------------------------------------------------------------------------------
 
-void _TDATA_TR_ToData2ToEdge::run() {
+void ThreadDataTr::stageToData2ToEdge(PipeChannel<Edge *> &ch) {
     // A copy of the list: the consumer removes edges of this graph while the walk goes on.
-    const QList<Edge *> list = data->edges(0);
-    ctrl->progressReset(int(list.size()));
+    const QList<Edge *> list = target->edges(0);
+    progressSet(0, int(list.size()));
     for (Edge *e : list) {
-        if (ThreadDataTr::isStopped()) break;
-        if (!Pipe::handOn(*ch, e, ThreadDataTr::bStop)) break;
+        if (isStopping()) break;
+        if (!Pipe::handOn(ch, e, *pStop)) break;
     }
-    Pipe::endProducer(*ch, ThreadDataTr::bStop);
+    Pipe::endProducer(ch, *pStop);
 }
 
-void _TDATA_TR_ToEdge2ToNode::run() {
-    Pipe::consumeSingle(*ch, ThreadDataTr::bStop, [this](Edge *e) {
+void ThreadDataTr::stageToEdge2ToNode(PipeChannel<Edge *> &ch) {
+    Pipe::consumeSingle(ch, *pStop, [this](Edge *e) {
         // The edge may be gone with a node removed before; its pointer is only compared then.
-        if (e && data->hasEdge_lock(e, 0)) {
+        if (e && target->hasEdge_lock(e, 0)) {
             QList<Node *> nodes;
-            data->nodesOfEdge(e, nodes, 1);
+            target->nodesOfEdge(e, nodes, 1);
             for (Node *n : std::as_const(nodes)) {
-                if (!data->hasNode_lock(n, 0) || nodeFileExists(data, n)) continue;
-                data->removeNode(n);
-                ctrl->keepRemovedNode(n);
-                emit ctrl->sig_deleteNode(n);
+                if (!target->hasNode_lock(n, 0) || nodeFileExists(target, n)) continue;
+                target->removeNode(n);
+                retire(n);
+                emit sig_deleteNode(n);
             }
-            out->set(STAGE_HANDING_ON);
         }
-        ctrl->progressStep();
+        progressStep();
     });
-    out->set(STAGE_FINISHED);
 }
 
 // Phase 2 ---------------------------------------------------------------------------------------
 
-void _TDATA_TR_Data2Edge::run() {
+void ThreadDataTr::stageData2Edge(PipeChannel<Edge *> &ch) {
     const unsigned levelDef = unsigned(settingInt(EDGE_LEVEL_DEF));
-    const int count = data->edgeCount(0);
-    ctrl->progressReset(count);
+    const int count = source->edgeCount(0);
+    progressSet(0, count);
     for (int i = 0; i < count; ++i) {
-        if (ThreadDataTr::isStopped()) break;
-        Edge *e = data->edgeAt(i, 0);
+        if (isStopping()) break;
+        Edge *e = source->edgeAt(i, 0);
         if (e && unsigned(quint8(e->level)) > levelDef) {
-            if (!Pipe::handOn(*ch, e, ThreadDataTr::bStop)) break;
+            if (!Pipe::handOn(ch, e, *pStop)) break;
         } else {
-            ctrl->progressStep();
+            progressStep();
         }
     }
-    Pipe::endProducer(*ch, ThreadDataTr::bStop);
+    Pipe::endProducer(ch, *pStop);
 }
 
-void _TDATA_TR_Edge2Edge::run() {
-    Data *src = data;
-    Data *dst = other;
-    const ThreadDataTr::NodeMaker makeNode = ThreadDataTr::nodeMaker();
-    Pipe::consumeSingle(*ch, ThreadDataTr::bStop, [&](Edge *e) {
+void ThreadDataTr::stageEdge2Edge(PipeChannel<Edge *> &ch) {
+    Data *src = source;
+    Data *dst = target;
+    const NodeMaker makeNode = nodeMaker();
+    Pipe::consumeSingle(ch, *pStop, [&](Edge *e) {
         QList<Node *> nodes;
         if (e) src->nodesOfEdge(e, nodes, 1);
         QList<Node *> targets;
@@ -244,48 +177,46 @@ void _TDATA_TR_Edge2Edge::run() {
                     te->level = e->level;
                 }
                 if (isNew)
-                    emit ctrl->sig_newEdge(te);
+                    emit sig_newEdge(te);
                 else
-                    emit ctrl->sig_updateEdge(te);
-                out->set(STAGE_HANDING_ON);
+                    emit sig_updateEdge(te);
             }
         }
-        ctrl->progressStep();
+        progressStep();
     });
-    out->set(STAGE_FINISHED);
 }
 
 // Phase 3 ---------------------------------------------------------------------------------------
 
-void _TDATA_TR_Data2Node::run() {
-    ctrl->progressReset(data->nodeCount(0));
+void ThreadDataTr::stageData2Node(PipeChannel<Node *> &ch) {
+    progressSet(0, source->nodeCount(0));
     int i = 0;
-    while (!ThreadDataTr::isStopped()) {
-        Node *n = data->nodeAt(i, 0);
+    while (!isStopping()) {
+        Node *n = source->nodeAt(i, 0);
         if (!n) break;
-        if (nodeFileExists(data, n)) {
-            if (!Pipe::handOn(*ch, n, ThreadDataTr::bStop)) break;
+        if (nodeFileExists(source, n)) {
+            if (!Pipe::handOn(ch, n, *pStop)) break;
             ++i;
         } else {
             // The next node now stands at the same index.
-            data->removeNode(n);
-            ctrl->keepRemovedNode(n);
-            emit ctrl->sig_deleteSourceNode(n);
-            ctrl->progressStep();
+            source->removeNode(n);
+            retire(n);
+            emit sig_deleteSourceNode(n);
+            progressStep();
         }
     }
-    Pipe::endProducer(*ch, ThreadDataTr::bStop);
+    Pipe::endProducer(ch, *pStop);
 }
 
-void _TDATA_TR_Node2Node::run() {
-    Data *src = data;
-    Data *dst = other;
+void ThreadDataTr::stageNode2Node(PipeChannel<Node *> &ch) {
+    Data *src = source;
+    Data *dst = target;
     const int compType = settingInt(COMP_TYPE);
-    const ThreadDataTr::NodeMaker makeNode = ThreadDataTr::nodeMaker();
+    const NodeMaker makeNode = nodeMaker();
     QSet<QPair<Node *, Node *>> tested;
-    Pipe::consumeSingle(*ch, ThreadDataTr::bStop, [&](Node *n) {
+    Pipe::consumeSingle(ch, *pStop, [&](Node *n) {
         if (!n) {
-            ctrl->progressStep();
+            progressStep();
             return;
         }
         Node *copy = copyOfNode(src, n);
@@ -309,7 +240,7 @@ void _TDATA_TR_Node2Node::run() {
         if (t) {
             const QList<Node *> candidates = dst->candidateNodes(t, compType);
             for (Node *c : candidates) {
-                if (ThreadDataTr::isStopped()) break;
+                if (isStopping()) break;
                 if (!c || c == t || !nodeFileExists(dst, c)) continue;
                 QPair<Node *, Node *> pair = std::less<Node *>()(t, c) ? qMakePair(t, c) : qMakePair(c, t);
                 if (tested.contains(pair)) continue;
@@ -319,13 +250,11 @@ void _TDATA_TR_Node2Node::run() {
                 if (dst->edgeBetween(pair.first, pair.second, 0)) continue;
                 Edge *e = dst->newEdge(pair.first, pair.second, false);
                 if (e && waitUntil([&] { return dst->hasEdge_lock(e, 0); })) {
-                    emit ctrl->sig_newEdge(e);
-                    out->set(STAGE_HANDING_ON);
-                }
+                    emit sig_newEdge(e);
+                    }
             }
         }
         delete copy;
-        ctrl->progressStep();
+        progressStep();
     });
-    out->set(STAGE_FINISHED);
 }

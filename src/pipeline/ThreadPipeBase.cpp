@@ -17,12 +17,6 @@
 #include <map>
 #include <memory>
 
-QThread::Priority pipelinePriority() {
-    int p = settingInt(THREAD_PRIORITY);
-    if (unsigned(p) > 7u) p = 2;
-    return QThread::Priority(p);
-}
-
 QString commonBaseOf(const QStringList &paths) {
     if (paths.isEmpty()) return {};
     QStringList common = paths.first().split(QLatin1Char('/'));
@@ -36,38 +30,10 @@ QString commonBaseOf(const QStringList &paths) {
     return common.join(QLatin1Char('/'));
 }
 
-ThreadPipeBase::ThreadPipeBase(Data *d, const QStringList &t, bool reTarget, StopFlag *stop, const char *src)
-    : data(d), targets(t), bReTarget(reTarget), pStop(stop), srcName(src) {}
+ThreadPipeBase::ThreadPipeBase(Data *d, const QStringList &t, bool reTarget, const char *src)
+    : ComputeJob(src), data(d), targets(t), bReTarget(reTarget) {}
 
-ThreadPipeBase::~ThreadPipeBase() {
-    // The caller deletes the controller after finished(): every queued signal of the run,
-    // sig_deleteNode included, has been delivered by then.
-    qDeleteAll(lRetiredNodes);
-}
-
-void ThreadPipeBase::incProgress() {
-    QMutexLocker lock(&mutex);
-    ++iprog;
-    emit sig_progVal(iprog);
-}
-
-void ThreadPipeBase::addProgressMax(int n) {
-    QMutexLocker lock(&mutex);
-    iprogMax += n;
-    emit sig_progRange(0, iprogMax);
-}
-
-void ThreadPipeBase::fail(const QString &logText, const char *prefix, int line) {
-    Logger::error(logText);
-    std::fprintf(stderr, "%s%s L:%d\n", prefix, srcName, line);
-    {
-        QMutexLocker lock(&mutex);
-        bOk = false;
-        if (stopReason == STOP_NONE) stopReason = STOP_ABORT;
-        if (errorText.isEmpty()) errorText = logText;
-    }
-    requestStop();
-}
+ThreadPipeBase::~ThreadPipeBase() = default;
 
 void ThreadPipeBase::memoryGuard(qint64 &lastCheckMs) {
     // A monotonic clock read needs no lock; this runs once per file.
@@ -78,18 +44,7 @@ void ThreadPipeBase::memoryGuard(qint64 &lastCheckMs) {
     if (lastCheckMs >= 0 && now - lastCheckMs < 200) return;
     lastCheckMs = now;
     if (!settingBool(B_LIMIT_MEM) || !isOverAppMem()) return;
-    Logger::info(QStringLiteral("Over App Mem, STOP"));
-    {
-        QMutexLocker lock(&mutex);
-        bOk = false;
-        stopReason = STOP_MEMORY;
-    }
-    requestStop();
-}
-
-void ThreadPipeBase::retireNode(Node *node) {
-    QMutexLocker lock(&retireMutex);
-    if (!lRetiredNodes.contains(node)) lRetiredNodes.append(node);
+    failMemory();
 }
 
 int ThreadPipeBase::workerCount() const {
@@ -123,7 +78,6 @@ qint32 ThreadPipeBase::lowestUnresolved() {
 }
 
 void ThreadPipeBase::run() {
-    pStop->store(false);
     nThread = workerCount();
     bStreamLinks = streamLinks() && !bReTarget;
     unresolvedIds.clear();
@@ -145,22 +99,19 @@ void ThreadPipeBase::run() {
         workerOut.append(new StageStatus(STAGE_IDLE));
     StageStatus edgeOut(STAGE_IDLE);
 
-    auto onError = [this](const QString &what, bool badAlloc) {
-        fail(QStringLiteral("Failed stage: ") + what, badAlloc ? "ERR: BAD ALLOC " : "ERR: ", __LINE__);
-    };
     StopFlag &stop = *pStop;
 
     std::vector<std::unique_ptr<PipeStage>> stages;
     QList<StageStatus *> outputs; // output status per stage, for supervision (null: none)
     stages.emplace_back(new PipeStage([&] { stageTargetList2Target(lists, targetsCh); },
-                                      [&] { Pipe::endProducer(targetsCh, stop); }, onError));
+                                      [&] { Pipe::endProducer(targetsCh, stop); }, stageErrors(__LINE__)));
     outputs.append(&targetsCh.status);
     stages.emplace_back(new PipeStage([&] { stageTarget2DirInfo(targetsCh, workerCh); },
                                       [&] {
                                           for (PipeChannel<PipeDirItem> *w : workerCh)
                                               Pipe::endProducer(*w, stop);
                                       },
-                                      onError));
+                                      stageErrors(__LINE__)));
     outputs.append(nullptr);
     for (int i = 0; i < nThread; ++i) {
         PipeChannel<PipeDirItem> *in = workerCh[i];
@@ -171,19 +122,20 @@ void ThreadPipeBase::run() {
                           [out, &nodeFree, &nodeUsed, &nodeQueue, &stop] {
                               Pipe::endProducer(nodeFree, nodeUsed, nodeQueue, *out, stop);
                           },
-                          onError));
+                          stageErrors(__LINE__)));
         outputs.append(out);
     }
     stages.emplace_back(new PipeStage([&] { stageNode2NewEdge(nodeFree, nodeUsed, nodeQueue, workerOut); },
-                                      [&] { edgeOut.set(STAGE_FINISHED); }, onError));
+                                      [&] { edgeOut.set(STAGE_FINISHED); }, stageErrors(__LINE__)));
     outputs.append(&edgeOut);
     (void)listStatus;
 
     for (auto &s : stages)
         s->start(QThread::InheritPriority);
     const QThread::Priority p = pipelinePriority();
-    for (auto &s : stages)
-        if (s->isRunning()) s->setPriority(p);
+    if (p != QThread::InheritPriority)
+        for (auto &s : stages)
+            if (s->isRunning()) s->setPriority(p);
 
     // Supervision: a stage that ended with its output still "handing on" ended without its
     // final write; the run is aborted. Waits in short slices so that a stop is seen at once.
@@ -235,7 +187,7 @@ void ThreadPipeBase::stageTargetList2Target(LockedQueue<QStringList> &lists,
 
 bool ThreadPipeBase::handOutItem(const QList<PipeChannel<PipeDirItem> *> &workers, std::atomic<int> &counter,
                                  PipeDirItem item, int progressAdd) {
-    if (progressAdd > 0) addProgressMax(progressAdd);
+    if (progressAdd > 0) progressAddMax(progressAdd);
     // Known before any worker can hand on a node of the item.
     if (bStreamLinks) markReserved(item.ids);
     if (Pipe::handOnFanOut(workers, counter, item, *pStop) < 0) return false;
@@ -257,7 +209,7 @@ bool ThreadPipeBase::handOutFolder(const QList<PipeChannel<PipeDirItem> *> &work
     const int n = int(item.files.size());
     const int chunk = workers.size() > 1 && splitLargeItems() ? chunkFiles(n, int(workers.size())) : n;
     if (chunk <= 0 || n <= chunk) return handOutItem(workers, counter, item, n);
-    addProgressMax(n);
+    progressAddMax(n);
     // Every id of the folder is known before the first chunk goes out: the edge stage then
     // never links past a chunk that has not been handed out yet.
     if (bStreamLinks) markReserved(item.ids);
@@ -469,7 +421,7 @@ void ThreadPipeBase::stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUse
             if (n) markResolved(n->id);
             linkReady(lowestUnresolved());
         }
-        if (countsEdgeItem(n)) incProgress();
+        if (countsEdgeItem(n)) progressStep();
     });
     if (!drained) return;
     if (bStreamLinks) {

@@ -19,6 +19,7 @@
 //    arrived or is known never to come (a reorder buffer), and its partners are restricted
 //    to smaller ids (linkIdLimit()). Re-target runs, which hand on known nodes out of id
 //    order, always link at the end.
+#include "ComputeJob.h"
 #include "Data.h"
 #include "Edge.h"
 #include "Node.h"
@@ -43,52 +44,24 @@ struct PipeDirItem {
     QList<qint32> ids;
 };
 
-class ThreadPipeBase : public QThread {
+class ThreadPipeBase : public ComputeJob {
     Q_OBJECT
 
 public:
-    enum StopReason { STOP_NONE = 0, STOP_ABORT = 1, STOP_MEMORY = 2 };
-
     ~ThreadPipeBase() override;
 
     Data *data;
     QStringList targets;
     bool bReTarget;
-    int iprog = 0;
-    int iprogMax = 0;
-    QMutex mutex;
-    bool bOk = true;
-    int stopReason = STOP_NONE;
-    // First error text of the run (empty when none).
-    QString errorText;
     int nThread = 1;
 
-    // One progress tick: iprog + 1 and sig_progVal, under mutex.
-    void incProgress();
-    void addProgressMax(int n);
-    bool stopping() const { return pStop->load(); }
-    void requestStop() { pStop->store(true); }
-    // An error of a stage: the log line, the standard-error line (prefix, source, line), and
-    // the run ends as an error.
-    void fail(const QString &logText, const char *prefix, int line);
     // Memory guard after a file or group (checked at most every 200 ms per caller).
     void memoryGuard(qint64 &lastCheckMs);
-    // A node taken out of the graph during the run; freed with the controller.
-    void retireNode(Node *node);
-
-signals:
-    void sig_newEdge(Edge *edge);
-    void sig_updateEdge(Edge *edge);
-    void sig_deleteNode(Node *node);
-    void sig_updateEdgeView(Node *nodei, Node *nodej);
-    void sig_progVal(int iprog);
-    void sig_progRange(int min, int max);
 
 protected:
     enum WalkKind { WALK_FILES, WALK_GROUPS };
 
-    ThreadPipeBase(Data *data, const QStringList &targets, bool bReTarget, StopFlag *stop,
-                   const char *srcName);
+    ThreadPipeBase(Data *data, const QStringList &targets, bool bReTarget, const char *srcName);
 
     void run() override;
 
@@ -97,7 +70,7 @@ protected:
     // Called first in run(), and last after every stage ended.
     virtual void beginRun() {}
     virtual void endRun() {}
-    // The fan-out counters kept across runs by the mode's walker (start at -1).
+    // The fan-out counters kept across runs by the mode's walker (start at -1; PipeJobClass).
     virtual std::atomic<int> &fileWorkerCounter() = 0;
     virtual std::atomic<int> &dirWorkerCounter() = 0;
     // Worker: turn one item into new or refreshed nodes; handOn passes a node that the graph
@@ -137,10 +110,6 @@ public:
     // Work items handed to the workers in the last run (chunks counted one by one).
     int itemsHandedOut() const { return nItemsHandedOut.load(); }
 
-protected:
-    StopFlag *pStop;
-    const char *srcName;
-
 private:
     void stageTargetList2Target(LockedQueue<QStringList> &lists, PipeChannel<QString> &targetsCh);
     void stageTarget2DirInfo(PipeChannel<QString> &targetsCh,
@@ -163,14 +132,28 @@ private:
     void markResolved(qint32 id);
     qint32 lowestUnresolved();
 
-    QMutex retireMutex;
-    QList<Node *> lRetiredNodes;
     QMutex idMutex;
     std::set<qint32> unresolvedIds;
     std::atomic<int> nItemsHandedOut{0};
 };
 
-// Thread priority from THREAD_PRIORITY; values above 7 (as unsigned) become LowPriority.
-QThread::Priority pipelinePriority();
+// The per-class part of a pipeline controller: JobClass (stop flag, slotStop) plus the
+// positions of its walker's fan-out, kept across the runs of the class.
+template <class Derived, class Base> class PipeJobClass : public JobClass<Derived, Base> {
+public:
+    using JobClass<Derived, Base>::JobClass;
+
+protected:
+    std::atomic<int> &fileWorkerCounter() override { return lastFileWorker; }
+    std::atomic<int> &dirWorkerCounter() override { return lastDirWorker; }
+
+private:
+    static std::atomic<int> lastFileWorker;
+    static std::atomic<int> lastDirWorker;
+};
+
+template <class Derived, class Base> std::atomic<int> PipeJobClass<Derived, Base>::lastFileWorker{-1};
+template <class Derived, class Base> std::atomic<int> PipeJobClass<Derived, Base>::lastDirWorker{-1};
+
 // The common leading "/" folders of the paths (empty parts kept); empty when there is none.
 QString commonBaseOf(const QStringList &paths);

@@ -8,31 +8,13 @@
 
 #include <new>
 
-StopFlag ThreadAvgHashFile::bStop{false};
-
-namespace {
-std::atomic<int> iLastFileWorker{-1};
-std::atomic<int> iLastDirWorker{-1};
-} // namespace
-
 ThreadAvgHashFile::ThreadAvgHashFile(Data *data, QStringList targets, bool bReTarget)
-    : ThreadAvgHashPipe(data, targets, bReTarget, &bStop, "src\\ThreadAvgHashFile") {}
+    : PipeJobClass(data, targets, bReTarget, "src\\ThreadAvgHashFile") {}
 
 ThreadAvgHashFile::~ThreadAvgHashFile() = default;
 
-void ThreadAvgHashFile::slotStop() {
-    bStop.store(true);
-}
-
 DataAvgHashFile *ThreadAvgHashFile::avg() const {
     return dynamic_cast<DataAvgHashFile *>(data);
-}
-
-std::atomic<int> &ThreadAvgHashFile::fileWorkerCounter() {
-    return iLastFileWorker;
-}
-std::atomic<int> &ThreadAvgHashFile::dirWorkerCounter() {
-    return iLastDirWorker;
 }
 
 void ThreadAvgHashFile::beginRun() {
@@ -55,17 +37,17 @@ void ThreadAvgHashFile::workItem(const PipeDirItem &item, const std::function<bo
     const qint8 level = qint8(settingInt(NODE_LEVEL_DEF));
     qint64 memCheck = -1;
     for (int i = 0; i < item.files.size(); ++i) {
-        if (stopping()) return;
+        if (isStopping()) return;
         const QString &path = item.files[i];
         if (d->hasPath(path, 0)) {
             if (!bReTarget) {
-                incProgress();
+                progressStep();
                 continue;
             }
             NodeAvgHashFile *node = d->nodeOfPath(path, 1);
             if (!node) {
                 // Known only on the query side: nothing of the target side to re-check.
-                incProgress();
+                progressStep();
                 continue;
             }
             NodeAvgHashFile copy;
@@ -78,11 +60,11 @@ void ThreadAvgHashFile::workItem(const PipeDirItem &item, const std::function<bo
                 return;
             }
             if (hash.isEmpty()) {
-                incProgress();
+                progressStep();
                 continue;
             }
             if (copy.hash == hash && copy.path == path) {
-                incProgress();
+                progressStep();
             } else {
                 copy.path = path;
                 copy.hash = hash;
@@ -98,7 +80,7 @@ void ThreadAvgHashFile::workItem(const PipeDirItem &item, const std::function<bo
                 ImgFeatureAvgHash::getFeature(path, params, &hash);
                 if (hash.isEmpty()) {
                     // No image: no node, it only counts as progress.
-                    incProgress();
+                    progressStep();
                     continue;
                 }
                 const qint32 id = i < item.ids.size() && item.ids[i] >= 0 ? item.ids[i] : d->newNID();
@@ -113,7 +95,7 @@ void ThreadAvgHashFile::workItem(const PipeDirItem &item, const std::function<bo
             if (!d->addNodeUnindexed(node, 1)) {
                 // The path was added meanwhile (overlapping targets); nobody has seen this node.
                 delete node;
-                incProgress();
+                progressStep();
             } else if (!handOn(node)) {
                 return;
             }
@@ -144,7 +126,7 @@ void ThreadAvgHashFile::linkPasses(Node *n, int compType, QSet<QPair<Node *, Nod
     const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
     // Streaming runs: partners of smaller ids only; a later node links back to this one.
     const qint32 idLimit = linkIdLimit(n);
-    for (int pass = 0; pass < passes && !stopping(); ++pass) {
+    for (int pass = 0; pass < passes && !isStopping(); ++pass) {
         QList<Node *> cands;
         d->candidateNodesAll_lock(n, cands, compType);
         for (int i = int(cands.size()) - 1; i >= 0; --i)
@@ -154,7 +136,7 @@ void ThreadAvgHashFile::linkPasses(Node *n, int compType, QSet<QPair<Node *, Nod
         const int total = int(cands.size());
         int hits = 0;
         for (Node *c : std::as_const(cands)) {
-            if (stopping()) return;
+            if (isStopping()) return;
             if (!d->hasNode_lock(c, 0)) continue;
             Node *a = n < c ? n : c;
             Node *b = n < c ? c : n;

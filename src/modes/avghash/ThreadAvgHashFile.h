@@ -6,23 +6,18 @@
 
 class DataAvgHashFile;
 
-class ThreadAvgHashFile : public ThreadAvgHashPipe {
+class ThreadAvgHashFile : public PipeJobClass<ThreadAvgHashFile, ThreadAvgHashPipe> {
     Q_OBJECT
 
 public:
     ThreadAvgHashFile(Data *data, QStringList targets, bool bReTarget);
     ~ThreadAvgHashFile() override;
 
-    // Stops every running ThreadAvgHashFile (one stop flag for the class).
-    static void slotStop();
-    static StopFlag bStop;
 
 protected:
     WalkKind walkKind() const override { return WALK_FILES; }
     void beginRun() override;
     void endRun() override;
-    std::atomic<int> &fileWorkerCounter() override;
-    std::atomic<int> &dirWorkerCounter() override;
     void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
     void edgeNode(Node *node, int compType) override;
     void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;

@@ -5,14 +5,8 @@
 
 #include <QFileInfo>
 
-StopFlag ThreadAvgHashFileReNode::bStop{false};
-
 ThreadAvgHashFileReNode::ThreadAvgHashFileReNode(Data *data, QList<Node *> nodes, int skip, bool repair)
-    : ThreadAvgHashReNodeBase(data, nodes, skip, repair, &bStop) {}
-
-void ThreadAvgHashFileReNode::slotStop() {
-    bStop.store(true);
-}
+    : JobClass(data, nodes, skip, repair, "src\\ThreadAvgHashFileReNode") {}
 
 void ThreadAvgHashFileReNode::beginConsumer() {
     fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
@@ -39,7 +33,7 @@ void ThreadAvgHashFileReNode::renode(Node *u) {
     const int passes = settingInt(KDTREE_NLOOP_SEARCH);
     auto score = [d](Node *a, Node *b, float *sim) { return d->simValue_lock(a, b, sim); };
     for (int pass = 0; pass < passes; ++pass) {
-        if (stopping()) return;
+        if (isStopping()) return;
         QList<Node *> cands;
         d->candidateNodesAll_lock(u, cands, iCompType);
         if (cands.isEmpty()) return;

@@ -3,13 +3,11 @@
 // and relinks a node whose hash changed.
 #include "ThreadAvgHashReNodeBase.h"
 
-class ThreadAvgHashFileReNode : public ThreadAvgHashReNodeBase {
+class ThreadAvgHashFileReNode : public JobClass<ThreadAvgHashFileReNode, ThreadAvgHashReNodeBase> {
     Q_OBJECT
 
 public:
     ThreadAvgHashFileReNode(Data *data, QList<Node *> nodes, int skip, bool repair);
-    static void slotStop();
-    static StopFlag bStop;
 
 protected:
     void beginConsumer() override;

@@ -12,31 +12,13 @@
 
 #include <new>
 
-StopFlag ThreadAvgHashGroup::bStop{false};
-
-namespace {
-std::atomic<int> iLastFileWorker{-1};
-std::atomic<int> iLastDirWorker{-1};
-} // namespace
-
 ThreadAvgHashGroup::ThreadAvgHashGroup(Data *data, QStringList targets, bool bReTarget)
-    : ThreadAvgHashPipe(data, targets, bReTarget, &bStop, "src\\ThreadAvgHashGroup") {}
+    : PipeJobClass(data, targets, bReTarget, "src\\ThreadAvgHashGroup") {}
 
 ThreadAvgHashGroup::~ThreadAvgHashGroup() = default;
 
-void ThreadAvgHashGroup::slotStop() {
-    bStop.store(true);
-}
-
 DataAvgHashGroup *ThreadAvgHashGroup::avg() const {
     return dynamic_cast<DataAvgHashGroup *>(data);
-}
-
-std::atomic<int> &ThreadAvgHashGroup::fileWorkerCounter() {
-    return iLastFileWorker;
-}
-std::atomic<int> &ThreadAvgHashGroup::dirWorkerCounter() {
-    return iLastDirWorker;
 }
 
 void ThreadAvgHashGroup::beginRun() {
@@ -81,13 +63,13 @@ void ThreadAvgHashGroup::workItem(const PipeDirItem &item, const std::function<b
     };
     if (d->hasPath(path, 0)) {
         if (!bReTarget) {
-            incProgress();
+            progressStep();
             return;
         }
         NodeAvgHashGroup *node = d->nodeOfPath(path, iCompType);
         if (!node) {
             // Known only on the other side: nothing to compare on this side.
-            incProgress();
+            progressStep();
             return;
         }
         NodeAvgHashGroup copy;
@@ -102,7 +84,7 @@ void ThreadAvgHashGroup::workItem(const PipeDirItem &item, const std::function<b
         }
         if (hashes.isEmpty() ||
             (hashListsEqual(copy.hashes, hashes, iGrpSimType) && equalStringLists(copy.files, names))) {
-            incProgress();
+            progressStep();
             return;
         }
         copy.files = names;
@@ -133,10 +115,10 @@ void ThreadAvgHashGroup::workItem(const PipeDirItem &item, const std::function<b
     }
     if (!node) {
         // No image in the group: no node; the group still counts as done.
-        incProgress();
+        progressStep();
     } else if (!d->addNodeUnindexed(node, iCompType)) {
         delete node;
-        incProgress();
+        progressStep();
     } else if (!handOn(node)) {
         return;
     }
@@ -167,7 +149,7 @@ void ThreadAvgHashGroup::linkNode(Node *u, int, QSet<QPair<Node *, Node *>> &pai
     dropVanished(cands);
     const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
     for (Node *c : std::as_const(cands)) {
-        if (stopping()) return;
+        if (isStopping()) return;
         if (!d->hasNode_lock(c, 0)) continue;
         Node *a = u < c ? u : c;
         Node *b = u < c ? c : u;

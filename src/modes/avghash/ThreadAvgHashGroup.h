@@ -6,22 +6,18 @@
 
 class DataAvgHashGroup;
 
-class ThreadAvgHashGroup : public ThreadAvgHashPipe {
+class ThreadAvgHashGroup : public PipeJobClass<ThreadAvgHashGroup, ThreadAvgHashPipe> {
     Q_OBJECT
 
 public:
     ThreadAvgHashGroup(Data *data, QStringList targets, bool bReTarget);
     ~ThreadAvgHashGroup() override;
 
-    static void slotStop();
-    static StopFlag bStop;
 
 protected:
     WalkKind walkKind() const override { return WALK_GROUPS; }
     void beginRun() override;
     void endRun() override;
-    std::atomic<int> &fileWorkerCounter() override;
-    std::atomic<int> &dirWorkerCounter() override;
     void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
     void edgeNode(Node *node, int compType) override;
     void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;

@@ -12,14 +12,8 @@
 
 #include <algorithm>
 
-StopFlag ThreadAvgHashGroupReNode::bStop{false};
-
 ThreadAvgHashGroupReNode::ThreadAvgHashGroupReNode(Data *data, QList<Node *> nodes, int skip, bool repair)
-    : ThreadAvgHashReNodeBase(data, nodes, skip, repair, &bStop) {}
-
-void ThreadAvgHashGroupReNode::slotStop() {
-    bStop.store(true);
-}
+    : JobClass(data, nodes, skip, repair, "src\\ThreadAvgHashGroupReNode") {}
 
 void ThreadAvgHashGroupReNode::beginConsumer() {
     iCompType = settingInt(COMP_TYPE);
@@ -61,7 +55,7 @@ void ThreadAvgHashGroupReNode::renode(Node *u) {
         // Nothing left to compare: the group leaves the graph and is freed with the controller.
         emit sig_deleteNode(u);
         d->removeNode(u);
-        retireNode(u);
+        retire(u);
         return;
     }
     if (hashListsEqual(copy.hashes, hashes, iGrpSimType) && equalStringLists(copy.files, names)) return;

@@ -3,13 +3,11 @@
 // rebuilds each group's file list and representative hashes and re-scores a changed group.
 #include "ThreadAvgHashReNodeBase.h"
 
-class ThreadAvgHashGroupReNode : public ThreadAvgHashReNodeBase {
+class ThreadAvgHashGroupReNode : public JobClass<ThreadAvgHashGroupReNode, ThreadAvgHashReNodeBase> {
     Q_OBJECT
 
 public:
     ThreadAvgHashGroupReNode(Data *data, QList<Node *> nodes, int skip, bool repair);
-    static void slotStop();
-    static StopFlag bStop;
 
 protected:
     void beginConsumer() override;

@@ -7,13 +7,10 @@
 
 #include <new>
 
-ThreadAvgHashPipe::ThreadAvgHashPipe(Data *data, const QStringList &targets, bool bReTarget, StopFlag *stop,
-                                     const char *srcName)
-    : ThreadPipeBase(data, targets, bReTarget, stop, srcName) {}
+ThreadAvgHashPipe::ThreadAvgHashPipe(Data *data, const QStringList &targets, bool bReTarget, const char *srcName)
+    : ThreadPipeBase(data, targets, bReTarget, srcName) {}
 
-ThreadAvgHashPipe::~ThreadAvgHashPipe() {
-    qDeleteAll(lRetiredEdges);
-}
+ThreadAvgHashPipe::~ThreadAvgHashPipe() = default;
 
 DataAvgHashBase *ThreadAvgHashPipe::avgData() const {
     return dynamic_cast<DataAvgHashBase *>(data);
@@ -31,8 +28,8 @@ void ThreadAvgHashPipe::endRun() {
     if (!d) return;
     // New nodes enter the tree when they are linked; after a stop, those added but never linked
     // still get their leaves, so that later searches and re-edge runs find them.
-    if (stopping()) d->enterUnindexedNodes_lock();
-    lRetiredEdges += d->endDeferFrees();
+    if (isStopping()) d->enterUnindexedNodes_lock();
+    retire(d->endDeferFrees());
 }
 
 void ThreadAvgHashPipe::dropVanished(QList<Node *> &cands) {
@@ -51,7 +48,7 @@ void ThreadAvgHashPipe::dropVanished(QList<Node *> &cands) {
         if (!QFileInfo::exists(path)) {
             d->removeNode(c);
             emit sig_deleteNode(c);
-            retireNode(c);
+            retire(c);
             cands.removeAt(i);
             continue;
         }

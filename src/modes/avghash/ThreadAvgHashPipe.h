@@ -13,8 +13,7 @@ public:
     ~ThreadAvgHashPipe() override;
 
 protected:
-    ThreadAvgHashPipe(Data *data, const QStringList &targets, bool bReTarget, StopFlag *stop,
-                      const char *srcName);
+    ThreadAvgHashPipe(Data *data, const QStringList &targets, bool bReTarget, const char *srcName);
 
     void beginRun() override;
     void endRun() override;
@@ -28,6 +27,5 @@ protected:
     bool setPairEdge(Node *a, Node *b, const QByteArray &text, qint8 level);
 
 private:
-    QList<Edge *> lRetiredEdges;
     QSet<Node *> sChecked;
 };

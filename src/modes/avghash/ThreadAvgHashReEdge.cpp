@@ -3,37 +3,16 @@
 #include "AppSettings.h"
 #include "DataAvgHashFile.h"
 #include "DataAvgHashGroup.h"
-#include "PipeStage.h"
-#include "ThreadPipeBase.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>
 
 #include <typeinfo>
 
-StopFlag ThreadAvgHashReEdge::bStop{false};
+ThreadAvgHashReEdge::ThreadAvgHashReEdge(Data *d, QList<Edge *> e, int s)
+    : JobClass("src\\ThreadAvgHashReEdge"), edges(e), data(d), skip(s) {}
 
-ThreadAvgHashReEdge::ThreadAvgHashReEdge(Data *d, QList<Edge *> e, int s) : edges(e), data(d), skip(s) {}
-
-ThreadAvgHashReEdge::~ThreadAvgHashReEdge() {
-    qDeleteAll(lRetiredNodes);
-    qDeleteAll(lRetiredEdges);
-}
-
-void ThreadAvgHashReEdge::retireNode(Node *node) {
-    QMutexLocker lock(&mutex);
-    if (!lRetiredNodes.contains(node)) lRetiredNodes.append(node);
-}
-
-void ThreadAvgHashReEdge::slotStop() {
-    bStop.store(true);
-}
-
-void ThreadAvgHashReEdge::progressStep() {
-    QMutexLocker lock(&mutex);
-    ++iprog;
-    emit sig_progVal(iprog);
-}
+ThreadAvgHashReEdge::~ThreadAvgHashReEdge() = default;
 
 QString ThreadAvgHashReEdge::pathOf(Node *node) {
     QMutexLocker dl(&data->mutex);
@@ -41,24 +20,15 @@ QString ThreadAvgHashReEdge::pathOf(Node *node) {
 }
 
 void ThreadAvgHashReEdge::run() {
-    bStop.store(false);
     mPairDone.clear();
     // Edges deleted during the run are freed with the controller, after the caller has taken
     // the run's queued signals that may name them.
     auto *avg = dynamic_cast<DataAvgHashBase *>(data);
     if (avg) avg->deferFrees();
-    PipeChannel<QList<Node *>> ch(settingInt(THREAD_BUFSIZE_REEDGE));
-    auto onError = [](const QString &, bool) { bStop.store(true); };
-    PipeStage producer([&] { produce(ch); }, [&] { Pipe::endProducer(ch, bStop); }, onError);
-    PipeStage consumer([&] { consume(ch); }, [] {}, onError);
-    producer.start(QThread::InheritPriority);
-    consumer.start(QThread::InheritPriority);
-    const QThread::Priority p = pipelinePriority();
-    if (producer.isRunning()) producer.setPriority(p);
-    if (consumer.isRunning()) consumer.setPriority(p);
-    producer.wait();
-    consumer.wait();
-    if (avg) lRetiredEdges += avg->endDeferFrees();
+    runTwoStages<QList<Node *>>(
+        settingInt(THREAD_BUFSIZE_REEDGE), __LINE__, [this](PipeChannel<QList<Node *>> &ch) { produce(ch); },
+        __LINE__, [this](PipeChannel<QList<Node *>> &ch) { consume(ch); });
+    if (avg) retire(avg->endDeferFrees());
 }
 
 bool ThreadAvgHashReEdge::checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch) {
@@ -79,7 +49,7 @@ bool ThreadAvgHashReEdge::checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch) {
         if (!QFileInfo::exists(pathOf(v))) {
             data->removeNode(v);
             emit sig_deleteNode(v);
-            retireNode(v);
+            retire(v);
             gone = true;
         }
     } else {
@@ -94,12 +64,12 @@ bool ThreadAvgHashReEdge::checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch) {
     if (!QFileInfo::exists(pathOf(t))) {
         data->removeNode(t);
         emit sig_deleteNode(t);
-        retireNode(t);
+        retire(t);
         progressStep();
     } else if (gone || pathOf(v) == pathOf(t)) {
         progressStep();
     } else {
-        return Pipe::handOn(ch, QList<Node *>{v, t}, bStop);
+        return Pipe::handOn(ch, QList<Node *>{v, t}, *pStop);
     }
     return true;
 }
@@ -111,13 +81,7 @@ void ThreadAvgHashReEdge::produce(PipeChannel<QList<Node *>> &ch) {
         QList<KDTreeAvgHashNode *> buckets;
         if (base && (typeid(*data) == typeid(DataAvgHashFile) || typeid(*data) == typeid(DataAvgHashGroup)))
             buckets = base->treeBuckets();
-        {
-            QMutexLocker lock(&mutex);
-            iprog = skip;
-            emit sig_progVal(iprog);
-            iprogMax = int(all.size());
-            emit sig_progRange(0, iprogMax);
-        }
+        progressSet(skip, int(all.size()));
         if (skip >= all.size()) {
             const int rest = skip - int(all.size());
             all.clear();
@@ -127,22 +91,18 @@ void ThreadAvgHashReEdge::produce(PipeChannel<QList<Node *>> &ch) {
         }
         while (!all.isEmpty()) {
             Edge *e = all.takeFirst();
-            if (bStop.load()) return;
+            if (pStop->load()) return;
             if (!checkEdge(e, ch)) return;
         }
-        while (!buckets.isEmpty() && !bStop.load()) {
+        while (!buckets.isEmpty() && !isStopping()) {
             const QList<Node *> nodes = base->treeBucketPayloads(buckets.takeFirst());
             for (int i = 0; i + 1 < nodes.size(); ++i)
                 for (int j = i + 1; j < nodes.size(); ++j) {
                     if (pathOf(nodes[i]) == pathOf(nodes[j])) continue;
                     if (data->edgeBetween(nodes[i], nodes[j], 0)) continue;
                     // A stop ends the wait for a free slot; the pair is dropped.
-                    if (!Pipe::acquireWatching(ch.free, bStop)) return;
-                    {
-                        QMutexLocker lock(&mutex);
-                        ++iprogMax;
-                        emit sig_progRange(0, iprogMax);
-                    }
+                    if (!Pipe::acquireWatching(ch.free, *pStop)) return;
+                    progressAddMax(1);
                     ch.queue.enqueue(QList<Node *>{nodes[i], nodes[j]});
                     ch.used.release();
                     ch.status.set(STAGE_HANDING_ON);
@@ -150,27 +110,21 @@ void ThreadAvgHashReEdge::produce(PipeChannel<QList<Node *>> &ch) {
         }
         return;
     }
-    {
-        QMutexLocker lock(&mutex);
-        iprog = skip;
-        emit sig_progVal(iprog);
-        iprogMax = int(edges.size());
-        emit sig_progRange(0, iprogMax);
-    }
+    progressSet(skip, int(edges.size()));
     QList<Edge *> list = skip < edges.size() ? edges.mid(qMax(0, skip)) : QList<Edge *>();
-    while (!list.isEmpty() && !bStop.load()) {
+    while (!list.isEmpty() && !isStopping()) {
         if (!checkEdge(list.takeFirst(), ch)) return;
     }
 }
 
 void ThreadAvgHashReEdge::consume(PipeChannel<QList<Node *>> &ch) {
-    while (ch.status.get() == STAGE_IDLE && !bStop.load())
+    while (ch.status.get() == STAGE_IDLE && !isStopping())
         QThread::msleep(PipeTiming::SLICE_MS);
     const float limit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
     auto *file = typeid(*data) == typeid(DataAvgHashFile) ? static_cast<DataAvgHashFile *>(data) : nullptr;
     auto *group = typeid(*data) == typeid(DataAvgHashGroup) ? static_cast<DataAvgHashGroup *>(data) : nullptr;
     const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
-    Pipe::consumeSingle(ch, bStop, [&](const QList<Node *> &p) {
+    Pipe::consumeSingle(ch, *pStop, [&](const QList<Node *> &p) {
         if (p.size() == 2 && data->hasNode_lock(p[0], 0) && data->hasNode_lock(p[1], 0)) {
             Node *a = p[0] < p[1] ? p[0] : p[1];
             Node *b = p[0] < p[1] ? p[1] : p[0];

@@ -2,8 +2,6 @@
 
 #include "AppSettings.h"
 #include "DataAvgHashBase.h"
-#include "PipeStage.h"
-#include "ThreadPipeBase.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -11,18 +9,10 @@
 #include <memory>
 
 ThreadAvgHashReNodeBase::ThreadAvgHashReNodeBase(Data *d, const QList<Node *> &n, int s, bool r,
-                                                 StopFlag *stop)
-    : nodes(n), data(d), skip(s), repair(r), pStop(stop) {}
+                                                 const char *srcName)
+    : ComputeJob(srcName), nodes(n), data(d), skip(s), repair(r) {}
 
-ThreadAvgHashReNodeBase::~ThreadAvgHashReNodeBase() {
-    qDeleteAll(lRetired);
-    qDeleteAll(lRetiredEdges);
-}
-
-void ThreadAvgHashReNodeBase::retireNode(Node *node) {
-    QMutexLocker lock(&mutex);
-    if (!lRetired.contains(node)) lRetired.append(node);
-}
+ThreadAvgHashReNodeBase::~ThreadAvgHashReNodeBase() = default;
 
 QString ThreadAvgHashReNodeBase::pathOf(Node *node) {
     QMutexLocker dl(&data->mutex);
@@ -33,41 +23,20 @@ bool ThreadAvgHashReNodeBase::dropIfGone(Node *node, const QString &path) {
     if (QFileInfo::exists(path)) return false;
     emit sig_deleteNode(node);
     data->removeNode(node);
-    retireNode(node);
+    retire(node);
     return true;
 }
 
-void ThreadAvgHashReNodeBase::progressStep() {
-    QMutexLocker lock(&mutex);
-    ++iprog;
-    emit sig_progVal(iprog);
-}
-
 void ThreadAvgHashReNodeBase::run() {
-    {
-        QMutexLocker lock(&mutex);
-        iprog = 0;
-        iprogMax = 0;
-    }
-    pStop->store(false);
     mPairDone.clear();
     // Edges deleted during the run are freed with the controller, after the caller has taken
     // the run's queued signals that may name them.
     auto *avg = dynamic_cast<DataAvgHashBase *>(data);
     if (avg) avg->deferFrees();
-    PipeChannel<Node *> ch(settingInt(THREAD_BUFSIZE_RENODE));
-    StopFlag &stop = *pStop;
-    auto onError = [this](const QString &, bool) { pStop->store(true); };
-    PipeStage producer([&] { produce(ch); }, [&] { Pipe::endProducer(ch, stop); }, onError);
-    PipeStage consumer([&] { consume(ch); }, [] {}, onError);
-    producer.start(QThread::InheritPriority);
-    consumer.start(QThread::InheritPriority);
-    const QThread::Priority p = pipelinePriority();
-    if (producer.isRunning()) producer.setPriority(p);
-    if (consumer.isRunning()) consumer.setPriority(p);
-    producer.wait();
-    consumer.wait();
-    if (avg) lRetiredEdges += avg->endDeferFrees();
+    runTwoStages<Node *>(
+        settingInt(THREAD_BUFSIZE_RENODE), __LINE__, [this](PipeChannel<Node *> &ch) { produce(ch); }, __LINE__,
+        [this](PipeChannel<Node *> &ch) { consume(ch); });
+    if (avg) retire(avg->endDeferFrees());
 }
 
 void ThreadAvgHashReNodeBase::produce(PipeChannel<Node *> &ch) {
@@ -81,19 +50,13 @@ void ThreadAvgHashReNodeBase::produce(PipeChannel<Node *> &ch) {
         if (QFileInfo::exists(pathOf(node))) return Pipe::handOn(ch, node, stop);
         data->removeNode(node);
         emit sig_deleteNode(node);
-        retireNode(node);
+        retire(node);
         progressStep();
         return true;
     };
     if (nodes.isEmpty()) {
         const int n = data->nodeCount(0);
-        {
-            QMutexLocker lock(&mutex);
-            iprog = skip;
-            emit sig_progVal(iprog);
-            iprogMax = n;
-            emit sig_progRange(0, n);
-        }
+        progressSet(skip, n);
         // From the last index down: a node removed here never shifts one still to be visited.
         for (int index = n - 1 - qMax(0, skip); index >= 0; --index) {
             if (stop.load()) return;
@@ -103,13 +66,7 @@ void ThreadAvgHashReNodeBase::produce(PipeChannel<Node *> &ch) {
         }
         return;
     }
-    {
-        QMutexLocker lock(&mutex);
-        iprog = skip;
-        emit sig_progVal(iprog);
-        iprogMax = int(nodes.size());
-        emit sig_progRange(0, iprogMax);
-    }
+    progressSet(skip, int(nodes.size()));
     QList<Node *> list = nodes.mid(qMin<qsizetype>(qMax(0, skip), nodes.size()));
     while (!list.isEmpty()) {
         Node *node = list.takeFirst();

@@ -2,17 +2,15 @@
 // Shared controller of the two AvgHash re-node pipelines: a producer walks the nodes (all of
 // them from the last, or a given list from the front), drops the nodes whose file, folder or
 // archive is gone and hands the others to a consumer, which the file and group classes supply.
+#include "ComputeJob.h"
 #include "Data.h"
 #include "Edge.h"
 #include "Node.h"
-#include "PipeChannel.h"
 
 #include <QList>
-#include <QMutex>
 #include <QSet>
-#include <QThread>
 
-class ThreadAvgHashReNodeBase : public QThread {
+class ThreadAvgHashReNodeBase : public ComputeJob {
     Q_OBJECT
 
 public:
@@ -22,19 +20,9 @@ public:
     Data *data;
     int skip;
     bool repair;
-    int iprog = 0;
-    int iprogMax = 0;
-    QMutex mutex;
-
-signals:
-    void sig_newEdge(Edge *edge);
-    void sig_updateEdge(Edge *edge);
-    void sig_deleteNode(Node *node);
-    void sig_progVal(int iprog);
-    void sig_progRange(int min, int max);
 
 protected:
-    ThreadAvgHashReNodeBase(Data *data, const QList<Node *> &nodes, int skip, bool repair, StopFlag *stop);
+    ThreadAvgHashReNodeBase(Data *data, const QList<Node *> &nodes, int skip, bool repair, const char *srcName);
     void run() override;
 
     // Consumer setup after its start wait, and the work on one node that the graph holds.
@@ -46,10 +34,6 @@ protected:
     // freed with the controller: true.
     bool dropIfGone(Node *node, const QString &path);
 
-    void progressStep();
-    bool stopping() const { return pStop->load(); }
-    // A node taken out of the graph: freed with the controller, after the run's signals.
-    void retireNode(Node *node);
     // Links u to c when the pair was not examined yet; text and sim come from score.
     void linkPair(Node *u, Node *c, const std::function<QByteArray(Node *, Node *, float *)> &score,
                   float limit, bool fileRules, int *linked);
@@ -57,11 +41,8 @@ protected:
     void addEdgeAndSignal(Node *a, Node *b, const QByteArray &text);
 
     QSet<QPair<Node *, Node *>> mPairDone;
-    StopFlag *pStop;
 
 private:
     void produce(PipeChannel<Node *> &ch);
     void consume(PipeChannel<Node *> &ch);
-    QList<Node *> lRetired;
-    QList<Edge *> lRetiredEdges;
 };

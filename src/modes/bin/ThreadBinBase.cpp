@@ -8,20 +8,17 @@
 
 #include <new>
 
-ThreadBinBase::ThreadBinBase(Data *data, const QStringList &targets, bool bReTarget, StopFlag *stop,
-                             const char *srcName)
-    : ThreadPipeBase(data, targets, bReTarget, stop, srcName) {}
+ThreadBinBase::ThreadBinBase(Data *data, const QStringList &targets, bool bReTarget, const char *srcName)
+    : ThreadPipeBase(data, targets, bReTarget, srcName) {}
 
-ThreadBinBase::~ThreadBinBase() {
-    qDeleteAll(lRetiredEdges);
-}
+ThreadBinBase::~ThreadBinBase() = default;
 
 void ThreadBinBase::beginRun() {
     if (DataBinBase *d = binData()) d->deferFrees();
 }
 
 void ThreadBinBase::endRun() {
-    if (DataBinBase *d = binData()) lRetiredEdges += d->endDeferFrees();
+    if (DataBinBase *d = binData()) retire(d->endDeferFrees());
 }
 
 bool ThreadBinBase::nodeHeld(Node *node) {
@@ -40,7 +37,7 @@ void ThreadBinBase::dropVanished(QList<Node *> &cands) {
             if (!QFile::exists(cc.path)) {
                 d->removeNode(c);
                 emit sig_deleteNode(c);
-                retireNode(c);
+                retire(c);
                 cands.removeAt(i);
                 continue;
             }
@@ -54,7 +51,7 @@ void ThreadBinBase::linkCandidates(Node *n, const QList<Node *> &cands, QSet<QPa
     DataBinBase *d = binData();
     const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
     for (Node *c : cands) {
-        if (stopping()) return;
+        if (isStopping()) return;
         if (!d->holdsNode(c)) continue;
         const bool nFirst = byId ? n->id <= c->id : n < c;
         Node *a = nFirst ? n : c;

@@ -13,8 +13,7 @@ public:
     ~ThreadBinBase() override;
 
 protected:
-    ThreadBinBase(Data *data, const QStringList &targets, bool bReTarget, StopFlag *stop,
-                  const char *srcName);
+    ThreadBinBase(Data *data, const QStringList &targets, bool bReTarget, const char *srcName);
 
     void beginRun() override;
     void endRun() override;
@@ -30,5 +29,4 @@ protected:
                         bool byId);
 
 private:
-    QList<Edge *> lRetiredEdges;
 };

@@ -7,21 +7,10 @@
 #include <cstdio>
 #include <new>
 
-StopFlag ThreadBinFile::bStop{false};
-
-namespace {
-std::atomic<int> iLastFileWorker{-1};
-std::atomic<int> iLastDirWorker{-1};
-} // namespace
-
 ThreadBinFile::ThreadBinFile(Data *data, QStringList targets, bool bReTarget)
-    : ThreadBinBase(data, targets, bReTarget, &bStop, "src\\ThreadBinFile") {}
+    : PipeJobClass(data, targets, bReTarget, "src\\ThreadBinFile") {}
 
 ThreadBinFile::~ThreadBinFile() = default;
-
-void ThreadBinFile::slotStop() {
-    bStop.store(true);
-}
 
 DataBinFile *ThreadBinFile::bin() const {
     return dynamic_cast<DataBinFile *>(data);
@@ -29,13 +18,6 @@ DataBinFile *ThreadBinFile::bin() const {
 
 DataBinBase *ThreadBinFile::binData() const {
     return bin();
-}
-
-std::atomic<int> &ThreadBinFile::fileWorkerCounter() {
-    return iLastFileWorker;
-}
-std::atomic<int> &ThreadBinFile::dirWorkerCounter() {
-    return iLastDirWorker;
 }
 
 void ThreadBinFile::beginRun() {
@@ -73,11 +55,11 @@ void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(N
         return ahead[k];
     };
     for (int i = 0; i < nFiles; ++i) {
-        if (stopping()) return;
+        if (isStopping()) return;
         const QString &path = item.files[i];
         if (d->hasPath(path, 0)) {
             if (!bReTarget) {
-                incProgress();
+                progressStep();
             } else if (NodeBinFile *node = d->nodeOfPath(path, 1)) {
                 NodeBinFile copy;
                 d->copyNode(node, &copy);
@@ -89,9 +71,9 @@ void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(N
                     return;
                 }
                 // A stop while hashing leaves the digest unfinished (empty).
-                if (stopping()) return;
+                if (isStopping()) return;
                 if (copy.baMd5 == md5 && copy.path == path) {
-                    incProgress();
+                    progressStep();
                 } else {
                     copy.path = path;
                     copy.baMd5 = md5;
@@ -101,13 +83,13 @@ void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(N
                 }
             } else {
                 // Known only on the query side: nothing of the target side to re-check.
-                incProgress();
+                progressStep();
             }
         } else {
             NodeBinFile *node = nullptr;
             try {
                 const QByteArray md5 = digestOf(i);
-                if (stopping()) return;
+                if (isStopping()) return;
                 const qint32 id = i < item.ids.size() && item.ids[i] >= 0 ? item.ids[i] : d->newNID();
                 node = new NodeBinFile(id, path, md5, level);
             } catch (const std::bad_alloc &) {
@@ -121,7 +103,7 @@ void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(N
                 // The path was added meanwhile (overlapping targets): nobody else has seen
                 // this node, so it goes at once.
                 delete node;
-                incProgress();
+                progressStep();
             } else if (!handOn(node)) {
                 return;
             }

@@ -5,22 +5,17 @@
 
 class DataBinFile;
 
-class ThreadBinFile : public ThreadBinBase {
+class ThreadBinFile : public PipeJobClass<ThreadBinFile, ThreadBinBase> {
     Q_OBJECT
 
 public:
     ThreadBinFile(Data *data, QStringList targets, bool bReTarget);
     ~ThreadBinFile() override;
 
-    // Stops every running ThreadBinFile (one stop flag for the class); callable without an object.
-    static void slotStop();
-    static StopFlag bStop;
 
 protected:
     WalkKind walkKind() const override { return WALK_FILES; }
     void beginRun() override;
-    std::atomic<int> &fileWorkerCounter() override;
-    std::atomic<int> &dirWorkerCounter() override;
     void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
     void edgeNode(Node *node, int compType) override;
     void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;

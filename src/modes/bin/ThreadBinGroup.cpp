@@ -6,20 +6,10 @@
 
 #include <new>
 
-StopFlag ThreadBinGroup::bStop{false};
-
-namespace {
-std::atomic<int> iLastDirWorker{-1};
-} // namespace
-
 ThreadBinGroup::ThreadBinGroup(Data *data, QStringList targets, bool bReTarget)
-    : ThreadBinBase(data, targets, bReTarget, &bStop, "src\\ThreadBinGroup") {}
+    : PipeJobClass(data, targets, bReTarget, "src\\ThreadBinGroup") {}
 
 ThreadBinGroup::~ThreadBinGroup() = default;
-
-void ThreadBinGroup::slotStop() {
-    bStop.store(true);
-}
 
 DataBinGroup *ThreadBinGroup::bin() const {
     return dynamic_cast<DataBinGroup *>(data);
@@ -27,14 +17,6 @@ DataBinGroup *ThreadBinGroup::bin() const {
 
 DataBinBase *ThreadBinGroup::binData() const {
     return bin();
-}
-
-// The group walker hands out groups only; both kinds share one counter.
-std::atomic<int> &ThreadBinGroup::fileWorkerCounter() {
-    return iLastDirWorker;
-}
-std::atomic<int> &ThreadBinGroup::dirWorkerCounter() {
-    return iLastDirWorker;
 }
 
 void ThreadBinGroup::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {
@@ -47,12 +29,12 @@ void ThreadBinGroup::workItem(const PipeDirItem &item, const std::function<bool(
     const QString &path = item.dir;
     if (d->hasPath(path, 0)) {
         if (!bReTarget) {
-            incProgress();
+            progressStep();
             return;
         }
         NodeBinGroup *node = d->nodeOfPath(path, 1);
         if (!node) { // known only on the query side
-            incProgress();
+            progressStep();
             return;
         }
         try {
@@ -63,7 +45,7 @@ void ThreadBinGroup::workItem(const PipeDirItem &item, const std::function<bool(
             groupListsOfPath(path, item.files, type, &names, &md5s);
             if (md5s.isEmpty()) return;
             if (equalByteArrayLists(copy.lMd5, md5s) && equalStringLists(copy.lFileName, names)) {
-                incProgress();
+                progressStep();
                 return;
             }
             copy.lFileName = names;

@@ -5,20 +5,16 @@
 
 class DataBinGroup;
 
-class ThreadBinGroup : public ThreadBinBase {
+class ThreadBinGroup : public PipeJobClass<ThreadBinGroup, ThreadBinBase> {
     Q_OBJECT
 
 public:
     ThreadBinGroup(Data *data, QStringList targets, bool bReTarget);
     ~ThreadBinGroup() override;
 
-    static void slotStop();
-    static StopFlag bStop;
 
 protected:
     WalkKind walkKind() const override { return WALK_GROUPS; }
-    std::atomic<int> &fileWorkerCounter() override;
-    std::atomic<int> &dirWorkerCounter() override;
     void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
     void edgeNode(Node *node, int compType) override;
     void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;

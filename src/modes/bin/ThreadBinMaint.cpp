@@ -1,40 +1,17 @@
 #include "ThreadBinMaint.h"
 
 #include "AppSettings.h"
-#include "ThreadPipeBase.h"
 
 #include <QMutexLocker>
 
-ThreadBinMaint::ThreadBinMaint(Data *d, StopFlag *stop) : data(d), pStop(stop) {}
+ThreadBinMaint::ThreadBinMaint(Data *d, const char *srcName) : ComputeJob(srcName), data(d) {}
 
-ThreadBinMaint::~ThreadBinMaint() {
-    qDeleteAll(lRetiredNodes);
-    qDeleteAll(lRetiredEdges);
-}
-
-QThread::Priority ThreadBinMaint::prioritySetting() {
-    return pipelinePriority();
-}
-
-void ThreadBinMaint::progressStep() {
-    QMutexLocker lock(&mutex);
-    ++iprog;
-    emit sig_progVal(iprog);
-}
-
-void ThreadBinMaint::setProgress(int value, int max) {
-    QMutexLocker lock(&mutex);
-    iprog = value;
-    emit sig_progVal(iprog);
-    iprogMax = max;
-    emit sig_progRange(0, iprogMax);
-}
+ThreadBinMaint::~ThreadBinMaint() = default;
 
 void ThreadBinMaint::dropNode(Node *node) {
     data->removeNode(node);
     emit sig_deleteNode(node);
-    QMutexLocker lock(&mutex);
-    if (!lRetiredNodes.contains(node)) lRetiredNodes.append(node);
+    retire(node);
 }
 
 void ThreadBinMaint::linkPair(Node *a, Node *b, QSet<QPair<Node *, Node *>> &pairDone, bool updateEmpty) {

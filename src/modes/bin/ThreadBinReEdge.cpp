@@ -6,33 +6,28 @@
 
 #include <algorithm>
 
-StopFlag ThreadBinReEdge::bStop{false};
-
 ThreadBinReEdge::ThreadBinReEdge(Data *data, QList<QByteArray> md5Keys, int s)
-    : ThreadBinMaint(data, &bStop), keys(md5Keys), skip(s) {}
-
-void ThreadBinReEdge::slotStop() {
-    bStop.store(true);
-}
+    : JobClass(data, "src\\ThreadBinReEdge"), keys(md5Keys), skip(s) {}
 
 void ThreadBinReEdge::run() {
     QSet<QPair<Node *, Node *>> pairDone;
-    runTwoStages<DigestItem>(
-        settingInt(THREAD_BUFSIZE_REEDGE),
+    runMaint<DigestItem>(
+        settingInt(THREAD_BUFSIZE_REEDGE), __LINE__,
         [this](PipeChannel<DigestItem> &ch) {
             QList<QByteArray> list = keys;
             if (list.isEmpty())
                 if (DataBinBase *d = bin()) list = d->md5Keys();
             const int s = qBound(0, skip, int(list.size()));
-            setProgress(s, int(list.size()));
+            progressSet(s, int(list.size()));
             list = list.mid(s);
             for (const QByteArray &k : list) {
-                if (stopping()) return;
+                if (isStopping()) return;
                 // The empty digest is a key of its own (unreadable files), so items carry a
                 // flag and only the default item is the end marker.
                 if (!Pipe::handOn(ch, DigestItem{true, k}, *pStop)) return;
             }
         },
+        __LINE__,
         [this, &pairDone](PipeChannel<DigestItem> &ch) {
             Pipe::consumeSingle(ch, *pStop, [&](const DigestItem &item) {
                 const QByteArray &k = item.key;
@@ -47,8 +42,8 @@ void ThreadBinReEdge::run() {
                         }
                     }
                     std::sort(nodes.begin(), nodes.end(), [](Node *a, Node *b) { return a->id < b->id; });
-                    for (int i = 0; i + 1 < nodes.size() && !stopping(); ++i)
-                        for (int j = i + 1; j < nodes.size() && !stopping(); ++j) {
+                    for (int i = 0; i + 1 < nodes.size() && !isStopping(); ++i)
+                        for (int j = i + 1; j < nodes.size() && !isStopping(); ++j) {
                             Node A, B;
                             data->copyNode(nodes[i], &A);
                             data->copyNode(nodes[j], &B);

@@ -9,13 +9,11 @@ struct DigestItem {
     QByteArray key;
 };
 
-class ThreadBinReEdge : public ThreadBinMaint {
+class ThreadBinReEdge : public JobClass<ThreadBinReEdge, ThreadBinMaint> {
     Q_OBJECT
 
 public:
     ThreadBinReEdge(Data *data, QList<QByteArray> md5Keys, int skip);
-    static void slotStop();
-    static StopFlag bStop;
 
     QList<QByteArray> keys;
     int skip;

@@ -9,11 +9,8 @@
 
 #include <QFile>
 
-StopFlag ThreadBinFileReNode::bStop{false};
-StopFlag ThreadBinGroupReNode::bStop{false};
-
-ThreadBinReNode::ThreadBinReNode(Data *data, QList<Node *> n, int s, bool r, StopFlag *stop)
-    : ThreadBinMaint(data, stop), nodes(n), skip(s), repair(r) {}
+ThreadBinReNode::ThreadBinReNode(Data *data, QList<Node *> n, int s, bool r, const char *srcName)
+    : ThreadBinMaint(data, srcName), nodes(n), skip(s), repair(r) {}
 
 bool ThreadBinReNode::visit(Node *node, PipeChannel<Node *> &ch, bool listed) {
     DataBinBase *d = bin();
@@ -35,23 +32,23 @@ bool ThreadBinReNode::visit(Node *node, PipeChannel<Node *> &ch, bool listed) {
 
 void ThreadBinReNode::run() {
     QSet<QPair<Node *, Node *>> pairDone;
-    runTwoStages<Node *>(
-        settingInt(THREAD_BUFSIZE_RENODE),
+    runMaint<Node *>(
+        settingInt(THREAD_BUFSIZE_RENODE), __LINE__,
         [this](PipeChannel<Node *> &ch) {
             if (nodes.isEmpty()) {
                 const int n = data->nodeCount(0);
-                setProgress(skip, n);
+                progressSet(skip, n);
                 // From the last index down: a removal never shifts an index still to visit.
                 for (int index = n - 1 - qMax(0, skip); index >= 0; --index) {
-                    if (stopping()) return;
+                    if (isStopping()) return;
                     Node *node = data->nodeAt(index, 0);
                     if (node) visit(node, ch, false);
                 }
             } else {
-                setProgress(skip, int(nodes.size()));
+                progressSet(skip, int(nodes.size()));
                 QList<Node *> list = nodes.mid(qBound(0, skip, int(nodes.size())));
                 for (Node *node : list) {
-                    if (stopping()) return;
+                    if (isStopping()) return;
                     if (!node)
                         progressStep();
                     else
@@ -59,6 +56,7 @@ void ThreadBinReNode::run() {
                 }
             }
         },
+        __LINE__,
         [this, &pairDone](PipeChannel<Node *> &ch) {
             const int compType = settingInt(COMP_TYPE);
             Pipe::consumeSingle(ch, *pStop, [&](Node *u) {
@@ -80,17 +78,13 @@ void ThreadBinReNode::linkCandidates(Node *u, const QList<Node *> &cands,
                                      QSet<QPair<Node *, Node *>> &pairDone) {
     DataBinBase *d = bin();
     for (Node *c : cands) {
-        if (stopping()) return;
+        if (isStopping()) return;
         if (d->holdsNode(c)) linkPair(u, c, pairDone, false);
     }
 }
 
 ThreadBinFileReNode::ThreadBinFileReNode(Data *data, QList<Node *> nodes, int skip, bool repair)
-    : ThreadBinReNode(data, nodes, skip, repair, &bStop) {}
-
-void ThreadBinFileReNode::slotStop() {
-    bStop.store(true);
-}
+    : JobClass(data, nodes, skip, repair, "src\\ThreadBinFileReNode") {}
 
 void ThreadBinFileReNode::reNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
     DataBinFile *d = dynamic_cast<DataBinFile *>(data);
@@ -110,11 +104,7 @@ void ThreadBinFileReNode::reNode(Node *u, int compType, QSet<QPair<Node *, Node 
 }
 
 ThreadBinGroupReNode::ThreadBinGroupReNode(Data *data, QList<Node *> nodes, int skip, bool repair)
-    : ThreadBinReNode(data, nodes, skip, repair, &bStop) {}
-
-void ThreadBinGroupReNode::slotStop() {
-    bStop.store(true);
-}
+    : JobClass(data, nodes, skip, repair, "src\\ThreadBinGroupReNode") {}
 
 void ThreadBinGroupReNode::reNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
     DataBinGroup *d = dynamic_cast<DataBinGroup *>(data);

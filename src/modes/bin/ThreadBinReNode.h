@@ -14,7 +14,7 @@ public:
     bool repair;
 
 protected:
-    ThreadBinReNode(Data *data, QList<Node *> nodes, int skip, bool repair, StopFlag *stop);
+    ThreadBinReNode(Data *data, QList<Node *> nodes, int skip, bool repair, const char *srcName);
     void run() override;
     // The feature step for one node the graph holds and whose path exists.
     virtual void reNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) = 0;
@@ -26,25 +26,21 @@ private:
     bool visit(Node *node, PipeChannel<Node *> &ch, bool listed);
 };
 
-class ThreadBinFileReNode : public ThreadBinReNode {
+class ThreadBinFileReNode : public JobClass<ThreadBinFileReNode, ThreadBinReNode> {
     Q_OBJECT
 
 public:
     ThreadBinFileReNode(Data *data, QList<Node *> nodes, int skip, bool repair);
-    static void slotStop();
-    static StopFlag bStop;
 
 protected:
     void reNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
 };
 
-class ThreadBinGroupReNode : public ThreadBinReNode {
+class ThreadBinGroupReNode : public JobClass<ThreadBinGroupReNode, ThreadBinReNode> {
     Q_OBJECT
 
 public:
     ThreadBinGroupReNode(Data *data, QList<Node *> nodes, int skip, bool repair);
-    static void slotStop();
-    static StopFlag bStop;
 
 protected:
     void reNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
