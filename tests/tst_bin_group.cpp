@@ -1,6 +1,7 @@
 // Bin group graph, pipeline and group edits.
 #include "AppSettings.h"
 #include "AuxFile.h"
+#include "AuxHash.h"
 #include "AuxZip.h"
 #include "DataBinGroup.h"
 #include "GroupMd5List.h"
@@ -147,6 +148,42 @@ private slots:
             QVERIFY(edgeSet(d, r).isEmpty());
         else
             QCOMPARE(edgeSet(d, r), (QSet<QString>{pa + "|" + pb + "|" + key}));
+    }
+
+    void indexGrowsAroundMeeting_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QList<int>>("indexed");
+        QTest::addColumn<QList<int>>("notIndexed");
+        // b holds the digests 10 11 50 13 50 15 16 17 18 (50 twice).
+        QTest::newRow("a's entry found: first occurrence") << "0.jpg=50" << QList<int>{10, 11, 13, 50}
+                                                             << QList<int>{15, 16};
+        QTest::newRow("a's entry absent") << "0.jpg=99" << QList<int>{10, 11} << QList<int>{13, 15, 50};
+    }
+    // Comparing two groups indexes the partner also under the digests next to where the lists
+    // meet: before the first occurrence of a's first digest and after the first occurrence of
+    // a's last digest, whose absence counts as a meeting before b's start.
+    void indexGrowsAroundMeeting() {
+        QFETCH(QString, a);
+        QFETCH(QList<int>, indexed);
+        QFETCH(QList<int>, notIndexed);
+        AppSettings::instance()->setInt(GRP_SIM_TYPE, 2);
+        AppSettings::instance()->setInt(GRP_SIM_TYPE_DEF, 1); // the index starts with b's first digest only
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        fill(r + "/p/a", a);
+        fill(r + "/q/b", "0.jpg=10,1.jpg=11,2.jpg=50,3.jpg=13,4.jpg=50,5.jpg=15,6.jpg=16,7.jpg=17,8.jpg=18");
+        DataBinGroup d;
+        Node *na = d.newNodeOfPath(r + "/p/a");
+        Node *nb = d.newNodeOfPath(r + "/q/b");
+        QVERIFY(na && nb);
+        auto md5 = [](int seed) { return md5OfBytes(bytesOf(seed)); };
+        for (int seed : indexed)
+            if (seed != 10) QVERIFY(!d.featureKeys(md5(seed)).contains(nb));
+        d.compare_lock(na, nb);
+        for (int seed : indexed)
+            QVERIFY2(d.featureKeys(md5(seed)).contains(nb), qPrintable(QString::number(seed)));
+        for (int seed : notIndexed)
+            QVERIFY2(!d.featureKeys(md5(seed)).contains(nb), qPrintable(QString::number(seed)));
     }
 
     void zipGroupMatchesFolder() {

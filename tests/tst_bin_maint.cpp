@@ -8,7 +8,6 @@
 #include "ThreadBinReEdge.h"
 #include "ThreadBinReNode.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -218,22 +217,30 @@ private slots:
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a|/c|1:0..100"}));
     }
 
-    void stopEndsReEdgeQuickly() {
+    // The stop comes from the consumer's first progress tick (a direct connection runs in the
+    // consumer's thread): the run ends there, with nearly every dead node left for later.
+    void stopEndsReEdgeEarly() {
         DataBinFile d;
         // many digests that lead nowhere: nodes without files are dropped one by one
         QTemporaryDir tmp;
-        for (int i = 0; i < 3000; ++i)
+        constexpr int kNodes = 3000;
+        for (int i = 0; i < kNodes; ++i)
             d.addNode(new NodeBinFile(d.newNID(), QString("%1/n%2.jpg").arg(tmp.path()).arg(i),
                                       bytesOf(i).left(16), 1),
                       1);
         ThreadBinReEdge t(&d, {}, 0);
+        connect(
+            &t, &ThreadBinReEdge::sig_progVal, &t,
+            [&t](int v) {
+                if (v >= 1) t.requestStop();
+            },
+            Qt::DirectConnection);
         t.start();
-        QTest::qWait(20);
-        QElapsedTimer timer;
-        timer.start();
-        ThreadBinReEdge::slotStop();
-        QVERIFY(t.wait(5000));
-        QVERIFY(timer.elapsed() < 1000);
+        QVERIFY(t.wait(30000));
+        QVERIFY(t.bOk);
+        QVERIFY(t.iprog < t.iprogMax);
+        // One digest (one node) per item: the items taken after the stop are at most a few.
+        QVERIFY2(d.nodeCount(1) > kNodes - 10, qPrintable(QString::number(d.nodeCount(1))));
         for (int i = 0; i < d.nodeCount(1); ++i)
             QVERIFY(d.holdsNode(d.nodeAt(i, 1)));
     }

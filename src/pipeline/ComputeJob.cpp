@@ -43,6 +43,7 @@ void ComputeJob::start(QThread::Priority priority) {
         bOk = true;
         stopReason = STOP_NONE;
         errorText.clear();
+        errorLine = 0;
         iprog = 0;
         iprogMax = 0;
     }
@@ -95,7 +96,10 @@ void ComputeJob::fail(const QString &logText, const char *prefix, int line) {
         QMutexLocker lock(&mutex);
         bOk = false;
         if (stopReason == STOP_NONE) stopReason = STOP_ABORT;
-        if (errorText.isEmpty()) errorText = logText;
+        if (errorText.isEmpty()) {
+            errorText = logText;
+            errorLine = line;
+        }
     }
     requestStop();
 }

@@ -59,6 +59,7 @@ public:
     bool bOk = true;
     int stopReason = STOP_NONE;
     QString errorText; // first error of the run, empty when none
+    int errorLine = 0; // the line its report names
     int iprog = 0;
     int iprogMax = 0;
     QMutex mutex;

@@ -78,18 +78,19 @@ void ThreadDataTr::run() {
     target->setDirBase(source->dirBase());
     if (isStopping()) return;
 
+    // Each stage reports its errors at its own line (the comments keep the lines apart).
     const int edgeCapacity = settingInt(THREAD_BUFSIZE_REEDGE);
-    runTwoStages<Edge *>(
-        edgeCapacity, __LINE__, [this](PipeChannel<Edge *> &ch) { stageToData2ToEdge(ch); }, __LINE__,
-        [this](PipeChannel<Edge *> &ch) { stageToEdge2ToNode(ch); });
+    runTwoStages<Edge *>(edgeCapacity,                                                     //
+                         __LINE__, [this](PipeChannel<Edge *> &ch) { stageToData2ToEdge(ch); }, //
+                         __LINE__, [this](PipeChannel<Edge *> &ch) { stageToEdge2ToNode(ch); });
     if (isStopping()) return;
-    runTwoStages<Edge *>(
-        edgeCapacity, __LINE__, [this](PipeChannel<Edge *> &ch) { stageData2Edge(ch); }, __LINE__,
-        [this](PipeChannel<Edge *> &ch) { stageEdge2Edge(ch); });
+    runTwoStages<Edge *>(edgeCapacity,                                                 //
+                         __LINE__, [this](PipeChannel<Edge *> &ch) { stageData2Edge(ch); }, //
+                         __LINE__, [this](PipeChannel<Edge *> &ch) { stageEdge2Edge(ch); });
     if (isStopping()) return;
-    runTwoStages<Node *>(
-        settingInt(THREAD_BUFSIZE_DATATR), __LINE__, [this](PipeChannel<Node *> &ch) { stageData2Node(ch); },
-        __LINE__, [this](PipeChannel<Node *> &ch) { stageNode2Node(ch); });
+    runTwoStages<Node *>(settingInt(THREAD_BUFSIZE_DATATR),                            //
+                         __LINE__, [this](PipeChannel<Node *> &ch) { stageData2Node(ch); }, //
+                         __LINE__, [this](PipeChannel<Node *> &ch) { stageNode2Node(ch); });
 }
 
 // Phase 1 ---------------------------------------------------------------------------------------

@@ -18,6 +18,12 @@ DataAvgHashBase::DataAvgHashBase() : tree(10) {
 }
 
 DataAvgHashBase::~DataAvgHashBase() {
+    // The graph owns what is still in it when it goes, as the Bin graphs do; cache files stay.
+    edgeFrees.stop();
+    {
+        QMutexLocker lock(&avgHashMutex);
+        freeContents();
+    }
     delete featureParam;
 }
 
@@ -506,6 +512,10 @@ void DataAvgHashBase::removeNodeIn(Node *node) {
 void DataAvgHashBase::clear() {
     QMutexLocker lock(&avgHashMutex);
     if (clearEmptiesCache() && settingBool(B_CACHE_MEM)) clearCacheAll();
+    freeContents();
+}
+
+void DataAvgHashBase::freeContents() {
     tree.reset();
     QMutexLocker dl(&mutex);
     baFileKey.clear();

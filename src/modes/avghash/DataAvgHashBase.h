@@ -154,6 +154,8 @@ protected:
     QString strHeaderError;
 
 private:
+    // Deletes every node and edge and empties the graph (avgHashMutex held).
+    void freeContents();
     struct ViewFilters {
         int nodeKind = 0;
         int edgeKind = 0;

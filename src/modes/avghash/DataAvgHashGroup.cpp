@@ -5,6 +5,7 @@
 #include "AuxFile.h"
 #include "AuxZip.h"
 #include "GroupFileEdits.h"
+#include "GroupLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,27 +162,8 @@ QByteArray DataAvgHashGroup::groupSimValue(Node *a, Node *b, float *fraction, fl
         auto addLeaf = [&](const FeatureAvgHash &h, Node *payload) {
             if (!tree.contains(h, payload)) tree.insert(h, payload);
         };
-        auto around = [&](const QList<FeatureAvgHash> &X, const QList<FeatureAvgHash> &Y, Node *yNode) {
-            int k = -1;
-            for (int i = 0; i < Y.size(); ++i)
-                if (Y[i] == X.first()) {
-                    k = i;
-                    break;
-                }
-            if (k > 0) addLeaf(Y[k - 1], yNode);
-            if (k > 1) addLeaf(Y[k - 2], yNode);
-            const int last = int(Y.size()) - 1;
-            int k2 = -1;
-            for (int i = 0; i < Y.size(); ++i)
-                if (Y[i] == X.last()) {
-                    k2 = i;
-                    break;
-                }
-            if (k2 + 1 < last) addLeaf(Y[k2 + 1], yNode);
-            if (k2 + 2 < last) addLeaf(Y[k2 + 2], yNode);
-        };
-        around(A, B, b);
-        around(B, A, a);
+        putNeighboursOfMeeting(A, B, [&](const FeatureAvgHash &h) { addLeaf(h, b); });
+        putNeighboursOfMeeting(B, A, [&](const FeatureAvgHash &h) { addLeaf(h, a); });
     }
     const int n = int(A.size()), m = int(B.size());
     const int g = qMin(n, m);

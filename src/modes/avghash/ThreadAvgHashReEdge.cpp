@@ -25,9 +25,9 @@ void ThreadAvgHashReEdge::run() {
     // the run's queued signals that may name them.
     auto *avg = dynamic_cast<DataAvgHashBase *>(data);
     if (avg) avg->deferFrees();
-    runTwoStages<QList<Node *>>(
-        settingInt(THREAD_BUFSIZE_REEDGE), __LINE__, [this](PipeChannel<QList<Node *>> &ch) { produce(ch); },
-        __LINE__, [this](PipeChannel<QList<Node *>> &ch) { consume(ch); });
+    runTwoStages<QList<Node *>>(settingInt(THREAD_BUFSIZE_REEDGE),                                  //
+                     __LINE__, [this](PipeChannel<QList<Node *>> &ch) { produce(ch); }, //
+                     __LINE__, [this](PipeChannel<QList<Node *>> &ch) { consume(ch); });
     if (avg) retire(avg->endDeferFrees());
 }
 

@@ -33,9 +33,9 @@ void ThreadAvgHashReNodeBase::run() {
     // the run's queued signals that may name them.
     auto *avg = dynamic_cast<DataAvgHashBase *>(data);
     if (avg) avg->deferFrees();
-    runTwoStages<Node *>(
-        settingInt(THREAD_BUFSIZE_RENODE), __LINE__, [this](PipeChannel<Node *> &ch) { produce(ch); }, __LINE__,
-        [this](PipeChannel<Node *> &ch) { consume(ch); });
+    runTwoStages<Node *>(settingInt(THREAD_BUFSIZE_RENODE),                                  //
+                     __LINE__, [this](PipeChannel<Node *> &ch) { produce(ch); }, //
+                     __LINE__, [this](PipeChannel<Node *> &ch) { consume(ch); });
     if (avg) retire(avg->endDeferFrees());
 }
 

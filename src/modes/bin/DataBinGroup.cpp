@@ -6,6 +6,7 @@
 #include "AuxHash.h"
 #include "AuxZip.h"
 #include "GroupFileEdits.h"
+#include "GroupLists.h"
 #include "GroupMd5List.h"
 #include "NodeUtil.h"
 
@@ -173,19 +174,12 @@ QByteArray DataBinGroup::compare(Node *a, Node *b) {
     }
     const QList<QByteArray> &A = ca.lMd5, &B = cb.lMd5;
     if (settingInt(GRP_SIM_TYPE) == 2) {
-        auto grow = [this](const QList<QByteArray> &X, const QList<QByteArray> &Y, Node *y) {
-            auto put = [&](const QByteArray &d) {
-                if (!mFN.contains(d, y)) mFN.insert(d, y);
-            };
-            const int l = int(Y.indexOf(X.first()));
-            if (l > 0) put(Y[l - 1]);
-            if (l > 1) put(Y[l - 2]);
-            const int w = int(Y.lastIndexOf(X.last()));
-            if (w >= 0 && w + 1 < Y.size() - 1) put(Y[w + 1]);
-            if (w >= 0 && w + 2 < Y.size() - 1) put(Y[w + 2]);
-        };
-        grow(A, B, b);
-        grow(B, A, a);
+        putNeighboursOfMeeting(A, B, [&](const QByteArray &d) {
+            if (!mFN.contains(d, b)) mFN.insert(d, b);
+        });
+        putNeighboursOfMeeting(B, A, [&](const QByteArray &d) {
+            if (!mFN.contains(d, a)) mFN.insert(d, a);
+        });
     }
     QMap<QByteArray, int> dFlags;
     QMap<QString, int> nFlags;
