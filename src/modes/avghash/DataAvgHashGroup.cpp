@@ -5,7 +5,7 @@
 #include "AuxFile.h"
 #include "AuxZip.h"
 #include "GroupFileEdits.h"
-#include "GroupLists.h"
+#include "GroupMatch.h"
 
 #include <QDir>
 #include <QFile>

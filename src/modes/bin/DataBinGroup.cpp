@@ -6,7 +6,7 @@
 #include "AuxHash.h"
 #include "AuxZip.h"
 #include "GroupFileEdits.h"
-#include "GroupLists.h"
+#include "GroupMatch.h"
 #include "GroupMd5List.h"
 #include "NodeUtil.h"
 
