@@ -3,6 +3,7 @@
 #include "ImageDecode.h"
 #include "TestUtil.h"
 #include "ThreadFrmImage.h"
+#include "ThreadImgListImage.h"
 
 #include <QBuffer>
 #include <QPointer>
@@ -97,6 +98,10 @@ private slots:
     void stopBeforeStartFinishes();
     void stopWhileIdleFinishes();
     void retireDeletesTheLoader();
+
+    void listLoaderSendsEachPathInOrder();
+    void listLoaderEmptyListAndEarlyStop();
+    void stoppedListLoaderLeavesTheNextAlone();
 
 private:
     QTemporaryDir dir;
@@ -321,6 +326,81 @@ void TestImageLoaders::retireDeletesTheLoader() {
     ThreadFrmImage::retire(running, &owner);
     ThreadFrmImage::retire(idle, &owner);
     QTRY_VERIFY_WITH_TIMEOUT(running.isNull() && idle.isNull(), WAIT_MS);
+}
+
+namespace {
+
+QStringList keysOf(const QSignalSpy &spy) {
+    QStringList k;
+    for (const QList<QVariant> &args : spy)
+        k << args.at(0).toString();
+    return k;
+}
+
+} // namespace
+
+void TestImageLoaders::listLoaderSendsEachPathInOrder() {
+    QStringList paths;
+    for (int i = 0; i < 6; ++i)
+        paths << saveImage(dir.filePath(QString("list/p%1.png").arg(i)), 10 + i * 10, 20);
+    const QString broken = dir.filePath("list/broken.png");
+    testutil::writeFile(broken, "nope");
+    QStringList asked = paths;
+    asked.insert(3, broken);
+    ThreadImgListImage t(asked, 16, 16);
+    QSignalSpy spy(&t, &ThreadImgListImage::sig_image);
+    QSignalSpy fin(&t, &QThread::finished);
+    t.start();
+    QVERIFY(fin.wait(WAIT_MS));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), paths.size(), WAIT_MS);
+    QCOMPARE(keysOf(spy), paths);
+    QCOMPARE(spy.at(0).at(1).value<QImage>().size(), QSize(8, 16)); // 10 x 20 into 16 x 16
+    QCOMPARE(spy.at(5).at(1).value<QImage>().size(), QSize(16, 5));
+}
+
+void TestImageLoaders::listLoaderEmptyListAndEarlyStop() {
+    {
+        ThreadImgListImage t({}, 16, 16);
+        QSignalSpy spy(&t, &ThreadImgListImage::sig_image);
+        QSignalSpy fin(&t, &QThread::finished);
+        t.start();
+        QVERIFY(fin.wait(WAIT_MS));
+        QCOMPARE(spy.count(), 0);
+    }
+    {
+        ThreadImgListImage t({saveImage(dir.filePath("list/early.png"), 5, 5)}, 16, 16);
+        QSignalSpy spy(&t, &ThreadImgListImage::sig_image);
+        QSignalSpy fin(&t, &QThread::finished);
+        t.slotStop();
+        t.start();
+        QVERIFY(fin.wait(WAIT_MS));
+        QCOMPARE(spy.count(), 0);
+    }
+}
+
+void TestImageLoaders::stoppedListLoaderLeavesTheNextAlone() {
+    QStringList first, second;
+    for (int i = 0; i < 40; ++i)
+        first << saveImage(dir.filePath(QString("list1/f%1.png").arg(i)), 300, 200);
+    for (int i = 0; i < 5; ++i)
+        second << saveImage(dir.filePath(QString("list2/s%1.png").arg(i)), 30, 20);
+    auto *a = new ThreadImgListImage(first, 16, 16);
+    QSignalSpy spyA(a, &ThreadImgListImage::sig_image);
+    QSignalSpy finA(a, &QThread::finished);
+    a->start();
+    // Stopped after its first icon: its producer is then waiting on the full channel.
+    QVERIFY(spyA.wait(WAIT_MS));
+    a->slotStop();
+    QVERIFY(finA.count() == 1 || finA.wait(WAIT_MS));
+    QVERIFY(spyA.count() < first.size());
+    ThreadImgListImage b(second, 16, 16);
+    QSignalSpy spyB(&b, &ThreadImgListImage::sig_image);
+    QSignalSpy finB(&b, &QThread::finished);
+    b.start();
+    QVERIFY(finB.wait(WAIT_MS));
+    QTRY_COMPARE_WITH_TIMEOUT(spyB.count(), second.size(), WAIT_MS);
+    QCOMPARE(keysOf(spyB), second);
+    delete a;
 }
 
 QTEST_MAIN(TestImageLoaders)

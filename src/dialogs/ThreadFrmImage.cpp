@@ -2,6 +2,7 @@
 
 #include "AuxFile.h"
 #include "ImageDecode.h"
+#include "LoaderRetire.h"
 
 #include <QMutexLocker>
 
@@ -66,14 +67,7 @@ void ThreadFrmImage::emitImage(const QString &key, const QImage &image) {
 }
 
 void ThreadFrmImage::retire(ThreadFrmImage *loader, QObject *owner) {
-    if (!loader) return;
-    if (owner) {
-        QObject::disconnect(loader, nullptr, owner, nullptr);
-    }
-    QObject::connect(loader, &QThread::finished, loader, &QObject::deleteLater);
-    loader->slotStop();
-    // A loader that never started, or whose finished() has already been delivered, will not send it.
-    if (!loader->isRunning()) loader->deleteLater();
+    retireLoader(loader, owner);
 }
 
 void ThreadFrmImage::run() {
