@@ -2,7 +2,15 @@
 // and truncated images and names with line breaks, say what they skipped, quote odd names in their
 // reports and leave the folder exactly as it was.
 #include "AuxText.h"
+#include "DataAvgHashFile.h"
+#include "DataBinFile.h"
+#include "DeferredEdgeFree.h"
+#include "ImgFeatureAvgHash.h"
+#include "NodeAvgHashFile.h"
+#include "NodeBinFile.h"
 #include "TestUtil.h"
+#include "ThreadDataLoad.h"
+#include "ThreadDataSave.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -11,6 +19,8 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+
+#include <memory>
 
 namespace {
 
@@ -43,6 +53,58 @@ QStringList snapshot(const QString &root) {
     return out;
 }
 
+template <class T> bool runThread(T &t) {
+    t.start();
+    // A hang guard only.
+    return t.wait(QDeadlineTimer(120000)) && t.isSucceeded();
+}
+
+// A graph of the engine with nodes a, b, c, an edge a-b and a self-link on a (filed twice under a),
+// as a damaged data file gives it.
+std::unique_ptr<Data> graphWithSelfLink(const QString &engine, const QString &dir) {
+    std::unique_ptr<Data> d;
+    QList<Node *> ns;
+    if (engine == "bin") {
+        auto *bin = new DataBinFile;
+        d.reset(bin);
+        for (const char *n : {"a", "b", "c"})
+            ns << new NodeBinFile(d->newNID(), dir + "/" + n + ".jpg", QByteArray(n), 1);
+        for (Node *n : ns)
+            bin->addNode(static_cast<NodeBinFile *>(n), 1);
+    } else {
+        auto *ah = new DataAvgHashFile;
+        d.reset(ah);
+        ah->setImgFeature(new ImgFeatureAvgHash);
+        quint64 v = 1;
+        for (const char *n : {"a", "b", "c"}) {
+            QByteArray h(8, char(v++));
+            ns << new NodeAvgHashFile(d->newNID(), dir + "/" + n + ".jpg", FeatureAvgHash(h), 1);
+        }
+        for (Node *n : ns)
+            ah->addNode(static_cast<NodeAvgHashFile *>(n), 1);
+    }
+    QMutexLocker lock(&d->mutex);
+    d->addEdge(ns[0], ns[1], new Edge(d->newEID(), "1", 1), 1);
+    d->addEdge(ns[0], ns[0], new Edge(d->newEID(), "1", 1), 1);
+    return d;
+}
+
+template <class D> QList<Edge *> removeDeferred(D *d, Node *node) {
+    d->deferFrees();
+    d->removeNode(node);
+    return d->endDeferFrees();
+}
+
+// Every edge of the graph joins two different nodes and is filed once under each.
+bool edgesSound(Data &d) {
+    QMutexLocker lock(&d.mutex);
+    for (Edge *e : std::as_const(d.sEs)) {
+        const QList<Node *> ends = d.mNEs.keys(e);
+        if (ends.size() != 2 || ends.at(0) == ends.at(1)) return false;
+    }
+    return d.mNEs.size() == 2 * d.sEs.size();
+}
+
 } // namespace
 
 class TstHostile : public QObject {
@@ -54,6 +116,11 @@ private:
     QString dir;
 
 private slots:
+    void selfLinks_data();
+    void selfLinks();
+    void deferredFreeHoldsEachEdgeOnce();
+    void progressTotalCannotOverflow();
+
     void initTestCase() {
         bin = qEnvironmentVariable("TAVO_BIN");
         QVERIFY2(!bin.isEmpty(), "TAVO_BIN is not set");
@@ -120,6 +187,97 @@ private slots:
         QCOMPARE(snapshot(dir), before);
     }
 };
+
+void TstHostile::selfLinks_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("bin") << "bin";
+    QTest::newRow("avghash") << "avghash";
+}
+
+// A self-link read from a data file is dropped; a node that still has one (filed twice) is removed
+// without freeing its edge twice (ASan reports a double free otherwise).
+void TstHostile::selfLinks() {
+    QFETCH(QString, engine);
+    QTemporaryDir t;
+    const QString file = t.filePath("self.dat");
+    {
+        std::unique_ptr<Data> d = graphWithSelfLink(engine, t.path());
+        ThreadDataSave save(d.get(), file, true);
+        QVERIFY(runThread(save));
+        // Removing the node while a pipeline defers frees, and then for good.
+        Node *a = d->nodeOfPath(t.path() + "/a.jpg", 1);
+        QVERIFY(a);
+        const QList<Edge *> retired = engine == "bin" ? removeDeferred(static_cast<DataBinFile *>(d.get()), a)
+                                                      : removeDeferred(static_cast<DataAvgHashFile *>(d.get()), a);
+        QCOMPARE(retired.size(), 2);
+        qDeleteAll(retired);
+        QVERIFY(edgesSound(*d));
+    }
+    std::unique_ptr<Data> loaded(engine == "bin" ? static_cast<Data *>(new DataBinFile)
+                                                 : static_cast<Data *>(new DataAvgHashFile));
+    ThreadDataLoad load(loaded.get(), file);
+    QVERIFY(runThread(load));
+    QCOMPARE(loaded->sNs.size(), 3);
+    QCOMPARE(loaded->sEs.size(), 1);
+    QVERIFY(edgesSound(*loaded));
+    Node *a = loaded->nodeOfPath(t.path() + "/a.jpg", 1);
+    QVERIFY(a);
+    loaded->removeNode(a);
+    QVERIFY(loaded->sEs.isEmpty());
+    QVERIFY(edgesSound(*loaded));
+}
+
+// A data file whose progress total is near the largest int loads; the progress range stays sound.
+void TstHostile::progressTotalCannotOverflow() {
+    QTemporaryDir t;
+    const QString file = t.filePath("big.dat");
+    {
+        std::unique_ptr<Data> d = graphWithSelfLink("bin", t.path());
+        Node *a = d->nodeOfPath(t.path() + "/a.jpg", 1);
+        removeDeferred(static_cast<DataBinFile *>(d.get()), a);
+        ThreadDataSave save(d.get(), file, true);
+        QVERIFY(runThread(save));
+    }
+    // Two nodes, no edge: total 2, then the (null) base folder, then the node count 2.
+    QByteArray bytes = testutil::readFile(file);
+    const QByteArray pattern = QByteArray::fromHex("00000002ffffffff00000002");
+    const qsizetype at = bytes.indexOf(pattern);
+    QVERIFY(at > 0);
+    bytes.replace(at, 4, QByteArray::fromHex("7ffffffe"));
+    QVERIFY(testutil::writeFile(file, bytes));
+
+    DataBinFile loaded;
+    ThreadDataLoad load(&loaded, file);
+    QSignalSpy ranges(&load, &ThreadDataLoad::sig_progRange);
+    QVERIFY(runThread(load));
+    QCOMPARE(loaded.sNs.size(), 2);
+    QVERIFY(!ranges.isEmpty());
+    for (const QList<QVariant> &r : std::as_const(ranges))
+        QVERIFY2(r.at(0).toInt() <= r.at(1).toInt() || r.at(1).toInt() == 0,
+                 qPrintable(QString("%1..%2").arg(r.at(0).toInt()).arg(r.at(1).toInt())));
+}
+
+// The deferred-free list keeps an edge handed in twice once.
+void TstHostile::deferredFreeHoldsEachEdgeOnce() {
+    DeferredEdgeFree f;
+    Edge *e = new Edge(1, "1", 1);
+    Edge *g = new Edge(2, "1", 1);
+    f.begin();
+    f.free(e);
+    f.free(g);
+    f.free(e);
+    QList<Edge *> out = f.end();
+    QCOMPARE(out.size(), 2);
+    QVERIFY(out.contains(e) && out.contains(g));
+    qDeleteAll(out);
+    f.begin();
+    Edge *h = new Edge(3, "1", 1);
+    f.free(h);
+    // Held again after a fresh start: the list was emptied, not remembered.
+    out = f.end();
+    QCOMPARE(out, QList<Edge *>{h});
+    qDeleteAll(out);
+}
 
 QTEST_GUILESS_MAIN(TstHostile)
 #include "tst_hostile.moc"

@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 namespace {
@@ -419,7 +420,8 @@ void ThreadDataLoad::run() {
         Node *b = nodeOfOldId.value(t.b);
         handled.insert(t.edge);
         if (!edge) continue;
-        if (!a || !b) {
+        // A link whose two ends are one node would be filed twice under it and freed twice.
+        if (!a || !b || a == b) {
             delete edgeMap.take(t.edge);
             continue;
         }
@@ -436,7 +438,11 @@ void ThreadDataLoad::run() {
     data->bsEsSorted = false;
     lock.unlock();
 
-    if (widenProgressForIndex()) emit sig_progRange(counter, std::max<qint32>(0, total) + int(kept.size()));
+    if (widenProgressForIndex()) {
+        // The total comes from the file: added in 64 bits and clamped, never overflowed.
+        const qint64 end = qint64(std::max<qint32>(0, total)) + kept.size();
+        emit sig_progRange(counter, int(std::min<qint64>(end, std::numeric_limits<int>::max())));
+    }
     emit sig_progRange(0, 0);
     // A stop that arrives now would leave nodes outside the index: finish indexing regardless.
     data->setStop(false);

@@ -495,7 +495,10 @@ void DataAvgHashBase::removeNodeIn(Node *node) {
     tree.removePayload(node);
     QMutexLocker dl(&mutex);
     for (int side = 1; side <= 2; ++side) {
-        const QList<Edge *> own = (side == 1 ? mNEs : mNEq).values(node);
+        QList<Edge *> own = (side == 1 ? mNEs : mNEq).values(node);
+        // A self-link is filed twice under its node: each edge is unlinked and freed once.
+        std::sort(own.begin(), own.end());
+        own.erase(std::unique(own.begin(), own.end()), own.end());
         for (Edge *e : own) {
             unlinkEdgeIn(e, side);
             freeEdge(e);

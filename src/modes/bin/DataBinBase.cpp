@@ -68,7 +68,10 @@ void DataBinBase::removeNodeIn(Node *node) {
     }
     // Take the edge list first: the map is changed while the edges go.
     for (int side = 1; side <= 2; ++side) {
-        const QList<Edge *> edges = (side == 1 ? mNEs : mNEq).values(node);
+        QList<Edge *> edges = (side == 1 ? mNEs : mNEq).values(node);
+        // A self-link is filed twice under its node: each edge is unlinked and freed once.
+        std::sort(edges.begin(), edges.end());
+        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
         for (Edge *e : edges) {
             unlinkEdgeIn(e, side);
             freeEdge(e);
@@ -129,6 +132,9 @@ void DataBinBase::putPathsIn(Node *node, const QString &path) {
 
 void DataBinBase::trimAndFilter(Node *node, QList<Node *> &out, int compType) {
     out.removeAll(node);
+    // A worker's updateNode rewrites a node's id and path under the Data mutex: the sort reads
+    // them under it too (binMutex, held by the caller, comes first in the lock order).
+    QMutexLocker dl(&mutex);
     // Newest first by id (ids grow), so that the trim keeps the same partners on every run
     // whatever order the index was filled in.
     std::stable_sort(out.begin(), out.end(), [](Node *a, Node *b) {
@@ -139,7 +145,6 @@ void DataBinBase::trimAndFilter(Node *node, QList<Node *> &out, int compType) {
     if (n > 0)
         while (out.size() > n)
             out.removeLast();
-    QMutexLocker dl(&mutex);
     if (compType == 1) {
         if (!sNq.isEmpty())
             for (int i = int(out.size()) - 1; i >= 0; --i)

@@ -122,9 +122,12 @@ QByteArray DataBinFile::neighbourCandidates(Node *node, QList<Node *> &out, int 
     else
         key = indexedDigestIn(node, copy.baMd5);
     if (!key.isNull() || mFN.contains(key, node)) out = mFN.values(key);
-    if (belowId != std::numeric_limits<qint32>::max())
+    if (belowId != std::numeric_limits<qint32>::max()) {
+        // Partner ids are rewritten by workers under the Data mutex.
+        QMutexLocker dl(&mutex);
         out.erase(std::remove_if(out.begin(), out.end(), [belowId](Node *c) { return c->id >= belowId; }),
                   out.end());
+    }
     trimAndFilter(node, out, compType);
     return key;
 }

@@ -17,6 +17,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <limits>
 
 ThreadBinLoad::ThreadBinLoad(Data *d, const QString &p, bool group) : data(d), path(p), bGroup(group) {}
 
@@ -291,7 +292,8 @@ void ThreadBinLoad::run() {
     // Final pass
     if (!stop.load()) {
         if (layout == BG_5_0) {
-            total += int(byId.size());
+            // The total comes from the file: added in 64 bits and clamped, never overflowed.
+            total = qint32(std::min<qint64>(qint64(total) + byId.size(), std::numeric_limits<qint32>::max()));
             emit sig_progRange(0, total);
             emit sig_progVal(progress);
         }
