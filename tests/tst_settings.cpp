@@ -148,7 +148,7 @@ void TestSettings::defaults_data() {
     QTest::addColumn<QVariant>("expected");
     QTest::newRow("VERSION") << int(VERSION) << QVariant(QStringLiteral("6.1.0"));
     QTest::newRow("BIN_DIR") << int(BIN_DIR) << QVariant(QStringLiteral("./"));
-    QTest::newRow("LANG") << int(LANG) << QVariant(QStringLiteral("ja"));
+    QTest::newRow("LANG") << int(LANG) << QVariant(QString());
     QTest::newRow("I_MODE") << int(I_MODE) << QVariant(0);
     QTest::newRow("DP_SIM_VAL_SINGLE") << int(DP_SIM_VAL_SINGLE) << QVariant(true);
     QTest::newRow("FRM_MODE_LIST") << int(FRM_MODE_LIST)

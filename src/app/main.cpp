@@ -1,10 +1,13 @@
-// Process entry: settings, command-line options, log header, dust folder, then
-// (in later steps) the main window and the batch commands.
+// Process entry: settings, command-line options, log header, dust folder,
+// translations, then the main window and the event loop.
 #include "AppSettings.h"
 #include "AuxDust.h"
 #include "AuxFile.h"
+#include "FrmFactory.h"
 #include "Logger.h"
+#include "MWTavoBase.h"
 #include "ModeInfo.h"
+#include "Translations.h"
 #include "ProfileAux.h"
 
 #include <QApplication>
@@ -12,11 +15,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -127,23 +127,6 @@ void prepareDustFolder(AppSettings *st) {
     st->setString(DUST_PATH, ownTemp);
 }
 
-void installTranslations(QCoreApplication *app, AppSettings *st) {
-    QString lang = st->getString(LANG).toLower();
-    QString name = QStringLiteral(":/tavo_%1.qm").arg(lang);
-    if (lang.isEmpty() || !QFileInfo::exists(name)) {
-        lang =
-            QLocale::system().language() == QLocale::Japanese ? QStringLiteral("ja") : QStringLiteral("en");
-        name = QStringLiteral(":/tavo_%1.qm").arg(lang);
-    }
-    auto *qtTr = new QTranslator(app);
-    if (qtTr->load(QStringLiteral("qt_") + QLocale::system().name(),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app->installTranslator(qtTr);
-    auto *ownTr = new QTranslator(app);
-    (void)ownTr->load(name);
-    app->installTranslator(ownTr);
-}
-
 // Frees the process-wide objects in their close order; the settings file is
 // not written here.
 void releaseSingletons() {
@@ -240,12 +223,29 @@ int main(int argc, char **argv) {
     }
 
     // 16. Translations.
-    installTranslations(app.get(), st);
+    installTranslations(app.get(), st->getString(LANG));
 
-    // 17.-20. TODO(main window): build and show MWTavoBase, autoLoad with INIT_AUTO_LOAD,
-    // run the batch list, run the event loop, destroy the window and return its result.
-    std::fprintf(stderr, "tavo: the main window is not built yet; only -v works in this build\n");
-    releaseSingletons();
-    // Batch commands that cannot run are a failure, not a success.
-    return batch.isEmpty() ? 0 : 1;
+    // Batch commands are not run yet: report it before any window opens.
+    if (!batch.isEmpty()) {
+        std::fprintf(stderr, "tavo: batch commands are not supported in this build\n");
+        releaseSingletons();
+        return 1;
+    }
+    if (!qobject_cast<QApplication *>(app.get())) {
+        releaseSingletons();
+        return 1;
+    }
+
+    // 17. The main window, with the frames built into the program.
+    registerBuiltInFrames();
+    int status = 0;
+    {
+        MWTavoBase window;
+        window.show();
+        // 18.
+        if (st->getBool(INIT_AUTO_LOAD)) window.autoLoad();
+        // 20. The close of the window frees the frames and the process-wide objects.
+        status = QApplication::exec();
+    }
+    return status;
 }

@@ -141,7 +141,8 @@ void AppSettings::setDefaults() {
     setString(VERSION, QStringLiteral("6.1.0"));
     setString(BIN_DIR, QStringLiteral("./"));
     setBool(B_LOG, false);
-    setString(LANG, QStringLiteral("ja"));
+    // Empty: the language then follows the system (Japanese on a Japanese system, else English).
+    setString(LANG, QString());
     setInt(NODE_LEVEL_DEF, 1);
     setInt(EDGE_LEVEL_DEF, 1);
     setInt(FC_NSIZE, 128);

@@ -1,0 +1,132 @@
+#pragma once
+// A result frame for window tests: records every call the window makes, in
+// order, holds a real Bin file graph, and runs a timer-driven job that reports
+// like a real one (lock, progress start, range, values, end, unlock). The test
+// sets the edit flag, the data path and the results of loads and saves.
+#include "DataBinFile.h"
+#include "Frm.h"
+
+#include <QStringList>
+#include <QTimer>
+
+class FakeFrame : public Frm {
+    // No Q_OBJECT: it adds no signals or slots, only overrides Frm's.
+public:
+    explicit FakeFrame(int frameId = 0, int slot = -1, bool withLock = true)
+        : frameId(frameId), slot(slot), bWithLock(withLock) {
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, this, &FakeFrame::step);
+    }
+    ~FakeFrame() override {
+        // Jobs end before the frame goes.
+        timer.stop();
+        ++*destroyedCounter();
+    }
+    static int *destroyedCounter() {
+        static int n = 0;
+        return &n;
+    }
+
+    int frameId;
+    int slot;
+    QStringList calls;
+    bool bEdit = false;
+    QString strDataPath;
+    bool loadResult = true;
+    bool saveResult = true;
+    QStringList saved;  // "type:path"
+    QStringList loaded;
+    QList<QStringList> targets;
+    // Job shape: values 0..jobMax in jobStep steps, one per timer tick.
+    int jobMax = 50;
+    int jobStep = 5;
+    bool stopped = false;
+
+    bool isRunning() const { return timer.isActive(); }
+
+    // Starts the timer-driven job as an add-target does.
+    void startJob() {
+        stopped = false;
+        value = 0;
+        if (bWithLock) emit sig_MWMenuLock_addTarget();
+        emit sig_StatusProgressStart(QStringLiteral("add target..."));
+        emit sig_StatusProgressRange(0, jobMax);
+        timer.start();
+    }
+
+    Data *getData() override {
+        calls << QStringLiteral("getData");
+        return &data;
+    }
+    void setTableHeader() override { calls << QStringLiteral("setTableHeader"); }
+    void saveTableState() override { calls << QStringLiteral("saveTableState"); }
+    void activateSubWindows() override { calls << QStringLiteral("activateSubWindows"); }
+    void deactivateSubWindows() override { calls << QStringLiteral("deactivateSubWindows"); }
+    bool slotIsEdit() override {
+        calls << QStringLiteral("slotIsEdit");
+        return bEdit;
+    }
+    QString slotGetDataPath() override {
+        calls << QStringLiteral("slotGetDataPath");
+        return strDataPath;
+    }
+    bool slotLoadAdd(QString path) override {
+        calls << QStringLiteral("slotLoadAdd");
+        loaded << path;
+        return loadResult;
+    }
+    bool slotSave(QString path) override { return save(QStringLiteral("save"), path); }
+    bool slotSaveAsComp(QString path) override { return save(QStringLiteral("comp"), path); }
+    bool slotSaveAsUseCache(QString path) override { return save(QStringLiteral("cache"), path); }
+    void slotDeleteQueryInfo() override { calls << QStringLiteral("slotDeleteQueryInfo"); }
+    void slotSearchQuery(QStringList) override { calls << QStringLiteral("slotSearchQuery"); }
+    void slotAddTarget(QStringList t) override {
+        calls << QStringLiteral("slotAddTarget");
+        targets << t;
+        startJob();
+    }
+    void slotReView() override { calls << QStringLiteral("slotReView"); }
+    void updateAlwaysDataInfo() override {
+        calls << QStringLiteral("updateAlwaysDataInfo");
+        emit sig_StatusDataInfo(QStringLiteral("info %1").arg(frameId));
+    }
+    void slotProgressStop(bool) override {
+        calls << QStringLiteral("slotProgressStop");
+        if (timer.isActive()) {
+            stopped = true;
+            finish(QStringLiteral("abnormal end"));
+        }
+    }
+
+    // Clears the call log and returns what it held.
+    QStringList takeCalls() {
+        QStringList c = calls;
+        calls.clear();
+        return c;
+    }
+
+private:
+    bool save(const QString &type, const QString &path) {
+        calls << QStringLiteral("save:") + type;
+        saved << type + QLatin1Char(':') + path;
+        return saveResult;
+    }
+    void step() {
+        emit sig_StatusProgressSetVal(value);
+        if (value >= jobMax) {
+            finish(QStringLiteral("0 [sec]"));
+            return;
+        }
+        value = std::min(jobMax, value + jobStep);
+    }
+    void finish(const QString &text) {
+        timer.stop();
+        emit sig_StatusProgressEnd(text);
+        if (bWithLock) emit sig_MWMenuUnlock_addTarget();
+    }
+
+    DataBinFile data;
+    QTimer timer;
+    int value = 0;
+    bool bWithLock;
+};

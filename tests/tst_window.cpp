@@ -1,0 +1,1298 @@
+// The main window in process: mode list and switching, File menu flows with a
+// scripted prompter, menus and toolbars, menu refresh, the progress line and job
+// lock, the life cycle from settings to close, translations and screenshots.
+#include "AppSettings.h"
+#include "AuxSys.h"
+#include "CmdBase.h"
+#include "CmdFrameRegistry.h"
+#include "CmdMng.h"
+#include "FakeFrame.h"
+#include "FrmFactory.h"
+#include "Logger.h"
+#include "MWTavoBase.h"
+#include "ModeInfo.h"
+#include "ProgressLine.h"
+#include "ScriptedPrompter.h"
+#include "TestUtil.h"
+#include "Translations.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTranslator>
+#include <QUrl>
+#include <QtTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const QList<int> kFrameModes = {1, 13, 17, 19, 20, 21};
+
+// Remembers the name each save dialog proposed.
+class RecordingPrompter : public ScriptedPrompter {
+public:
+    QStringList proposed;
+    QString getSaveFileName(QWidget *p, const QString &caption, const QString &dir, const QString &filter) override {
+        proposed << dir;
+        return ScriptedPrompter::getSaveFileName(p, caption, dir, filter);
+    }
+};
+
+// Catches what goes to the error stream while it lives.
+class StderrCapture {
+public:
+    explicit StderrCapture(const QString &path) : file(path) {
+        std::fflush(stderr);
+        saved = dup(2);
+        FILE *f = std::fopen(qPrintable(path), "w");
+        dup2(fileno(f), 2);
+        std::fclose(f);
+    }
+    QString text() {
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        saved = -1;
+        return QString::fromLocal8Bit(testutil::readFile(file));
+    }
+    ~StderrCapture() {
+        if (saved >= 0) text();
+    }
+
+private:
+    QString file;
+    int saved = -1;
+};
+
+class CountingCmd : public CmdBase {
+public:
+    explicit CountingCmd(int *undos) : undos(undos) {}
+    bool redo() override { return true; }
+    bool undo() override {
+        ++*undos;
+        return true;
+    }
+    int *undos;
+};
+
+QStringList actionTexts(QMenu *menu) {
+    QStringList l;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            l << QStringLiteral("--");
+        else if (a->menu())
+            l << QStringLiteral("[") + a->text() + QStringLiteral("]");
+        else
+            l << a->text();
+    }
+    return l;
+}
+
+} // namespace
+
+class TstWindow : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir tmp;
+    QString dust;
+    QString ini;
+    QList<FakeFrame *> made;
+    QSet<int> withoutFrame;
+
+    AppSettings *st() { return AppSettings::instance(); }
+
+    // A fresh store with the defaults; nothing is read from or written to the user's files.
+    void freshSettings() {
+        AppSettings::release();
+        MWTavoBase::resetSettingLoaded();
+        st()->setDefaults();
+        st()->setString(DUST_PATH, dust);
+        st()->setBool(B_UNION_DUST, true);
+        st()->setBool(CLEAR_DUST_AT_END, false);
+        st()->setBool(INIT_AUTO_LOAD, false);
+        st()->setStringList(RECENT_FILE_LIST, {});
+        AppSettings::setRememberedPath(ini);
+        QFile::remove(ini);
+    }
+
+    void registerFakes() {
+        FrmFactory::clear();
+        made.clear();
+        for (int id : kFrameModes) {
+            if (withoutFrame.contains(id)) continue;
+            FrmFactory::registerMaker(id, [this](int frameId, int slot) {
+                auto *f = new FakeFrame(frameId, slot);
+                made << f;
+                return f;
+            });
+        }
+        if (!withoutFrame.contains(16))
+            FrmFactory::registerMaker(16, [this](int frameId, int) {
+                auto *f = new FakeFrame(frameId, -1, false);
+                made << f;
+                return f;
+            });
+    }
+
+    std::unique_ptr<MWTavoBase> makeWindow() {
+        registerFakes();
+        return std::make_unique<MWTavoBase>();
+    }
+
+    FakeFrame *fake(MWTavoBase *w, int index) { return static_cast<FakeFrame *>(w->lFrms.value(index)); }
+
+    QString touch(const QString &name) {
+        const QString p = tmp.filePath(name);
+        testutil::writeFile(p, "x");
+        return p;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(tmp.isValid());
+        dust = tmp.filePath(QStringLiteral("dust"));
+        QDir().mkpath(dust);
+        ini = tmp.filePath(QStringLiteral("tavo.ini"));
+    }
+
+    void init() {
+        withoutFrame.clear();
+        freshSettings();
+    }
+
+    void cleanup() {
+        Prompter::setInstance(nullptr);
+        FrmFactory::clear();
+        Logger::close();
+        releaseCmdAll();
+        AppSettings::release();
+    }
+
+    // ------------------------------------------------------------ mode list
+
+    void modeList_data() {
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<bool>("redir");
+        QTest::addColumn<int>("slotOff");  // a slot whose detector is set to -1, or -1
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QStringList>("suffixes");
+        QTest::addColumn<QString>("stderrText");
+        const QStringList defaults = {"BIN_FILE",  "AVGHASH_FILE.16",  "OPENCV_FILE.2",  "--",
+                                      "BIN_GROUP", "AVGHASH_GROUP.17", "OPENCV_GROUP.12"};
+        const QStringList defSuffixes = {".bf.tavo", ".ah_f.tavo", ".fst_f.tavo",
+                                         ".bg.tavo", ".ah_g.tavo", ".fst_g.tavo"};
+        QTest::newRow("defaults") << defaults << false << -1 << QList<int>{1, 20, 13, 17, 21, 19} << defSuffixes
+                                  << QString();
+        QTest::newRow("categorizer last") << defaults << true << -1 << QList<int>{1, 20, 13, 17, 21, 19, 16}
+                                          << (defSuffixes + QStringList{".ctg"}) << QString();
+        QTest::newRow("avghash without slot")
+            << QStringList{"BIN_FILE", "AVGHASH_FILE", "BIN_GROUP"} << false << -1 << QList<int>{1, 17}
+            << QStringList{".bf.tavo", ".bg.tavo"} << QStringLiteral("ivalid suffux=-1\n modeName=AVGHASH_FILE\n");
+        QTest::newRow("opencv slot 40 and -1")
+            << QStringList{"OPENCV_FILE.40", "OPENCV_FILE.-1", "BIN_FILE"} << false << -1 << QList<int>{1}
+            << QStringList{".bf.tavo"} << QString();
+        QTest::newRow("slot x is 0") << QStringList{"OPENCV_FILE.x"} << false << -1 << QList<int>{13}
+                                     << QStringList{".egn_f.tavo"} << QString();
+        QTest::newRow("bin with slot") << QStringList{"BIN_FILE.3", "BIN_GROUP.39"} << false << -1
+                                       << QList<int>{1, 17} << QStringList{".bf.tavo", ".bg.tavo"} << QString();
+        QTest::newRow("detector -1 shifts")
+            << QStringList{"BIN_FILE", "OPENCV_FILE.2", "BIN_GROUP"} << false << 2 << QList<int>{1, 17}
+            << QStringList{".bf.tavo", ".bg.tavo"} << QString();
+        QTest::newRow("unknown names") << QStringList{"NON", "FOO", "--", "BIN_GROUP"} << false << -1
+                                       << QList<int>{17} << QStringList{".bg.tavo"} << QString();
+        QTest::newRow("no caption or suffix in etc") << QStringList{"OPENCV_FILE.4"} << false << -1
+                                                     << QList<int>{13} << QStringList{".ocv4.tavo"} << QString();
+    }
+    void modeList() {
+        QFETCH(QStringList, list);
+        QFETCH(bool, redir);
+        QFETCH(int, slotOff);
+        QFETCH(QList<int>, ids);
+        QFETCH(QStringList, suffixes);
+        QFETCH(QString, stderrText);
+        st()->setStringList(FRM_MODE_LIST, list);
+        st()->setBool(FRM_RE_DIRE, redir);
+        if (slotOff >= 0) st()->setInt(ACT_MODE_OPENCV0_DETECTOR + 2 * slotOff, -1);
+        StderrCapture err(tmp.filePath(QStringLiteral("stderr.txt")));
+        auto w = makeWindow();
+        QCOMPARE(err.text(), stderrText);
+        QCOMPARE(w->lModeIds, ids);
+        QCOMPARE(w->lModeSuffixes, suffixes);
+        QCOMPARE(w->lFrms.size(), ids.size());
+        QCOMPARE(w->lModeActions.size(), ids.size());
+        // The categorizer has no caption.
+        QCOMPARE(w->lModeCaptions.size(), ids.size() - (redir ? 1 : 0));
+        for (int i = 0; i < w->lFrms.size(); ++i)
+            QCOMPARE(fake(w.get(), i)->frameId, i);
+        if (redir) QCOMPARE(w->frmCategory, w->lFrms.last());
+        // The mode menu lists every mode entry in order.
+        QList<QAction *> inMenu;
+        for (QAction *a : w->menuMode->actions())
+            if (!a->isSeparator()) inMenu << a;
+        QCOMPARE(inMenu.size(), ids.size() - (redir ? 1 : 0));
+    }
+
+    void slotsReachFrames() {
+        auto w = makeWindow();
+        QCOMPARE(fake(w.get(), 1)->slot, 16);
+        QCOMPARE(fake(w.get(), 0)->slot, -1);
+        QCOMPARE(fake(w.get(), 5)->slot, 12);
+    }
+
+    // A mode whose frame does not exist keeps its index but can never become current.
+    void modeWithoutFrame() {
+        withoutFrame = {13};
+        st()->setInt(I_MODE, 2);
+        auto w = makeWindow();
+        QCOMPARE(w->lModeIds, (QList<int>{1, 20, 13, 17, 21, 19}));
+        QVERIFY(w->lFrms.at(2) == nullptr);
+        QVERIFY(!w->lModeActions.at(2)->isEnabled());
+        QCOMPARE(w->iMode, 0);
+        QCOMPARE(st()->getInt(I_MODE), 0);
+        w->changeMode(2);
+        QCOMPARE(w->iMode, 0);
+        QVERIFY(w->lModeActions.at(0)->isChecked());
+        w->changeMode(3);
+        QCOMPARE(w->iMode, 3);
+        QCOMPARE(w->centralWidget(), w->lFrms.at(3));
+    }
+
+    void noFrameAtAll() {
+        withoutFrame = {1, 13, 17, 19, 20, 21, 16};
+        ScriptedPrompter p;
+        auto w = makeWindow();
+        QVERIFY(w->centralWidget() != nullptr);
+        QVERIFY(w->currentFrame() == nullptr);
+        w->slotFileAdd();
+        w->slotFileLoad();
+        w->slotFileSave();
+        QVERIFY(p.calls.isEmpty());
+        w->close();
+    }
+
+    // ------------------------------------------------------------ switching
+
+    void switchCallOrder() {
+        auto w = makeWindow();
+        FakeFrame *a = fake(w.get(), 0), *b = fake(w.get(), 3);
+        a->takeCalls();
+        b->takeCalls();
+        QSignalSpy info(b, &Frm::sig_StatusDataInfo);
+        w->changeMode(3);
+        QCOMPARE(a->takeCalls(), (QStringList{"deactivateSubWindows", "saveTableState"}));
+        QCOMPARE(b->takeCalls(), (QStringList{"setTableHeader", "updateAlwaysDataInfo", "activateSubWindows",
+                                              "getData"}));
+        QCOMPARE(info.count(), 1);
+        QCOMPARE(w->lblDataInfo->text(), QStringLiteral("info 3"));
+        QCOMPARE(w->centralWidget(), b);
+        QVERIFY(a->parent() == nullptr);
+        QCOMPARE(st()->getInt(I_MODE), 3);
+        QVERIFY(w->lModeActions.at(3)->isChecked());
+        // The same mode again leaves the other frame alone.
+        w->changeMode(3);
+        QVERIFY(a->takeCalls().isEmpty());
+        QCOMPARE(b->takeCalls().first(), QStringLiteral("setTableHeader"));
+        // Out of range: nothing.
+        w->changeMode(6);
+        w->changeMode(-1);
+        QCOMPARE(w->iMode, 3);
+        QVERIFY(b->takeCalls().isEmpty());
+        // Back: the first frame becomes central again and is alive.
+        w->changeMode(0);
+        QCOMPARE(w->centralWidget(), a);
+        QCOMPARE(w->menuTBMatchMode, nullptr);
+    }
+
+    void viewSimTypeFollowsMode_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("after");
+        QTest::newRow("3 to bin file") << 3 << 0 << 0;
+        QTest::newRow("3 to bin group") << 3 << 3 << 3;
+        QTest::newRow("6 to bin file") << 6 << 0 << 6;
+        QTest::newRow("6 to bin group") << 6 << 3 << 0;
+        QTest::newRow("3 to avghash") << 3 << 1 << 3;
+    }
+    void viewSimTypeFollowsMode() {
+        QFETCH(int, before);
+        QFETCH(int, index);
+        QFETCH(int, after);
+        st()->setInt(I_MODE, index == 0 ? 1 : 0);
+        auto w = makeWindow();
+        st()->setInt(VIEW_SIM_TYPE, before);
+        w->changeMode(index);
+        QCOMPARE(st()->getInt(VIEW_SIM_TYPE), after);
+        QVERIFY(w->agSimType->actions().at(after)->isChecked());
+    }
+
+    void perModeLists() {
+        st()->setIntList(GRP_SIM_TYPE_LIST, {1, 2, 3, 1, 2, 3});
+        st()->setDoubleList(VIEW_SIM_VAL_LIMIT_HIGH_LIST, {1.0, 0.9, 0.8, 0.7, 0.6, 0.5});
+        st()->setDoubleList(VIEW_SIM_VAL_LIMIT_EDGE_LIST, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6});
+        auto w = makeWindow();
+        w->changeMode(2);
+        QCOMPARE(st()->getInt(GRP_SIM_TYPE), 3);
+        QCOMPARE(st()->getDouble(VIEW_SIM_VAL_LIMIT_HIGH), 0.8);
+        QCOMPARE(st()->getDouble(VIEW_SIM_VAL_LIMIT_EDGE), 0.3);
+        QCOMPARE(w->actViewSimValLimitEdge->text(), QStringLiteral("Sim Value Limit Edge ... (0.3)"));
+        w->changeMode(4);
+        QCOMPARE(st()->getInt(GRP_SIM_TYPE), 2);
+        QCOMPARE(st()->getDouble(VIEW_SIM_VAL_LIMIT_HIGH), 0.6);
+    }
+
+    void modeBySuffix_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("index");
+        QTest::newRow("bin group") << "/d/a.b.bg.tavo" << 3;
+        QTest::newRow("avghash file") << "/d/x.ah_f.tavo" << 1;
+        QTest::newRow("opencv group slot 12") << "/d/y.fst_g.tavo" << 5;
+        QTest::newRow("name and tavo only") << "/d/x.tavo" << 2;
+        QTest::newRow("unknown") << "/d/x.zz.tavo" << 2;
+        QTest::newRow("case matters") << "/d/x.BG.tavo" << 2;
+    }
+    void modeBySuffix() {
+        QFETCH(QString, path);
+        QFETCH(int, index);
+        st()->setInt(I_MODE, 2);
+        auto w = makeWindow();
+        w->changeModeBySuffix(path);
+        QCOMPARE(w->iMode, index);
+    }
+
+    // ------------------------------------------------------------ File menu
+
+    void saveFlows_data() {
+        QTest::addColumn<QString>("dataPath");     // "" none; "@x" a file in tmp that exists
+        QTest::addColumn<QString>("answer");       // save dialog answer; "@" prefix = in tmp
+        QTest::addColumn<int>("overwrite");        // -1 no question expected, else the answer button
+        QTest::addColumn<bool>("saveResult");
+        QTest::addColumn<QString>("savedName");    // expected saved file name, "" none
+        QTest::addColumn<bool>("inRecent");
+        QTest::newRow("existing data path: no dialog")
+            << "@r.bf.tavo" << "" << -1 << true << "r.bf.tavo" << true;
+        QTest::newRow("never saved: dialog") << "" << "@new.bf.tavo" << -1 << true << "new.bf.tavo" << true;
+        QTest::newRow("never saved, cancelled") << "" << "" << -1 << true << "" << false;
+        QTest::newRow("existing name: overwrite ok")
+            << "" << "@old.bf.tavo" << int(QMessageBox::Ok) << true << "old.bf.tavo" << true;
+        QTest::newRow("existing name: overwrite cancelled")
+            << "" << "@old.bf.tavo" << int(QMessageBox::Cancel) << true << "" << false;
+        QTest::newRow("double suffix cut") << "" << "@d.bf.tavo.bf.tavo" << -1 << true << "d.bf.tavo" << true;
+        QTest::newRow("no suffix added") << "" << "@plain" << -1 << true << "plain" << true;
+        QTest::newRow("failed save not recent") << "" << "@f.bf.tavo" << -1 << false << "f.bf.tavo" << false;
+    }
+    void saveFlows() {
+        QFETCH(QString, dataPath);
+        QFETCH(QString, answer);
+        QFETCH(int, overwrite);
+        QFETCH(bool, saveResult);
+        QFETCH(QString, savedName);
+        QFETCH(bool, inRecent);
+        QFile::remove(tmp.filePath("old.bf.tavo"));
+        touch(QStringLiteral("old.bf.tavo"));
+        auto w = makeWindow();
+        FakeFrame *f = fake(w.get(), 0);
+        if (dataPath.startsWith('@')) f->strDataPath = touch(dataPath.mid(1));
+        f->saveResult = saveResult;
+        ScriptedPrompter p;
+        if (!answer.isEmpty() || dataPath.isEmpty())
+            p.answerPath(answer.startsWith('@') ? tmp.filePath(answer.mid(1)) : answer);
+        if (overwrite >= 0) p.answerButton(QMessageBox::StandardButton(overwrite));
+        w->slotFileSave();
+        QCOMPARE(p.count("getSaveFileName"), dataPath.isEmpty() ? 1 : 0);
+        QCOMPARE(p.count("warning"), overwrite >= 0 ? 1 : 0);
+        if (overwrite >= 0) QCOMPARE(p.calls.last().title, QStringLiteral("Overwrite"));
+        const QString expected = savedName.isEmpty() ? QString() : QStringLiteral("save:") + tmp.filePath(savedName);
+        QCOMPARE(f->saved.value(0), expected);
+        QCOMPARE(st()->getStringList(RECENT_FILE_LIST).contains(tmp.filePath(savedName)), inRecent);
+    }
+
+    void saveAsProposesNameWithoutSuffix() {
+        auto w = makeWindow();
+        FakeFrame *f = fake(w.get(), 0);
+        f->strDataPath = touch(QStringLiteral("x.bf.tavo"));
+        RecordingPrompter p;
+        w->slotFileSaveAsName();
+        QCOMPARE(p.proposed, QStringList{tmp.filePath("x")});
+        // A folder as data path proposes a file named after it, inside it.
+        QDir().mkpath(tmp.filePath("base"));
+        f->strDataPath = tmp.filePath("base");
+        w->slotFileSaveAsName(false, true, 0);
+        QCOMPARE(p.proposed.last(), tmp.filePath("base/base"));
+    }
+
+    void saveTypes() {
+        auto w = makeWindow();
+        FakeFrame *f = fake(w.get(), 0);
+        ScriptedPrompter p;
+        p.answerPath(tmp.filePath("c1"));
+        p.answerPath(tmp.filePath("c2"));
+        w->slotFileSaveAsComp();
+        w->slotFileSaveAsUseCache();
+        QCOMPARE(f->saved, (QStringList{"comp:" + tmp.filePath("c1"), "cache:" + tmp.filePath("c2")}));
+        QCOMPARE(w->strLastDir, tmp.path());
+    }
+
+    void loadFlows() {
+        auto w = makeWindow();
+        FakeFrame *f = fake(w.get(), 0);
+        const QString group = touch(QStringLiteral("g.bg.tavo"));
+        ScriptedPrompter p;
+        // Edited result, Cancel: nothing is asked further.
+        f->bEdit = true;
+        p.answerButton(QMessageBox::Cancel);
+        w->slotFileLoad();
+        QCOMPARE(p.calls.size(), 1);
+        QCOMPARE(p.calls.first().kind, QStringLiteral("critical"));
+        QCOMPARE(p.calls.first().title, QStringLiteral("Load"));
+        QVERIFY(f->loaded.isEmpty());
+        // OK, then a group file: it goes to the current (Bin file) frame.
+        p.answerButton(QMessageBox::Ok);
+        p.answerPath(group);
+        f->takeCalls();
+        w->slotFileLoad();
+        QCOMPARE(f->loaded, QStringList{group});
+        QCOMPARE(w->iMode, 0);
+        QVERIFY(f->calls.indexOf("slotLoadAdd") < f->calls.indexOf("slotReView"));
+        QCOMPARE(st()->getStringList(RECENT_FILE_LIST), QStringList{group});
+        QCOMPARE(w->strLastDir, tmp.path());
+        // A failed load does not enter the recent list.
+        f->bEdit = false;
+        f->loadResult = false;
+        const QString other = touch(QStringLiteral("o.bf.tavo"));
+        p.answerPath(other);
+        w->slotFileLoad();
+        QCOMPARE(st()->getStringList(RECENT_FILE_LIST), QStringList{group});
+        // A missing file is not loaded.
+        p.answerPath(tmp.filePath("missing.bf.tavo"));
+        w->slotFileLoad();
+        QCOMPARE(f->loaded.size(), 2);
+        // The recent entry switches to the group mode first.
+        w->slotFileRecentFile(w->lRecentFileActions.first());
+        QCOMPARE(w->iMode, 3);
+        QCOMPARE(fake(w.get(), 3)->loaded, QStringList{group});
+    }
+
+    void addAsksForAFolder() {
+        auto w = makeWindow();
+        FakeFrame *f = fake(w.get(), 0);
+        ScriptedPrompter p;
+        p.answerPath(QString());
+        w->slotFileAdd();
+        QVERIFY(f->targets.isEmpty());
+        p.answerPath(tmp.path());
+        w->slotFileAdd();
+        QCOMPARE(p.calls.last().title, QStringLiteral("Select Directory"));
+        QCOMPARE(f->targets, QList<QStringList>{QStringList{tmp.path()}});
+        QCOMPARE(w->lLastTargets, QStringList{tmp.path()});
+        QTRY_VERIFY_WITH_TIMEOUT(!f->isRunning(), 30000);
+    }
+
+    void recentList() {
+        auto w = makeWindow();
+        QStringList names;
+        for (int i = 0; i < 9; ++i)
+            names << touch(QStringLiteral("r%1.bf.tavo").arg(i));
+        for (int i = 0; i < 8; ++i)
+            w->addRecentFile(names.at(i));
+        QCOMPARE(st()->getStringList(RECENT_FILE_LIST).size(), 8);
+        w->addRecentFile(names.at(8));
+        QStringList l = st()->getStringList(RECENT_FILE_LIST);
+        QCOMPARE(l.size(), 8);
+        QCOMPARE(l.first(), names.at(8));
+        QVERIFY(!l.contains(names.at(0)));
+        w->addRecentFile(names.at(4));
+        l = st()->getStringList(RECENT_FILE_LIST);
+        QCOMPARE(l.size(), 8);
+        QCOMPARE(l.first(), names.at(4));
+        QCOMPARE(l.count(names.at(4)), 1);
+        // A negative maximum keeps nothing and does not hang.
+        st()->setInt(RECENT_FILE_MAX, -5);
+        w->addRecentFile(names.at(1));
+        QVERIFY(st()->getStringList(RECENT_FILE_LIST).isEmpty());
+    }
+
+    void recentEntryWithMissingMiddleFile() {
+        const QString a = touch(QStringLiteral("a.bf.tavo")), c = touch(QStringLiteral("c.bf.tavo"));
+        const QString b = tmp.filePath(QStringLiteral("b-missing.bf.tavo"));
+        st()->setStringList(RECENT_FILE_LIST, {a, b, c});
+        auto w = makeWindow();
+        QCOMPARE(w->lRecentFileActions.at(1)->text(), QStringLiteral("c.bf.tavo"));
+        // The second entry shows c, so it loads c.
+        w->slotFileRecentFile(w->lRecentFileActions.at(1));
+        QCOMPARE(fake(w.get(), 0)->loaded, QStringList{c});
+        QCOMPARE(st()->getStringList(RECENT_FILE_LIST).first(), c);
+    }
+
+    void drops() {
+        auto w = makeWindow();
+        w->show();
+        FakeFrame *f = fake(w.get(), 0);
+        ScriptedPrompter p;
+        auto drop = [&](const QList<QUrl> &urls) {
+            QMimeData mime;
+            mime.setUrls(urls);
+            // A drop reaches the widget that accepted the drag's entry.
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(w.get(), &enter);
+            if (!enter.isAccepted()) return false;
+            QDropEvent ev(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(w.get(), &ev);
+            return ev.isAccepted();
+        };
+        // Only local files count.
+        QVERIFY(drop({QUrl(QStringLiteral("https://example.org/a.jpg"))}));
+        QVERIFY(f->targets.isEmpty());
+        // One data file with an upper-case suffix is loaded in its own mode.
+        const QString data = touch(QStringLiteral("D.BG.TAVO"));
+        const QString data2 = touch(QStringLiteral("e.bf.tavo"));
+        drop({QUrl::fromLocalFile(data)});
+        QCOMPARE(f->loaded, QStringList{data});
+        QCOMPARE(st()->getStringList(RECENT_FILE_LIST).first(), data);
+        // Two data files are targets.
+        st()->setInt(COMP_TYPE, 2);
+        drop({QUrl::fromLocalFile(data), QUrl::fromLocalFile(data2)});
+        QCOMPARE(f->targets, QList<QStringList>{(QStringList{data, data2})});
+        QCOMPARE(st()->getInt(COMP_TYPE), 1);
+        QVERIFY(w->actTargetSelf->isChecked());
+        // While the job holds the menus, drops are refused.
+        QVERIFY(w->isMenuLocked());
+        drop({QUrl::fromLocalFile(tmp.path())});
+        QCOMPARE(p.count("information"), 1);
+        QCOMPARE(p.calls.last().title, QStringLiteral("Reject"));
+        QCOMPARE(f->targets.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->isMenuLocked(), 30000);
+    }
+
+    // ------------------------------------------------------------ menus
+
+    void fileMenuWithoutDebug() {
+        st()->setBool(DDEBUG, false);
+        const QString a = touch(QStringLiteral("m1.bf.tavo"));
+        st()->setStringList(RECENT_FILE_LIST, {a});
+        auto w = makeWindow();
+        QStringList expected = {"&Load", "&Save", "Save As Name", "--", "m1.bf.tavo"};
+        for (int i = 0; i < 7; ++i)
+            expected << QString();
+        expected << "Clear Recent Files" << "--" << "&Add" << "--" << "&Clear" << "Clear All";
+        QCOMPARE(actionTexts(w->menuFile), expected);
+        QCOMPARE(w->menuOption->actions().first(), w->actOptSetUnionDust);
+        QCOMPARE(actionTexts(w->menuBar()->findChild<QMenu *>() ? w->menuSearch : w->menuSearch).last(),
+                 QStringLiteral("E&xit"));
+        QStringList bar;
+        for (QAction *m : w->menuBar()->actions())
+            bar << m->text();
+        QCOMPARE(bar, (QStringList{"&Search", "&File", "&Edit", "&View", "&Option", "&Window", "&Help"}));
+    }
+
+    void fileMenuWithDebug() {
+        st()->setBool(DDEBUG, true);
+        auto w = makeWindow();
+        const QStringList t = actionTexts(w->menuFile);
+        QCOMPARE(t.at(2), QStringLiteral("[Save As ...]"));
+        QVERIFY(t.contains("Similar Result"));
+        QCOMPARE(w->menuOption->actions().first(), w->actOptNNEMax);
+    }
+
+    void defaultToolbars() {
+        auto w = makeWindow();
+        const QList<QToolBar *> bars = w->findChildren<QToolBar *>();
+        QStringList names;
+        for (QToolBar *b : bars) {
+            names << b->objectName();
+            QVERIFY(!b->isVisible());
+        }
+        QCOMPARE(names, (QStringList{"System", "Mode Bin", "Mode OpenCV"}));
+        QCOMPARE(bars.at(0)->actions().size(), 6);
+        QCOMPARE(bars.at(0)->actions().at(0), w->actFileSave);
+        QVERIFY(bars.at(0)->actions().at(1)->isSeparator());
+        QCOMPARE(bars.at(0)->actions().at(5), w->actEditNodeZip);
+        QVERIFY(w->menuTBViewSimType);
+        QCOMPARE(bars.at(1)->actions(), QList<QAction *>{w->menuTBViewSimType->menuAction()});
+        QCOMPARE(bars.at(2)->actions(), (QList<QAction *>{w->actViewSimValLimitLow, w->actViewSimValLimitEdge}));
+        QCOMPARE(w->menuToolbar->actions().size(), 3);
+    }
+
+    void toolbarNamesAndLabels() {
+        st()->setStringList(TOOLBAR_USER0_ID, {"FILE_SAVE", "file_save", "--", "EDIT_UNDO", "MODE"});
+        st()->setStringList(TOOLBAR_USER0_LBL, {"", "x", "y", "U"});
+        st()->setStringList(TOOLBAR_USER1_ID, {"MODE", "VIEW_SIM_TYPE"});
+        auto w = makeWindow();
+        QToolBar *user0 = w->findChild<QToolBar *>(QStringLiteral("User0"));
+        QToolBar *user1 = w->findChild<QToolBar *>(QStringLiteral("User1"));
+        QVERIFY(user0 && user1);
+        const QList<QAction *> a = user0->actions();
+        QCOMPARE(a.size(), 4);
+        QCOMPARE(a.at(0), w->actFileSave);
+        QVERIFY(a.at(1)->isSeparator());
+        QCOMPARE(a.at(2)->text(), QStringLiteral("U"));
+        QVERIFY(a.at(2) != w->actEditUndo);
+        QVERIFY(w->menuTBMatchMode);
+        QCOMPARE(a.at(3), w->menuTBMatchMode->menuAction());
+        QCOMPARE(user1->actions().at(0), w->menuTBMatchMode->menuAction());
+        QCOMPARE(user1->actions().at(1), w->menuTBViewSimType->menuAction());
+        // The drop-down holds the very mode entries, in order, titled by the current mode.
+        QCOMPARE(w->menuTBMatchMode->actions().first(), w->lModeActions.first());
+        QCOMPARE(w->menuTBMatchMode->title(), w->lModeCaptions.at(0));
+        w->changeMode(3);
+        QCOMPARE(w->menuTBMatchMode->title(), w->lModeCaptions.at(3));
+        // The labelled undo copy works while the menu entry is disabled.
+        int undos = 0;
+        QVERIFY(CmdMng::push(new CountingCmd(&undos)));
+        w->actEditUndo->setEnabled(false);
+        QVERIFY(a.at(2)->isEnabled());
+        a.at(2)->trigger();
+        QCOMPARE(undos, 1);
+    }
+
+    void recentFileActions_data() {
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<bool>("firstMissing");
+        QTest::addColumn<int>("visible");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("max 0") << 0 << 3 << false << 0 << 3;
+        QTest::newRow("three of eight") << 8 << 3 << false << 3 << 3;
+        QTest::newRow("ten, first missing") << 8 << 10 << true << 8 << 10;
+        QTest::newRow("max 99 clamped") << 99 << 2 << false << 2 << 2;
+    }
+    void recentFileActions() {
+        QFETCH(int, max);
+        QFETCH(int, existing);
+        QFETCH(bool, firstMissing);
+        QFETCH(int, visible);
+        QFETCH(int, stored);
+        QStringList list;
+        if (firstMissing) list << tmp.filePath(QStringLiteral("gone.bf.tavo"));
+        for (int i = 0; i < existing; ++i)
+            list << touch(QStringLiteral("e%1.bf.tavo").arg(i));
+        st()->setStringList(RECENT_FILE_LIST, list);
+        st()->setInt(RECENT_FILE_MAX, max);
+        auto w = makeWindow();
+        QCOMPARE(w->lRecentFileActions.size(), std::clamp(max, 0, 50));
+        int shown = 0;
+        for (QAction *a : w->lRecentFileActions)
+            shown += a->isVisible();
+        QCOMPARE(shown, visible);
+        QCOMPARE(st()->getStringList(RECENT_FILE_LIST).size(), stored);
+        if (visible > 0) QCOMPARE(w->lRecentFileActions.first()->text(), QStringLiteral("e0.bf.tavo"));
+    }
+
+    void contextMenuAndQueryHooksDoNothingWithoutDialogs() {
+        st()->setInt(COMP_TYPE, 2);
+        auto w = makeWindow();
+        QVERIFY(w->actTargetQuery->isChecked());
+        QVERIFY(w->menuContext->actions().isEmpty());
+        w->showQueryDialog();
+        w->slotSearchTarget(w->actTargetSelf);
+        QCOMPARE(st()->getInt(COMP_TYPE), 1);
+        QVERIFY(fake(w.get(), 0)->calls.contains("slotDeleteQueryInfo"));
+    }
+
+    // ------------------------------------------------------------ updateMenu
+
+    void menuTexts_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("high 1.0") << int(VIEW_SIM_VAL_LIMIT_HIGH) << QVariant(1.0) << "high"
+                                  << "Sim Value Limit High ... (1)";
+        QTest::newRow("high 0.8") << int(VIEW_SIM_VAL_LIMIT_HIGH) << QVariant(0.8) << "high"
+                                  << "Sim Value Limit High ... (0.8)";
+        QTest::newRow("low 0.75") << int(VIEW_SIM_VAL_LIMIT_LOW) << QVariant(0.75) << "low"
+                                  << "Sim Value Limit Low ... (0.75)";
+        QTest::newRow("limit -1") << int(VIEW_LIMIT_EDGE) << QVariant(-1) << "limit" << "Edge Num Limit (inf)";
+        QTest::newRow("limit 0") << int(VIEW_LIMIT_EDGE) << QVariant(0) << "limit" << "Edge Num Limit (inf)";
+        QTest::newRow("limit 1000") << int(VIEW_LIMIT_EDGE) << QVariant(1000) << "limit" << "Edge Num Limit (1000)";
+        QTest::newRow("app 1024") << int(APP_MAX_SIZE) << QVariant(qulonglong(1073741824)) << "app"
+                                  << "Max App Size [MB] ... (1024)";
+        QTest::newRow("app 1023") << int(APP_MAX_SIZE) << QVariant(qulonglong(1073741823)) << "app"
+                                  << "Max App Size [MB] ... (1023)";
+        QTest::newRow("edge level") << int(VIEW_EDGE_FILTER_LEVEL_VAL) << QVariant(4) << "edgeOver"
+                                    << "Over (Lv>=4)";
+        QTest::newRow("node threshold") << int(VIEW_NODE_FILTER_LEVEL_VAL) << QVariant(3) << "nodeThreshold"
+                                        << "Threshold ... (3)";
+        QTest::newRow("edge threshold") << int(VIEW_EDGE_FILTER_LEVEL_VAL) << QVariant(2) << "edgeThreshold"
+                                        << "Threshoold ... (2)";
+        QTest::newRow("thumb size") << int(VIEW_THUMBNAIL_SIZE_W) << QVariant(64) << "thumb"
+                                    << "Thumbnail Size (64x32)";
+        QTest::newRow("inverse order") << int(VIEW_NODE_COMP_INV_ORDER) << QVariant(true) << "compDate"
+                                       << "Date (new, old)";
+        QTest::newRow("plain order") << int(VIEW_NODE_COMP_INV_ORDER) << QVariant(false) << "compDate"
+                                     << "Date (old, new)";
+    }
+    void menuTexts() {
+        QFETCH(int, id);
+        QFETCH(QVariant, value);
+        QFETCH(QString, which);
+        QFETCH(QString, text);
+        auto w = makeWindow();
+        if (value.typeId() == QMetaType::Double)
+            st()->setDouble(id, value.toDouble());
+        else if (value.typeId() == QMetaType::ULongLong)
+            st()->setULongLong(id, value.toULongLong());
+        else if (value.typeId() == QMetaType::Bool)
+            st()->setBool(id, value.toBool());
+        else
+            st()->setInt(id, value.toInt());
+        w->updateMenu();
+        const QMap<QString, QString> shown = {
+            {"high", w->actViewSimValLimitHigh->text()},
+            {"low", w->actViewSimValLimitLow->text()},
+            {"limit", w->menuEdgeLimit->title()},
+            {"app", w->actOptAppSize->text()},
+            {"edgeOver", w->actEdgeLevelFilterOver->text()},
+            {"nodeThreshold", w->actViewNodeLevelFilterThreshold->text()},
+            {"edgeThreshold", w->actViewEdgeLevelFilterThreshold->text()},
+            {"thumb", w->menuThumbSize->title()},
+            {"compDate", w->actNodeCompDate->text()},
+        };
+        QCOMPARE(shown.value(which), text);
+    }
+
+    void nothingBeforeSettingsApplied() {
+        auto w = makeWindow();
+        MWTavoBase::resetSettingLoaded();
+        const QString before = w->actViewSimValLimitHigh->text();
+        st()->setDouble(VIEW_SIM_VAL_LIMIT_HIGH, 0.25);
+        w->updateMenu();
+        QCOMPARE(w->actViewSimValLimitHigh->text(), before);
+    }
+
+    void recentFilesInMenu() {
+        const QString a = touch(QStringLiteral("ua.bf.tavo")), c = touch(QStringLiteral("uc.bf.tavo"));
+        const QString b = tmp.filePath(QStringLiteral("ub-missing.bf.tavo"));
+        auto w = makeWindow();
+        st()->setStringList(RECENT_FILE_LIST, {a, b, c});
+        w->updateMenu();
+        QCOMPARE(w->lRecentFileActions.at(0)->text(), QStringLiteral("ua.bf.tavo"));
+        QCOMPARE(w->lRecentFileActions.at(1)->text(), QStringLiteral("uc.bf.tavo"));
+        int shown = 0;
+        for (QAction *x : w->lRecentFileActions)
+            shown += x->isVisible();
+        QCOMPARE(shown, 2);
+        QVERIFY(w->actFileClearRecentFiles->isVisible());
+        QCOMPARE(st()->getStringList(RECENT_FILE_LIST), (QStringList{a, b, c}));
+        st()->setStringList(RECENT_FILE_LIST, {});
+        w->updateMenu();
+        QVERIFY(!w->actFileClearRecentFiles->isVisible());
+    }
+
+    void enabledStatesByMode_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QList<bool>>("states"); // zip, group filter, file filter, sim menu, feature type, high, edge, file view
+        QTest::newRow("bin file") << 0 << QList<bool>{false, false, true, true, false, false, false, false};
+        QTest::newRow("bin group") << 3 << QList<bool>{true, true, false, true, true, false, false, true};
+        QTest::newRow("avghash file") << 1 << QList<bool>{false, false, true, false, false, true, true, false};
+        QTest::newRow("bin file to avghash group")
+            << 4 << QList<bool>{true, false, true, false, true, true, true, true};
+    }
+    void enabledStatesByMode() {
+        QFETCH(int, index);
+        QFETCH(QList<bool>, states);
+        auto w = makeWindow();
+        w->changeMode(index);
+        const QList<bool> got = {w->actEditNodeZip->isEnabled(),         w->actSimTypeGroupComplete->isEnabled(),
+                                 w->actSimTypeFileComplete->isEnabled(), w->menuSimType->isEnabled(),
+                                 w->menuGrpSimType->isEnabled(),         w->actViewSimValLimitHigh->isEnabled(),
+                                 w->actViewSimValLimitEdge->isEnabled(), w->actWindowFileView->isEnabled()};
+        QCOMPARE(got, states);
+    }
+
+    void thumbnailsOffDisablesThumbEntries() {
+        st()->setBool(VIEW_THUMBNAIL, false);
+        auto w = makeWindow();
+        QVERIFY(!w->actEditReThumb->isEnabled());
+        QVERIFY(!w->actViewColumnThumbNA->isEnabled());
+        QVERIFY(!w->actViewColumnThumbNB->isEnabled());
+        QVERIFY(w->actViewColumnNameNA->isEnabled());
+    }
+
+    // ------------------------------------------------------------ status
+
+    void progressSteps_data() {
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("step");
+        QTest::newRow("0") << 0 << 1;
+        QTest::newRow("-5") << -5 << 1;
+        QTest::newRow("399") << 399 << 1;
+        QTest::newRow("400") << 400 << 2;
+        QTest::newRow("1000") << 1000 << 5;
+        QTest::newRow("20000") << 20000 << 100;
+        QTest::newRow("100000") << 100000 << 100;
+    }
+    void progressSteps() {
+        QFETCH(int, max);
+        QFETCH(int, step);
+        ProgressLine p;
+        p.setRange(0, max);
+        QCOMPARE(p.step(), step);
+    }
+
+    void progressRewrites_data() {
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<QList<int>>("rewritten");
+        QTest::addColumn<int>("stepAfter");
+        QTest::newRow("step 5") << 1000 << QList<int>{0, 3, 5, 7, 10} << QList<int>{0, 5, 10} << 5;
+        QTest::newRow("979 keeps the step") << 1000 << QList<int>{979} << QList<int>{979} << 5;
+        QTest::newRow("980 drops to 1") << 1000 << QList<int>{980, 981} << QList<int>{980, 981} << 1;
+        QTest::newRow("jump ahead") << 1000 << QList<int>{0, 500, 500, 500} << QList<int>{0, 500, 500, 500} << 5;
+        QTest::newRow("large value overflows int percent")
+            << 2000000000 << QList<int>{1990000000} << QList<int>{1990000000} << 1;
+    }
+    void progressRewrites() {
+        QFETCH(int, max);
+        QFETCH(QList<int>, values);
+        QFETCH(QList<int>, rewritten);
+        QFETCH(int, stepAfter);
+        ProgressLine p;
+        p.setRange(0, max);
+        p.start();
+        QList<int> got;
+        for (int v : values)
+            if (p.value(v).rewriteText) got << v;
+        QCOMPARE(got, rewritten);
+        QCOMPARE(p.step(), stepAfter);
+    }
+
+    void progressBarMovesByPermille() {
+        ProgressLine p;
+        p.setRange(0, 1000000);
+        p.start();
+        int moves = 0;
+        for (int v = 0; v <= 1000000; ++v)
+            moves += p.value(v).moveBar;
+        QCOMPARE(moves, 1001);
+        QCOMPARE(ProgressLine::percent(2000000000, 2100000000), qint64(95));
+        QCOMPARE(ProgressLine::permille(5, 0, 0), -1);
+        QCOMPARE(ProgressLine::restSeconds(0, 100, 5.0), 0.0);
+        QCOMPARE(ProgressLine::restSeconds(50, 100, 5.0), 5.0);
+    }
+
+    void statusSlots() {
+        auto w = makeWindow();
+        w->show();
+        w->slotStatusProgressStart(QStringLiteral("add target..."));
+        QVERIFY(w->pbProgress->isVisible());
+        QVERIFY(w->btnStop->isVisible());
+        QVERIFY(!w->lblDataInfo->isVisible());
+        w->slotStatusProgressRange(0, 1000);
+        w->slotStatusProgressSetVal(0);
+        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("add target...  0 / 1000, rest 0, past 0"));
+        w->slotStatusProgressSetVal(3);
+        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("add target...  0 / 1000, rest 0, past 0"));
+        QCOMPARE(w->pbProgress->value(), 3);
+        w->slotStatusProgressEnd(QStringLiteral("done"));
+        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("done"));
+        QVERIFY(!w->pbProgress->isVisible());
+        QVERIFY(w->lblDataInfo->isVisible());
+        // Data info only while the option is on.
+        w->slotStatusDataInfo(QStringLiteral("one"));
+        st()->setBool(ALWAYS_VIEW_DATA_INFO, false);
+        w->slotStatusDataInfo(QStringLiteral("two"));
+        QCOMPARE(w->lblDataInfo->text(), QStringLiteral("one"));
+    }
+
+    void lockTwiceUnlockOnce() {
+        auto w = makeWindow();
+        QToolBar *sys = w->findChild<QToolBar *>(QStringLiteral("System"));
+        QVERIFY(sys);
+        const bool zipBefore = w->actEditNodeZip->isEnabled();
+        w->slotMWMenuLock_addTarget();
+        w->slotMWMenuLock_addTarget();
+        QVERIFY(w->isMenuLocked());
+        for (QAction *a : {w->actFileLoad, w->actFileSave, w->actFileSaveAsName, w->actEditReView, w->actEditReEdge,
+                           w->actEditReNode, w->actEditReTarget, w->actEditBaseDir, w->actEditNodeZip, w->actFileAdd,
+                           w->actFileClear, w->actFileClearAll, w->actSearchConvert, w->actModeConvert,
+                           w->actViewSimValLimitLow, w->actOptDefault, w->actOptCachePath, w->actOptClearDust})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+        for (QAction *a : w->lRecentFileActions)
+            QVERIFY(!a->isEnabled());
+        QVERIFY(!w->menuFile->isEnabled());
+        QVERIFY(!w->menuMatchMode->isEnabled());
+        QVERIFY(w->menuMode->isEnabled());
+        // A refresh meanwhile keeps them off.
+        w->updateMenu();
+        QVERIFY(!w->actFileAdd->isEnabled());
+        w->slotMWMenuUnlock_addTarget();
+        QVERIFY(!w->isMenuLocked());
+        QVERIFY(w->menuFile->isEnabled());
+        QVERIFY(w->actFileLoad->isEnabled());
+        QVERIFY(w->actFileAdd->isEnabled());
+        // Unlock restores what the mode and the cache option set.
+        QCOMPARE(w->actEditNodeZip->isEnabled(), zipBefore);
+        QVERIFY(!w->actViewSimValLimitLow->isEnabled());
+        QCOMPARE(w->actFileClear->isEnabled(), !st()->getBool(B_CACHE_MEM));
+    }
+
+    void timerJobRunsThroughTheProtocol() {
+        auto w = makeWindow();
+        w->show();
+        FakeFrame *f = fake(w.get(), 0);
+        f->jobMax = 1000;
+        f->jobStep = 7;
+        QSignalSpy end(f, &Frm::sig_StatusProgressEnd);
+        f->startJob();
+        QVERIFY(w->isMenuLocked());
+        QVERIFY(!w->menuFile->isEnabled());
+        QVERIFY(w->pbProgress->isVisible());
+        QCOMPARE(w->pbProgress->maximum(), 1000);
+        QVERIFY(end.wait(30000));
+        QVERIFY(!w->isMenuLocked());
+        QVERIFY(w->menuFile->isEnabled());
+        QVERIFY(!w->pbProgress->isVisible());
+        QCOMPARE(w->pbProgress->value(), 1000);
+        // Values 0, 7, ..., 994, 1000 all pass the threshold, which grows by 5 only.
+        QCOMPARE(w->progressRewrites(), qint64(144));
+        QCOMPARE(w->progressBarMoves(), qint64(144));
+        // The batch wait returns at once when nothing runs, and after the job otherwise.
+        w->addData(tmp.path());
+        QVERIFY(!f->isRunning());
+        QVERIFY(w->menuFile->isEnabled());
+    }
+
+    void stopButtonStopsEveryFrame() {
+        auto w = makeWindow();
+        w->show();
+        FakeFrame *f = fake(w.get(), 0);
+        f->jobMax = 1000000;
+        f->jobStep = 1;
+        f->startJob();
+        w->btnStop->click();
+        QVERIFY(f->stopped);
+        QVERIFY(!w->isMenuLocked());
+        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("abnormal end"));
+        for (int i = 1; i < w->lFrms.size(); ++i)
+            QVERIFY(fake(w.get(), i)->calls.contains("slotProgressStop"));
+    }
+
+    void categorizerReportsWithoutLock() {
+        st()->setBool(FRM_RE_DIRE, true);
+        auto w = makeWindow();
+        w->show();
+        FakeFrame *cat = static_cast<FakeFrame *>(w->frmCategory);
+        QVERIFY(cat);
+        w->slotSearchMode(w->actReFolder);
+        QCOMPARE(w->iMode, 6);
+        QCOMPARE(w->currentModeId(), 16);
+        cat->jobMax = 20;
+        QSignalSpy end(cat, &Frm::sig_StatusProgressEnd);
+        // Even a lock signal from it does not reach the window.
+        emit cat->sig_MWMenuLock_addTarget();
+        QVERIFY(!w->isMenuLocked());
+        cat->startJob();
+        QVERIFY(w->pbProgress->isVisible());
+        QVERIFY(end.wait(30000));
+        QVERIFY(!w->pbProgress->isVisible());
+    }
+
+    void failedCommandIsShownAndLogged() {
+        const QString log = tmp.filePath(QStringLiteral("cmd.log"));
+        QFile::remove(log);
+        st()->setBool(B_LOG, true);
+        Logger::open(log);
+        auto w = makeWindow();
+        emit CmdMng::instance()->sig_cmdFailed(QStringLiteral("Undo failed: x"));
+        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Undo failed: x"));
+        Logger::close();
+        QVERIFY(QString::fromUtf8(testutil::readFile(log)).contains(QStringLiteral("WARNING  Undo failed: x")));
+    }
+
+    // ------------------------------------------------------------ life cycle
+
+    void windowStateRoundTrip() {
+        QString state;
+        {
+            auto w = makeWindow();
+            w->findChild<QToolBar *>(QStringLiteral("Mode Bin"))->show();
+            w->saveSetting();
+            state = st()->getString(MAINWINDOW_STATE);
+            QVERIFY(!state.isEmpty());
+            QCOMPARE(state, QString::fromLatin1(w->saveState(0).toHex()));
+        }
+        auto w2 = makeWindow();
+        QCOMPARE(QString::fromLatin1(w2->saveState(0).toHex()), state);
+        QVERIFY(!w2->findChild<QToolBar *>(QStringLiteral("Mode Bin"))->isHidden());
+        QVERIFY(w2->findChild<QToolBar *>(QStringLiteral("System"))->isHidden());
+    }
+
+    void geometry_data() {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<bool>("resized");
+        QTest::newRow("placed") << 40 << 710 << true << true;
+        QTest::newRow("x -1") << -1 << 710 << false << true;
+        QTest::newRow("width 0") << 40 << 0 << true << false;
+    }
+    void geometry() {
+        QFETCH(int, x);
+        QFETCH(int, width);
+        QFETCH(bool, moved);
+        QFETCH(bool, resized);
+        st()->setInt(MAINWINDOW_X, x);
+        st()->setInt(MAINWINDOW_Y, 30);
+        st()->setInt(MAINWINDOW_WIDTH, width);
+        st()->setInt(MAINWINDOW_HEIGHT, 470);
+        auto w = makeWindow();
+        QCOMPARE(w->pos() == QPoint(40, 30), moved);
+        QCOMPARE(w->size() == QSize(width, 470), resized);
+    }
+
+    void outOfRangeEntries_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("I_MODE 99") << int(I_MODE) << 99 << 0 << "mode0";
+        QTest::newRow("I_MODE -3") << int(I_MODE) << -3 << 0 << "mode0";
+        QTest::newRow("COMP_TYPE 0") << int(COMP_TYPE) << 0 << 1 << "self";
+        QTest::newRow("COMP_TYPE 5") << int(COMP_TYPE) << 5 << 1 << "self";
+        QTest::newRow("GRP_SIM_TYPE 9") << int(GRP_SIM_TYPE) << 9 << 2 << "bound2";
+        QTest::newRow("GRP_SIM_TYPE 3") << int(GRP_SIM_TYPE) << 3 << 3 << "full";
+        QTest::newRow("VIEW_SIM_TYPE 12") << int(VIEW_SIM_TYPE) << 12 << 0 << "noFilter";
+        QTest::newRow("VIEW_SIM_TYPE 7") << int(VIEW_SIM_TYPE) << 7 << 7 << "fileDiff";
+        QTest::newRow("VIEW_NODE_COMP 9") << int(VIEW_NODE_COMP) << 9 << 1 << "compPath";
+        QTest::newRow("VIEW_NODE_NAME 0") << int(VIEW_NODE_NAME) << 0 << 2 << "rel";
+        QTest::newRow("VIEW_NODE_NAME 7") << int(VIEW_NODE_NAME) << 7 << 2 << "rel";
+        QTest::newRow("VIEW_NODE_NAME 3") << int(VIEW_NODE_NAME) << 3 << 3 << "term";
+        QTest::newRow("edge level enum 7") << int(VIEW_EDGE_FILTER_LEVEL_ENUM) << 7 << 1 << "edgeNone";
+        QTest::newRow("edge level enum 0") << int(VIEW_EDGE_FILTER_LEVEL_ENUM) << 0 << 0 << "edgeNone";
+        QTest::newRow("node level enum 7") << int(VIEW_NODE_FILTER_LEVEL_ENUM) << 7 << 7 << "nodeNotEqualBoth";
+        QTest::newRow("node level enum 8") << int(VIEW_NODE_FILTER_LEVEL_ENUM) << 8 << 1 << "nodeNone";
+    }
+    void outOfRangeEntries() {
+        QFETCH(int, id);
+        QFETCH(int, value);
+        QFETCH(int, stored);
+        QFETCH(QString, checked);
+        st()->setInt(id, value);
+        auto w = makeWindow();
+        QCOMPARE(st()->getInt(id), stored);
+        const QMap<QString, QAction *> entries = {
+            {"mode0", w->lModeActions.at(0)},       {"self", w->actTargetSelf},
+            {"bound2", w->actGrpSimTypeBound2},     {"full", w->actGrpSimTypeFull},
+            {"noFilter", w->actSimTypeNone},        {"fileDiff", w->actSimTypeFileDiffFName},
+            {"compPath", w->actNodeCompPath},       {"rel", w->actNodeNameRel},
+            {"term", w->actNodeNameTerm},           {"edgeNone", w->actEdgeLevelFilterNone},
+            {"nodeNone", w->actNodeLevelFilterNone}, {"nodeNotEqualBoth", w->actNodeLevelFilterNotEqualBoth},
+        };
+        QVERIFY(entries.value(checked));
+        QVERIFY(entries.value(checked)->isChecked());
+    }
+
+    void thumbnailAndLimitChecks_data() {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("thumb");
+        QTest::addColumn<QString>("limitEntry");
+        QTest::newRow("64x64, 500") << 64 << 64 << 500 << "2" << "2";
+        QTest::newRow("64x48, -1") << 64 << 48 << -1 << "" << "none";
+        QTest::newRow("50x50, 77") << 50 << 50 << 77 << "custom" << "custom";
+    }
+    void thumbnailAndLimitChecks() {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(int, limit);
+        QFETCH(QString, thumb);
+        QFETCH(QString, limitEntry);
+        st()->setInt(VIEW_THUMBNAIL_SIZE_W, w);
+        st()->setInt(VIEW_THUMBNAIL_SIZE_H, h);
+        st()->setInt(VIEW_LIMIT_EDGE, limit);
+        auto win = makeWindow();
+        const QMap<QString, QAction *> t = {{"2", win->actThumbSize2}, {"custom", win->actThumbSizeCustom}};
+        QCOMPARE(win->agThumbSize->checkedAction(), t.value(thumb));
+        const QMap<QString, QAction *> l = {
+            {"2", win->actEdgeLimit2}, {"none", win->actEdgeLimitNone}, {"custom", win->actEdgeLimitCustom}};
+        QCOMPARE(win->agEdgeLimit->checkedAction(), l.value(limitEntry));
+        // Defaults: 32, 64, 128 entries; the two -1 limits are hidden.
+        QCOMPARE(win->actThumbSize3->text(), QStringLiteral("128 x 128"));
+        QVERIFY(!win->actEdgeLimit4->isVisible());
+        QCOMPARE(win->actEdgeLimit1->text(), QStringLiteral("150"));
+    }
+
+    void closeWithCancelChangesNothing() {
+        st()->setBool(CLEAR_DUST_AT_END, true);
+        st()->setBool(CONFIRM_CLOSE_EVENT, true);
+        const QString inDust = dust + QStringLiteral("/kept.jpg");
+        testutil::writeFile(inDust, "x");
+        auto w = makeWindow();
+        w->show();
+        fake(w.get(), 0)->bEdit = true;
+        ScriptedPrompter p;
+        p.answerButton(QMessageBox::Cancel);
+        QVERIFY(!w->close());
+        QCOMPARE(p.calls.size(), 1);
+        QCOMPARE(p.calls.first().title, QStringLiteral("Close"));
+        QCOMPARE(p.calls.first().text, QStringLiteral("Don't Save Data\nReally exit ?"));
+        QVERIFY(w->isVisible());
+        QVERIFY(!QFile::exists(ini));
+        QVERIFY(QFile::exists(inDust));
+        QCOMPARE(w->lFrms.size(), 6);
+        // Unedited: no question, and the close goes through.
+        fake(w.get(), 0)->bEdit = false;
+        QVERIFY(w->close());
+        QCOMPARE(p.calls.size(), 1);
+        QVERIFY(QFile::exists(ini));
+        QVERIFY(!QFile::exists(inDust));
+        QVERIFY(w->lFrms.isEmpty());
+    }
+
+    void closeDuringAJob() {
+        const QString log = tmp.filePath(QStringLiteral("close.log"));
+        QFile::remove(log);
+        st()->setBool(B_LOG, true);
+        Logger::open(log);
+        auto w = makeWindow();
+        w->show();
+        FakeFrame *f = fake(w.get(), 0);
+        f->jobMax = 100000000;
+        f->jobStep = 1;
+        f->startJob();
+        QVERIFY(w->isMenuLocked());
+        const int destroyedBefore = *FakeFrame::destroyedCounter();
+        QPointer<FakeFrame> guard(f);
+        QVERIFY(w->close());
+        // The job was stopped and ended before the frames went.
+        QVERIFY(guard.isNull());
+        QCOMPARE(*FakeFrame::destroyedCounter() - destroyedBefore, 6);
+        QVERIFY(!w->isMenuLocked());
+        QVERIFY(!Logger::isOpen());
+        const QStringList lines = QString::fromUtf8(testutil::readFile(log)).split('\n', Qt::SkipEmptyParts);
+        int end = -1;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines.at(i).startsWith(QStringLiteral("INFO     end at "))) end = i;
+        QVERIFY(end >= 0);
+        QCOMPARE(lines.size(), end + 9);
+        QVERIFY(lines.at(end + 1).startsWith(QStringLiteral("INFO       WorkingSetSize            :")));
+        QVERIFY(lines.at(end + 8).startsWith(QStringLiteral("INFO       PeakPagefileUsage         :")));
+    }
+
+    void noLogLinesWithoutLog() {
+        const QString log = tmp.filePath(QStringLiteral("nolog.log"));
+        QFile::remove(log);
+        Logger::open(log);
+        st()->setBool(B_LOG, false);
+        auto w = makeWindow();
+        QVERIFY(w->close());
+        QVERIFY(!Logger::isOpen());
+        QVERIFY(testutil::readFile(log).isEmpty());
+    }
+
+    // ------------------------------------------------------------ translations
+
+    void translationChoice_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QLocale::Language>("system");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ja") << "ja" << QLocale::English << ":/tavo_ja.qm";
+        QTest::newRow("JA upper") << "JA" << QLocale::English << ":/tavo_ja.qm";
+        QTest::newRow("empty, English system") << "" << QLocale::English << ":/tavo_en.qm";
+        QTest::newRow("empty, Japanese system") << "" << QLocale::Japanese << ":/tavo_ja.qm";
+        QTest::newRow("unknown, English system") << "xx" << QLocale::English << ":/tavo_en.qm";
+        QTest::newRow("en on a Japanese system") << "en" << QLocale::Japanese << ":/tavo_en.qm";
+    }
+    void translationChoice() {
+        QFETCH(QString, lang);
+        QFETCH(QLocale::Language, system);
+        QFETCH(QString, name);
+        QCOMPARE(programTranslationName(lang, QLocale(system)), name);
+        QVERIFY(QFile::exists(name));
+    }
+
+    // Every text the window asks to translate has a Japanese translation.
+    void everyWindowTextHasJapanese() {
+        class Recorder : public QTranslator {
+        public:
+            QSet<QString> sources;
+            bool isEmpty() const override { return false; }
+            QString translate(const char *context, const char *source, const char *, int) const override {
+                if (qstrcmp(context, "MWTavoBase") == 0)
+                    const_cast<Recorder *>(this)->sources.insert(QString::fromUtf8(source));
+                return QString();
+            }
+        };
+        Recorder rec;
+        QCoreApplication::installTranslator(&rec);
+        st()->setBool(DDEBUG, true);
+        st()->setBool(WEK, true);
+        {
+            auto w = makeWindow();
+            w->slotStatusProgressStart(QStringLiteral("x"));
+            w->slotStatusProgressRange(0, 10);
+            w->slotStatusProgressSetVal(0);
+            st()->setBool(VIEW_NODE_COMP_INV_ORDER, true);
+            w->updateMenu();
+        }
+        QCoreApplication::removeTranslator(&rec);
+        QVERIFY(rec.sources.size() > 250);
+        QTranslator ja;
+        QVERIFY(ja.load(QStringLiteral(":/tavo_ja.qm")));
+        QStringList missing;
+        for (const QString &s : std::as_const(rec.sources))
+            if (ja.translate("MWTavoBase", s.toUtf8().constData()).isEmpty()) missing << s;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" | "))));
+    }
+
+    void japaneseMenus() {
+        QTranslator ja;
+        QVERIFY(ja.load(programTranslationName(QStringLiteral("ja"))));
+        QCoreApplication::installTranslator(&ja);
+        auto w = makeWindow();
+        QCoreApplication::removeTranslator(&ja);
+        QCOMPARE(w->menuFile->title(), QStringLiteral("ファイル(&F)"));
+        QCOMPARE(w->actFileAdd->text(), QStringLiteral("追加(&A)"));
+        QCOMPARE(w->btnStop->text(), QStringLiteral("停止"));
+        QTranslator en;
+        QVERIFY(en.load(programTranslationName(QString(), QLocale(QLocale::English))));
+        QCoreApplication::installTranslator(&en);
+        auto w2 = makeWindow();
+        QCoreApplication::removeTranslator(&en);
+        QCOMPARE(w2->menuFile->title(), QStringLiteral("&File"));
+    }
+
+    // ------------------------------------------------------------ screenshots
+
+    void screenshots() {
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QVERIFY(QDir().mkpath(dir));
+        auto w = makeWindow();
+        w->resize(800, 480);
+        w->findChild<QToolBar *>(QStringLiteral("System"))->show();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(w->grab().save(dir + QStringLiteral("/window_default.png")));
+        for (auto [menu, name] : {std::pair{w->menuFile, "menu_file"}, std::pair{w->menuView, "menu_view"}}) {
+            menu->popup(w->mapToGlobal(QPoint(10, 10)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QVERIFY(menu->grab().save(dir + QStringLiteral("/%1.png").arg(QLatin1String(name))));
+            menu->hide();
+        }
+        FakeFrame *f = fake(w.get(), 0);
+        f->jobMax = 1000;
+        f->jobStep = 1;
+        f->startJob();
+        QTRY_VERIFY_WITH_TIMEOUT(w->pbProgress->value() >= 300, 30000);
+        QVERIFY(w->grab().save(dir + QStringLiteral("/status_during_job.png")));
+        QVERIFY(w->statusBar()->currentMessage().startsWith(QStringLiteral("add target...  ")));
+        w->btnStop->click();
+        QVERIFY(!f->isRunning());
+    }
+};
+
+QTEST_MAIN(TstWindow)
+#include "tst_window.moc"

@@ -1,0 +1,1509 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>CmdMng</name>
+    <message>
+        <source>Edit failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redo failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FrmResultBase</name>
+    <message>
+        <source>FrmResultBase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>c1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>c2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MWTavoBase</name>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed make path; %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No mode with a result view is available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Don&apos;t Save Data
+Really exit ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed Cahce Memory from on-memory.
+Removed data, failed to convert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed On Memory from cache data.
+Removed data, failed to convert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Self</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Search Self-Relation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Search Stored Data v.s. Query</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert Data to Other Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit the application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;MatchMode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReFolder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save As ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open a data file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save As Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the data As filename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save As Comp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save as complete data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save As Use Cache</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save as use cache data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Recent Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear recent files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+A</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear data this mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear data all mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Cache</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear cache data this mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Cache All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear cache data all mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Similar Result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output Result file of this mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Judge Similar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input Result &amp; Right &amp; Simi, Output HISTGRAM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redo command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select ALL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select All Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReThumb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-thumbnail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReView</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-view result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-construct edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-construct node; delete node and update feature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReTarget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-construct node tree; ReNode + new Node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Base Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Base Dir is use to view related path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Repair Feature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Repair Feature at RE-Node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feature Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FIRST</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First Image Feature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BOUND2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First,Second, (n-1), n Image Feature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FULL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Image Feature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zip ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zip/UnZip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resize Table RowCol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resize Table Cell Row and Col</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Complete Match</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same MD5; fname; dname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Cont, Diff DName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same MD5; fname, Diff dname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Cont, Diff FName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same MD5, Diff fname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other include Another</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Part</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same a number of file&apos;s MD5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same MD5; fname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim Value Limit High ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set high sim value to view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim Value Limit Low ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set low sim value to view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim Value Limit Edge ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set low sim value to new edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Filter (All)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Equal (Lv==x)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only equal level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not Equal (Lv!=x)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only not equal level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Over (Lv&gt;=x)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only over level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Under (Lv&lt;=x)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only under level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Threshold ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Threshold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Num Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No-Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No limit number of view edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max %1 view edges</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>user set maximun value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Absorute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terminate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Comp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inverse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inverse order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir/File Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir/File Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir/File timestump</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir/File size [KB]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Equal Both (LvA==LvB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only equal both node level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not Equal Both (LvA!=LvB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only not equal both node level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Thumbnail A-side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NodeA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Node A-side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (NodeA)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Level A-side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Thumbnail B-side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NodeB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Node B-side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (NodeB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Level B-side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Similar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (Sim)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Level Similar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Thumbnail ON/OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Option</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Num of NE Max ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Num of Max from Node to Edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Union Dust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use Union Dust Box / User Dust Box on Every Drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Dust Path ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set dust path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Dustbox</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete file and dir in dustbox</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Dustbox At End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete file and dir in dustbox at end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limit Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limit safe memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Num Thread ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Num Thread</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Resize Table RC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto resize table cell row and col</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Application Font</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default Option</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Return Default Option</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Option</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save option</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max App Size [MB] ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Application Max Memory Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cache Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Use Cache Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cache Path ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Cache Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cache App Size [MB] ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Threshold Memory, which use cache</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cache Block Num ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Num of Cache Block, which is node per 1 cache file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileView</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show FileView</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ImageView</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show ImageView</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Doc(HTML) ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open doc/index.html on Browser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About Qt ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the Qt library&apos;s About box</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>License Agreement (Qt/LGPL) ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open license_LGPL.txt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>License Agreement (OpenCV/BSD) ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open license_OpenCV.txt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Application Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode Bin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode OpenCV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MatchMode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ViewSimType</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete follow path, OK ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>... and more (%1 dirs)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear dustbox</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete paths...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abort Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>... and more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed rm dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to Delete Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TavoData (*%1);;All (*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>will be loading without save. continue ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overwirte OK ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Now add targeting ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim Value Limit High ... (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set high sim value to view, change from %1 to ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim Value Limit Low ... (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set low sim value to view, change from %1 to ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim Value Limit Edge ... (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set low sim value to new edge, change from %1 to ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Equal (Lv==%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only equal level %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not Equal (Lv!=%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only not equal level %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Over (Lv&gt;=%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only over level %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Under (Lv&lt;=%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only under level %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Threshoold ... (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change Threshold from %1 to ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Num Limit (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Num Limit (inf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Threshold ... (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail Size (%1x%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Num of NE Max ... (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max App Size [MB] ... (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cache App Size [MB] ... (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cache Block Num ... (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Num Thread ... (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path (abc, xyz)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir/File Path (abc, xyz)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name (abc, xyz)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir/File Name (abc, xyz)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level (small, big)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level (small, big)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date (old, new)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir/File timestump (old, new)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size (small, big)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir/File size (small, big)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path (xyz, abc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir/File Path (xyz, abc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name (xyz, abc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir/File Name (xyz, abc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level (big, small)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level (big, small)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date (new, old)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir/File timestump (new, old)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size (big, small)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir/File size (big, small)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  %1 / %2, rest %3, past %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Mode</name>
+    <message>
+        <source>BF Node Rename to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CF Node Rename to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BF Node Delete %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CF Node Delete %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG File Rename from %1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OpenCVG File Rename from %1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG FileList Rename from %1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OpenCVG FileList Rename from %1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG File Delete %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OpenCVG File Delete %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG File Move %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OpenCVG File Move %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG Dir Rename to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OpenCVG Dir Rename to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG Dir Delete %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OpenCVG Dir Delete %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG Dir Swap %1 and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OpenCVG Dir Swap %1 and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Tavo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File-Binary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every file, Compare MD5 of file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir-Binary (Plain Check)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every dir, Compare MD5 of 1st file in the dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir-Binary (Full)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every dir, Compare MD5 of all files in the dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File-Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every file, Compare full color feature of file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir-Color (Plain Check)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every dir, Compare full color feature of 1st file in the dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir-Color (Full)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eery dir, Compare full color feature of all files in the dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DirZip-Binary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every dir/zip, Compare MD5 of the dir/zip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DirZip-Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every dir/zip, Compare full color feature of the dir/zip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DirZip-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File-AvgHash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every file, Compare AvgHash of file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DirZip-AvgHash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every dir/zip, Compare AvgHash of the dir/zip</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThreadAvgHashLoadBase</name>
+    <message>
+        <source>ERR UnSupport Format %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERR Failed Open File %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 load end</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThreadBinLoad</name>
+    <message>
+        <source>ERR UnSupport Format %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERR Failed Open File %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 load end</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThreadDataLoad</name>
+    <message>
+        <source>ERR UnSupport Format %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERR Failed Open File %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 load abort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 load end</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThreadDataSave</name>
+    <message>
+        <source>ERR Failed Write File %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 save abort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 save end</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThreadDataSaveCSV</name>
+    <message>
+        <source>ERR Failed Write File %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 save abort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 save end</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

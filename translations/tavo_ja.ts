@@ -1,0 +1,1512 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>CmdMng</name>
+    <message>
+        <source>Edit failed: %1</source>
+        <translation>編集に失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>Undo failed: %1</source>
+        <translation>元に戻せませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Redo failed: %1</source>
+        <translation>やり直せませんでした: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FrmResultBase</name>
+    <message>
+        <source>FrmResultBase</source>
+        <translation>FrmResultBase</translation>
+    </message>
+    <message>
+        <source>c1</source>
+        <translation>c1</translation>
+    </message>
+    <message>
+        <source>c2</source>
+        <translation>c2</translation>
+    </message>
+</context>
+<context>
+    <name>MWTavoBase</name>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Failed make path; %1</source>
+        <translation>フォルダを作成できません; %1</translation>
+    </message>
+    <message>
+        <source>No mode with a result view is available.</source>
+        <translation>結果を表示できるモードがありません。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Save Data
+Really exit ?</source>
+        <translation>データが保存されていません
+本当に終了しますか？</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>Failed Cahce Memory from on-memory.
+Removed data, failed to convert</source>
+        <translation>オンメモリからキャッシュメモリへの切り替えに失敗しました。
+変換できなかったデータは削除されました</translation>
+    </message>
+    <message>
+        <source>Failed On Memory from cache data.
+Removed data, failed to convert</source>
+        <translation>キャッシュデータからオンメモリへの切り替えに失敗しました。
+変換できなかったデータは削除されました</translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation>検索(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>対象</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>モード</translation>
+    </message>
+    <message>
+        <source>Self</source>
+        <translation>自己</translation>
+    </message>
+    <message>
+        <source>Set Search Self-Relation</source>
+        <translation>データ同士の類似を検索</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>クエリ</translation>
+    </message>
+    <message>
+        <source>Set Search Stored Data v.s. Query</source>
+        <translation>保存データとクエリ画像の類似を検索</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>変換</translation>
+    </message>
+    <message>
+        <source>Convert Data to Other Mode</source>
+        <translation>データを他のモードに変換</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>終了(&amp;X)</translation>
+    </message>
+    <message>
+        <source>Exit the application</source>
+        <translation>アプリケーションを終了</translation>
+    </message>
+    <message>
+        <source>&amp;MatchMode</source>
+        <translation>照合モード(&amp;M)</translation>
+    </message>
+    <message>
+        <source>ReFolder</source>
+        <translation>フォルダ整理</translation>
+    </message>
+    <message>
+        <source>Remove Folders</source>
+        <translation>フォルダを整理</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Save As ...</source>
+        <translation>名前を付けて保存 ...</translation>
+    </message>
+    <message>
+        <source>&amp;Load</source>
+        <translation>読み込み(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Open a data file</source>
+        <translation>データファイルを開く</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save the data</source>
+        <translation>データを保存</translation>
+    </message>
+    <message>
+        <source>Save As Name</source>
+        <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>Save the data As filename</source>
+        <translation>ファイル名を指定してデータを保存</translation>
+    </message>
+    <message>
+        <source>Save As Comp</source>
+        <translation>完全データで保存</translation>
+    </message>
+    <message>
+        <source>Save as complete data</source>
+        <translation>完全なデータとして保存</translation>
+    </message>
+    <message>
+        <source>Save As Use Cache</source>
+        <translation>キャッシュを使って保存</translation>
+    </message>
+    <message>
+        <source>Save as use cache data</source>
+        <translation>キャッシュデータを使って保存</translation>
+    </message>
+    <message>
+        <source>Clear Recent Files</source>
+        <translation>最近使ったファイルを消去</translation>
+    </message>
+    <message>
+        <source>Clear recent files</source>
+        <translation>最近使ったファイルの一覧を消去</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>追加(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Add data</source>
+        <translation>データを追加</translation>
+    </message>
+    <message>
+        <source>Ctrl+A</source>
+        <translation>Ctrl+A</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>クリア(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Clear data this mode</source>
+        <translation>このモードのデータをクリア</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>すべてクリア</translation>
+    </message>
+    <message>
+        <source>Clear data all mode</source>
+        <translation>全モードのデータをクリア</translation>
+    </message>
+    <message>
+        <source>Clear Cache</source>
+        <translation>キャッシュをクリア</translation>
+    </message>
+    <message>
+        <source>Clear cache data this mode</source>
+        <translation>このモードのキャッシュデータをクリア</translation>
+    </message>
+    <message>
+        <source>Clear Cache All</source>
+        <translation>すべてのキャッシュをクリア</translation>
+    </message>
+    <message>
+        <source>Clear cache data all mode</source>
+        <translation>全モードのキャッシュデータをクリア</translation>
+    </message>
+    <message>
+        <source>Similar Result</source>
+        <translation>類似結果</translation>
+    </message>
+    <message>
+        <source>Output Result file of this mode</source>
+        <translation>このモードの結果ファイルを出力</translation>
+    </message>
+    <message>
+        <source>Judge Similar</source>
+        <translation>類似判定</translation>
+    </message>
+    <message>
+        <source>Input Result &amp; Right &amp; Simi, Output HISTGRAM</source>
+        <translation>結果・正解・類似を入力し、ヒストグラムを出力</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>Undo command</source>
+        <translation>コマンドを元に戻す</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>やり直し</translation>
+    </message>
+    <message>
+        <source>Redo command</source>
+        <translation>コマンドをやり直す</translation>
+    </message>
+    <message>
+        <source>Select ALL</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <source>Select All Item</source>
+        <translation>すべての項目を選択</translation>
+    </message>
+    <message>
+        <source>ReThumb</source>
+        <translation>サムネイル再読込</translation>
+    </message>
+    <message>
+        <source>Re-thumbnail</source>
+        <translation>サムネイルを読み直す</translation>
+    </message>
+    <message>
+        <source>ReView</source>
+        <translation>再表示</translation>
+    </message>
+    <message>
+        <source>Re-view result</source>
+        <translation>結果を再表示</translation>
+    </message>
+    <message>
+        <source>ReEdge</source>
+        <translation>エッジ再構築</translation>
+    </message>
+    <message>
+        <source>Re-construct edge</source>
+        <translation>エッジを再構築</translation>
+    </message>
+    <message>
+        <source>ReNode</source>
+        <translation>ノード再構築</translation>
+    </message>
+    <message>
+        <source>Re-construct node; delete node and update feature</source>
+        <translation>ノードを再構築; ノードを削除し特徴量を更新</translation>
+    </message>
+    <message>
+        <source>ReTarget</source>
+        <translation>対象再構築</translation>
+    </message>
+    <message>
+        <source>Re-construct node tree; ReNode + new Node</source>
+        <translation>ノードツリーを再構築; ノード再構築 + 新規ノード</translation>
+    </message>
+    <message>
+        <source>Set Base Dir</source>
+        <translation>基準フォルダを設定</translation>
+    </message>
+    <message>
+        <source>Base Dir is use to view related path</source>
+        <translation>基準フォルダは相対パスの表示に使われます</translation>
+    </message>
+    <message>
+        <source>Repair Feature</source>
+        <translation>特徴量を修復</translation>
+    </message>
+    <message>
+        <source>Repair Feature at RE-Node</source>
+        <translation>ノード再構築時に特徴量を修復</translation>
+    </message>
+    <message>
+        <source>Feature Type</source>
+        <translation>特徴量の種類</translation>
+    </message>
+    <message>
+        <source>FIRST</source>
+        <translation>先頭</translation>
+    </message>
+    <message>
+        <source>First Image Feature</source>
+        <translation>先頭画像の特徴量</translation>
+    </message>
+    <message>
+        <source>BOUND2</source>
+        <translation>両端2枚</translation>
+    </message>
+    <message>
+        <source>First,Second, (n-1), n Image Feature</source>
+        <translation>1, 2, (n-1), n 番目の画像の特徴量</translation>
+    </message>
+    <message>
+        <source>FULL</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Full Image Feature</source>
+        <translation>全画像の特徴量</translation>
+    </message>
+    <message>
+        <source>Node Level +1</source>
+        <translation>ノードレベル +1</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation>選択した(または全)ノードのレベルを +1</translation>
+    </message>
+    <message>
+        <source>Node Level -1</source>
+        <translation>ノードレベル -1</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation>選択した(または全)ノードのレベルを -1</translation>
+    </message>
+    <message>
+        <source>Node Level ...</source>
+        <translation>ノードレベル ...</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation>選択した(または全)ノードのレベルを設定</translation>
+    </message>
+    <message>
+        <source>Edge Level +1</source>
+        <translation>エッジレベル +1</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation>選択した(または全)エッジのレベルを +1</translation>
+    </message>
+    <message>
+        <source>Edge Level -1</source>
+        <translation>エッジレベル -1</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation>選択した(または全)エッジのレベルを -1</translation>
+    </message>
+    <message>
+        <source>Edge Level ...</source>
+        <translation>エッジレベル ...</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation>選択した(または全)エッジのレベルを設定</translation>
+    </message>
+    <message>
+        <source>Zip ...</source>
+        <translation>Zip ...</translation>
+    </message>
+    <message>
+        <source>Zip/UnZip</source>
+        <translation>Zip 圧縮 / 展開</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>ツールバー</translation>
+    </message>
+    <message>
+        <source>Resize Table RowCol</source>
+        <translation>表の行と列を調整</translation>
+    </message>
+    <message>
+        <source>Resize Table Cell Row and Col</source>
+        <translation>表のセルの行と列の大きさを調整</translation>
+    </message>
+    <message>
+        <source>Sim Filter</source>
+        <translation>類似フィルタ</translation>
+    </message>
+    <message>
+        <source>No filter</source>
+        <translation>フィルタなし</translation>
+    </message>
+    <message>
+        <source>Complete Match</source>
+        <translation>完全一致</translation>
+    </message>
+    <message>
+        <source>Same MD5; fname; dname</source>
+        <translation>MD5・ファイル名・フォルダ名が同じ</translation>
+    </message>
+    <message>
+        <source>Same Cont, Diff DName</source>
+        <translation>内容同じ・フォルダ名違い</translation>
+    </message>
+    <message>
+        <source>Same MD5; fname, Diff dname</source>
+        <translation>MD5・ファイル名が同じ、フォルダ名が違う</translation>
+    </message>
+    <message>
+        <source>Same Cont, Diff FName</source>
+        <translation>内容同じ・ファイル名違い</translation>
+    </message>
+    <message>
+        <source>Same MD5, Diff fname</source>
+        <translation>MD5 が同じ、ファイル名が違う</translation>
+    </message>
+    <message>
+        <source>Subset</source>
+        <translation>部分集合</translation>
+    </message>
+    <message>
+        <source>Other include Another</source>
+        <translation>一方が他方を含む</translation>
+    </message>
+    <message>
+        <source>Same Part</source>
+        <translation>一部一致</translation>
+    </message>
+    <message>
+        <source>Same a number of file&apos;s MD5</source>
+        <translation>いくつかのファイルの MD5 が同じ</translation>
+    </message>
+    <message>
+        <source>Same MD5; fname</source>
+        <translation>MD5・ファイル名が同じ</translation>
+    </message>
+    <message>
+        <source>Sim Value Limit High ...</source>
+        <translation>類似度の上限 ...</translation>
+    </message>
+    <message>
+        <source>Set high sim value to view</source>
+        <translation>表示する類似度の上限を設定</translation>
+    </message>
+    <message>
+        <source>Sim Value Limit Low ...</source>
+        <translation>類似度の下限 ...</translation>
+    </message>
+    <message>
+        <source>Set low sim value to view</source>
+        <translation>表示する類似度の下限を設定</translation>
+    </message>
+    <message>
+        <source>Sim Value Limit Edge ...</source>
+        <translation>エッジの類似度下限 ...</translation>
+    </message>
+    <message>
+        <source>Set low sim value to new edge</source>
+        <translation>新しいエッジを作る類似度の下限を設定</translation>
+    </message>
+    <message>
+        <source>Edge Level Filter</source>
+        <translation>エッジレベルフィルタ</translation>
+    </message>
+    <message>
+        <source>No Filter (All)</source>
+        <translation>フィルタなし (すべて)</translation>
+    </message>
+    <message>
+        <source>Equal (Lv==x)</source>
+        <translation>等しい (Lv==x)</translation>
+    </message>
+    <message>
+        <source>Only equal level</source>
+        <translation>等しいレベルのみ</translation>
+    </message>
+    <message>
+        <source>Not Equal (Lv!=x)</source>
+        <translation>等しくない (Lv!=x)</translation>
+    </message>
+    <message>
+        <source>Only not equal level</source>
+        <translation>等しくないレベルのみ</translation>
+    </message>
+    <message>
+        <source>Over (Lv&gt;=x)</source>
+        <translation>以上 (Lv&gt;=x)</translation>
+    </message>
+    <message>
+        <source>Only over level</source>
+        <translation>レベル以上のみ</translation>
+    </message>
+    <message>
+        <source>Under (Lv&lt;=x)</source>
+        <translation>以下 (Lv&lt;=x)</translation>
+    </message>
+    <message>
+        <source>Only under level</source>
+        <translation>レベル以下のみ</translation>
+    </message>
+    <message>
+        <source>Threshold ...</source>
+        <translation>しきい値 ...</translation>
+    </message>
+    <message>
+        <source>Set Threshold</source>
+        <translation>しきい値を設定</translation>
+    </message>
+    <message>
+        <source>Edge Num Limit</source>
+        <translation>エッジ数の上限</translation>
+    </message>
+    <message>
+        <source>No-Limit</source>
+        <translation>上限なし</translation>
+    </message>
+    <message>
+        <source>No limit number of view edge</source>
+        <translation>表示エッジ数の上限なし</translation>
+    </message>
+    <message>
+        <source>Max %1 view edges</source>
+        <translation>表示エッジ数の上限 %1</translation>
+    </message>
+    <message>
+        <source>Custom...</source>
+        <translation>指定...</translation>
+    </message>
+    <message>
+        <source>user set maximun value</source>
+        <translation>上限値を指定</translation>
+    </message>
+    <message>
+        <source>Node Name</source>
+        <translation>ノード名</translation>
+    </message>
+    <message>
+        <source>Abs</source>
+        <translation>絶対</translation>
+    </message>
+    <message>
+        <source>Absorute</source>
+        <translation>絶対パス</translation>
+    </message>
+    <message>
+        <source>Rel</source>
+        <translation>相対</translation>
+    </message>
+    <message>
+        <source>Relation</source>
+        <translation>相対パス</translation>
+    </message>
+    <message>
+        <source>Trem</source>
+        <translation>末尾</translation>
+    </message>
+    <message>
+        <source>Terminate</source>
+        <translation>末尾の名前</translation>
+    </message>
+    <message>
+        <source>Node Comp</source>
+        <translation>ノード比較</translation>
+    </message>
+    <message>
+        <source>Inverse</source>
+        <translation>逆順</translation>
+    </message>
+    <message>
+        <source>Inverse order</source>
+        <translation>逆順に並べる</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <source>Dir/File Path</source>
+        <translation>フォルダ/ファイルのパス</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Dir/File Name</source>
+        <translation>フォルダ/ファイルの名前</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>レベル</translation>
+    </message>
+    <message>
+        <source>Node Level</source>
+        <translation>ノードレベル</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>Dir/File timestump</source>
+        <translation>フォルダ/ファイルの日時</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Dir/File size [KB]</source>
+        <translation>フォルダ/ファイルのサイズ [KB]</translation>
+    </message>
+    <message>
+        <source>Node Level Filter</source>
+        <translation>ノードレベルフィルタ</translation>
+    </message>
+    <message>
+        <source>Equal Both (LvA==LvB)</source>
+        <translation>両方等しい (LvA==LvB)</translation>
+    </message>
+    <message>
+        <source>Only equal both node level</source>
+        <translation>両ノードのレベルが等しいもののみ</translation>
+    </message>
+    <message>
+        <source>Not Equal Both (LvA!=LvB)</source>
+        <translation>両方等しくない (LvA!=LvB)</translation>
+    </message>
+    <message>
+        <source>Only not equal both node level</source>
+        <translation>両ノードのレベルが等しくないもののみ</translation>
+    </message>
+    <message>
+        <source>View column</source>
+        <translation>表示列</translation>
+    </message>
+    <message>
+        <source>ThumbA</source>
+        <translation>サムネイルA</translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Thumbnail A-side</source>
+        <translation>A側サムネイル列の表示</translation>
+    </message>
+    <message>
+        <source>NodeA</source>
+        <translation>ノードA</translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Node A-side</source>
+        <translation>A側ノード列の表示</translation>
+    </message>
+    <message>
+        <source>Lv (NodeA)</source>
+        <translation>Lv (ノードA)</translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Level A-side</source>
+        <translation>A側レベル列の表示</translation>
+    </message>
+    <message>
+        <source>ThumbB</source>
+        <translation>サムネイルB</translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Thumbnail B-side</source>
+        <translation>B側サムネイル列の表示</translation>
+    </message>
+    <message>
+        <source>NodeB</source>
+        <translation>ノードB</translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Node B-side</source>
+        <translation>B側ノード列の表示</translation>
+    </message>
+    <message>
+        <source>Lv (NodeB)</source>
+        <translation>Lv (ノードB)</translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Level B-side</source>
+        <translation>B側レベル列の表示</translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Similar</source>
+        <translation>類似度列の表示</translation>
+    </message>
+    <message>
+        <source>Lv (Sim)</source>
+        <translation>Lv (類似度)</translation>
+    </message>
+    <message>
+        <source>Set Visible Column of Level Similar</source>
+        <translation>類似レベル列の表示</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>View Thumbnail ON/OFF</source>
+        <translation>サムネイル表示の ON/OFF</translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation>サムネイルサイズ</translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation>サイズを指定 ...</translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation>サイズを指定</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>情報</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>情報を表示</translation>
+    </message>
+    <message>
+        <source>&amp;Option</source>
+        <translation>オプション(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Num of NE Max ...</source>
+        <translation>ノード当たりの最大エッジ数 ...</translation>
+    </message>
+    <message>
+        <source>Set Num of Max from Node to Edge</source>
+        <translation>ノードから出るエッジの最大数を設定</translation>
+    </message>
+    <message>
+        <source>Set Union Dust</source>
+        <translation>共通ごみ箱を使う</translation>
+    </message>
+    <message>
+        <source>Use Union Dust Box / User Dust Box on Every Drive</source>
+        <translation>共通ごみ箱を使う / ドライブごとのごみ箱を使う</translation>
+    </message>
+    <message>
+        <source>Set Dust Path ...</source>
+        <translation>ごみ箱の場所 ...</translation>
+    </message>
+    <message>
+        <source>Set dust path</source>
+        <translation>ごみ箱の場所を設定</translation>
+    </message>
+    <message>
+        <source>Clear Dustbox</source>
+        <translation>ごみ箱を空にする</translation>
+    </message>
+    <message>
+        <source>Delete file and dir in dustbox</source>
+        <translation>ごみ箱のファイルとフォルダを削除</translation>
+    </message>
+    <message>
+        <source>Clear Dustbox At End</source>
+        <translation>終了時にごみ箱を空にする</translation>
+    </message>
+    <message>
+        <source>Delete file and dir in dustbox at end</source>
+        <translation>終了時にごみ箱のファイルとフォルダを削除</translation>
+    </message>
+    <message>
+        <source>Limit Memory</source>
+        <translation>メモリを制限</translation>
+    </message>
+    <message>
+        <source>Limit safe memory</source>
+        <translation>安全な範囲にメモリ使用量を制限</translation>
+    </message>
+    <message>
+        <source>Num Thread ...</source>
+        <translation>スレッド数 ...</translation>
+    </message>
+    <message>
+        <source>Set Num Thread</source>
+        <translation>スレッド数を設定</translation>
+    </message>
+    <message>
+        <source>Auto Resize Table RC</source>
+        <translation>表の行と列を自動調整</translation>
+    </message>
+    <message>
+        <source>Auto resize table cell row and col</source>
+        <translation>表のセルの行と列の大きさを自動調整</translation>
+    </message>
+    <message>
+        <source>Font ...</source>
+        <translation>フォント ...</translation>
+    </message>
+    <message>
+        <source>Set Application Font</source>
+        <translation>アプリケーションのフォントを設定</translation>
+    </message>
+    <message>
+        <source>Default Option</source>
+        <translation>既定のオプション</translation>
+    </message>
+    <message>
+        <source>Return Default Option</source>
+        <translation>オプションを既定値に戻す</translation>
+    </message>
+    <message>
+        <source>Save Option</source>
+        <translation>オプションを保存</translation>
+    </message>
+    <message>
+        <source>Save option</source>
+        <translation>オプションを保存</translation>
+    </message>
+    <message>
+        <source>Max App Size [MB] ...</source>
+        <translation>最大使用メモリ [MB] ...</translation>
+    </message>
+    <message>
+        <source>Set Application Max Memory Size</source>
+        <translation>アプリケーションの最大使用メモリを設定</translation>
+    </message>
+    <message>
+        <source>Cache Memory</source>
+        <translation>キャッシュメモリ</translation>
+    </message>
+    <message>
+        <source>Set Use Cache Memory</source>
+        <translation>キャッシュメモリを使う</translation>
+    </message>
+    <message>
+        <source>Cache Path ...</source>
+        <translation>キャッシュの場所 ...</translation>
+    </message>
+    <message>
+        <source>Set Cache Path</source>
+        <translation>キャッシュの場所を設定</translation>
+    </message>
+    <message>
+        <source>Cache App Size [MB] ...</source>
+        <translation>キャッシュ開始メモリ [MB] ...</translation>
+    </message>
+    <message>
+        <source>Set Threshold Memory, which use cache</source>
+        <translation>キャッシュを使い始めるメモリ量を設定</translation>
+    </message>
+    <message>
+        <source>Cache Block Num ...</source>
+        <translation>キャッシュブロック数 ...</translation>
+    </message>
+    <message>
+        <source>Set Num of Cache Block, which is node per 1 cache file</source>
+        <translation>キャッシュファイル1つ当たりのノード数を設定</translation>
+    </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation>ウィンドウ(&amp;W)</translation>
+    </message>
+    <message>
+        <source>FileView</source>
+        <translation>ファイル表示</translation>
+    </message>
+    <message>
+        <source>Show FileView</source>
+        <translation>ファイル表示を開く</translation>
+    </message>
+    <message>
+        <source>ImageView</source>
+        <translation>画像表示</translation>
+    </message>
+    <message>
+        <source>Show ImageView</source>
+        <translation>画像表示を開く</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Doc(HTML) ...</source>
+        <translation>説明書 (HTML) ...</translation>
+    </message>
+    <message>
+        <source>Open doc/index.html on Browser</source>
+        <translation>doc/index.html をブラウザで開く</translation>
+    </message>
+    <message>
+        <source>About Qt ...</source>
+        <translation>Qt について ...</translation>
+    </message>
+    <message>
+        <source>Show the Qt library&apos;s About box</source>
+        <translation>Qt ライブラリの情報を表示</translation>
+    </message>
+    <message>
+        <source>License Agreement (Qt/LGPL) ...</source>
+        <translation>使用許諾 (Qt/LGPL) ...</translation>
+    </message>
+    <message>
+        <source>Open license_LGPL.txt</source>
+        <translation>license_LGPL.txt を開く</translation>
+    </message>
+    <message>
+        <source>License Agreement (OpenCV/BSD) ...</source>
+        <translation>使用許諾 (OpenCV/BSD) ...</translation>
+    </message>
+    <message>
+        <source>Open license_OpenCV.txt</source>
+        <translation>license_OpenCV.txt を開く</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>バージョン</translation>
+    </message>
+    <message>
+        <source>View Application Version</source>
+        <translation>アプリケーションのバージョンを表示</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>コンテキストメニュー</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>システム</translation>
+    </message>
+    <message>
+        <source>Mode Bin</source>
+        <translation>Bin モード</translation>
+    </message>
+    <message>
+        <source>Mode OpenCV</source>
+        <translation>OpenCV モード</translation>
+    </message>
+    <message>
+        <source>User0</source>
+        <translation>ユーザー0</translation>
+    </message>
+    <message>
+        <source>User1</source>
+        <translation>ユーザー1</translation>
+    </message>
+    <message>
+        <source>User2</source>
+        <translation>ユーザー2</translation>
+    </message>
+    <message>
+        <source>MatchMode</source>
+        <translation>照合モード</translation>
+    </message>
+    <message>
+        <source>ViewSimType</source>
+        <translation>類似フィルタ</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Delete follow path, OK ?</source>
+        <translation>次のパスを削除します。よろしいですか？</translation>
+    </message>
+    <message>
+        <source>... and more (%1 dirs)</source>
+        <translation>... ほか (全 %1 件)</translation>
+    </message>
+    <message>
+        <source>Clear dustbox</source>
+        <translation>ごみ箱を空にする</translation>
+    </message>
+    <message>
+        <source>Delete paths...</source>
+        <translation>削除しています...</translation>
+    </message>
+    <message>
+        <source>Abort Delete</source>
+        <translation>削除を中止</translation>
+    </message>
+    <message>
+        <source>... and more</source>
+        <translation>... ほか</translation>
+    </message>
+    <message>
+        <source>Failed rm dir</source>
+        <translation>削除に失敗</translation>
+    </message>
+    <message>
+        <source>Failed to Delete Path</source>
+        <translation>削除できなかったパス</translation>
+    </message>
+    <message>
+        <source>TavoData (*%1);;All (*.*)</source>
+        <translation>Tavo データ (*%1);;すべて (*.*)</translation>
+    </message>
+    <message>
+        <source>Select Directory</source>
+        <translation>フォルダを選択</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>読み込み</translation>
+    </message>
+    <message>
+        <source>will be loading without save. continue ?</source>
+        <translation>保存せずに読み込みます。続けますか？</translation>
+    </message>
+    <message>
+        <source>Load file name</source>
+        <translation>読み込むファイル名</translation>
+    </message>
+    <message>
+        <source>Save file name</source>
+        <translation>保存するファイル名</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>上書き</translation>
+    </message>
+    <message>
+        <source>Overwirte OK ?</source>
+        <translation>上書きしてよろしいですか？</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>拒否</translation>
+    </message>
+    <message>
+        <source>Now add targeting ...</source>
+        <translation>対象を追加しています ...</translation>
+    </message>
+    <message>
+        <source>Sim Value Limit High ... (%1)</source>
+        <translation>類似度の上限 ... (%1)</translation>
+    </message>
+    <message>
+        <source>Set high sim value to view, change from %1 to ...</source>
+        <translation>表示する類似度の上限を %1 から変更 ...</translation>
+    </message>
+    <message>
+        <source>Sim Value Limit Low ... (%1)</source>
+        <translation>類似度の下限 ... (%1)</translation>
+    </message>
+    <message>
+        <source>Set low sim value to view, change from %1 to ...</source>
+        <translation>表示する類似度の下限を %1 から変更 ...</translation>
+    </message>
+    <message>
+        <source>Sim Value Limit Edge ... (%1)</source>
+        <translation>エッジの類似度下限 ... (%1)</translation>
+    </message>
+    <message>
+        <source>Set low sim value to new edge, change from %1 to ...</source>
+        <translation>新しいエッジの類似度下限を %1 から変更 ...</translation>
+    </message>
+    <message>
+        <source>Equal (Lv==%1)</source>
+        <translation>等しい (Lv==%1)</translation>
+    </message>
+    <message>
+        <source>Only equal level %1</source>
+        <translation>レベル %1 のみ</translation>
+    </message>
+    <message>
+        <source>Not Equal (Lv!=%1)</source>
+        <translation>等しくない (Lv!=%1)</translation>
+    </message>
+    <message>
+        <source>Only not equal level %1</source>
+        <translation>レベル %1 以外のみ</translation>
+    </message>
+    <message>
+        <source>Over (Lv&gt;=%1)</source>
+        <translation>以上 (Lv&gt;=%1)</translation>
+    </message>
+    <message>
+        <source>Only over level %1</source>
+        <translation>レベル %1 以上のみ</translation>
+    </message>
+    <message>
+        <source>Under (Lv&lt;=%1)</source>
+        <translation>以下 (Lv&lt;=%1)</translation>
+    </message>
+    <message>
+        <source>Only under level %1</source>
+        <translation>レベル %1 以下のみ</translation>
+    </message>
+    <message>
+        <source>Threshoold ... (%1)</source>
+        <translation>しきい値 ... (%1)</translation>
+    </message>
+    <message>
+        <source>Change Threshold from %1 to ...</source>
+        <translation>しきい値を %1 から変更 ...</translation>
+    </message>
+    <message>
+        <source>Edge Num Limit (%1)</source>
+        <translation>エッジ数の上限 (%1)</translation>
+    </message>
+    <message>
+        <source>Edge Num Limit (inf)</source>
+        <translation>エッジ数の上限 (無制限)</translation>
+    </message>
+    <message>
+        <source>Threshold ... (%1)</source>
+        <translation>しきい値 ... (%1)</translation>
+    </message>
+    <message>
+        <source>Thumbnail Size (%1x%2)</source>
+        <translation>サムネイルサイズ (%1x%2)</translation>
+    </message>
+    <message>
+        <source>Num of NE Max ... (%1)</source>
+        <translation>ノード当たりの最大エッジ数 ... (%1)</translation>
+    </message>
+    <message>
+        <source>Max App Size [MB] ... (%1)</source>
+        <translation>最大使用メモリ [MB] ... (%1)</translation>
+    </message>
+    <message>
+        <source>Cache App Size [MB] ... (%1)</source>
+        <translation>キャッシュ開始メモリ [MB] ... (%1)</translation>
+    </message>
+    <message>
+        <source>Cache Block Num ... (%1)</source>
+        <translation>キャッシュブロック数 ... (%1)</translation>
+    </message>
+    <message>
+        <source>Num Thread ... (%1)</source>
+        <translation>スレッド数 ... (%1)</translation>
+    </message>
+    <message>
+        <source>Path (abc, xyz)</source>
+        <translation>パス (abc, xyz)</translation>
+    </message>
+    <message>
+        <source>Dir/File Path (abc, xyz)</source>
+        <translation>フォルダ/ファイルのパス (abc, xyz)</translation>
+    </message>
+    <message>
+        <source>Name (abc, xyz)</source>
+        <translation>名前 (abc, xyz)</translation>
+    </message>
+    <message>
+        <source>Dir/File Name (abc, xyz)</source>
+        <translation>フォルダ/ファイルの名前 (abc, xyz)</translation>
+    </message>
+    <message>
+        <source>Level (small, big)</source>
+        <translation>レベル (小, 大)</translation>
+    </message>
+    <message>
+        <source>Node Level (small, big)</source>
+        <translation>ノードレベル (小, 大)</translation>
+    </message>
+    <message>
+        <source>Date (old, new)</source>
+        <translation>日付 (古, 新)</translation>
+    </message>
+    <message>
+        <source>Dir/File timestump (old, new)</source>
+        <translation>フォルダ/ファイルの日時 (古, 新)</translation>
+    </message>
+    <message>
+        <source>Size (small, big)</source>
+        <translation>サイズ (小, 大)</translation>
+    </message>
+    <message>
+        <source>Dir/File size (small, big)</source>
+        <translation>フォルダ/ファイルのサイズ (小, 大)</translation>
+    </message>
+    <message>
+        <source>Path (xyz, abc)</source>
+        <translation>パス (xyz, abc)</translation>
+    </message>
+    <message>
+        <source>Dir/File Path (xyz, abc)</source>
+        <translation>フォルダ/ファイルのパス (xyz, abc)</translation>
+    </message>
+    <message>
+        <source>Name (xyz, abc)</source>
+        <translation>名前 (xyz, abc)</translation>
+    </message>
+    <message>
+        <source>Dir/File Name (xyz, abc)</source>
+        <translation>フォルダ/ファイルの名前 (xyz, abc)</translation>
+    </message>
+    <message>
+        <source>Level (big, small)</source>
+        <translation>レベル (大, 小)</translation>
+    </message>
+    <message>
+        <source>Node Level (big, small)</source>
+        <translation>ノードレベル (大, 小)</translation>
+    </message>
+    <message>
+        <source>Date (new, old)</source>
+        <translation>日付 (新, 古)</translation>
+    </message>
+    <message>
+        <source>Dir/File timestump (new, old)</source>
+        <translation>フォルダ/ファイルの日時 (新, 古)</translation>
+    </message>
+    <message>
+        <source>Size (big, small)</source>
+        <translation>サイズ (大, 小)</translation>
+    </message>
+    <message>
+        <source>Dir/File size (big, small)</source>
+        <translation>フォルダ/ファイルのサイズ (大, 小)</translation>
+    </message>
+    <message>
+        <source>  %1 / %2, rest %3, past %4</source>
+        <translation>  %1 / %2, 残り %3, 経過 %4</translation>
+    </message>
+</context>
+<context>
+    <name>Mode</name>
+    <message>
+        <source>BF Node Rename to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CF Node Rename to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BF Node Delete %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CF Node Delete %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG File Rename from %1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OpenCVG File Rename from %1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG FileList Rename from %1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OpenCVG FileList Rename from %1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG File Delete %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OpenCVG File Delete %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG File Move %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OpenCVG File Move %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG Dir Rename to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OpenCVG Dir Rename to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG Dir Delete %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OpenCVG Dir Delete %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BG Dir Swap %1 and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OpenCVG Dir Swap %1 and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Tavo</source>
+        <translation>Tavo</translation>
+    </message>
+    <message>
+        <source>File-Binary</source>
+        <translation>ファイル-バイナリ</translation>
+    </message>
+    <message>
+        <source>Every file, Compare MD5 of file</source>
+        <translation>ファイルごとに MD5 を比較</translation>
+    </message>
+    <message>
+        <source>Dir-Binary (Plain Check)</source>
+        <translation>フォルダ-バイナリ (簡易)</translation>
+    </message>
+    <message>
+        <source>Every dir, Compare MD5 of 1st file in the dir</source>
+        <translation>フォルダごとに先頭ファイルの MD5 を比較</translation>
+    </message>
+    <message>
+        <source>Dir-Binary (Full)</source>
+        <translation>フォルダ-バイナリ (全体)</translation>
+    </message>
+    <message>
+        <source>Every dir, Compare MD5 of all files in the dir</source>
+        <translation>フォルダごとに全ファイルの MD5 を比較</translation>
+    </message>
+    <message>
+        <source>File-Color</source>
+        <translation>ファイル-色</translation>
+    </message>
+    <message>
+        <source>Every file, Compare full color feature of file</source>
+        <translation>ファイルごとに色の特徴量を比較</translation>
+    </message>
+    <message>
+        <source>Dir-Color (Plain Check)</source>
+        <translation>フォルダ-色 (簡易)</translation>
+    </message>
+    <message>
+        <source>Every dir, Compare full color feature of 1st file in the dir</source>
+        <translation>フォルダごとに先頭ファイルの色の特徴量を比較</translation>
+    </message>
+    <message>
+        <source>Dir-Color (Full)</source>
+        <translation>フォルダ-色 (全体)</translation>
+    </message>
+    <message>
+        <source>Eery dir, Compare full color feature of all files in the dir</source>
+        <translation>フォルダごとに全ファイルの色の特徴量を比較</translation>
+    </message>
+    <message>
+        <source>DirZip-Binary</source>
+        <translation>フォルダ/Zip-バイナリ</translation>
+    </message>
+    <message>
+        <source>Every dir/zip, Compare MD5 of the dir/zip</source>
+        <translation>フォルダ/Zip ごとに MD5 を比較</translation>
+    </message>
+    <message>
+        <source>DirZip-Color</source>
+        <translation>フォルダ/Zip-色</translation>
+    </message>
+    <message>
+        <source>Every dir/zip, Compare full color feature of the dir/zip</source>
+        <translation>フォルダ/Zip ごとに色の特徴量を比較</translation>
+    </message>
+    <message>
+        <source>DirZip-</source>
+        <translation>フォルダ/Zip-</translation>
+    </message>
+    <message>
+        <source>File-AvgHash</source>
+        <translation>ファイル-平均ハッシュ</translation>
+    </message>
+    <message>
+        <source>Every file, Compare AvgHash of file</source>
+        <translation>ファイルごとに平均ハッシュを比較</translation>
+    </message>
+    <message>
+        <source>DirZip-AvgHash</source>
+        <translation>フォルダ/Zip-平均ハッシュ</translation>
+    </message>
+    <message>
+        <source>Every dir/zip, Compare AvgHash of the dir/zip</source>
+        <translation>フォルダ/Zip ごとに平均ハッシュを比較</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadAvgHashLoadBase</name>
+    <message>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー: 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <source>ERR Failed Open File %1</source>
+        <translation>エラー: ファイルを開けません %1</translation>
+    </message>
+    <message>
+        <source>%1 load end</source>
+        <translation>%1 読み込み完了</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadBinLoad</name>
+    <message>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー: 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <source>ERR Failed Open File %1</source>
+        <translation>エラー: ファイルを開けません %1</translation>
+    </message>
+    <message>
+        <source>%1 load end</source>
+        <translation>%1 読み込み完了</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadDataLoad</name>
+    <message>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー: 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <source>ERR Failed Open File %1</source>
+        <translation>エラー: ファイルを開けません %1</translation>
+    </message>
+    <message>
+        <source>%1 load abort</source>
+        <translation>%1 読み込み中止</translation>
+    </message>
+    <message>
+        <source>%1 load end</source>
+        <translation>%1 読み込み完了</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadDataSave</name>
+    <message>
+        <source>ERR Failed Write File %1</source>
+        <translation>エラー: ファイルに書き込めません %1</translation>
+    </message>
+    <message>
+        <source>%1 save abort</source>
+        <translation>%1 保存中止</translation>
+    </message>
+    <message>
+        <source>%1 save end</source>
+        <translation>%1 保存完了</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadDataSaveCSV</name>
+    <message>
+        <source>ERR Failed Write File %1</source>
+        <translation>エラー: ファイルに書き込めません %1</translation>
+    </message>
+    <message>
+        <source>%1 save abort</source>
+        <translation>%1 保存中止</translation>
+    </message>
+    <message>
+        <source>%1 save end</source>
+        <translation>%1 保存完了</translation>
+    </message>
+</context>
+</TS>
