@@ -2,6 +2,7 @@
 // scripted prompter, menus and toolbars, menu refresh, the progress line and job
 // lock, the life cycle from settings to close, translations and screenshots.
 #include "AppSettings.h"
+#include "AuxDust.h"
 #include "AuxSys.h"
 #include "CmdBase.h"
 #include "CmdFrameRegistry.h"
@@ -163,7 +164,7 @@ private slots:
     void initTestCase() {
         QVERIFY(tmp.isValid());
         dust = tmp.filePath(QStringLiteral("dust"));
-        QDir().mkpath(dust);
+        QVERIFY(makeDustDir(dust));
         ini = tmp.filePath(QStringLiteral("tavo.ini"));
     }
 
@@ -1149,7 +1150,20 @@ private slots:
         QCOMPARE(p.calls.size(), 1);
         QVERIFY(QFile::exists(ini));
         QVERIFY(!QFile::exists(inDust));
+        QVERIFY(isMarkedDustDir(dust));
         QVERIFY(w->lFrms.isEmpty());
+    }
+
+    // A dust folder that is not marked as ours is never emptied, even at the end.
+    void unmarkedDustIsKept() {
+        const QString photos = tmp.filePath(QStringLiteral("photos"));
+        testutil::writeFile(photos + QStringLiteral("/keep.jpg"), "x");
+        QVERIFY(!isMarkedDustDir(photos));
+        st()->setString(DUST_PATH, photos);
+        st()->setBool(CLEAR_DUST_AT_END, true);
+        auto w = makeWindow();
+        QVERIFY(w->close());
+        QVERIFY(QFile::exists(photos + QStringLiteral("/keep.jpg")));
     }
 
     void closeDuringAJob() {

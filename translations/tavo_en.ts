@@ -1428,21 +1428,6 @@ Removed data, failed to convert</source>
     </message>
 </context>
 <context>
-    <name>ThreadAvgHashLoadBase</name>
-    <message>
-        <source>ERR UnSupport Format %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ERR Failed Open File %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 load end</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>ThreadBinLoad</name>
     <message>
         <source>ERR UnSupport Format %1</source>
@@ -1503,6 +1488,21 @@ Removed data, failed to convert</source>
     </message>
     <message>
         <source>%1 save end</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThreadLegacyLoad</name>
+    <message>
+        <source>ERR UnSupport Format %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERR Failed Open File %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 load end</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1431,21 +1431,6 @@ Removed data, failed to convert</source>
     </message>
 </context>
 <context>
-    <name>ThreadAvgHashLoadBase</name>
-    <message>
-        <source>ERR UnSupport Format %1</source>
-        <translation>エラー: 未対応の形式です %1</translation>
-    </message>
-    <message>
-        <source>ERR Failed Open File %1</source>
-        <translation>エラー: ファイルを開けません %1</translation>
-    </message>
-    <message>
-        <source>%1 load end</source>
-        <translation>%1 読み込み完了</translation>
-    </message>
-</context>
-<context>
     <name>ThreadBinLoad</name>
     <message>
         <source>ERR UnSupport Format %1</source>
@@ -1507,6 +1492,21 @@ Removed data, failed to convert</source>
     <message>
         <source>%1 save end</source>
         <translation>%1 保存完了</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadLegacyLoad</name>
+    <message>
+        <source>ERR UnSupport Format %1</source>
+        <translation>エラー: 未対応の形式です %1</translation>
+    </message>
+    <message>
+        <source>ERR Failed Open File %1</source>
+        <translation>エラー: ファイルを開けません %1</translation>
+    </message>
+    <message>
+        <source>%1 load end</source>
+        <translation>%1 読み込み完了</translation>
     </message>
 </context>
 </TS>

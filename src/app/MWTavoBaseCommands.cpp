@@ -126,15 +126,21 @@ void MWTavoBase::slotOptClearDust(bool confirm) {
     AppSettings *st = AppSettings::instance();
     QStringList dirs, files;
     QString baseText;
+    // Only folders marked as ours are emptied, and their marker stays.
+    auto collect = [&](const QString &folder) {
+        if (!isMarkedDustDir(folder)) return;
+        listDirs(folder, dirs, false);
+        QStringList found;
+        listFiles(folder, found, false, true);
+        for (const QString &f : std::as_const(found))
+            if (QFileInfo(f).fileName() != QLatin1String(DUST_MARKER_NAME)) files << f;
+    };
     if (st->getBool(B_UNION_DUST)) {
         baseText = st->getString(DUST_PATH);
-        listDirs(baseText, dirs, false);
-        listFiles(baseText, files, false, true);
+        collect(baseText);
     } else {
-        for (const QString &d : driveDustDirs(st->getString(DRIVE_DUST_PATH))) {
-            listDirs(d, dirs, false);
-            listFiles(d, files, false, true);
-        }
+        for (const QString &d : driveDustDirs(st->getString(DRIVE_DUST_PATH)))
+            collect(d);
     }
     const int total = int(dirs.size() + files.size());
     if (total == 0) return;
