@@ -527,13 +527,19 @@ void TestCategorizer::planTargetNeverInsideItselfOrOutside() {
 
     // The guard itself.
     QString problem;
-    QVERIFY(CategorizePlanner::planTarget(QStringLiteral("/p/x"), QStringLiteral("/to"), QStringLiteral(".."), {},
-                                          &problem)
-                .isEmpty());
-    QVERIFY(!problem.isEmpty());
-    QCOMPARE(CategorizePlanner::planTarget(QStringLiteral("/p/x"), QStringLiteral("/to"), QStringLiteral("g"),
-                                           {QStringLiteral("/to/g/x")}),
+    TakenPaths none;
+    for (const QString &group : {QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral(".")}) {
+        problem.clear();
+        QVERIFY(CategorizePlanner::planTarget(QStringLiteral("/p/x"), QStringLiteral("/to"), group, none, &problem)
+                    .isEmpty());
+        QVERIFY(!problem.isEmpty());
+    }
+    TakenPaths planned(QSet<QString>{QStringLiteral("/to/g/x")});
+    QCOMPARE(CategorizePlanner::planTarget(QStringLiteral("/p/x"), QStringLiteral("/to"), QStringLiteral("g"), planned),
              QStringLiteral("/to/g/x(1)"));
+    // A move-to folder of "/" gives targets directly below the root.
+    QCOMPARE(CategorizePlanner::planTarget(QStringLiteral("/p/x"), QStringLiteral("/"), QString(), none),
+             QStringLiteral("/x"));
 }
 
 void TestCategorizer::planStopsEarly() {

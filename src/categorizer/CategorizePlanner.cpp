@@ -8,8 +8,11 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QQueue>
+#include <QThread>
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 QStringList CategorizePlanner::findLeafDirs(const QString &target, const std::atomic_bool *stop) {
     QStringList leaves;
@@ -55,9 +58,27 @@ QString CategorizePlanner::commonBase(const QString &a, const QString &b) {
     return common.join(QLatin1Char('/'));
 }
 
-QString CategorizePlanner::freeTarget(const QString &candidate, const QSet<QString> &taken) {
+bool TakenPaths::contains(const QString &path) {
+    if (sPlanned.contains(path)) return true;
+    const QString folder = parentOfPath(path);
+    auto it = mListed.find(folder);
+    if (it == mListed.end()) {
+        QSet<QString> names;
+        if (!folder.isEmpty()) {
+            QDirIterator dir(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            while (dir.hasNext()) {
+                dir.next();
+                names.insert(dir.fileName());
+            }
+        }
+        it = mListed.insert(folder, names);
+    }
+    return it->contains(lastNameOfPath(path));
+}
+
+QString CategorizePlanner::freeTarget(const QString &candidate, TakenPaths &taken) {
     QString t = candidate;
-    for (int n = 1; taken.contains(t) || pathTaken(t); ++n)
+    for (int n = 1; taken.contains(t); ++n)
         t = candidate + QStringLiteral("(%1)").arg(n);
     return t;
 }
@@ -75,17 +96,18 @@ QString CategorizePlanner::replacePathPrefix(const QString &path, const QString 
 }
 
 QString CategorizePlanner::planTarget(const QString &leaf, const QString &moveToDir, const QString &group,
-                                      const QSet<QString> &taken, QString *problem) {
+                                      TakenPaths &taken, QString *problem) {
     const QString name = lastNameOfPath(leaf);
     const QString base = QDir::cleanPath(moveToDir);
-    const QString candidate =
-        QDir::cleanPath(group.isEmpty() ? joinPath(base, name) : joinPath(joinPath(base, group), name));
     // Names come from the disk and groups are checked when read, so this holds; it stays as the
     // last guard against a rule or a name that would send a folder elsewhere.
-    if (name.isEmpty() || !isAtOrBelow(candidate, base) || candidate == base) {
-        if (problem) *problem = QStringLiteral("%1: target %2 is not below %3").arg(leaf, candidate, base);
+    if (!CategoryRules::isFolderName(name) || !(group.isEmpty() || CategoryRules::isFolderName(group))) {
+        if (problem)
+            *problem = QStringLiteral("%1: group \"%2\" and name \"%3\" do not give a folder below %4")
+                           .arg(leaf, group, name, base);
         return QString();
     }
+    const QString candidate = group.isEmpty() ? joinPath(base, name) : joinPath(joinPath(base, group), name);
     if (isAtOrBelow(candidate, leaf)) {
         if (problem) *problem = QStringLiteral("%1: target %2 lies inside the folder").arg(leaf, candidate);
         return QString();
@@ -94,7 +116,7 @@ QString CategorizePlanner::planTarget(const QString &leaf, const QString &moveTo
 }
 
 bool CategorizePlanner::planLeaf(const QString &leaf, const CategoryRules *rules, const QString &moveToDir,
-                                 const QSet<QString> &taken, QString *target, QString *group, QString *problem) {
+                                 TakenPaths &taken, QString *target, QString *group, QString *problem) {
     QString g;
     if (rules && !rules->isEmpty()) {
         const int r = rules->match(leaf);
@@ -108,6 +130,35 @@ bool CategorizePlanner::planLeaf(const QString &leaf, const CategoryRules *rules
     if (target) *target = t;
     if (group) *group = g;
     return true;
+}
+
+QList<int> CategorizePlanner::matchAll(const QStringList &leaves) const {
+    QList<int> ruleOf(leaves.size(), -1);
+    const int n = int(leaves.size());
+    const int workers = n < 2000 ? 1 : qBound(1, QThread::idealThreadCount(), 8);
+    auto work = [&](const CategoryRules &rules, int from, int to) {
+        for (int i = from; i < to; ++i) {
+            if ((i & 255) == 0 && stopRequested()) return;
+            ruleOf[i] = rules.match(leaves.at(i));
+        }
+    };
+    if (workers == 1) {
+        work(*pRules, 0, n);
+        return ruleOf;
+    }
+    // Each thread matches with rules of its own: compiled expressions are not shared across threads.
+    std::vector<CategoryRules> copies;
+    copies.reserve(workers - 1);
+    for (int w = 1; w < workers; ++w)
+        copies.push_back(pRules->recompiled());
+    std::vector<std::thread> threads;
+    const int chunk = (n + workers - 1) / workers;
+    for (int w = 1; w < workers; ++w)
+        threads.emplace_back(work, std::cref(copies[w - 1]), qMin(n, w * chunk), qMin(n, (w + 1) * chunk));
+    work(*pRules, 0, qMin(n, chunk));
+    for (std::thread &t : threads)
+        t.join();
+    return ruleOf;
 }
 
 CategorizePlan CategorizePlanner::run() {
@@ -151,7 +202,10 @@ CategorizePlan CategorizePlanner::run() {
         pProgress->start(QStringLiteral("2/3; Categorize..."));
         pProgress->range(0, int(leaves.size()));
     }
-    QSet<QString> taken;
+    // With rules, the rule of every leaf is found first, on all cores: matching is the costly part.
+    QList<int> ruleOf;
+    if (plan.useRules) ruleOf = matchAll(leaves);
+    TakenPaths taken;
     QStringList shown;
     shown.reserve(leaves.size());
     int counter = 0;
@@ -166,7 +220,15 @@ CategorizePlan CategorizePlanner::run() {
         // Flattening: a leaf already directly in the folder stays and is not shown.
         if (!plan.useRules && parentOfPath(leaf) == plan.moveToDir) continue;
         shown.append(leaf);
-        if (!planLeaf(leaf, plan.useRules ? pRules : nullptr, plan.moveToDir, taken, &target, &group, &problem)) {
+        if (plan.useRules) {
+            const int r = ruleOf.value(counter - 1, -1);
+            if (r < 0) continue;
+            group = pRules->rules().at(r).group;
+            target = planTarget(leaf, plan.moveToDir, group, taken, &problem);
+        } else {
+            target = planTarget(leaf, plan.moveToDir, QString(), taken, &problem);
+        }
+        if (target.isEmpty()) {
             if (!problem.isEmpty()) plan.problems.append(problem);
             continue;
         }

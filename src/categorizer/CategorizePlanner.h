@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -9,6 +10,21 @@
 
 class CategoryRules;
 class WorkProgress;
+
+// Paths a new target must not take: those planned already and those on disk. Each folder is listed
+// once, when first asked about, so that planning many targets into a few folders costs a few
+// listings instead of a file-system query per candidate.
+class TakenPaths {
+public:
+    TakenPaths() = default;
+    explicit TakenPaths(const QSet<QString> &planned) : sPlanned(planned) {}
+    void insert(const QString &path) { sPlanned.insert(path); }
+    bool contains(const QString &path);
+
+private:
+    QSet<QString> sPlanned;
+    QHash<QString, QSet<QString>> mListed; // folder -> names in it
+};
 
 // The plan of one categorize run.
 struct CategorizePlan {
@@ -49,7 +65,7 @@ public:
     // Common leading "/"-parts of two folders; "/" when only the root is common, empty when nothing is.
     static QString commonBase(const QString &a, const QString &b);
     // First of candidate, candidate(1), candidate(2) ... that neither exists nor is in taken.
-    static QString freeTarget(const QString &candidate, const QSet<QString> &taken);
+    static QString freeTarget(const QString &candidate, TakenPaths &taken);
     // The path with a leading "from" folder replaced by "to" (a whole folder name only: /p/a does not
     // touch /p/apple); the path unchanged otherwise.
     static QString replacePathPrefix(const QString &path, const QString &from, const QString &to);
@@ -59,15 +75,17 @@ public:
     // made free against the disk and taken; empty (with a reason) when it would leave the move-to
     // folder or lie inside the leaf itself.
     static QString planTarget(const QString &leaf, const QString &moveToDir, const QString &group,
-                              const QSet<QString> &taken, QString *problem = nullptr);
+                              TakenPaths &taken, QString *problem = nullptr);
     // Plans one leaf as a run does: with rules by the first matching rule (group set), else flattened
     // into the move-to folder (a leaf directly in it is not planned). False when the leaf gets no
     // target; problem is set when a target was refused.
     static bool planLeaf(const QString &leaf, const CategoryRules *rules, const QString &moveToDir,
-                         const QSet<QString> &taken, QString *target, QString *group, QString *problem);
+                         TakenPaths &taken, QString *target, QString *group, QString *problem);
 
 private:
     bool stopRequested() const { return pStop && pStop->load(); }
+    // Index of the first matching rule of each leaf (-1 none).
+    QList<int> matchAll(const QStringList &leaves) const;
 
     QStringList lTargets;
     QString strMoveTo;

@@ -78,6 +78,13 @@ void CategoryRules::parseText(const QString &text) {
     }
 }
 
+CategoryRules CategoryRules::recompiled() const {
+    CategoryRules copy = *this;
+    for (CategoryRule &r : copy.lRules)
+        r.matcher = WildcardMatcher(r.matcher.pattern());
+    return copy;
+}
+
 QStringList CategoryRules::patterns() const {
     QStringList out;
     for (const CategoryRule &r : lRules)
@@ -93,8 +100,9 @@ QStringList CategoryRules::patternGroups() const {
 }
 
 int CategoryRules::match(const QString &path) const {
+    const WildcardText subject(path);
     for (int i = 0; i < lRules.size(); ++i) {
-        if (lRules.at(i).matcher.matches(path)) return i;
+        if (lRules.at(i).matcher.matches(subject)) return i;
     }
     return -1;
 }

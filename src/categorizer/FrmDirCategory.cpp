@@ -936,12 +936,12 @@ bool FrmDirCategory::renameMidDir(QTreeWidgetItem *row, const QString &newName) 
     return true;
 }
 
-QSet<QString> FrmDirCategory::takenTargets(const QString &except) const {
+TakenPaths FrmDirCategory::takenTargets(const QString &except) const {
     QSet<QString> taken;
     for (auto it = mMoveTo.cbegin(); it != mMoveTo.cend(); ++it) {
         if (it.key() != except) taken.insert(it.value());
     }
-    return taken;
+    return TakenPaths(taken);
 }
 
 void FrmDirCategory::slotDlgDirEditRename(QString oldPath, QString newPath) {
@@ -966,8 +966,9 @@ void FrmDirCategory::slotDlgDirEditRename(QString oldPath, QString newPath) {
     mMoveTo.remove(oldPath);
     mGroupOf.remove(oldPath);
     QString planned, group, problem;
-    if (CategorizePlanner::planLeaf(target, bPlanUsesRules ? &ctgRules : nullptr, strMoveToDir,
-                                    takenTargets(QString()), &planned, &group, &problem)) {
+    TakenPaths taken = takenTargets(QString());
+    if (CategorizePlanner::planLeaf(target, bPlanUsesRules ? &ctgRules : nullptr, strMoveToDir, taken, &planned,
+                                    &group, &problem)) {
         mMoveTo.insert(target, planned);
         if (bPlanUsesRules) mGroupOf.insert(target, group);
     } else if (!problem.isEmpty()) {
@@ -1035,7 +1036,8 @@ void FrmDirCategory::slotChangeGroup() {
             continue;
         }
         QString problem;
-        const QString t = CategorizePlanner::planTarget(leaf, strMoveToDir, chosen, takenTargets(leaf), &problem);
+        TakenPaths taken = takenTargets(leaf);
+        const QString t = CategorizePlanner::planTarget(leaf, strMoveToDir, chosen, taken, &problem);
         if (t.isEmpty()) {
             Logger::error(QStringLiteral("Change Group: ") + problem);
             showPlanOf(r, leaf);
@@ -1071,7 +1073,8 @@ void FrmDirCategory::slotEditTo() {
         return;
     }
     mMoveTo.remove(leaf);
-    const QString t = CategorizePlanner::freeTarget(clean, takenTargets(leaf));
+    TakenPaths taken = takenTargets(leaf);
+    const QString t = CategorizePlanner::freeTarget(clean, taken);
     mMoveTo.insert(leaf, t);
     {
         const QSignalBlocker block(treeWidget);

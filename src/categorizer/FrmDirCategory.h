@@ -142,7 +142,7 @@ private:
     // Row of a leaf folder: columns Group and To from the plan.
     void showPlanOf(QTreeWidgetItem *row, const QString &leaf);
     QString toText(const QString &target) const;
-    QSet<QString> takenTargets(const QString &except) const;
+    TakenPaths takenTargets(const QString &except) const;
     void removeRowAndEmptyParents(QTreeWidgetItem *row);
     void setSubtreeCheck(QTreeWidgetItem *item, Qt::CheckState state);
     void updateAncestors(QTreeWidgetItem *item);

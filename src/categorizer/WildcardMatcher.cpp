@@ -53,7 +53,64 @@ QString convert(const QString &pattern) {
     return out;
 }
 
+// Runs of plain characters (outside "*", "?" and sets) of a pattern, as the converter reads it.
+QStringList literalRuns(const QString &pattern, bool *onlyOneRun) {
+    QStringList runs;
+    QString cur;
+    bool other = false; // "?" or a set seen
+    const qsizetype n = pattern.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = pattern.at(i);
+        bool plain = true;
+        if (c == QLatin1Char('*') || c == QLatin1Char('?')) {
+            plain = false;
+            other = other || c == QLatin1Char('?');
+        } else if (c == QLatin1Char('[')) {
+            qsizetype j = i + 1;
+            if (j < n && pattern.at(j) == QLatin1Char('!')) ++j;
+            const qsizetype first = j;
+            if (j < n && pattern.at(j) == QLatin1Char(']')) ++j;
+            while (j < n && pattern.at(j) != QLatin1Char(']'))
+                ++j;
+            if (j < n && j != first) {
+                plain = false;
+                other = true;
+                i = j;
+            }
+        }
+        if (plain) {
+            cur += c;
+        } else if (!cur.isEmpty()) {
+            runs.append(cur);
+            cur.clear();
+        }
+    }
+    if (!cur.isEmpty()) runs.append(cur);
+    if (onlyOneRun) *onlyOneRun = !other && runs.size() <= 1;
+    return runs;
+}
+
+bool toAsciiLower(const QString &text, QByteArray &out, quint64 *chars = nullptr) {
+    out.resize(text.size());
+    char *d = out.data();
+    quint64 m[2] = {0, 0};
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u > 127) return false;
+        const char l = (u >= 'A' && u <= 'Z') ? char(u + 32) : char(u);
+        *d++ = l;
+        m[l >> 6] |= quint64(1) << (l & 63);
+    }
+    if (chars) {
+        chars[0] |= m[0];
+        chars[1] |= m[1];
+    }
+    return true;
+}
+
 } // namespace
+
+WildcardText::WildcardText(const QString &t) : text(t) { ascii = toAsciiLower(t, asciiLower, chars); }
 
 QString WildcardMatcher::toRegularExpression(const QString &pattern) {
     return QRegularExpression::anchoredPattern(convert(pattern));
@@ -77,10 +134,32 @@ WildcardMatcher::WildcardMatcher(const QString &pattern) : strPattern(pattern) {
         rx = QRegularExpression(toRegularExpression(pattern), options);
     }
     rx.optimize();
+
+    bool oneRun = false;
+    const QStringList runs = literalRuns(bSearch ? inner : pattern, &oneRun);
+    QString longest;
+    bool allAscii = true;
+    QByteArray lower;
+    for (const QString &r : runs) {
+        if (r.size() > longest.size()) longest = r;
+        allAscii = allAscii && toAsciiLower(r, lower, chars);
+    }
+    if (!allAscii) chars[0] = chars[1] = 0;
+    if (!longest.isEmpty() && toAsciiLower(longest, literal)) {
+        bLiteralOnly = bSearch && oneRun;
+    } else {
+        literal.clear();
+    }
 }
 
-bool WildcardMatcher::matches(const QString &text) const {
+bool WildcardMatcher::matches(const WildcardText &subject) const {
     if (!rx.isValid()) return false;
-    if (strPattern.isEmpty()) return text.isEmpty();
-    return rx.match(text).hasMatch();
+    if (strPattern.isEmpty()) return subject.text.isEmpty();
+    // Plain ASCII against plain ASCII: ignoring case is lower-casing both, so the literal test is exact.
+    if (subject.ascii && !literal.isEmpty()) {
+        if ((chars[0] & ~subject.chars[0]) || (chars[1] & ~subject.chars[1])) return false;
+        const bool found = QByteArrayView(subject.asciiLower).indexOf(QByteArrayView(literal)) >= 0;
+        if (!found || bLiteralOnly) return found;
+    }
+    return rx.match(subject.text).hasMatch();
 }
