@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "AuxFile.h"
@@ -92,12 +93,14 @@ private slots:
     void planBaseAndFlatten();
     void planFreeTargets();
     void planByRules();
+    void planManyLeavesMatchesEachOnce();
     void planMissingMoveToFallsBackToBase();
     void planTargetNeverInsideItselfOrOutside();
     void planStopsEarly();
 
     void movesAndFreeNames();
     void moveFailureKeepsSource();
+    void moveAcrossMounts();
     void moveStopLeavesEachFolderWhole();
     void removeEmptyBelow();
 };
@@ -141,6 +144,15 @@ void TestCategorizer::wildcard_data() {
     QTest::newRow("empty pattern") << "" << "a" << false;
     QTest::newRow("line break in path") << "a*b" << "a\nb" << true;
     QTest::newRow("search form line break") << "*b*" << "a\nb\nc" << true;
+    // Search forms take shortcuts for plain ASCII texts; other texts go through the expression.
+    QTest::newRow("literal search ascii") << "*Holiday 1*" << "/p/HOLIDAY 12" << true;
+    QTest::newRow("literal search missing char") << "*holiday 1*" << "/p/holidays1" << false;
+    QTest::newRow("literal present, rest fails") << "*d0?/e*7*" << "/d01/e/8" << false;
+    QTest::newRow("literal present, rest matches") << "*d0?/e*7*" << "/d01/e/x7" << true;
+    QTest::newRow("ascii pattern, other text") << "*beach*" << QString::fromUtf8("/Str\xc3\xa4nde/BEACH") << true;
+    QTest::newRow("other pattern, other text") << QString::fromUtf8("*STR\xc3\x84NDE*")
+                                               << QString::fromUtf8("/fotos/str\xc3\xa4nde") << true;
+    QTest::newRow("other pattern, ascii text") << QString::fromUtf8("*\xc3\xa4*") << "/a/b" << false;
 }
 
 void TestCategorizer::wildcard() {
@@ -499,6 +511,37 @@ void TestCategorizer::planByRules() {
     QCOMPARE(plan.moveTo.size(), 4);
 }
 
+void TestCategorizer::planManyLeavesMatchesEachOnce() {
+    // Enough leaves for the rules to be matched on several threads: each leaf gets the rule that a
+    // plain match in order gives.
+    QTemporaryDir tmp;
+    const QString p = tmp.path() + QStringLiteral("/p");
+    const int n = 2100;
+    for (int i = 0; i < n; ++i)
+        makeLeaf(p + QStringLiteral("/g%1/leaf%2").arg(i % 7).arg(i, 4, 10, QLatin1Char('0')));
+    const QString to = tmp.path() + QStringLiteral("/to");
+    CategoryRules rules;
+    rules.parseText(to + QStringLiteral("\ng3/*5, five\nleaf1*, ones\n[!l]2/*, twos\n"));
+    QVERIFY(rules.createFolders(nullptr));
+    CategorizePlanner planner;
+    planner.setTargets({p});
+    planner.setMoveToDir(to);
+    planner.setRules(&rules);
+    const CategorizePlan plan = planner.run();
+    QCOMPARE(plan.leaves.size(), n);
+    int planned = 0;
+    for (const QString &leaf : plan.leaves) {
+        const int r = rules.match(leaf);
+        QCOMPARE(plan.moveTo.contains(leaf), r >= 0);
+        if (r < 0) continue;
+        ++planned;
+        QCOMPARE(plan.groupOf.value(leaf), rules.rules().at(r).group);
+        QCOMPARE(plan.moveTo.value(leaf), to + QLatin1Char('/') + rules.rules().at(r).group + QLatin1Char('/') +
+                                              lastNameOfPath(leaf));
+    }
+    QVERIFY(planned > 0 && planned < n);
+}
+
 void TestCategorizer::planMissingMoveToFallsBackToBase() {
     QTemporaryDir tmp;
     const QString p = tmp.path() + QStringLiteral("/p");
@@ -610,6 +653,31 @@ void TestCategorizer::moveFailureKeepsSource() {
     QVERIFY(!pathTaken(t + QStringLiteral("/to/x")));
     QCOMPARE(res[1].status, DirMoveResult::Moved);
     QVERIFY(isFile(t + QStringLiteral("/to/y/1.jpg")));
+}
+
+void TestCategorizer::moveAcrossMounts() {
+    QTemporaryDir tmp;
+    QTemporaryDir other;
+    setSimulatedMountRoots({other.path()});
+    const QString t = tmp.path();
+    makeLeaf(t + QStringLiteral("/p/a/x"));
+    QVERIFY(writeFile(t + QStringLiteral("/p/a/x/sub/2.png"), "png"));
+    makeLeaf(t + QStringLiteral("/p/a/y"));
+    QVERIFY(::mkfifo(QFile::encodeName(t + QStringLiteral("/p/a/y/pipe")).constData(), 0600) == 0);
+
+    DirMoveRunner runner;
+    const QList<DirMoveResult> res =
+        runner.run({{t + "/p/a/x", other.path() + "/x"}, {t + "/p/a/y", other.path() + "/y"}});
+    setSimulatedMountRoots({});
+    // Copied whole, then the source removed.
+    QCOMPARE(res[0].status, DirMoveResult::Moved);
+    QCOMPARE(treeOf(other.path() + QStringLiteral("/x")), QStringList({"1.jpg", "sub", "sub/2.png"}));
+    QVERIFY(!pathTaken(t + QStringLiteral("/p/a/x")));
+    // A folder that cannot be copied whole stays where it was, and no partial copy is left.
+    QCOMPARE(res[1].status, DirMoveResult::Failed);
+    QVERIFY(!res[1].error.isEmpty());
+    QCOMPARE(treeOf(t + QStringLiteral("/p/a/y")), QStringList({"1.jpg", "pipe"}));
+    QVERIFY(!pathTaken(other.path() + QStringLiteral("/y")));
 }
 
 namespace {
