@@ -51,9 +51,9 @@ private slots:
         for (int i = 0; i < 10; ++i)
             t.insert(hashOf(quint64(1) << (i * 6)), node(i));
         QCOMPARE(t.bucketCount(), 1);
-        QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::Bucket));
+        QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::NODE_TERM));
         t.insert(hashOf(~quint64(0)), node(10));
-        QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::Inner));
+        QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::NODE_DIV));
         QCOMPARE(t.bucketCount(), 2);
         int n = 0;
         for (KDTreeAvgHashNode *b : t.buckets())
@@ -65,10 +65,10 @@ private slots:
         KDTreeAvgHash t(10);
         for (int i = 0; i < 11; ++i)
             t.insert(hashOf(42), node(i));
-        QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::FixedBucket));
+        QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::NODE_TERM_NODIV));
         for (int i = 0; i < 20; ++i)
             t.insert(hashOf(quint64(i) * 0x0101010101010101ULL), node(100 + i));
-        QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::FixedBucket));
+        QCOMPARE(t.rootNode()->type, int(KDTreeAvgHashElem::NODE_TERM_NODIV));
         QCOMPARE(t.bucketCount(), 1);
         QCOMPARE(KDTreeAvgHash::bucketPayloads(t.rootNode()).size(), 31);
     }

@@ -1,0 +1,179 @@
+#include "SimTree.h"
+
+#include "AppSettings.h"
+#include "Data.h"
+
+#include <QQueue>
+#include <algorithm>
+#include <cmath>
+
+SimTreeElem::SimTreeElem(SimTreeNode *p, int t) : parent(p), type(t) {
+    if (parent && !parent->lChildren.contains(this)) parent->lChildren.append(this);
+}
+
+void SimTreeElem::setParent(SimTreeNode *newParent) {
+    if (parent) parent->lChildren.removeOne(this);
+    parent = newParent;
+    if (parent && !parent->lChildren.contains(this)) parent->lChildren.append(this);
+}
+
+SimTreeNode::SimTreeNode(SimTreeNode *p) : SimTreeElem(p, NODE_TERM) {}
+
+SimTreeNode::~SimTreeNode() {
+    const QList<SimTreeElem *> children = lChildren;
+    lChildren.clear();
+    for (SimTreeElem *c : children)
+        delete c;
+}
+
+SimTreeLeaf::SimTreeLeaf(SimTreeNode *p, Node *n) : SimTreeElem(p, LEAF), node(n) {}
+
+SimTree::SimTree(int n) : nLeaf(n) {}
+
+SimTree::~SimTree() {
+    delete root;
+}
+
+void SimTree::resetUnlocked() {
+    delete root;
+    root = newTreeNode(nullptr);
+    mLeaves.clear();
+    const int n = settingInt(KDTREE_NLEAF);
+    if (n > 0) nLeaf = n;
+}
+
+void SimTree::reset() {
+    QMutexLocker lock(&mutex);
+    resetUnlocked();
+}
+
+bool SimTree::contains(Node *node) {
+    QMutexLocker lock(&mutex);
+    return mLeaves.contains(node);
+}
+
+void SimTree::attachLeaf(SimTreeLeaf *leaf, SimTreeNode *bucket) {
+    mLeaves.insert(leaf->node, leaf);
+    leaf->setParent(bucket);
+}
+
+void SimTree::deleteLeaf(SimTreeLeaf *leaf) {
+    leaf->setParent(nullptr);
+    delete leaf;
+}
+
+void SimTree::remove(Node *node) {
+    QMutexLocker lock(&mutex);
+    const QList<SimTreeLeaf *> own = mLeaves.values(node);
+    mLeaves.remove(node);
+    for (SimTreeLeaf *l : own)
+        deleteLeaf(l);
+}
+
+void SimTree::leavesNear(Node *node, QList<Node *> *out, int levels, PairMemo *pairs) {
+    out->clear();
+    const QList<SimTreeLeaf *> own = leavesOf(node);
+    if (own.isEmpty()) return;
+    PairMemo local;
+    if (!pairs) pairs = &local;
+    QSet<const SimTreeElem *> visited;
+    for (SimTreeLeaf *o : own)
+        visited.insert(o);
+    for (SimTreeLeaf *o : own) {
+        SimTreeElem *top = o;
+        for (int i = 0; i < levels && top->parent; ++i)
+            top = top->parent;
+        QQueue<SimTreeElem *> queue;
+        queue.enqueue(top);
+        while (!queue.isEmpty()) {
+            SimTreeElem *e = queue.dequeue();
+            if (e->type == SimTreeElem::NODE_DIV) {
+                const QList<SimTreeElem *> &ch = static_cast<SimTreeNode *>(e)->lChildren;
+                for (qsizetype i = ch.size() - 1; i >= 0; --i)
+                    queue.enqueue(ch[i]);
+            } else if (e->isBucket()) {
+                for (SimTreeElem *c : static_cast<SimTreeNode *>(e)->lChildren) {
+                    if (visited.contains(c)) continue;
+                    visited.insert(c);
+                    auto *leaf = static_cast<SimTreeLeaf *>(c);
+                    const LeafPair pr = o < leaf ? LeafPair(o, leaf) : LeafPair(leaf, o);
+                    if (pairs->contains(pr)) continue;
+                    pairs->insert(pr);
+                    out->append(leaf->node);
+                }
+            }
+        }
+    }
+}
+
+void SimTree::neighbours(Node *node, QList<Node *> *out, Data *graph) {
+    QMutexLocker lock(&mutex);
+    out->clear();
+    PairMemo pairs;
+    QSet<Node *> taken;
+    int limit = settingInt(NE_MAX);
+    for (int levels = 1; levels <= 3; ++levels) {
+        QList<Node *> found;
+        leavesNear(node, &found, levels, &pairs);
+        for (Node *c : found) {
+            if (c == node || taken.contains(c)) continue;
+            if (!graph->hasNode(c, 0)) continue;
+            if (graph->isFilteredOut(node, c)) continue;
+            out->append(c);
+            taken.insert(c);
+        }
+        if (!out->isEmpty() && graph->similarity(node, out->last()) > 0.5f) limit += settingInt(NE_MAX);
+        if (limit > 0 && out->size() > limit) {
+            struct Scored {
+                Node *n;
+                float s;
+                qsizetype pos;
+            };
+            QList<Scored> sc;
+            sc.reserve(out->size());
+            for (qsizetype i = 0; i < out->size(); ++i) {
+                float s = graph->similarity(node, out->at(i));
+                if (std::isnan(s)) s = 0.0f;
+                sc.append({out->at(i), s, i});
+            }
+            // Highest first; among equals the later entry first.
+            std::sort(sc.begin(), sc.end(), [](const Scored &a, const Scored &b) {
+                if (a.s != b.s) return a.s > b.s;
+                return a.pos > b.pos;
+            });
+            const qsizetype keep = qsizetype(limit) + keptBeyondLimit();
+            out->clear();
+            for (qsizetype i = 0; i < sc.size() && i < keep; ++i)
+                out->append(sc[i].n);
+            return;
+        }
+    }
+}
+
+QList<SimTreeElem *> SimTree::buckets() const {
+    QList<SimTreeElem *> res;
+    QQueue<SimTreeElem *> queue;
+    queue.enqueue(root);
+    while (!queue.isEmpty()) {
+        SimTreeElem *e = queue.dequeue();
+        if (e->type == SimTreeElem::NODE_DIV) {
+            for (SimTreeElem *c : static_cast<SimTreeNode *>(e)->lChildren)
+                queue.enqueue(c);
+        } else if (e->isBucket()) {
+            res.append(e);
+        }
+    }
+    return res;
+}
+
+int SimTree::bucketCount() const {
+    return int(buckets().size());
+}
+
+QList<Node *> SimTree::leafNodes(SimTreeElem *bucket) {
+    QList<Node *> res;
+    if (!bucket || !bucket->isBucket()) return res;
+    for (SimTreeElem *c : static_cast<SimTreeNode *>(bucket)->lChildren)
+        res.append(static_cast<SimTreeLeaf *>(c)->node);
+    return res;
+}

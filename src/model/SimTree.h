@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QList>
+#include <QMultiMap>
+#include <QMutex>
+#include <QPair>
+#include <QSet>
+
+class Data;
+class Node;
+class SimTreeNode;
+
+// Element of a similarity tree (inner node, bucket or leaf). Elements know their parent; a node
+// owns its children.
+class SimTreeElem {
+public:
+    enum Type { NON = 0, NODE_DIV = 1, NODE_TERM = 2, NODE_TERM_NODIV = 3, LEAF = 4 };
+    SimTreeElem(SimTreeNode *parent, int type);
+    virtual ~SimTreeElem() = default;
+    SimTreeElem(const SimTreeElem &) = delete;
+    SimTreeElem &operator=(const SimTreeElem &) = delete;
+    // Leaves the old parent's children and joins the new parent's (once).
+    virtual void setParent(SimTreeNode *newParent);
+    bool isBucket() const { return type == NODE_TERM || type == NODE_TERM_NODIV; }
+
+    SimTreeNode *parent = nullptr;
+    int type = NON;
+};
+
+// Inner node (NODE_DIV, two child nodes) or bucket (NODE_TERM / NODE_TERM_NODIV, leaves only).
+class SimTreeNode : public SimTreeElem {
+public:
+    explicit SimTreeNode(SimTreeNode *parent);
+    ~SimTreeNode() override;
+
+    QList<SimTreeElem *> lChildren;
+};
+
+// One entry of a graph node; the graph node is not owned.
+class SimTreeLeaf : public SimTreeElem {
+public:
+    SimTreeLeaf(SimTreeNode *parent, Node *node);
+
+    Node *node = nullptr;
+};
+
+// What every similarity tree of the feature modes shares: the root, the leaves of each graph node
+// (several per node, newest first), one non-recursive lock, the bucket walk, the neighbourhood walk
+// and the candidate search bounded by NE_MAX. How buckets split and where a feature descends is
+// the derived tree's.
+class SimTree {
+public:
+    using LeafPair = QPair<const SimTreeLeaf *, const SimTreeLeaf *>;
+    using PairMemo = QSet<LeafPair>;
+
+    explicit SimTree(int nLeaf);
+    virtual ~SimTree();
+    SimTree(const SimTree &) = delete;
+    SimTree &operator=(const SimTree &) = delete;
+
+    // Drops every element; the leaf limit becomes KDTREE_NLEAF when that setting is above 0.
+    void reset();
+    // True when the node has a leaf.
+    bool contains(Node *node);
+    // Removes every leaf of the node; emptied buckets stay.
+    void remove(Node *node);
+
+    // Candidate partners: the nodes met in the neighbourhood one, two and three levels above the
+    // node's leaves, that the graph holds and does not filter out, each once. After each level,
+    // a last candidate more than 0.5 similar raises the limit by NE_MAX; when the list passes the
+    // limit it is cut to the most similar (ties: later found first) and the search ends.
+    void neighbours(Node *node, QList<Node *> *out, Data *graph);
+    // Nodes of leaves reachable from the node's leaves within `levels` ancestors, each leaf pair
+    // once per memo; the node itself never. The caller holds the lock.
+    void leavesNear(Node *node, QList<Node *> *out, int levels, PairMemo *pairs);
+
+    // Buckets in breadth-first order (children in order); no lock, for times no job changes the tree.
+    QList<SimTreeElem *> buckets() const;
+    int bucketCount() const;
+    // The graph nodes of a bucket's leaves in order; empty for any other element.
+    static QList<Node *> leafNodes(SimTreeElem *bucket);
+
+    int leafCapacity() const { return nLeaf; }
+    int leafCount() const { return int(mLeaves.size()); }
+    SimTreeNode *rootNode() const { return root; }
+
+protected:
+    // A new node of the derived tree's class, a bucket until split.
+    virtual SimTreeNode *newTreeNode(SimTreeNode *parent) = 0;
+    // Entries kept beyond the limit when a search is cut.
+    virtual int keptBeyondLimit() const { return 0; }
+
+    QList<SimTreeLeaf *> leavesOf(Node *node) const { return mLeaves.values(node); }
+    // Records the leaf under its node and hangs it in the bucket.
+    void attachLeaf(SimTreeLeaf *leaf, SimTreeNode *bucket);
+    // Unhooks the leaf from its parent and deletes it; the caller has taken it out of mLeaves.
+    static void deleteLeaf(SimTreeLeaf *leaf);
+    void resetUnlocked();
+
+    SimTreeNode *root = nullptr;
+    int nLeaf;
+    QMultiMap<Node *, SimTreeLeaf *> mLeaves;
+    QMutex mutex;
+};
