@@ -1,10 +1,13 @@
 #include "AppSettings.h"
+#include "AuxImage.h"
 #include "FeatureOpenCV.h"
 #include "ImgFeatureOpenCV.h"
+#include "OpenCVGroupFeatures.h"
 #include "StarDetector.h"
 #include "TestUtil.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -473,6 +476,13 @@ private slots:
         QVERIFY(f.isEmpty());
     }
 
+    void largePhotographsMayBeDecoded() {
+        // Qt's default refuses anything above 256 MB; a 100-megapixel photograph needs more.
+        setImageAllocationLimit();
+        QVERIFY(QImageReader::allocationLimit() >= 100 * 8);
+        QCOMPARE(QImageReader::allocationLimit(), IMAGE_ALLOCATION_LIMIT_MB);
+    }
+
     void threadsGetTheSameHistograms() {
         QTemporaryDir dir;
         QStringList paths;
@@ -666,6 +676,125 @@ private slots:
         QVERIFY(f.isEmpty());
     }
 
+    // ---- group features --------------------------------------------------------------------
+
+    void groupSelection_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("chosen"); // for a folder's file list and a zip
+        QTest::addColumn<QStringList>("chosenPaths"); // for a path list
+        const QStringList six{"a.jpg", "b.txt", "c.png", "d.jpg", "e.gif", "f.bmp"};
+        QTest::newRow("type 2 of six") << six << 2 << QStringList{"a.jpg", "c.png", "e.gif", "f.bmp"}
+                                       << QStringList{"a.jpg", "c.png", "e.gif", "f.bmp"};
+        QTest::newRow("type 1 of six") << six << 1 << QStringList{"a.jpg"} << QStringList{"a.jpg"};
+        QTest::newRow("type 3 of six") << six << 3 << QStringList{"a.jpg", "c.png", "d.jpg", "e.gif", "f.bmp"}
+                                       << six;
+        QTest::newRow("type 2 of three") << QStringList{"a.jpg", "b.jpg", "c.jpg"} << 2
+                                         << QStringList{"a.jpg", "b.jpg", "c.jpg"}
+                                         << QStringList{"a.jpg", "b.jpg", "c.jpg"};
+        QTest::newRow("type 2 of two") << QStringList{"a.jpg", "b.jpg"} << 2 << QStringList{"a.jpg", "b.jpg"}
+                                       << QStringList{"a.jpg", "b.jpg"};
+        QTest::newRow("type 2 of one") << QStringList{"a.jpg"} << 2 << QStringList{"a.jpg"} << QStringList{"a.jpg"};
+        QTest::newRow("type 1 after text") << QStringList{"x.txt", "a.jpg"} << 1 << QStringList{"a.jpg"}
+                                           << QStringList{"a.jpg"};
+        QTest::newRow("type 0") << six << 0 << QStringList() << QStringList();
+        QTest::newRow("type 4") << six << 4 << QStringList() << QStringList();
+        QTest::newRow("no images") << QStringList{"x.txt", "y.doc"} << 2 << QStringList() << QStringList();
+    }
+    void groupSelection() {
+        QFETCH(QStringList, names);
+        QFETCH(int, type);
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, chosenPaths);
+        QTemporaryDir dir;
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setModel(2));
+        // Every image differs, so a histogram tells which file it came from.
+        QHash<QString, FeatureOpenCV> single;
+        QList<FileData> members;
+        for (int i = 0; i < names.size(); ++i) {
+            const QString path = dir.filePath(names[i]);
+            QByteArray bytes;
+            if (isImageName(names[i])) {
+                QBuffer buf(&bytes);
+                buf.open(QIODevice::WriteOnly);
+                // PNG content under every image name, so that each name's reader can be asked
+                // for the file; members are decoded by their suffix, so they get their own format.
+                QVERIFY(shapesImage(160, 120, 500 + i).save(&buf, "PNG"));
+            } else {
+                bytes = "plain text";
+            }
+            QVERIFY(testutil::writeFile(path, bytes));
+            FeatureOpenCV f;
+            ImgFeatureOpenCV::getFeature(path, &ex, &f);
+            single.insert(names[i], f);
+            FileData m;
+            m.name = names[i];
+            m.data = bytes;
+            members << m;
+        }
+        auto expectList = [&](const QStringList &which) {
+            QList<FeatureOpenCV> l;
+            for (const QString &n : which)
+                l << single.value(n);
+            return l;
+        };
+        QList<FeatureOpenCV> out{FeatureOpenCV()};
+        openCVFeaturesOfFileList(dir.path(), names, &ex, &out, type);
+        QVERIFY(featureListsEqualAll(out, expectList(chosen)));
+        QStringList paths;
+        for (const QString &n : names)
+            paths << dir.filePath(n);
+        openCVFeaturesOfDir(paths, &ex, &out, type);
+        QVERIFY(featureListsEqualAll(out, expectList(chosenPaths)));
+        if (type == 3 && names.contains("b.txt")) QVERIFY(out[names.indexOf("b.txt")].isEmpty());
+        openCVFeaturesOfZip(members, &ex, &out, type);
+        QCOMPARE(out.size(), chosen.size());
+        for (int i = 0; i < out.size(); ++i)
+            if (chosen[i].endsWith(".png")) QCOMPARE(out[i], single.value(chosen[i]));
+    }
+
+    void groupPlacesOfUnreadableImages() {
+        QTemporaryDir dir;
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setModel(2));
+        QVERIFY(shapesImage(160, 120, 1).save(dir.filePath("a.png")));
+        QVERIFY(testutil::writeFile(dir.filePath("b.jpg"), "broken"));
+        QVERIFY(shapesImage(160, 120, 2).save(dir.filePath("c.png")));
+        QList<FeatureOpenCV> out;
+        openCVFeaturesOfFileList(dir.path(), {"a.png", "b.jpg", "c.png"}, &ex, &out, 3);
+        QCOMPARE(out.size(), 3);
+        QVERIFY(!out[0].isEmpty());
+        QVERIFY(out[1].isEmpty());
+        QVERIFY(!out[2].isEmpty());
+    }
+
+    void zipMemberSuffixCase() {
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setModel(2));
+        QByteArray jpeg;
+        {
+            QBuffer buf(&jpeg);
+            buf.open(QIODevice::WriteOnly);
+            QVERIFY(shapesImage(200, 150, 9).save(&buf, "JPG", 95));
+        }
+        FileData m;
+        m.name = "sub/pic.JPG";
+        m.data = jpeg;
+        FileData text;
+        text.name = "sub/readme.txt";
+        text.data = "hello";
+        QList<FeatureOpenCV> out;
+        openCVFeaturesOfZip({text, m}, &ex, &out, 3);
+        QCOMPARE(out.size(), 1);
+        QVERIFY(!out[0].isEmpty());
+        // A member without bytes keeps its place, empty, and never reads a disk file.
+        m.data.clear();
+        openCVFeaturesOfZip({m}, &ex, &out, 1);
+        QCOMPARE(out.size(), 1);
+        QVERIFY(out[0].isEmpty());
+    }
+
     // ---- star detector ---------------------------------------------------------------------
 
     void starFindsBlobs() {
@@ -743,6 +872,9 @@ private slots:
     }
 
 private:
+    static bool isImageName(const QString &n) {
+        return !n.endsWith(".txt") && !n.endsWith(".doc");
+    }
     static cv::Mat shapesMat() {
         const QImage img = shapesImage(200, 200, 11).convertToFormat(QImage::Format_Grayscale8);
         cv::Mat m(img.height(), img.width(), CV_8UC1);

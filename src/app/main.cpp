@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "AuxDust.h"
 #include "AuxFile.h"
+#include "AuxImage.h"
 #include "FrmFactory.h"
 #include "Logger.h"
 #include "MWTavoBase.h"
@@ -150,6 +151,7 @@ int main(int argc, char **argv) {
     }
     std::unique_ptr<QCoreApplication> app(haveDisplay ? new QApplication(argc, argv)
                                                       : new QCoreApplication(argc, argv));
+    setImageAllocationLimit();
 
     // 2. Arguments without the program path.
     QStringList args = QCoreApplication::arguments();

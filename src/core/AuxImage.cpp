@@ -1,5 +1,7 @@
 #include "AuxImage.h"
 
+#include <QImageReader>
+
 #include <cstring>
 #include <new>
 
@@ -77,4 +79,8 @@ uchar *imageToGray8(const QImage &image) {
     }
     }
     return buffer;
+}
+
+void setImageAllocationLimit() {
+    QImageReader::setAllocationLimit(IMAGE_ALLOCATION_LIMIT_MB);
 }

@@ -1,5 +1,7 @@
 #include "GroupMatch.h"
 
+#include "AuxFile.h"
+
 #include <algorithm>
 
 QList<int> representativeIndexes(int n, int type) {
@@ -63,4 +65,34 @@ void greedyMatch(int n, int m, const std::function<float(int, int)> &similarity,
     }
     if (count) *count = c;
     if (sum) *sum = total;
+}
+
+QList<int> representativeIndexes(const QList<bool> &image, int type) {
+    QList<int> out;
+    const int n = int(image.size());
+    if (type == 1) {
+        for (int i = 0; i < n; ++i)
+            if (image[i]) return {i};
+    } else if (type == 2) {
+        for (int i = 0; i < n && out.size() < 2; ++i)
+            if (image[i]) out.append(i);
+        // Backwards down to just after the second image taken (the whole list when fewer).
+        const int stop = out.size() == 2 ? out.last() : n;
+        QList<int> tail;
+        for (int j = n - 1; j > stop && tail.size() < 2; --j)
+            if (image[j]) tail.prepend(j);
+        out += tail;
+    } else if (type == 3) {
+        for (int i = 0; i < n; ++i)
+            if (image[i]) out.append(i);
+    }
+    return out;
+}
+
+QList<int> representativeIndexes(const QStringList &names, int type) {
+    QList<bool> image;
+    image.reserve(names.size());
+    for (const QString &n : names)
+        image.append(isImageFile(n));
+    return representativeIndexes(image, type);
 }

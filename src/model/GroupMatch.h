@@ -1,12 +1,18 @@
 #pragma once
 // What the group modes share when they compare two groups.
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
 // Indexes of the representative entries among n entries for a group similarity type, in order:
 // 1 the first, 2 the first two and the last two (all of them up to 4), 3 all, anything else none.
 QList<int> representativeIndexes(int n, int type);
+// The same choice among the entries flagged as images (1 the first image, 2 the first two and the
+// last two images, none twice, 3 every image), as positions in the whole list.
+QList<int> representativeIndexes(const QList<bool> &isImage, int type);
+// Among names; an entry is an image when its name is (isImageFile).
+QList<int> representativeIndexes(const QStringList &names, int type);
 
 // Greedy one-to-one matching of n entries against m entries: each pass takes the most similar
 // remaining pair (ties: the pair with the greatest first index, then the greatest second index)

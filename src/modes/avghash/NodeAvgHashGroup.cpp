@@ -125,42 +125,6 @@ QDataStream &operator<<(QDataStream &out, const NodeAvgHashGroup &node) {
     return out;
 }
 
-namespace {
-
-// The chosen entries among those whose name is an image: type 1 the first, 2 the first two and
-// the last two (none twice), 3 all; by name only.
-QList<int> chooseRepresentatives(const QList<bool> &image, int type) {
-    QList<int> out;
-    const int n = int(image.size());
-    if (type == 1) {
-        for (int i = 0; i < n; ++i)
-            if (image[i]) {
-                out << i;
-                break;
-            }
-    } else if (type == 2) {
-        int i = 0, taken = 0;
-        for (; i < n; ++i) {
-            if (!image[i]) continue;
-            out << i;
-            if (++taken == 2) break;
-        }
-        QList<int> tail;
-        for (int j = n - 1, t = 0; j > i && t < 2; --j) {
-            if (!image[j]) continue;
-            tail.prepend(j);
-            ++t;
-        }
-        out += tail;
-    } else if (type == 3) {
-        for (int i = 0; i < n; ++i)
-            if (image[i]) out << i;
-    }
-    return out;
-}
-
-} // namespace
-
 void groupHashesFromFiles(const QStringList &paths, const ImgFeatureAvgHash *params,
                           QList<FeatureAvgHash> *out, int type) {
     out->clear();
@@ -168,7 +132,7 @@ void groupHashesFromFiles(const QStringList &paths, const ImgFeatureAvgHash *par
     image.reserve(paths.size());
     for (const QString &p : paths)
         image.append(isImageFile(p));
-    for (int i : chooseRepresentatives(image, type)) {
+    for (int i : representativeIndexes(image, type)) {
         FeatureAvgHash h;
         ImgFeatureAvgHash::getFeature(paths[i], params, &h);
         out->append(h);
@@ -191,7 +155,7 @@ void groupHashesFromZip(const QList<FileData> &members, const ImgFeatureAvgHash 
     image.reserve(members.size());
     for (const FileData &m : members)
         image.append(isImageFile(m.name));
-    for (int i : chooseRepresentatives(image, type)) {
+    for (int i : representativeIndexes(image, type)) {
         FeatureAvgHash h;
         // Decoded from the member's bytes only; empty bytes give an empty hash.
         ImgFeatureAvgHash::getFeature(members[i].name, members[i].data, params, &h);

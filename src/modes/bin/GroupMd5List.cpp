@@ -6,29 +6,6 @@
 
 #include <QDir>
 
-QList<int> representativeIndexes(const QStringList &names, int type) {
-    QList<int> out;
-    const int n = int(names.size());
-    if (type == 1) {
-        for (int i = 0; i < n; ++i)
-            if (isImageFile(names[i])) return {i};
-    } else if (type == 2) {
-        int i = 0;
-        QList<int> head, tail;
-        for (; i < n && head.size() < 2; ++i)
-            if (isImageFile(names[i])) head.append(i);
-        // i stands after the second head entry (or at n)
-        const int stop = head.size() == 2 ? head.last() : n;
-        for (int j = n - 1; j > stop && tail.size() < 2; --j)
-            if (isImageFile(names[j])) tail.prepend(j);
-        out = head + tail;
-    } else if (type == 3) {
-        for (int i = 0; i < n; ++i)
-            if (isImageFile(names[i])) out.append(i);
-    }
-    return out;
-}
-
 void groupMd5ListOfPaths(const QStringList &paths, QList<QByteArray> *out, int type) {
     out->clear();
     for (int i : representativeIndexes(paths, type))

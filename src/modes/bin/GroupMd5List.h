@@ -4,13 +4,12 @@
 // value chooses nothing. An entry is empty when its file cannot be read.
 #include "AuxZip.h"
 #include "GroupFileEdits.h"
+#include "GroupMatch.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 
-// Positions of the chosen entries among names (the image test looks at the names only).
-QList<int> representativeIndexes(const QStringList &names, int type);
 void groupMd5ListOfPaths(const QStringList &paths, QList<QByteArray> *out, int type);
 void groupMd5ListOfDir(const QString &dir, const QStringList &names, QList<QByteArray> *out, int type);
 void groupMd5ListOfZip(const QList<FileData> &members, QList<QByteArray> *out, int type);
