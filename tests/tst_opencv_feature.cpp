@@ -66,7 +66,8 @@ cv::Mat discs(int w, int h, const QList<QVector3D> &centreRadius, int level = 25
         const int r = int(c.z());
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if ((x - c.x()) * (x - c.x()) + (y - c.y()) * (y - c.y()) <= r * r) m.at<uchar>(y, x) = uchar(level);
+                if ((x - c.x()) * (x - c.x()) + (y - c.y()) * (y - c.y()) <= r * r)
+                    m.at<uchar>(y, x) = uchar(level);
     }
     return m;
 }
@@ -93,12 +94,13 @@ private slots:
         QTest::addColumn<float>("expected");
         QTest::newRow("both empty") << FeatureOpenCV() << FeatureOpenCV() << 0.0f;
         QTest::newRow("one empty") << hist({{1, 1.0f}}) << FeatureOpenCV() << 0.0f;
-        QTest::newRow("partial overlap") << hist({{5, 0.5f}, {7, 0.5f}}) << hist({{5, 0.25f}, {9, 0.75f}}) << 0.25f;
+        QTest::newRow("partial overlap")
+            << hist({{5, 0.5f}, {7, 0.5f}}) << hist({{5, 0.25f}, {9, 0.75f}}) << 0.25f;
         QTest::newRow("disjoint") << hist({{1, 0.5f}, {2, 0.5f}}) << hist({{3, 1.0f}}) << 0.0f;
-        QTest::newRow("itself") << hist({{1, 0.2f}, {4, 0.3f}, {8, 0.5f}}) << hist({{1, 0.2f}, {4, 0.3f}, {8, 0.5f}})
-                                << 1.0f;
-        QTest::newRow("smaller walks larger") << hist({{2, 0.6f}}) << hist({{1, 0.1f}, {2, 0.4f}, {3, 0.5f}})
-                                              << 0.4f;
+        QTest::newRow("itself") << hist({{1, 0.2f}, {4, 0.3f}, {8, 0.5f}})
+                                << hist({{1, 0.2f}, {4, 0.3f}, {8, 0.5f}}) << 1.0f;
+        QTest::newRow("smaller walks larger")
+            << hist({{2, 0.6f}}) << hist({{1, 0.1f}, {2, 0.4f}, {3, 0.5f}}) << 0.4f;
         QTest::newRow("not clamped") << hist({{1, 0.9f}, {2, 0.9f}}) << hist({{1, 1.0f}, {2, 1.0f}}) << 1.8f;
     }
     void intersection() {
@@ -339,7 +341,8 @@ private slots:
         QCOMPARE(orb->getFastThreshold(), 20);
 
         // FAST: words parseBool does not know and non-numbers keep the defaults.
-        auto fast = ImgFeatureOpenCV::buildDetector({"fast", "x", "yes"}).dynamicCast<cv::FastFeatureDetector>();
+        auto fast =
+            ImgFeatureOpenCV::buildDetector({"fast", "x", "yes"}).dynamicCast<cv::FastFeatureDetector>();
         QVERIFY(fast);
         QCOMPARE(fast->getThreshold(), 1);
         QCOMPARE(fast->getNonmaxSuppression(), true);
@@ -348,7 +351,8 @@ private slots:
         QCOMPARE(fast->getNonmaxSuppression(), false);
         QCOMPARE(fast->getType(), cv::FastFeatureDetector::TYPE_9_16);
 
-        auto harris = ImgFeatureOpenCV::buildDetector({"HARRIS", "50", "0.02"}).dynamicCast<cv::GFTTDetector>();
+        auto harris =
+            ImgFeatureOpenCV::buildDetector({"HARRIS", "50", "0.02"}).dynamicCast<cv::GFTTDetector>();
         QVERIFY(harris);
         QCOMPARE(harris->getMaxFeatures(), 50);
         QCOMPARE(harris->getQualityLevel(), 0.02);
@@ -384,11 +388,12 @@ private slots:
         QTest::newRow("only width") << QStringList{"128"} << QList<int>{128, 256, 10, 10, 8, 40, 0} << 0.9;
         QTest::newRow("all") << QStringList{"64", "32", "4", "5", "6", "7", "0.5", "3", "extra"}
                              << QList<int>{64, 32, 4, 5, 6, 7, 3} << 0.5;
-        QTest::newRow("unparsable kept") << QStringList{"a", "100", "b", "3"} << QList<int>{256, 100, 10, 3, 8, 40, 0}
-                                         << 0.9;
-        QTest::newRow("divisors at least 1") << QStringList{"256", "256", "0", "-4", "0"}
-                                             << QList<int>{256, 256, 1, 1, 1, 40, 0} << 0.9;
-        QTest::newRow("negative limits as 0") << QStringList{"-5", "-1"} << QList<int>{0, 0, 10, 10, 8, 40, 0} << 0.9;
+        QTest::newRow("unparsable kept")
+            << QStringList{"a", "100", "b", "3"} << QList<int>{256, 100, 10, 3, 8, 40, 0} << 0.9;
+        QTest::newRow("divisors at least 1")
+            << QStringList{"256", "256", "0", "-4", "0"} << QList<int>{256, 256, 1, 1, 1, 40, 0} << 0.9;
+        QTest::newRow("negative limits as 0")
+            << QStringList{"-5", "-1"} << QList<int>{0, 0, 10, 10, 8, 40, 0} << 0.9;
     }
     void featureListApplied() {
         QFETCH(QStringList, features);
@@ -396,7 +401,9 @@ private slots:
         QFETCH(double, rate);
         ImgFeatureOpenCV ex;
         QVERIFY(ex.setDetector({"eigen"}, features));
-        QCOMPARE((QList<int>{ex.maxSizeW, ex.maxSizeH, ex.imgfDivW, ex.imgfDivH, ex.imgfDivA, ex.nMax, ex.gf}), ints);
+        QCOMPARE(
+            (QList<int>{ex.maxSizeW, ex.maxSizeH, ex.imgfDivW, ex.imgfDivH, ex.imgfDivA, ex.nMax, ex.gf}),
+            ints);
         QCOMPARE(ex.nSizeMaxRate, rate);
     }
 
@@ -571,8 +578,9 @@ private slots:
         ImgFeatureOpenCV ex;
         QVERIFY(ex.setModel(0));
         QCOMPARE(ex.paramTextList(),
-                 QStringList({"maxSizeW,256", "maxSizeH,256", "imgfDivW,10", "imgfDivH,10", "imgfDivA,8", "nMax,40",
-                              "nSizeMaxRate,0.9", "gf,0", "modelIndex,0", "DetectorPara,EIGEN,1000,0.01,1.0,3,0.04",
+                 QStringList({"maxSizeW,256", "maxSizeH,256", "imgfDivW,10", "imgfDivH,10", "imgfDivA,8",
+                              "nMax,40", "nSizeMaxRate,0.9", "gf,0", "modelIndex,0",
+                              "DetectorPara,EIGEN,1000,0.01,1.0,3,0.04",
                               "FeaturePara,256,256,10,10,8,40,0.90,0"}));
     }
 
@@ -657,7 +665,8 @@ private slots:
         QVERIFY(ex.setDetector({"fast"}, {"256", "256", "10", "10", "8", "2"}));
         FeatureOpenCV f;
         // Two keypoints are used: the highest response, then among equal responses the larger one.
-        ex.histogram({kp(12, 12, 1, 0.1f), kp(37, 12, 2, 0.5f), kp(62, 12, 3, 0.5f), kp(87, 12, 9, 0.2f)}, 256, 256, &f);
+        ex.histogram({kp(12, 12, 1, 0.1f), kp(37, 12, 2, 0.5f), kp(62, 12, 3, 0.5f), kp(87, 12, 9, 0.2f)},
+                     256, 256, &f);
         QCOMPARE(f.mHist.keys(), (QList<int>{1, 2}));
         QCOMPARE(f.value(2), 3.0f / 5);
         QCOMPARE(f.value(1), 2.0f / 5);
@@ -681,22 +690,23 @@ private slots:
     void groupSelection_data() {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<int>("type");
-        QTest::addColumn<QStringList>("chosen"); // for a folder's file list and a zip
+        QTest::addColumn<QStringList>("chosen");      // for a folder's file list and a zip
         QTest::addColumn<QStringList>("chosenPaths"); // for a path list
         const QStringList six{"a.jpg", "b.txt", "c.png", "d.jpg", "e.gif", "f.bmp"};
         QTest::newRow("type 2 of six") << six << 2 << QStringList{"a.jpg", "c.png", "e.gif", "f.bmp"}
                                        << QStringList{"a.jpg", "c.png", "e.gif", "f.bmp"};
         QTest::newRow("type 1 of six") << six << 1 << QStringList{"a.jpg"} << QStringList{"a.jpg"};
-        QTest::newRow("type 3 of six") << six << 3 << QStringList{"a.jpg", "c.png", "d.jpg", "e.gif", "f.bmp"}
-                                       << six;
-        QTest::newRow("type 2 of three") << QStringList{"a.jpg", "b.jpg", "c.jpg"} << 2
-                                         << QStringList{"a.jpg", "b.jpg", "c.jpg"}
-                                         << QStringList{"a.jpg", "b.jpg", "c.jpg"};
+        QTest::newRow("type 3 of six")
+            << six << 3 << QStringList{"a.jpg", "c.png", "d.jpg", "e.gif", "f.bmp"} << six;
+        QTest::newRow("type 2 of three")
+            << QStringList{"a.jpg", "b.jpg", "c.jpg"} << 2 << QStringList{"a.jpg", "b.jpg", "c.jpg"}
+            << QStringList{"a.jpg", "b.jpg", "c.jpg"};
         QTest::newRow("type 2 of two") << QStringList{"a.jpg", "b.jpg"} << 2 << QStringList{"a.jpg", "b.jpg"}
                                        << QStringList{"a.jpg", "b.jpg"};
-        QTest::newRow("type 2 of one") << QStringList{"a.jpg"} << 2 << QStringList{"a.jpg"} << QStringList{"a.jpg"};
-        QTest::newRow("type 1 after text") << QStringList{"x.txt", "a.jpg"} << 1 << QStringList{"a.jpg"}
-                                           << QStringList{"a.jpg"};
+        QTest::newRow("type 2 of one")
+            << QStringList{"a.jpg"} << 2 << QStringList{"a.jpg"} << QStringList{"a.jpg"};
+        QTest::newRow("type 1 after text")
+            << QStringList{"x.txt", "a.jpg"} << 1 << QStringList{"a.jpg"} << QStringList{"a.jpg"};
         QTest::newRow("type 0") << six << 0 << QStringList() << QStringList();
         QTest::newRow("type 4") << six << 4 << QStringList() << QStringList();
         QTest::newRow("no images") << QStringList{"x.txt", "y.doc"} << 2 << QStringList() << QStringList();
@@ -844,7 +854,8 @@ private slots:
         const auto small = star(m, 8, 30, 1000, 1000, 3);
         const auto wide = star(m, 8, 30, 1000, 1000, 21);
         auto bright = [](const std::vector<cv::KeyPoint> &kps) {
-            return std::count_if(kps.begin(), kps.end(), [](const cv::KeyPoint &k) { return k.class_id == 1; });
+            return std::count_if(kps.begin(), kps.end(),
+                                 [](const cv::KeyPoint &k) { return k.class_id == 1; });
         };
         QCOMPARE(int(bright(small)), 2);
         QCOMPARE(int(bright(wide)), 1);
@@ -854,7 +865,8 @@ private slots:
             QVERIFY(!kps.empty());
             for (size_t i = 0; i < kps.size(); ++i)
                 for (size_t j = i + 1; j < kps.size(); ++j) {
-                    const float dx = std::fabs(kps[i].pt.x - kps[j].pt.x), dy = std::fabs(kps[i].pt.y - kps[j].pt.y);
+                    const float dx = std::fabs(kps[i].pt.x - kps[j].pt.x),
+                                dy = std::fabs(kps[i].pt.y - kps[j].pt.y);
                     if (kps[i].class_id == kps[j].class_id) QVERIFY(dx > n / 2 || dy > n / 2);
                 }
         }
@@ -872,9 +884,7 @@ private slots:
     }
 
 private:
-    static bool isImageName(const QString &n) {
-        return !n.endsWith(".txt") && !n.endsWith(".doc");
-    }
+    static bool isImageName(const QString &n) { return !n.endsWith(".txt") && !n.endsWith(".doc"); }
     static cv::Mat shapesMat() {
         const QImage img = shapesImage(200, 200, 11).convertToFormat(QImage::Format_Grayscale8);
         cv::Mat m(img.height(), img.width(), CV_8UC1);

@@ -21,7 +21,9 @@ public:
     QList<Node *> candidateNodes(Node *, int) override { return {}; }
     bool isSimilar(Node *, Node *, QByteArray *) override { return false; }
     bool hasNode(Node *n, int) override { return members.contains(n); }
-    bool isFilteredOut(Node *a, Node *b) override { return hidden.contains(qMakePair(a, b)) || hidden.contains(qMakePair(b, a)); }
+    bool isFilteredOut(Node *a, Node *b) override {
+        return hidden.contains(qMakePair(a, b)) || hidden.contains(qMakePair(b, a));
+    }
     float similarity(Node *a, Node *b) override {
         float best = 0.0f;
         for (const FeatureOpenCV &x : feats.value(a))
@@ -337,7 +339,8 @@ private slots:
             QCOMPARE(found.size(), out.size());
             grouped.neighbours(n, &out, &graph);
             const QSet<Node *> foundGroups(out.begin(), out.end());
-            QVERIFY2(foundGroups.contains(bruteGroups), qPrintable(QStringLiteral("group node %1").arg(n->id)));
+            QVERIFY2(foundGroups.contains(bruteGroups),
+                     qPrintable(QStringLiteral("group node %1").arg(n->id)));
             QCOMPARE(foundGroups.size(), out.size());
             QVERIFY(!foundGroups.contains(n));
         }

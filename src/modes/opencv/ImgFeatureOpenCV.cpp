@@ -80,10 +80,11 @@ void orderKeypoints(std::vector<cv::KeyPoint> &kps) {
 } // namespace
 
 ImgFeatureOpenCV::ImgFeatureOpenCV()
-    : maxSizeW(atLeast(settingInt(IMGF_MAX_SIZE_W_DEF), 0)), maxSizeH(atLeast(settingInt(IMGF_MAX_SIZE_H_DEF), 0)),
-      imgfDivW(atLeast(settingInt(IMGF_W_DIV_DEF), 1)), imgfDivH(atLeast(settingInt(IMGF_H_DIV_DEF), 1)),
-      imgfDivA(atLeast(settingInt(IMGF_A_DIV_DEF), 1)), nMax(settingInt(IMGF_N_LIMIT)),
-      nSizeMaxRate(settingDouble(IMGF_SIZE_LIMIT_RATE)), gf(settingInt(IMGF_GAUSSIAN_DEF)) {
+    : maxSizeW(atLeast(settingInt(IMGF_MAX_SIZE_W_DEF), 0)),
+      maxSizeH(atLeast(settingInt(IMGF_MAX_SIZE_H_DEF), 0)), imgfDivW(atLeast(settingInt(IMGF_W_DIV_DEF), 1)),
+      imgfDivH(atLeast(settingInt(IMGF_H_DIV_DEF), 1)), imgfDivA(atLeast(settingInt(IMGF_A_DIV_DEF), 1)),
+      nMax(settingInt(IMGF_N_LIMIT)), nSizeMaxRate(settingDouble(IMGF_SIZE_LIMIT_RATE)),
+      gf(settingInt(IMGF_GAUSSIAN_DEF)) {
     if (!std::isfinite(nSizeMaxRate)) nSizeMaxRate = 0.9;
 }
 
@@ -134,8 +135,8 @@ cv::Ptr<cv::Feature2D> ImgFeatureOpenCV::buildDetector(const QStringList &list) 
             const double areaThreshold = r.nextDouble(1.01);
             const double minMargin = r.nextDouble(0.003);
             const int edgeBlur = r.nextInt(5);
-            return cv::MSER::create(delta, minArea, maxArea, maxVariation, minDiversity, maxEvolution, areaThreshold,
-                                    minMargin, edgeBlur);
+            return cv::MSER::create(delta, minArea, maxArea, maxVariation, minDiversity, maxEvolution,
+                                    areaThreshold, minMargin, edgeBlur);
         }
         if (name == QLatin1String("orb")) {
             const int nfeatures = r.nextInt(500);
@@ -231,7 +232,8 @@ QStringList ImgFeatureOpenCV::paramTextList() const {
     l << QStringLiteral("modelIndex,%1").arg(modelIndex);
     l << QStringLiteral("DetectorPara,") +
              (known ? settingStringList(USER0_DETECTOR + 2 * modelIndex).join(',') : QString());
-    l << QStringLiteral("FeaturePara,") + (known ? settingStringList(USER0_FS + 2 * modelIndex).join(',') : QString());
+    l << QStringLiteral("FeaturePara,") +
+             (known ? settingStringList(USER0_FS + 2 * modelIndex).join(',') : QString());
     return l;
 }
 
@@ -352,7 +354,8 @@ bool ImgFeatureOpenCV::computeFeature(const QString &path, const QByteArray &byt
     return !out->isEmpty();
 }
 
-bool ImgFeatureOpenCV::getFeature(const QString &path, const ImgFeatureOpenCV *extractor, FeatureOpenCV *out) {
+bool ImgFeatureOpenCV::getFeature(const QString &path, const ImgFeatureOpenCV *extractor,
+                                  FeatureOpenCV *out) {
     return computeFeature(path, QByteArray(), extractor, out);
 }
 

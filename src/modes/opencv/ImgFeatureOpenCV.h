@@ -48,8 +48,8 @@ public:
     // Histogram of an image file (empty bytes) or of encoded bytes whose format the path's suffix
     // names. out is cleared first and stays empty when the image cannot be decoded, the detector
     // fails or finds nothing. True when out is not empty.
-    static bool computeFeature(const QString &path, const QByteArray &bytes, const ImgFeatureOpenCV *extractor,
-                               FeatureOpenCV *out);
+    static bool computeFeature(const QString &path, const QByteArray &bytes,
+                               const ImgFeatureOpenCV *extractor, FeatureOpenCV *out);
     static bool getFeature(const QString &path, const ImgFeatureOpenCV *extractor, FeatureOpenCV *out);
     static bool getFeatureFromBytes(const QString &path, const QByteArray &bytes,
                                     const ImgFeatureOpenCV *extractor, FeatureOpenCV *out);

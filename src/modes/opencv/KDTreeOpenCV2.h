@@ -11,7 +11,8 @@ class Node;
 // Leaf of the group kd-tree: its own copy of one representative histogram of a group node.
 class KDTreeOpenCV2Leaf : public SimTreeLeaf {
 public:
-    KDTreeOpenCV2Leaf(SimTreeNode *parent, const FeatureOpenCV &f, Node *node) : SimTreeLeaf(parent, node), feature(f) {}
+    KDTreeOpenCV2Leaf(SimTreeNode *parent, const FeatureOpenCV &f, Node *node)
+        : SimTreeLeaf(parent, node), feature(f) {}
 
     FeatureOpenCV feature;
 };

@@ -3,11 +3,11 @@
 #include "GroupMatch.h"
 #include "ImgFeatureOpenCV.h"
 
-void openCVFeaturesOfDir(const QStringList &paths, const ImgFeatureOpenCV *extractor, QList<FeatureOpenCV> *out,
-                         int type) {
+void openCVFeaturesOfDir(const QStringList &paths, const ImgFeatureOpenCV *extractor,
+                         QList<FeatureOpenCV> *out, int type) {
     out->clear();
-    const QList<int> chosen = type == 3 ? representativeIndexes(int(paths.size()), type)
-                                        : representativeIndexes(paths, type);
+    const QList<int> chosen =
+        type == 3 ? representativeIndexes(int(paths.size()), type) : representativeIndexes(paths, type);
     for (int i : chosen) {
         FeatureOpenCV f;
         ImgFeatureOpenCV::getFeature(paths[i], extractor, &f);
@@ -15,8 +15,8 @@ void openCVFeaturesOfDir(const QStringList &paths, const ImgFeatureOpenCV *extra
     }
 }
 
-void openCVFeaturesOfFileList(const QString &folder, const QStringList &names, const ImgFeatureOpenCV *extractor,
-                              QList<FeatureOpenCV> *out, int type) {
+void openCVFeaturesOfFileList(const QString &folder, const QStringList &names,
+                              const ImgFeatureOpenCV *extractor, QList<FeatureOpenCV> *out, int type) {
     out->clear();
     QStringList paths;
     paths.reserve(names.size());

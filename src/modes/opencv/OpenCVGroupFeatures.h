@@ -13,11 +13,11 @@
 class ImgFeatureOpenCV;
 
 // Entries are the paths; type 3 takes every path, image or not.
-void openCVFeaturesOfDir(const QStringList &paths, const ImgFeatureOpenCV *extractor, QList<FeatureOpenCV> *out,
-                         int type);
+void openCVFeaturesOfDir(const QStringList &paths, const ImgFeatureOpenCV *extractor,
+                         QList<FeatureOpenCV> *out, int type);
 // Entries are folder + "/" + name.
-void openCVFeaturesOfFileList(const QString &folder, const QStringList &names, const ImgFeatureOpenCV *extractor,
-                              QList<FeatureOpenCV> *out, int type);
+void openCVFeaturesOfFileList(const QString &folder, const QStringList &names,
+                              const ImgFeatureOpenCV *extractor, QList<FeatureOpenCV> *out, int type);
 // Entries are the members as read from the archive, decoded in memory with the format their
 // name's suffix gives.
 void openCVFeaturesOfZip(const QList<FileData> &members, const ImgFeatureOpenCV *extractor,

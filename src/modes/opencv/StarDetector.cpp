@@ -77,11 +77,12 @@ StarDetector::StarDetector(int maxSize, int responseThreshold, int lineThreshold
 
 cv::Ptr<StarDetector> StarDetector::create(int maxSize, int responseThreshold, int lineThresholdProjected,
                                            int lineThresholdBinarized, int suppressNonmaxSize) {
-    return cv::makePtr<StarDetector>(maxSize, responseThreshold, lineThresholdProjected, lineThresholdBinarized,
-                                     suppressNonmaxSize);
+    return cv::makePtr<StarDetector>(maxSize, responseThreshold, lineThresholdProjected,
+                                     lineThresholdBinarized, suppressNonmaxSize);
 }
 
-void StarDetector::detect(cv::InputArray image, std::vector<cv::KeyPoint> &keypoints, cv::InputArray maskArg) {
+void StarDetector::detect(cv::InputArray image, std::vector<cv::KeyPoint> &keypoints,
+                          cv::InputArray maskArg) {
     keypoints.clear();
     cv::Mat img = image.getMat();
     if (img.empty()) return;
@@ -183,7 +184,8 @@ void StarDetector::detect(cv::InputArray image, std::vector<cv::KeyPoint> &keypo
             }
             if (lineLike(pxx, pyy, pxy, nLineProjected) || lineLike(bxx, byy, bxy, nLineBinarized)) continue;
 
-            keypoints.emplace_back(cv::Point2f(float(x), float(y)), keypointSize(r), -1.0f, std::fabs(v), k, v > 0 ? 1 : 0);
+            keypoints.emplace_back(cv::Point2f(float(x), float(y)), keypointSize(r), -1.0f, std::fabs(v), k,
+                                   v > 0 ? 1 : 0);
         }
     }
 }

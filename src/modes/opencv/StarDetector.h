@@ -12,8 +12,8 @@
 // in magnitude and is the extremum of its suppressNonmaxSize window, unless the response around it is
 // line-like: the second-moment matrix of the response gradient (as measured, and binarised to signs)
 // over the scale's window must have trace^2 <= threshold * determinant.
-// Keypoints: position, size 8r/3 (the diameter of the disc the inner star matches best), response |filter|, no angle (-1), octave = scale index,
-// class_id 1 for a bright centre, 0 for a dark one.
+// Keypoints: position, size 8r/3 (the diameter of the disc the inner star matches best), response |filter|,
+// no angle (-1), octave = scale index, class_id 1 for a bright centre, 0 for a dark one.
 class StarDetector : public cv::Feature2D {
 public:
     StarDetector(int maxSize, int responseThreshold, int lineThresholdProjected, int lineThresholdBinarized,
