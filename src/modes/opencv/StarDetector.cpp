@@ -8,50 +8,66 @@
 
 namespace {
 
-// Sums over an 8-bit image: a 2-D integral table for squares and per-row prefix sums for the
-// diamonds, both (w + 1) wide.
+// Sums over an 8-bit image in constant time: a 2-D integral table for squares; for diamonds,
+// per-row prefix sums accumulated along both diagonals (down-right and down-left), so that each
+// of the four slanted edges of a diamond is the difference of two entries.
 class BoxSums {
 public:
     explicit BoxSums(const cv::Mat &img) : w(img.cols), h(img.rows), W(img.cols + 1) {
-        integral.assign(size_t(W) * (h + 1), 0);
-        rows.assign(size_t(W) * h, 0);
+        const size_t cells = size_t(W) * (h + 1);
+        integral.assign(cells, 0);
+        diagDown.assign(cells, 0);
+        diagUp.assign(cells, 0);
+        std::vector<int64_t> prefix(W);
         for (int y = 0; y < h; ++y) {
             const uchar *p = img.ptr<uchar>(y);
             int64_t run = 0;
-            int64_t *r = &rows[size_t(y) * W];
-            int64_t *up = &integral[size_t(y) * W];
-            int64_t *cur = &integral[size_t(y + 1) * W];
             for (int x = 0; x < w; ++x) {
-                r[x] = run;
+                prefix[x] = run;
                 run += p[x];
-                cur[x + 1] = up[x + 1] + run;
             }
-            r[w] = run;
+            prefix[w] = run;
+            // Row y of the image is row y + 1 of the tables; row 0 is all zero.
+            const int64_t *upI = &integral[size_t(y) * W];
+            int64_t *curI = &integral[size_t(y + 1) * W];
+            const int64_t *upA = &diagDown[size_t(y) * W];
+            int64_t *curA = &diagDown[size_t(y + 1) * W];
+            const int64_t *upB = &diagUp[size_t(y) * W];
+            int64_t *curB = &diagUp[size_t(y + 1) * W];
+            for (int x = 0; x <= w; ++x) {
+                curI[x] = upI[x] + prefix[x];
+                curA[x] = prefix[x] + (x > 0 ? upA[x - 1] : 0);
+                curB[x] = prefix[x] + (x < w ? upB[x + 1] : 0);
+            }
         }
     }
-    // Pixels x0..x1, y0..y1 (inclusive), inside the image.
+    // Pixels with |dx| <= s and |dy| <= s; the square lies inside the image.
     int64_t square(int cx, int cy, int s) const {
         const int x0 = cx - s, x1 = cx + s + 1, y0 = cy - s, y1 = cy + s + 1;
         return integral[size_t(y1) * W + x1] - integral[size_t(y0) * W + x1] - integral[size_t(y1) * W + x0] +
                integral[size_t(y0) * W + x0];
     }
-    // Pixels with |dx| + |dy| <= d.
+    // Pixels with |dx| + |dy| <= d; the diamond lies inside the image. Row by row it is
+    // prefix(right end + 1) - prefix(left end); the right ends run along two diagonals, and so do
+    // the left ends.
     int64_t diamond(int cx, int cy, int d) const {
-        int64_t s = 0;
-        for (int dy = -d; dy <= d; ++dy) {
-            const int half = d - (dy < 0 ? -dy : dy);
-            const int64_t *r = &rows[size_t(cy + dy) * W];
-            s += r[cx + half + 1] - r[cx - half];
-        }
-        return s;
+        const int64_t right = A(cy, cx + d + 1) - A(cy - d - 1, cx) + B(cy + d, cx + 1) - B(cy, cx + d + 1);
+        const int64_t left = B(cy, cx - d) - B(cy - d - 1, cx + 1) + A(cy + d, cx) - A(cy, cx - d);
+        return right - left;
     }
 
     const int w, h;
 
 private:
+    // Sum of prefix(y - i, x - i) for i >= 0 while inside (image rows from y up, y >= -1).
+    int64_t A(int y, int x) const { return diagDown[size_t(y + 1) * W + x]; }
+    // Sum of prefix(y - i, x + i) for i >= 0 while inside.
+    int64_t B(int y, int x) const { return diagUp[size_t(y + 1) * W + x]; }
+
     const int W;
     std::vector<int64_t> integral;
-    std::vector<int64_t> rows;
+    std::vector<int64_t> diagDown;
+    std::vector<int64_t> diagUp;
 };
 
 double squareArea(int s) {
