@@ -7,6 +7,7 @@
 #include "CmdBase.h"
 #include "CmdFrameRegistry.h"
 #include "CmdMng.h"
+#include "DialogHooks.h"
 #include "FakeFrame.h"
 #include "FrmFactory.h"
 #include "Logger.h"
@@ -701,6 +702,38 @@ private slots:
         QVERIFY(fake(w.get(), 0)->calls.contains("slotDeleteQueryInfo"));
     }
 
+    // With a query list installed: one connection however often it is shown.
+    void queryDialogConnectedOnce() {
+        QWidget query;
+        int connects = 0;
+        int searches = 0;
+        std::function<void(QStringList)> searchTarget;
+        DialogHooks hooks;
+        hooks.queryInstance = [&] { return &query; };
+        hooks.hasQuery = [] { return true; };
+        hooks.connectQuerySearch = [&](QObject *ctx, std::function<void(QStringList)> fn) {
+            ++connects;
+            searchTarget = std::move(fn);
+            return QObject::connect(&query, &QObject::objectNameChanged, ctx, [] {});
+        };
+        DialogHooks::install(hooks);
+        auto w = makeWindow();
+        w->slotSearchTarget(w->actTargetQuery);
+        QVERIFY(query.isVisible());
+        w->slotSearchTarget(w->actTargetSelf);
+        QVERIFY(!query.isVisible());
+        w->slotSearchTarget(w->actTargetQuery);
+        QCOMPARE(connects, 1);
+        QVERIFY(searchTarget);
+        FakeFrame *f = fake(w.get(), 0);
+        f->takeCalls();
+        searchTarget({QStringLiteral("/q/a.jpg")});
+        searches = int(f->calls.count(QStringLiteral("slotSearchQuery")));
+        QCOMPARE(searches, 1);
+        DialogHooks::install(DialogHooks());
+        QVERIFY(DialogHooks::query() == nullptr);
+    }
+
     // ------------------------------------------------------------ updateMenu
 
     void menuTexts_data() {
@@ -908,7 +941,11 @@ private slots:
     }
 
     void lockTwiceUnlockOnce() {
+        st()->setStringList(TOOLBAR_USER2_ID, {"FILE_ADD", "EDIT_UNDO"});
+        st()->setStringList(TOOLBAR_USER2_LBL, {"add!", "undo!"});
         auto w = makeWindow();
+        const QList<QAction *> copies = w->findChild<QToolBar *>(QStringLiteral("User2"))->actions();
+        QCOMPARE(copies.size(), 2);
         QToolBar *sys = w->findChild<QToolBar *>(QStringLiteral("System"));
         QVERIFY(sys);
         const bool zipBefore = w->actEditNodeZip->isEnabled();
@@ -925,6 +962,13 @@ private slots:
         QVERIFY(!w->menuFile->isEnabled());
         QVERIFY(!w->menuMatchMode->isEnabled());
         QVERIFY(w->menuMode->isEnabled());
+        // A labelled copy of a locked command follows it; others stay as they are.
+        QVERIFY(!copies.at(0)->isEnabled());
+        QVERIFY(copies.at(1)->isEnabled());
+        // Even a direct call does not start a second job.
+        ScriptedPrompter p;
+        w->slotFileAdd();
+        QVERIFY(p.calls.isEmpty());
         // A refresh meanwhile keeps them off.
         w->updateMenu();
         QVERIFY(!w->actFileAdd->isEnabled());
@@ -933,6 +977,7 @@ private slots:
         QVERIFY(w->menuFile->isEnabled());
         QVERIFY(w->actFileLoad->isEnabled());
         QVERIFY(w->actFileAdd->isEnabled());
+        QVERIFY(copies.at(0)->isEnabled());
         // Unlock restores what the mode and the cache option set.
         QCOMPARE(w->actEditNodeZip->isEnabled(), zipBefore);
         QVERIFY(!w->actViewSimValLimitLow->isEnabled());
