@@ -121,6 +121,7 @@ private:
         MWTavoBase::resetSettingLoaded();
         st()->setDefaults();
         st()->setString(DUST_PATH, dust);
+        st()->setString(CACHE_MEM_PATH, tmp.filePath(QStringLiteral("cache")));
         st()->setBool(B_UNION_DUST, true);
         st()->setBool(CLEAR_DUST_AT_END, false);
         st()->setBool(INIT_AUTO_LOAD, false);
