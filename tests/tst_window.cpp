@@ -487,6 +487,19 @@ private slots:
         QCOMPARE(fake(w.get(), 3)->loaded, QStringList{group});
     }
 
+    void autoLoadReloadsTheMostRecentFile() {
+        const QString group = touch(QStringLiteral("auto.bg.tavo"));
+        st()->setStringList(RECENT_FILE_LIST, {group, touch(QStringLiteral("older.bf.tavo"))});
+        st()->setInt(COMP_TYPE, 2);
+        st()->setStringList(QUERY_PATH_LIST, {QStringLiteral("/q/one.jpg")});
+        auto w = makeWindow();
+        w->autoLoad();
+        QCOMPARE(w->iMode, 3);
+        FakeFrame *f = fake(w.get(), 3);
+        QCOMPARE(f->loaded, QStringList{group});
+        QVERIFY(f->calls.indexOf("slotReView") < f->calls.indexOf("slotSearchQuery"));
+    }
+
     void addAsksForAFolder() {
         auto w = makeWindow();
         FakeFrame *f = fake(w.get(), 0);
