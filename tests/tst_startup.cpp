@@ -169,6 +169,18 @@ private slots:
         QVERIFY2(r.err.contains(QStringLiteral("refusing dust folder")), qPrintable(r.err));
         QVERIFY(QFile::exists(fakeTemp + "/keep.txt"));
     }
+
+    // Batch commands cannot run yet: the program says so and fails without opening a window.
+    void batchListFailsForNow() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        const QString dir = freshDir(QStringLiteral("bcl"));
+        const RunResult r = run({"-ini", dir + "/none.ini", "-bcl", "cm,0", "exit"}, dir, env);
+        QVERIFY(r.normalExit);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("batch commands are not supported")), qPrintable(r.err));
+        QVERIFY(!r.out.contains(QStringLiteral("##")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstStartup)
