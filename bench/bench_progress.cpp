@@ -34,7 +34,8 @@ int main(int argc, char **argv) {
         w.slotStatusProgressEnd(QStringLiteral("end"));
         const double sec = t.nsecsElapsed() / 1e9;
         std::printf("status slots: %d values in %.3f s, %lld text rewrites, %lld bar moves\n", n, sec,
-                    static_cast<long long>(w.progressRewrites()), static_cast<long long>(w.progressBarMoves()));
+                    static_cast<long long>(w.progressRewrites()),
+                    static_cast<long long>(w.progressBarMoves()));
 
         // The same values straight into the bar, as a window that moves it every time would.
         w.pbProgress->show();

@@ -34,7 +34,7 @@ public:
     QString strDataPath;
     bool loadResult = true;
     bool saveResult = true;
-    QStringList saved;  // "type:path"
+    QStringList saved; // "type:path"
     QStringList loaded;
     QList<QStringList> targets;
     // Job shape: values 0..jobMax in jobStep steps, one per timer tick.

@@ -45,7 +45,8 @@ const QList<int> kFrameModes = {1, 13, 17, 19, 20, 21};
 class RecordingPrompter : public ScriptedPrompter {
 public:
     QStringList proposed;
-    QString getSaveFileName(QWidget *p, const QString &caption, const QString &dir, const QString &filter) override {
+    QString getSaveFileName(QWidget *p, const QString &caption, const QString &dir,
+                            const QString &filter) override {
         proposed << dir;
         return ScriptedPrompter::getSaveFileName(p, caption, dir, filter);
     }
@@ -188,7 +189,7 @@ private slots:
     void modeList_data() {
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<bool>("redir");
-        QTest::addColumn<int>("slotOff");  // a slot whose detector is set to -1, or -1
+        QTest::addColumn<int>("slotOff"); // a slot whose detector is set to -1, or -1
         QTest::addColumn<QList<int>>("ids");
         QTest::addColumn<QStringList>("suffixes");
         QTest::addColumn<QString>("stderrText");
@@ -196,27 +197,30 @@ private slots:
                                       "BIN_GROUP", "AVGHASH_GROUP.17", "OPENCV_GROUP.12"};
         const QStringList defSuffixes = {".bf.tavo", ".ah_f.tavo", ".fst_f.tavo",
                                          ".bg.tavo", ".ah_g.tavo", ".fst_g.tavo"};
-        QTest::newRow("defaults") << defaults << false << -1 << QList<int>{1, 20, 13, 17, 21, 19} << defSuffixes
-                                  << QString();
+        QTest::newRow("defaults") << defaults << false << -1 << QList<int>{1, 20, 13, 17, 21, 19}
+                                  << defSuffixes << QString();
         QTest::newRow("categorizer last") << defaults << true << -1 << QList<int>{1, 20, 13, 17, 21, 19, 16}
                                           << (defSuffixes + QStringList{".ctg"}) << QString();
         QTest::newRow("avghash without slot")
             << QStringList{"BIN_FILE", "AVGHASH_FILE", "BIN_GROUP"} << false << -1 << QList<int>{1, 17}
-            << QStringList{".bf.tavo", ".bg.tavo"} << QStringLiteral("ivalid suffux=-1\n modeName=AVGHASH_FILE\n");
+            << QStringList{".bf.tavo", ".bg.tavo"}
+            << QStringLiteral("ivalid suffux=-1\n modeName=AVGHASH_FILE\n");
         QTest::newRow("opencv slot 40 and -1")
             << QStringList{"OPENCV_FILE.40", "OPENCV_FILE.-1", "BIN_FILE"} << false << -1 << QList<int>{1}
             << QStringList{".bf.tavo"} << QString();
         QTest::newRow("slot x is 0") << QStringList{"OPENCV_FILE.x"} << false << -1 << QList<int>{13}
                                      << QStringList{".egn_f.tavo"} << QString();
-        QTest::newRow("bin with slot") << QStringList{"BIN_FILE.3", "BIN_GROUP.39"} << false << -1
-                                       << QList<int>{1, 17} << QStringList{".bf.tavo", ".bg.tavo"} << QString();
+        QTest::newRow("bin with slot")
+            << QStringList{"BIN_FILE.3", "BIN_GROUP.39"} << false << -1 << QList<int>{1, 17}
+            << QStringList{".bf.tavo", ".bg.tavo"} << QString();
         QTest::newRow("detector -1 shifts")
             << QStringList{"BIN_FILE", "OPENCV_FILE.2", "BIN_GROUP"} << false << 2 << QList<int>{1, 17}
             << QStringList{".bf.tavo", ".bg.tavo"} << QString();
         QTest::newRow("unknown names") << QStringList{"NON", "FOO", "--", "BIN_GROUP"} << false << -1
                                        << QList<int>{17} << QStringList{".bg.tavo"} << QString();
-        QTest::newRow("no caption or suffix in etc") << QStringList{"OPENCV_FILE.4"} << false << -1
-                                                     << QList<int>{13} << QStringList{".ocv4.tavo"} << QString();
+        QTest::newRow("no caption or suffix in etc")
+            << QStringList{"OPENCV_FILE.4"} << false << -1 << QList<int>{13} << QStringList{".ocv4.tavo"}
+            << QString();
     }
     void modeList() {
         QFETCH(QStringList, list);
@@ -295,8 +299,8 @@ private slots:
         QSignalSpy info(b, &Frm::sig_StatusDataInfo);
         w->changeMode(3);
         QCOMPARE(a->takeCalls(), (QStringList{"deactivateSubWindows", "saveTableState"}));
-        QCOMPARE(b->takeCalls(), (QStringList{"setTableHeader", "updateAlwaysDataInfo", "activateSubWindows",
-                                              "getData"}));
+        QCOMPARE(b->takeCalls(),
+                 (QStringList{"setTableHeader", "updateAlwaysDataInfo", "activateSubWindows", "getData"}));
         QCOMPARE(info.count(), 1);
         QCOMPARE(w->lblDataInfo->text(), QStringLiteral("info 3"));
         QCOMPARE(w->centralWidget(), b);
@@ -377,23 +381,30 @@ private slots:
     // ------------------------------------------------------------ File menu
 
     void saveFlows_data() {
-        QTest::addColumn<QString>("dataPath");     // "" none; "@x" a file in tmp that exists
-        QTest::addColumn<QString>("answer");       // save dialog answer; "@" prefix = in tmp
-        QTest::addColumn<int>("overwrite");        // -1 no question expected, else the answer button
+        QTest::addColumn<QString>("dataPath"); // "" none; "@x" a file in tmp that exists
+        QTest::addColumn<QString>("answer");   // save dialog answer; "@" prefix = in tmp
+        QTest::addColumn<int>("overwrite");    // -1 no question expected, else the answer button
         QTest::addColumn<bool>("saveResult");
-        QTest::addColumn<QString>("savedName");    // expected saved file name, "" none
+        QTest::addColumn<QString>("savedName"); // expected saved file name, "" none
         QTest::addColumn<bool>("inRecent");
-        QTest::newRow("existing data path: no dialog")
-            << "@r.bf.tavo" << "" << -1 << true << "r.bf.tavo" << true;
-        QTest::newRow("never saved: dialog") << "" << "@new.bf.tavo" << -1 << true << "new.bf.tavo" << true;
-        QTest::newRow("never saved, cancelled") << "" << "" << -1 << true << "" << false;
+        QTest::newRow("existing data path: no dialog") << "@r.bf.tavo"
+                                                       << "" << -1 << true << "r.bf.tavo" << true;
+        QTest::newRow("never saved: dialog") << ""
+                                             << "@new.bf.tavo" << -1 << true << "new.bf.tavo" << true;
+        QTest::newRow("never saved, cancelled") << ""
+                                                << "" << -1 << true << "" << false;
         QTest::newRow("existing name: overwrite ok")
-            << "" << "@old.bf.tavo" << int(QMessageBox::Ok) << true << "old.bf.tavo" << true;
+            << ""
+            << "@old.bf.tavo" << int(QMessageBox::Ok) << true << "old.bf.tavo" << true;
         QTest::newRow("existing name: overwrite cancelled")
-            << "" << "@old.bf.tavo" << int(QMessageBox::Cancel) << true << "" << false;
-        QTest::newRow("double suffix cut") << "" << "@d.bf.tavo.bf.tavo" << -1 << true << "d.bf.tavo" << true;
-        QTest::newRow("no suffix added") << "" << "@plain" << -1 << true << "plain" << true;
-        QTest::newRow("failed save not recent") << "" << "@f.bf.tavo" << -1 << false << "f.bf.tavo" << false;
+            << ""
+            << "@old.bf.tavo" << int(QMessageBox::Cancel) << true << "" << false;
+        QTest::newRow("double suffix cut") << ""
+                                           << "@d.bf.tavo.bf.tavo" << -1 << true << "d.bf.tavo" << true;
+        QTest::newRow("no suffix added") << ""
+                                         << "@plain" << -1 << true << "plain" << true;
+        QTest::newRow("failed save not recent") << ""
+                                                << "@f.bf.tavo" << -1 << false << "f.bf.tavo" << false;
     }
     void saveFlows() {
         QFETCH(QString, dataPath);
@@ -416,7 +427,8 @@ private slots:
         QCOMPARE(p.count("getSaveFileName"), dataPath.isEmpty() ? 1 : 0);
         QCOMPARE(p.count("warning"), overwrite >= 0 ? 1 : 0);
         if (overwrite >= 0) QCOMPARE(p.calls.last().title, QStringLiteral("Overwrite"));
-        const QString expected = savedName.isEmpty() ? QString() : QStringLiteral("save:") + tmp.filePath(savedName);
+        const QString expected =
+            savedName.isEmpty() ? QString() : QStringLiteral("save:") + tmp.filePath(savedName);
         QCOMPARE(f->saved.value(0), expected);
         QCOMPARE(st()->getStringList(RECENT_FILE_LIST).contains(tmp.filePath(savedName)), inRecent);
     }
@@ -601,7 +613,12 @@ private slots:
         QStringList expected = {"&Load", "&Save", "Save As Name", "--", "m1.bf.tavo"};
         for (int i = 0; i < 7; ++i)
             expected << QString();
-        expected << "Clear Recent Files" << "--" << "&Add" << "--" << "&Clear" << "Clear All";
+        expected << "Clear Recent Files"
+                 << "--"
+                 << "&Add"
+                 << "--"
+                 << "&Clear"
+                 << "Clear All";
         QCOMPARE(actionTexts(w->menuFile), expected);
         QCOMPARE(w->menuOption->actions().first(), w->actOptSetUnionDust);
         QCOMPARE(actionTexts(w->menuBar()->findChild<QMenu *>() ? w->menuSearch : w->menuSearch).last(),
@@ -636,7 +653,8 @@ private slots:
         QCOMPARE(bars.at(0)->actions().at(5), w->actEditNodeZip);
         QVERIFY(w->menuTBViewSimType);
         QCOMPARE(bars.at(1)->actions(), QList<QAction *>{w->menuTBViewSimType->menuAction()});
-        QCOMPARE(bars.at(2)->actions(), (QList<QAction *>{w->actViewSimValLimitLow, w->actViewSimValLimitEdge}));
+        QCOMPARE(bars.at(2)->actions(),
+                 (QList<QAction *>{w->actViewSimValLimitLow, w->actViewSimValLimitEdge}));
         QCOMPARE(w->menuToolbar->actions().size(), 3);
     }
 
@@ -761,9 +779,12 @@ private slots:
                                   << "Sim Value Limit High ... (0.8)";
         QTest::newRow("low 0.75") << int(VIEW_SIM_VAL_LIMIT_LOW) << QVariant(0.75) << "low"
                                   << "Sim Value Limit Low ... (0.75)";
-        QTest::newRow("limit -1") << int(VIEW_LIMIT_EDGE) << QVariant(-1) << "limit" << "Edge Num Limit (inf)";
-        QTest::newRow("limit 0") << int(VIEW_LIMIT_EDGE) << QVariant(0) << "limit" << "Edge Num Limit (inf)";
-        QTest::newRow("limit 1000") << int(VIEW_LIMIT_EDGE) << QVariant(1000) << "limit" << "Edge Num Limit (1000)";
+        QTest::newRow("limit -1") << int(VIEW_LIMIT_EDGE) << QVariant(-1) << "limit"
+                                  << "Edge Num Limit (inf)";
+        QTest::newRow("limit 0") << int(VIEW_LIMIT_EDGE) << QVariant(0) << "limit"
+                                 << "Edge Num Limit (inf)";
+        QTest::newRow("limit 1000") << int(VIEW_LIMIT_EDGE) << QVariant(1000) << "limit"
+                                    << "Edge Num Limit (1000)";
         QTest::newRow("app 1024") << int(APP_MAX_SIZE) << QVariant(qulonglong(1073741824)) << "app"
                                   << "Max App Size [MB] ... (1024)";
         QTest::newRow("app 1023") << int(APP_MAX_SIZE) << QVariant(qulonglong(1073741823)) << "app"
@@ -840,10 +861,12 @@ private slots:
 
     void enabledStatesByMode_data() {
         QTest::addColumn<int>("index");
-        QTest::addColumn<QList<bool>>("states"); // zip, group filter, file filter, sim menu, feature type, high, edge, file view
+        QTest::addColumn<QList<bool>>(
+            "states"); // zip, group filter, file filter, sim menu, feature type, high, edge, file view
         QTest::newRow("bin file") << 0 << QList<bool>{false, false, true, true, false, false, false, false};
         QTest::newRow("bin group") << 3 << QList<bool>{true, true, false, true, true, false, false, true};
-        QTest::newRow("avghash file") << 1 << QList<bool>{false, false, true, false, false, true, true, false};
+        QTest::newRow("avghash file")
+            << 1 << QList<bool>{false, false, true, false, false, true, true, false};
         QTest::newRow("bin file to avghash group")
             << 4 << QList<bool>{true, false, true, false, true, true, true, true};
     }
@@ -852,10 +875,11 @@ private slots:
         QFETCH(QList<bool>, states);
         auto w = makeWindow();
         w->changeMode(index);
-        const QList<bool> got = {w->actEditNodeZip->isEnabled(),         w->actSimTypeGroupComplete->isEnabled(),
-                                 w->actSimTypeFileComplete->isEnabled(), w->menuSimType->isEnabled(),
-                                 w->menuGrpSimType->isEnabled(),         w->actViewSimValLimitHigh->isEnabled(),
-                                 w->actViewSimValLimitEdge->isEnabled(), w->actWindowFileView->isEnabled()};
+        const QList<bool> got = {
+            w->actEditNodeZip->isEnabled(),         w->actSimTypeGroupComplete->isEnabled(),
+            w->actSimTypeFileComplete->isEnabled(), w->menuSimType->isEnabled(),
+            w->menuGrpSimType->isEnabled(),         w->actViewSimValLimitHigh->isEnabled(),
+            w->actViewSimValLimitEdge->isEnabled(), w->actWindowFileView->isEnabled()};
         QCOMPARE(got, states);
     }
 
@@ -897,7 +921,8 @@ private slots:
         QTest::newRow("step 5") << 1000 << QList<int>{0, 3, 5, 7, 10} << QList<int>{0, 5, 10} << 5;
         QTest::newRow("979 keeps the step") << 1000 << QList<int>{979} << QList<int>{979} << 5;
         QTest::newRow("980 drops to 1") << 1000 << QList<int>{980, 981} << QList<int>{980, 981} << 1;
-        QTest::newRow("jump ahead") << 1000 << QList<int>{0, 500, 500, 500} << QList<int>{0, 500, 500, 500} << 5;
+        QTest::newRow("jump ahead") << 1000 << QList<int>{0, 500, 500, 500} << QList<int>{0, 500, 500, 500}
+                                    << 5;
         QTest::newRow("large value overflows int percent")
             << 2000000000 << QList<int>{1990000000} << QList<int>{1990000000} << 1;
     }
@@ -966,10 +991,11 @@ private slots:
         w->slotMWMenuLock_addTarget();
         w->slotMWMenuLock_addTarget();
         QVERIFY(w->isMenuLocked());
-        for (QAction *a : {w->actFileLoad, w->actFileSave, w->actFileSaveAsName, w->actEditReView, w->actEditReEdge,
-                           w->actEditReNode, w->actEditReTarget, w->actEditBaseDir, w->actEditNodeZip, w->actFileAdd,
-                           w->actFileClear, w->actFileClearAll, w->actSearchConvert, w->actModeConvert,
-                           w->actViewSimValLimitLow, w->actOptDefault, w->actOptCachePath, w->actOptClearDust})
+        for (QAction *a :
+             {w->actFileLoad, w->actFileSave, w->actFileSaveAsName, w->actEditReView, w->actEditReEdge,
+              w->actEditReNode, w->actEditReTarget, w->actEditBaseDir, w->actEditNodeZip, w->actFileAdd,
+              w->actFileClear, w->actFileClearAll, w->actSearchConvert, w->actModeConvert,
+              w->actViewSimValLimitLow, w->actOptDefault, w->actOptCachePath, w->actOptClearDust})
             QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
         for (QAction *a : w->lRecentFileActions)
             QVERIFY(!a->isEnabled());
@@ -1068,7 +1094,8 @@ private slots:
         emit CmdMng::instance()->sig_cmdFailed(QStringLiteral("Undo failed: x"));
         QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("Undo failed: x"));
         Logger::close();
-        QVERIFY(QString::fromUtf8(testutil::readFile(log)).contains(QStringLiteral("WARNING  Undo failed: x")));
+        QVERIFY(
+            QString::fromUtf8(testutil::readFile(log)).contains(QStringLiteral("WARNING  Undo failed: x")));
     }
 
     // ------------------------------------------------------------ life cycle
@@ -1131,7 +1158,8 @@ private slots:
         QTest::newRow("VIEW_NODE_NAME 3") << int(VIEW_NODE_NAME) << 3 << 3 << "term";
         QTest::newRow("edge level enum 7") << int(VIEW_EDGE_FILTER_LEVEL_ENUM) << 7 << 1 << "edgeNone";
         QTest::newRow("edge level enum 0") << int(VIEW_EDGE_FILTER_LEVEL_ENUM) << 0 << 0 << "edgeNone";
-        QTest::newRow("node level enum 7") << int(VIEW_NODE_FILTER_LEVEL_ENUM) << 7 << 7 << "nodeNotEqualBoth";
+        QTest::newRow("node level enum 7")
+            << int(VIEW_NODE_FILTER_LEVEL_ENUM) << 7 << 7 << "nodeNotEqualBoth";
         QTest::newRow("node level enum 8") << int(VIEW_NODE_FILTER_LEVEL_ENUM) << 8 << 1 << "nodeNone";
     }
     void outOfRangeEntries() {
@@ -1143,12 +1171,18 @@ private slots:
         auto w = makeWindow();
         QCOMPARE(st()->getInt(id), stored);
         const QMap<QString, QAction *> entries = {
-            {"mode0", w->lModeActions.at(0)},       {"self", w->actTargetSelf},
-            {"bound2", w->actGrpSimTypeBound2},     {"full", w->actGrpSimTypeFull},
-            {"noFilter", w->actSimTypeNone},        {"fileDiff", w->actSimTypeFileDiffFName},
-            {"compPath", w->actNodeCompPath},       {"rel", w->actNodeNameRel},
-            {"term", w->actNodeNameTerm},           {"edgeNone", w->actEdgeLevelFilterNone},
-            {"nodeNone", w->actNodeLevelFilterNone}, {"nodeNotEqualBoth", w->actNodeLevelFilterNotEqualBoth},
+            {"mode0", w->lModeActions.at(0)},
+            {"self", w->actTargetSelf},
+            {"bound2", w->actGrpSimTypeBound2},
+            {"full", w->actGrpSimTypeFull},
+            {"noFilter", w->actSimTypeNone},
+            {"fileDiff", w->actSimTypeFileDiffFName},
+            {"compPath", w->actNodeCompPath},
+            {"rel", w->actNodeNameRel},
+            {"term", w->actNodeNameTerm},
+            {"edgeNone", w->actEdgeLevelFilterNone},
+            {"nodeNone", w->actNodeLevelFilterNone},
+            {"nodeNotEqualBoth", w->actNodeLevelFilterNotEqualBoth},
         };
         QVERIFY(entries.value(checked));
         QVERIFY(entries.value(checked)->isChecked());
@@ -1160,9 +1194,12 @@ private slots:
         QTest::addColumn<int>("limit");
         QTest::addColumn<QString>("thumb");
         QTest::addColumn<QString>("limitEntry");
-        QTest::newRow("64x64, 500") << 64 << 64 << 500 << "2" << "2";
-        QTest::newRow("64x48, -1") << 64 << 48 << -1 << "" << "none";
-        QTest::newRow("50x50, 77") << 50 << 50 << 77 << "custom" << "custom";
+        QTest::newRow("64x64, 500") << 64 << 64 << 500 << "2"
+                                    << "2";
+        QTest::newRow("64x48, -1") << 64 << 48 << -1 << ""
+                                   << "none";
+        QTest::newRow("50x50, 77") << 50 << 50 << 77 << "custom"
+                                   << "custom";
     }
     void thumbnailAndLimitChecks() {
         QFETCH(int, w);

@@ -7,23 +7,36 @@ DialogHooks &installed() {
 }
 } // namespace
 
-void DialogHooks::install(const DialogHooks &hooks) { installed() = hooks; }
-const DialogHooks &DialogHooks::current() { return installed(); }
+void DialogHooks::install(const DialogHooks &hooks) {
+    installed() = hooks;
+}
+const DialogHooks &DialogHooks::current() {
+    return installed();
+}
 
-QWidget *DialogHooks::query() { return installed().queryInstance ? installed().queryInstance() : nullptr; }
-bool DialogHooks::queryExists() { return installed().hasQuery && installed().hasQuery(); }
+QWidget *DialogHooks::query() {
+    return installed().queryInstance ? installed().queryInstance() : nullptr;
+}
+bool DialogHooks::queryExists() {
+    return installed().hasQuery && installed().hasQuery();
+}
 void DialogHooks::queryDelete() {
     if (installed().deleteQuery) installed().deleteQuery();
 }
 void DialogHooks::queryRemoveAll() {
     if (installed().removeAllQueryPaths) installed().removeAllQueryPaths();
 }
-QMetaObject::Connection DialogHooks::queryConnect(QObject *context, std::function<void(QStringList)> onSearch) {
+QMetaObject::Connection DialogHooks::queryConnect(QObject *context,
+                                                  std::function<void(QStringList)> onSearch) {
     if (!installed().connectQuerySearch) return {};
     return installed().connectQuerySearch(context, std::move(onSearch));
 }
-QWidget *DialogHooks::viewer() { return installed().viewerInstance ? installed().viewerInstance() : nullptr; }
-bool DialogHooks::viewerExists() { return installed().hasViewer && installed().hasViewer(); }
+QWidget *DialogHooks::viewer() {
+    return installed().viewerInstance ? installed().viewerInstance() : nullptr;
+}
+bool DialogHooks::viewerExists() {
+    return installed().hasViewer && installed().hasViewer();
+}
 void DialogHooks::viewerDelete() {
     if (installed().deleteViewer) installed().deleteViewer();
 }

@@ -20,7 +20,9 @@ void FrmFactory::registerMaker(int modeId, Maker maker) {
         makers().remove(modeId);
 }
 
-bool FrmFactory::hasMaker(int modeId) { return makers().contains(modeId); }
+bool FrmFactory::hasMaker(int modeId) {
+    return makers().contains(modeId);
+}
 
 Frm *FrmFactory::create(int modeId, int frameId, int slot) {
     const auto it = makers().constFind(modeId);
@@ -28,7 +30,9 @@ Frm *FrmFactory::create(int modeId, int frameId, int slot) {
     return (*it)(frameId, slot);
 }
 
-void FrmFactory::clear() { makers().clear(); }
+void FrmFactory::clear() {
+    makers().clear();
+}
 
 void registerBuiltInFrames() {
     // One line per frame class, e.g.

@@ -45,8 +45,12 @@ bool isSlotMode(int id) {
 }
 } // namespace
 
-bool MWTavoBase::settingLoaded() { return g_settingLoaded; }
-void MWTavoBase::resetSettingLoaded() { g_settingLoaded = false; }
+bool MWTavoBase::settingLoaded() {
+    return g_settingLoaded;
+}
+void MWTavoBase::resetSettingLoaded() {
+    g_settingLoaded = false;
+}
 
 MWTavoBase::MWTavoBase(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {
     createActions();
@@ -77,7 +81,9 @@ int MWTavoBase::currentModeId() const {
     return lModeIds.at(iMode);
 }
 
-bool MWTavoBase::isFrameReady() const { return currentFrame() != nullptr; }
+bool MWTavoBase::isFrameReady() const {
+    return currentFrame() != nullptr;
+}
 
 void MWTavoBase::checkEntryOfSetting(QActionGroup *group, int settingId, int offset, int defaultValue) {
     const QList<QAction *> entries = group->actions();
@@ -187,7 +193,8 @@ void MWTavoBase::loadSetting() {
 
     // 10.
     checkEntryOfSetting(agSimType, VIEW_SIM_TYPE, 0, 0);
-    if (menuTBViewSimType && agSimType->checkedAction()) menuTBViewSimType->setTitle(agSimType->checkedAction()->text());
+    if (menuTBViewSimType && agSimType->checkedAction())
+        menuTBViewSimType->setTitle(agSimType->checkedAction()->text());
     checkEntryOfSetting(agGrpSimType, GRP_SIM_TYPE, 1, 2);
     // A stored 0 means "no filter": the first entry, the value itself stays.
     for (auto [group, id] : {std::pair{agNodeLevelFilter, int(VIEW_NODE_FILTER_LEVEL_ENUM)},
@@ -237,7 +244,8 @@ void MWTavoBase::loadSetting() {
     if (st->getBool(B_CACHE_MEM) && frm && frm->getData()) {
         Data *data = frm->getData();
         if (!data->makeCachePath())
-            Prompter::instance()->information(this, tr("Error"), tr("Failed make path; %1").arg(data->cachePath()));
+            Prompter::instance()->information(this, tr("Error"),
+                                              tr("Failed make path; %1").arg(data->cachePath()));
         if (data->hasNoFileKey()) data->clearCache();
     }
     applyCacheEnables();
@@ -323,8 +331,9 @@ void MWTavoBase::closeEvent(QCloseEvent *event) {
     // 1. The question.
     Frm *frm = currentFrame();
     if (frm && frm->slotIsEdit() && st->getBool(CONFIRM_CLOSE_EVENT)) {
-        const auto answer = Prompter::instance()->critical(this, tr("Close"), tr("Don't Save Data\nReally exit ?"),
-                                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+        const auto answer =
+            Prompter::instance()->critical(this, tr("Close"), tr("Don't Save Data\nReally exit ?"),
+                                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
         if (answer != QMessageBox::Ok) {
             event->ignore();
             return;
@@ -347,8 +356,9 @@ void MWTavoBase::closeEvent(QCloseEvent *event) {
         quint64 v[8] = {};
         getProcessMemory(v[1], v[0], v[2], v[3], v[4], v[5], v[6], v[7]);
         static const char *const names[8] = {
-            "  WorkingSetSize            :%1", "  PeakWorkingSetSize        :%1", "  QuotaPeakPagedPoolUsage   :%1",
-            "  QuotaPagedPoolUsage       :%1", "  QuotaPeakNonPagedPoolUsage:%1", "  QuotaNonPagedPoolUsage    :%1",
+            "  WorkingSetSize            :%1", "  PeakWorkingSetSize        :%1",
+            "  QuotaPeakPagedPoolUsage   :%1", "  QuotaPagedPoolUsage       :%1",
+            "  QuotaPeakNonPagedPoolUsage:%1", "  QuotaNonPagedPoolUsage    :%1",
             "  PagefileUsage             :%1", "  PeakPagefileUsage         :%1"};
         for (int i = 0; i < 8; ++i)
             Logger::info(QString::fromLatin1(names[i]).arg(v[i]));
@@ -364,7 +374,9 @@ void MWTavoBase::closeEvent(QCloseEvent *event) {
     AppSettings::release();
 }
 
-void MWTavoBase::contextMenuEvent(QContextMenuEvent *event) { menuContext->exec(event->globalPos()); }
+void MWTavoBase::contextMenuEvent(QContextMenuEvent *event) {
+    menuContext->exec(event->globalPos());
+}
 
 void MWTavoBase::slotTBDMenuMatchMode() {
     if (menuTBMatchMode) menuTBMatchMode->exec(QCursor::pos());
@@ -461,17 +473,30 @@ void MWTavoBase::createModes() {
             const QStringList etc = st->getStringList(ACT_MODE_OPENCV0_ETC + 2 * slot);
             QString defCaption;
             switch (id) {
-            case ModeId::AVGHASH_FILE: defCaption = QStringLiteral("File-AvgHash Mode %1"); break;
-            case ModeId::AVGHASH_GROUP: defCaption = QStringLiteral("Dir-AvgHash Mode (Group) %1"); break;
-            case ModeId::OPENCV_FILE: defCaption = QStringLiteral("File-OpenCV Mode %1"); break;
-            case ModeId::OPENCV_DIR_PLAIN: defCaption = QStringLiteral("Dir-OpenCV Mode (Plain) %1"); break;
-            case ModeId::OPENCV_DIR_FULL: defCaption = QStringLiteral("Dir-OpenCV Mode (Full) %1"); break;
-            default: defCaption = QStringLiteral("Dir-OpenCV Mode (Group) %1"); break;
+            case ModeId::AVGHASH_FILE:
+                defCaption = QStringLiteral("File-AvgHash Mode %1");
+                break;
+            case ModeId::AVGHASH_GROUP:
+                defCaption = QStringLiteral("Dir-AvgHash Mode (Group) %1");
+                break;
+            case ModeId::OPENCV_FILE:
+                defCaption = QStringLiteral("File-OpenCV Mode %1");
+                break;
+            case ModeId::OPENCV_DIR_PLAIN:
+                defCaption = QStringLiteral("Dir-OpenCV Mode (Plain) %1");
+                break;
+            case ModeId::OPENCV_DIR_FULL:
+                defCaption = QStringLiteral("Dir-OpenCV Mode (Full) %1");
+                break;
+            default:
+                defCaption = QStringLiteral("Dir-OpenCV Mode (Group) %1");
+                break;
             }
             caption = !etc.isEmpty() ? etc.at(0) : defCaption.arg(slot);
             if (etc.size() >= 2) tip = etc.at(1);
-            suffix = etc.size() >= 3 ? etc.at(2)
-                                     : (avgHash ? QStringLiteral(".ah%1.tavo") : QStringLiteral(".ocv%1.tavo")).arg(slot);
+            suffix = etc.size() >= 3
+                         ? etc.at(2)
+                         : (avgHash ? QStringLiteral(".ah%1.tavo") : QStringLiteral(".ocv%1.tavo")).arg(slot);
         }
 
         lModeCaptions.append(caption);
@@ -528,7 +553,9 @@ void MWTavoBase::createModes() {
     }
 }
 
-void MWTavoBase::slotMatchModeGroup(QAction *action) { slotSearchMode(action); }
+void MWTavoBase::slotMatchModeGroup(QAction *action) {
+    slotSearchMode(action);
+}
 
 void MWTavoBase::changeMode(int index) {
     if (index >= 0 && index < lModeActions.size()) slotSearchMode(lModeActions.at(index));
@@ -564,7 +591,8 @@ void MWTavoBase::slotSearchMode(QAction *action) {
     if (centralWidget() != nextFrm) setCentralWidget(nextFrm);
     nextFrm->activateSubWindows();
     // 4.
-    if (menuTBMatchMode) menuTBMatchMode->setTitle(iMode < lModeCaptions.size() ? lModeCaptions.at(iMode) : action->text());
+    if (menuTBMatchMode)
+        menuTBMatchMode->setTitle(iMode < lModeCaptions.size() ? lModeCaptions.at(iMode) : action->text());
     // 5.
     st->setInt(I_MODE, iMode);
     const int id = currentModeId();
@@ -613,7 +641,8 @@ void MWTavoBase::slotSearchMode(QAction *action) {
                              .arg(iMode)
                              .arg(QLatin1String(modeName(id)), action->text()));
         else
-            Logger::info(QStringLiteral("ChangeMode imode=%1 / mode=%2").arg(iMode).arg(QLatin1String(modeName(id))));
+            Logger::info(
+                QStringLiteral("ChangeMode imode=%1 / mode=%2").arg(iMode).arg(QLatin1String(modeName(id))));
     }
 }
 

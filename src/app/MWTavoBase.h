@@ -88,30 +88,32 @@ public:
                  *agEdgeLimit = nullptr, *agNodeName = nullptr, *agNodeComp = nullptr,
                  *agNodeLevelFilter = nullptr, *agThumbSize = nullptr;
 
-    QAction *actSep1 = nullptr, *actSep2 = nullptr, *actSep3 = nullptr, *actSep4 = nullptr, *actSep5 = nullptr;
+    QAction *actSep1 = nullptr, *actSep2 = nullptr, *actSep3 = nullptr, *actSep4 = nullptr,
+            *actSep5 = nullptr;
     // Search
-    QAction *actTargetSelf = nullptr, *actTargetQuery = nullptr, *actSearchConvert = nullptr, *actExit = nullptr,
-            *actModeConvert = nullptr, *actReFolder = nullptr;
+    QAction *actTargetSelf = nullptr, *actTargetQuery = nullptr, *actSearchConvert = nullptr,
+            *actExit = nullptr, *actModeConvert = nullptr, *actReFolder = nullptr;
     // File
     QAction *actFileLoad = nullptr, *actFileSave = nullptr, *actFileSaveAsName = nullptr,
-            *actFileSaveAsComp = nullptr, *actFileSaveAsUseCache = nullptr, *actFileClearRecentFiles = nullptr,
-            *actFileAdd = nullptr, *actFileClear = nullptr, *actFileClearAll = nullptr,
-            *actFileClearCache = nullptr, *actFileClearCacheAll = nullptr, *actFileSimResult = nullptr,
-            *actFileJudgeSim = nullptr;
+            *actFileSaveAsComp = nullptr, *actFileSaveAsUseCache = nullptr,
+            *actFileClearRecentFiles = nullptr, *actFileAdd = nullptr, *actFileClear = nullptr,
+            *actFileClearAll = nullptr, *actFileClearCache = nullptr, *actFileClearCacheAll = nullptr,
+            *actFileSimResult = nullptr, *actFileJudgeSim = nullptr;
     // Edit
     QAction *actEditUndo = nullptr, *actEditRedo = nullptr, *actEditSelectAll = nullptr,
             *actEditReThumb = nullptr, *actEditReView = nullptr, *actEditReEdge = nullptr,
             *actEditReNode = nullptr, *actEditReTarget = nullptr, *actEditBaseDir = nullptr,
             *actEditReNodeRepair = nullptr, *actGrpSimTypeFirst = nullptr, *actGrpSimTypeBound2 = nullptr,
             *actGrpSimTypeFull = nullptr, *actEditNodeLevelPlus = nullptr, *actEditNodeLevelMinus = nullptr,
-            *actEditNodeLevelCustom = nullptr, *actEditEdgeLevelPlus = nullptr, *actEditEdgeLevelMinus = nullptr,
-            *actEditEdgeLevelCustom = nullptr, *actEditNodeZip = nullptr;
+            *actEditNodeLevelCustom = nullptr, *actEditEdgeLevelPlus = nullptr,
+            *actEditEdgeLevelMinus = nullptr, *actEditEdgeLevelCustom = nullptr, *actEditNodeZip = nullptr;
     // View
-    QAction *actViewResizeTableRowCol = nullptr, *actSimTypeNone = nullptr, *actSimTypeGroupComplete = nullptr,
-            *actSimTypeGroupDiffDName = nullptr, *actSimTypeGroupDiffFName = nullptr,
-            *actSimTypeGroupSubset = nullptr, *actSimTypeGroupSamePart = nullptr,
-            *actSimTypeFileComplete = nullptr, *actSimTypeFileDiffFName = nullptr,
-            *actViewSimValLimitHigh = nullptr, *actViewSimValLimitLow = nullptr, *actViewSimValLimitEdge = nullptr,
+    QAction *actViewResizeTableRowCol = nullptr, *actSimTypeNone = nullptr,
+            *actSimTypeGroupComplete = nullptr, *actSimTypeGroupDiffDName = nullptr,
+            *actSimTypeGroupDiffFName = nullptr, *actSimTypeGroupSubset = nullptr,
+            *actSimTypeGroupSamePart = nullptr, *actSimTypeFileComplete = nullptr,
+            *actSimTypeFileDiffFName = nullptr, *actViewSimValLimitHigh = nullptr,
+            *actViewSimValLimitLow = nullptr, *actViewSimValLimitEdge = nullptr,
             *actEdgeLevelFilterNone = nullptr, *actEdgeLevelFilterEqual = nullptr,
             *actEdgeLevelFilterNotEqual = nullptr, *actEdgeLevelFilterOver = nullptr,
             *actEdgeLevelFilterUnder = nullptr, *actViewEdgeLevelFilterThreshold = nullptr,

@@ -168,7 +168,8 @@ void MWTavoBase::createActions() {
     actSimTypeNone = newAction(tr("No filter"), tr("No filter"), true);
     actSimTypeGroupComplete = newAction(tr("Complete Match"), tr("Same MD5; fname; dname"), true);
     actSimTypeGroupComplete->setIcon(colourIcon("#32cd32"));
-    actSimTypeGroupDiffDName = newAction(tr("Same Cont, Diff DName"), tr("Same MD5; fname, Diff dname"), true);
+    actSimTypeGroupDiffDName =
+        newAction(tr("Same Cont, Diff DName"), tr("Same MD5; fname, Diff dname"), true);
     actSimTypeGroupDiffDName->setIcon(colourIcon("#c0ffc0"));
     actSimTypeGroupDiffFName = newAction(tr("Same Cont, Diff FName"), tr("Same MD5, Diff fname"), true);
     actSimTypeGroupDiffFName->setIcon(colourIcon("#ffffc0"));
@@ -180,9 +181,9 @@ void MWTavoBase::createActions() {
     actSimTypeFileComplete->setIcon(colourIcon("#c0ffc0"));
     actSimTypeFileDiffFName = newAction(tr("Same Cont, Diff FName"), tr("Same MD5, Diff fname"), true);
     actSimTypeFileDiffFName->setIcon(colourIcon("#ffffc0"));
-    for (QAction *a : {actSimTypeNone, actSimTypeGroupComplete, actSimTypeGroupDiffDName, actSimTypeGroupDiffFName,
-                       actSimTypeGroupSubset, actSimTypeGroupSamePart, actSimTypeFileComplete,
-                       actSimTypeFileDiffFName})
+    for (QAction *a :
+         {actSimTypeNone, actSimTypeGroupComplete, actSimTypeGroupDiffDName, actSimTypeGroupDiffFName,
+          actSimTypeGroupSubset, actSimTypeGroupSamePart, actSimTypeFileComplete, actSimTypeFileDiffFName})
         agSimType->addAction(a);
     connect(agSimType, &QActionGroup::triggered, this, &MWTavoBase::slotViewSimType);
     actViewSimValLimitHigh = newAction(tr("Sim Value Limit High ..."), tr("Set high sim value to view"));
@@ -252,12 +253,13 @@ void MWTavoBase::createActions() {
     actNodeLevelFilterNotEqual = newAction(tr("Not Equal (Lv!=x)"), tr("Only not equal level"), true);
     actNodeLevelFilterOver = newAction(tr("Over (Lv>=x)"), tr("Only over level"), true);
     actNodeLevelFilterUnder = newAction(tr("Under (Lv<=x)"), tr("Only under level"), true);
-    actNodeLevelFilterEqualBoth = newAction(tr("Equal Both (LvA==LvB)"), tr("Only equal both node level"), true);
+    actNodeLevelFilterEqualBoth =
+        newAction(tr("Equal Both (LvA==LvB)"), tr("Only equal both node level"), true);
     actNodeLevelFilterNotEqualBoth =
         newAction(tr("Not Equal Both (LvA!=LvB)"), tr("Only not equal both node level"), true);
-    for (QAction *a : {actNodeLevelFilterNone, actNodeLevelFilterEqual, actNodeLevelFilterNotEqual,
-                       actNodeLevelFilterOver, actNodeLevelFilterUnder, actNodeLevelFilterEqualBoth,
-                       actNodeLevelFilterNotEqualBoth})
+    for (QAction *a :
+         {actNodeLevelFilterNone, actNodeLevelFilterEqual, actNodeLevelFilterNotEqual, actNodeLevelFilterOver,
+          actNodeLevelFilterUnder, actNodeLevelFilterEqualBoth, actNodeLevelFilterNotEqualBoth})
         agNodeLevelFilter->addAction(a);
     connect(agNodeLevelFilter, &QActionGroup::triggered, this, &MWTavoBase::slotViewNodeLevelFilter);
     actViewNodeLevelFilterThreshold = newAction(tr("Threshold ..."), tr("Set Threshold"));
@@ -312,13 +314,15 @@ void MWTavoBase::createActions() {
     connect(actOptSetDustPath, &QAction::triggered, this, &MWTavoBase::slotOptSetDustPath);
     actOptClearDust = newAction(tr("Clear Dustbox"), tr("Delete file and dir in dustbox"));
     connect(actOptClearDust, &QAction::triggered, this, qOverload<>(&MWTavoBase::slotOptClearDust));
-    actOptClearDustAtEnd = newAction(tr("Clear Dustbox At End"), tr("Delete file and dir in dustbox at end"), true);
+    actOptClearDustAtEnd =
+        newAction(tr("Clear Dustbox At End"), tr("Delete file and dir in dustbox at end"), true);
     connect(actOptClearDustAtEnd, &QAction::triggered, this, &MWTavoBase::slotOptClearDustAtEnd);
     actOptLimitMem = newAction(tr("Limit Memory"), tr("Limit safe memory"), true);
     connect(actOptLimitMem, &QAction::triggered, this, &MWTavoBase::slotOptLimitMem);
     actOptNThread = newAction(tr("Num Thread ..."), tr("Set Num Thread"));
     connect(actOptNThread, &QAction::triggered, this, &MWTavoBase::slotOptNThread);
-    actOptAutoResizeTableRC = newAction(tr("Auto Resize Table RC"), tr("Auto resize table cell row and col"), true);
+    actOptAutoResizeTableRC =
+        newAction(tr("Auto Resize Table RC"), tr("Auto resize table cell row and col"), true);
     connect(actOptAutoResizeTableRC, &QAction::triggered, this, &MWTavoBase::slotOptAutoResizeTableRC);
     actOptFont = newAction(tr("Font ..."), tr("Set Application Font"));
     connect(actOptFont, &QAction::triggered, this, &MWTavoBase::slotOptFont);
@@ -332,7 +336,8 @@ void MWTavoBase::createActions() {
     connect(actOptCacheMemory, &QAction::triggered, this, &MWTavoBase::slotOptCacheMemory);
     actOptCachePath = newAction(tr("Cache Path ..."), tr("Set Cache Path"));
     connect(actOptCachePath, &QAction::triggered, this, &MWTavoBase::slotOptCachePath);
-    actOptCacheAppSize = newAction(tr("Cache App Size [MB] ..."), tr("Set Threshold Memory, which use cache"));
+    actOptCacheAppSize =
+        newAction(tr("Cache App Size [MB] ..."), tr("Set Threshold Memory, which use cache"));
     connect(actOptCacheAppSize, &QAction::triggered, this, &MWTavoBase::slotOptCacheAppSize);
     actOptCacheBlockNum =
         newAction(tr("Cache Block Num ..."), tr("Set Num of Cache Block, which is node per 1 cache file"));
@@ -351,7 +356,8 @@ void MWTavoBase::createActions() {
     connect(actHelpAboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
     actHelpDocLicenseLGPL = newAction(tr("License Agreement (Qt/LGPL) ..."), tr("Open license_LGPL.txt"));
     connect(actHelpDocLicenseLGPL, &QAction::triggered, this, &MWTavoBase::slotHelpDocLicenseLGPL);
-    actHelpDocLicenseOpenCV = newAction(tr("License Agreement (OpenCV/BSD) ..."), tr("Open license_OpenCV.txt"));
+    actHelpDocLicenseOpenCV =
+        newAction(tr("License Agreement (OpenCV/BSD) ..."), tr("Open license_OpenCV.txt"));
     connect(actHelpDocLicenseOpenCV, &QAction::triggered, this, &MWTavoBase::slotHelpDocLicenseOpenCV);
     actHelpVersion = newAction(tr("Version"), tr("View Application Version"));
     connect(actHelpVersion, &QAction::triggered, this, &MWTavoBase::slotHelpVersion);
@@ -434,9 +440,9 @@ void MWTavoBase::createActions() {
     menuSimType->clear();
     menuSimType->addAction(actSimTypeNone);
     menuSimType->addAction(actSep1);
-    for (QAction *a : {actSimTypeGroupComplete, actSimTypeGroupDiffDName, actSimTypeGroupDiffFName,
-                       actSimTypeGroupSubset, actSimTypeGroupSamePart, actSimTypeFileComplete,
-                       actSimTypeFileDiffFName})
+    for (QAction *a :
+         {actSimTypeGroupComplete, actSimTypeGroupDiffDName, actSimTypeGroupDiffFName, actSimTypeGroupSubset,
+          actSimTypeGroupSamePart, actSimTypeFileComplete, actSimTypeFileDiffFName})
         menuSimType->addAction(a);
     menuView->addMenu(menuSimType);
     menuView->addAction(actViewSimValLimitHigh);
@@ -542,7 +548,9 @@ void MWTavoBase::createActions() {
 
 // The number of recent-file entries is fixed for the window's life; a stored
 // maximum outside 0..50 is taken as the nearest bound.
-static int recentFileMax() { return std::clamp(settingInt(RECENT_FILE_MAX), 0, 50); }
+static int recentFileMax() {
+    return std::clamp(settingInt(RECENT_FILE_MAX), 0, 50);
+}
 
 void MWTavoBase::createRecentFileActions() {
     agRecentFile = new QActionGroup(this);
@@ -595,9 +603,11 @@ QAction *MWTavoBase::toolbarAction(const QString &name, const QString &label) {
         {"EDIT_EDGE_LEVEL_MINUS", &MWTavoBase::actEditEdgeLevelMinus, &MWTavoBase::slotEditEdgeLevelMinus},
         {"EDIT_EDGE_LEVEL_CUSTOM", &MWTavoBase::actEditEdgeLevelCustom, &MWTavoBase::slotEditEdgeLevelCustom},
         {"EDIT_NODE_ZIP", &MWTavoBase::actEditNodeZip, &MWTavoBase::slotEditNodeZip},
-        {"VIEW_SIM_VAL_LIMIT_HIGH", &MWTavoBase::actViewSimValLimitHigh, &MWTavoBase::slotViewSimValLimitHigh},
+        {"VIEW_SIM_VAL_LIMIT_HIGH", &MWTavoBase::actViewSimValLimitHigh,
+         &MWTavoBase::slotViewSimValLimitHigh},
         {"VIEW_SIM_VAL_LIMIT_LOW", &MWTavoBase::actViewSimValLimitLow, &MWTavoBase::slotViewSimValLimitLow},
-        {"VIEW_SIM_VAL_LIMIT_EDGE", &MWTavoBase::actViewSimValLimitEdge, &MWTavoBase::slotViewSimValLimitEdge},
+        {"VIEW_SIM_VAL_LIMIT_EDGE", &MWTavoBase::actViewSimValLimitEdge,
+         &MWTavoBase::slotViewSimValLimitEdge},
         {"OPT_CLEAR_DUST", &MWTavoBase::actOptClearDust, qOverload<>(&MWTavoBase::slotOptClearDust)},
         {"HELP_DOC_HTML", &MWTavoBase::actHelpDocHtml, &MWTavoBase::slotHelpDocHtml},
         {"HELP_VERSION", &MWTavoBase::actHelpVersion, &MWTavoBase::slotHelpVersion},
@@ -658,9 +668,10 @@ void MWTavoBase::createToolbars() {
                     menuTBViewSimType = new QMenu(tr("ViewSimType"), this);
                     menuTBViewSimType->addAction(actSimTypeNone);
                     menuTBViewSimType->addSeparator();
-                    for (QAction *a : {actSimTypeGroupComplete, actSimTypeGroupDiffDName, actSimTypeGroupDiffFName,
-                                       actSimTypeGroupSubset, actSimTypeGroupSamePart, actSimTypeFileComplete,
-                                       actSimTypeFileDiffFName})
+                    for (QAction *a :
+                         {actSimTypeGroupComplete, actSimTypeGroupDiffDName, actSimTypeGroupDiffFName,
+                          actSimTypeGroupSubset, actSimTypeGroupSamePart, actSimTypeFileComplete,
+                          actSimTypeFileDiffFName})
                         menuTBViewSimType->addAction(a);
                     connect(menuTBViewSimType->menuAction(), &QAction::triggered, this,
                             &MWTavoBase::slotTBDMenuViewSimType);

@@ -41,7 +41,9 @@ void MWTavoBase::slotSearchQuery(QStringList paths) {
     if (Frm *frm = currentFrame()) frm->slotSearchQuery(paths);
 }
 
-void MWTavoBase::slotExit() { close(); }
+void MWTavoBase::slotExit() {
+    close();
+}
 
 void MWTavoBase::slotEditUndo() {
     if (CmdMng::canUndo()) CmdMng::undo(1);
@@ -150,8 +152,8 @@ void MWTavoBase::slotOptClearDust(bool confirm) {
         for (int i = 0; i < std::min(3, total); ++i)
             text += QLatin1Char('\n') + all.at(i);
         if (total > 3) text += QLatin1Char('\n') + tr("... and more (%1 dirs)").arg(total);
-        const auto answer = Prompter::instance()->warning(this, tr("Clear dustbox"), text,
-                                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+        const auto answer = Prompter::instance()->warning(
+            this, tr("Clear dustbox"), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
         if (answer != QMessageBox::Ok) return;
     }
     QProgressDialog dlg(tr("Delete paths..."), tr("Abort Delete"), 0, total, this);
@@ -178,12 +180,14 @@ void MWTavoBase::slotOptClearDust(bool confirm) {
         failures << tr("... and more");
     }
     if (!failures.isEmpty())
-        Prompter::instance()->information(this, tr("Failed rm dir"),
-                                          tr("Failed to Delete Path") + QLatin1Char('\n') + failures.join('\n'));
+        Prompter::instance()->information(
+            this, tr("Failed rm dir"), tr("Failed to Delete Path") + QLatin1Char('\n') + failures.join('\n'));
     CmdMng::clear();
 }
 
-void MWTavoBase::slotOptClearDust() { slotOptClearDust(true); }
+void MWTavoBase::slotOptClearDust() {
+    slotOptClearDust(true);
+}
 
 // Not built yet: these commands change view and option settings through
 // dialogs; until then they leave everything as it is.

@@ -19,9 +19,13 @@
 #include <QMimeData>
 #include <QUrl>
 
-QString MWTavoBase::modeSuffix() const { return lModeSuffixes.value(iMode); }
+QString MWTavoBase::modeSuffix() const {
+    return lModeSuffixes.value(iMode);
+}
 
-QString MWTavoBase::modeFilter() const { return tr("TavoData (*%1);;All (*.*)").arg(modeSuffix()); }
+QString MWTavoBase::modeFilter() const {
+    return tr("TavoData (*%1);;All (*.*)").arg(modeSuffix());
+}
 
 void MWTavoBase::slotFileAdd() {
     Frm *frm = currentFrame();
@@ -45,7 +49,8 @@ void MWTavoBase::slotFileLoad() {
                                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
         if (answer != QMessageBox::Ok) return;
     }
-    const QString path = Prompter::instance()->getOpenFileName(this, tr("Load file name"), strLastDir, modeFilter());
+    const QString path =
+        Prompter::instance()->getOpenFileName(this, tr("Load file name"), strLastDir, modeFilter());
     if (path.isEmpty() || !QFileInfo(path).isFile()) return;
     strLastDir = parentOfPath(path);
     const bool ok = frm->slotLoadAdd(path);
@@ -64,9 +69,12 @@ void MWTavoBase::slotFileSave() {
 
 bool MWTavoBase::saveWithType(Frm *frm, const QString &path, int saveType) {
     switch (saveType) {
-    case 1: return frm->slotSaveAsComp(path);
-    case 2: return frm->slotSaveAsUseCache(path);
-    default: return frm->slotSave(path);
+    case 1:
+        return frm->slotSaveAsComp(path);
+    case 2:
+        return frm->slotSaveAsUseCache(path);
+    default:
+        return frm->slotSave(path);
     }
 }
 
@@ -83,8 +91,9 @@ void MWTavoBase::slotFileSaveAsName(bool ask, bool confirm, int saveType) {
         if (!suffix.isEmpty() && path.endsWith(suffix + suffix)) path.chop(suffix.size());
     }
     if (confirm && !path.isEmpty() && QFileInfo::exists(path)) {
-        const auto answer = Prompter::instance()->warning(this, tr("Overwrite"), tr("Overwirte OK ?"),
-                                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+        const auto answer =
+            Prompter::instance()->warning(this, tr("Overwrite"), tr("Overwirte OK ?"),
+                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
         if (answer != QMessageBox::Ok) return;
     }
     if (path.isEmpty()) return;
@@ -94,9 +103,13 @@ void MWTavoBase::slotFileSaveAsName(bool ask, bool confirm, int saveType) {
     addRecentFile(path);
 }
 
-void MWTavoBase::slotFileSaveAsComp() { slotFileSaveAsName(true, true, 1); }
+void MWTavoBase::slotFileSaveAsComp() {
+    slotFileSaveAsName(true, true, 1);
+}
 
-void MWTavoBase::slotFileSaveAsUseCache() { slotFileSaveAsName(true, true, 2); }
+void MWTavoBase::slotFileSaveAsUseCache() {
+    slotFileSaveAsName(true, true, 2);
+}
 
 void MWTavoBase::slotFileRecentFile(QAction *action) {
     if (bMenuLock) return;
@@ -197,13 +210,21 @@ bool MWTavoBase::saveBatch(const QString &given, int saveType) {
     return ok;
 }
 
-bool MWTavoBase::saveData(const QString &path) { return saveBatch(path, 0); }
-bool MWTavoBase::saveDataComp(const QString &path) { return saveBatch(path, 1); }
-bool MWTavoBase::saveDataCache(const QString &path) { return saveBatch(path, 2); }
+bool MWTavoBase::saveData(const QString &path) {
+    return saveBatch(path, 0);
+}
+bool MWTavoBase::saveDataComp(const QString &path) {
+    return saveBatch(path, 1);
+}
+bool MWTavoBase::saveDataCache(const QString &path) {
+    return saveBatch(path, 2);
+}
 
 // ---------------------------------------------------------------- drag and drop
 
-void MWTavoBase::dragEnterEvent(QDragEnterEvent *event) { dragMoveEvent(event); }
+void MWTavoBase::dragEnterEvent(QDragEnterEvent *event) {
+    dragMoveEvent(event);
+}
 
 void MWTavoBase::dragMoveEvent(QDragMoveEvent *event) {
     if (event->mimeData()->hasUrls() &&

@@ -15,12 +15,14 @@
 namespace {
 // A similarity limit as the menus show it: single precision, up to six
 // significant digits, no trailing zeros.
-QString simText(double v) { return QString::number(double(float(v)), 'g', 6); }
+QString simText(double v) {
+    return QString::number(double(float(v)), 'g', 6);
+}
 } // namespace
 
 void MWTavoBase::applyModeEnables(int modeId) {
-    // Columns: node zip, group filters, file filters, filter menus, feature type, limits, edge limit, file view.
-    // -1 leaves the state unchanged.
+    // Columns: node zip, group filters, file filters, filter menus, feature type, limits, edge limit, file
+    // view. -1 leaves the state unchanged.
     struct Row {
         QList<int> ids;
         int zip, groupFilters, fileFilters, filterMenus, grpSimType, limits, limitEdge, fileView;
@@ -32,7 +34,14 @@ void MWTavoBase::applyModeEnables(int modeId) {
         {{ModeId::OPENCV_FILE, ModeId::AVGHASH_FILE, ModeId::COLOR_FILE}, 0, -1, -1, 0, 0, 1, 1, 0},
         {{ModeId::OPENCV_GROUP, ModeId::AVGHASH_GROUP, ModeId::COLOR_GROUP}, 1, -1, -1, 0, 1, 1, 1, 1},
         {{ModeId::COLOR_DIR_PLAIN, ModeId::COLOR_DIR_FULL, ModeId::OPENCV_DIR_PLAIN, ModeId::OPENCV_DIR_FULL},
-         0, -1, -1, 0, 0, 1, 1, 1},
+         0,
+         -1,
+         -1,
+         0,
+         0,
+         1,
+         1,
+         1},
         {{ModeId::RE_DIR}, 0, -1, -1, 0, 0, 0, 0, -1},
     };
     const Row *row = nullptr;
@@ -66,7 +75,8 @@ void MWTavoBase::updateMenu() {
     // 2.-3.
     menuEdit->setEnabled(true);
     menuView->setEnabled(true);
-    if (menuTBMatchMode && iMode >= 0 && iMode < lModeCaptions.size()) menuTBMatchMode->setTitle(lModeCaptions.at(iMode));
+    if (menuTBMatchMode && iMode >= 0 && iMode < lModeCaptions.size())
+        menuTBMatchMode->setTitle(lModeCaptions.at(iMode));
     // 4. While a job runs the lock keeps its entries off; they follow at unlock.
     applyModeEnables(currentModeId());
     // 5.
@@ -119,19 +129,20 @@ void MWTavoBase::updateMenu() {
         under->setToolTip(tr("Only under level %1").arg(v));
     };
     const int edgeLv = st->getInt(VIEW_EDGE_FILTER_LEVEL_VAL);
-    levelTexts(actEdgeLevelFilterEqual, actEdgeLevelFilterNotEqual, actEdgeLevelFilterOver, actEdgeLevelFilterUnder,
-               edgeLv);
+    levelTexts(actEdgeLevelFilterEqual, actEdgeLevelFilterNotEqual, actEdgeLevelFilterOver,
+               actEdgeLevelFilterUnder, edgeLv);
     actViewEdgeLevelFilterThreshold->setText(tr("Threshoold ... (%1)").arg(edgeLv));
     actViewEdgeLevelFilterThreshold->setToolTip(tr("Change Threshold from %1 to ...").arg(edgeLv));
     const int limit = st->getInt(VIEW_LIMIT_EDGE);
     menuEdgeLimit->setTitle(limit > 0 ? tr("Edge Num Limit (%1)").arg(limit) : tr("Edge Num Limit (inf)"));
     const int nodeLv = st->getInt(VIEW_NODE_FILTER_LEVEL_VAL);
-    levelTexts(actNodeLevelFilterEqual, actNodeLevelFilterNotEqual, actNodeLevelFilterOver, actNodeLevelFilterUnder,
-               nodeLv);
+    levelTexts(actNodeLevelFilterEqual, actNodeLevelFilterNotEqual, actNodeLevelFilterOver,
+               actNodeLevelFilterUnder, nodeLv);
     actViewNodeLevelFilterThreshold->setText(tr("Threshold ... (%1)").arg(nodeLv));
     actViewNodeLevelFilterThreshold->setToolTip(tr("Change Threshold from %1 to ...").arg(nodeLv));
-    menuThumbSize->setTitle(
-        tr("Thumbnail Size (%1x%2)").arg(st->getInt(VIEW_THUMBNAIL_SIZE_W)).arg(st->getInt(VIEW_THUMBNAIL_SIZE_H)));
+    menuThumbSize->setTitle(tr("Thumbnail Size (%1x%2)")
+                                .arg(st->getInt(VIEW_THUMBNAIL_SIZE_W))
+                                .arg(st->getInt(VIEW_THUMBNAIL_SIZE_H)));
     actOptNNEMax->setText(tr("Num of NE Max ... (%1)").arg(st->getInt(NE_MAX)));
     actOptAppSize->setText(tr("Max App Size [MB] ... (%1)").arg(st->getULongLong(APP_MAX_SIZE) / 1048576));
     actOptCacheAppSize->setText(

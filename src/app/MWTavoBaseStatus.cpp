@@ -58,7 +58,9 @@ void MWTavoBase::slotStatusProgressSetVal(int value) {
     ++nProgRewrites;
 }
 
-void MWTavoBase::slotStatusProgressEnd(QString text) { slotStatusProgressEnd(text, 180000); }
+void MWTavoBase::slotStatusProgressEnd(QString text) {
+    slotStatusProgressEnd(text, 180000);
+}
 
 void MWTavoBase::slotStatusProgressEnd(QString text, int ms) {
     statusBar()->showMessage(text, ms);
@@ -67,9 +69,13 @@ void MWTavoBase::slotStatusProgressEnd(QString text, int ms) {
     lblDataInfo->show();
 }
 
-void MWTavoBase::slotStatusMessage(QString text) { slotStatusMessage(text, 180000); }
+void MWTavoBase::slotStatusMessage(QString text) {
+    slotStatusMessage(text, 180000);
+}
 
-void MWTavoBase::slotStatusMessage(QString text, int ms) { statusBar()->showMessage(text, ms); }
+void MWTavoBase::slotStatusMessage(QString text, int ms) {
+    statusBar()->showMessage(text, ms);
+}
 
 void MWTavoBase::slotCmdFailed(QString message) {
     slotStatusMessage(message, 180000);
@@ -77,16 +83,14 @@ void MWTavoBase::slotCmdFailed(QString message) {
 }
 
 QList<QObject *> MWTavoBase::lockedObjects() const {
-    QList<QObject *> l = {menuMatchMode,       menuFile,          actFileLoad,         actFileSave,
-                          menuFileSaveAs,      actFileSaveAsName, actFileSaveAsComp,   actFileSaveAsUseCache,
-                          actEditReView,       actEditReEdge,     actEditReNode,       actEditReTarget,
-                          actEditBaseDir,      actEditNodeZip,
+    QList<QObject *> l = {menuMatchMode, menuFile, actFileLoad, actFileSave, menuFileSaveAs,
+                          actFileSaveAsName, actFileSaveAsComp, actFileSaveAsUseCache, actEditReView,
+                          actEditReEdge, actEditReNode, actEditReTarget, actEditBaseDir, actEditNodeZip,
                           // Beyond the file menu: everything that starts work on a result or
                           // changes what a running job reads.
-                          actFileAdd,          actFileClear,      actFileClearAll,     actFileClearCache,
-                          actFileClearCacheAll, actSearchConvert, actModeConvert,      actViewSimValLimitHigh,
-                          actViewSimValLimitLow, actViewSimValLimitEdge, actOptDefault, actOptCachePath,
-                          actOptClearDust};
+                          actFileAdd, actFileClear, actFileClearAll, actFileClearCache, actFileClearCacheAll,
+                          actSearchConvert, actModeConvert, actViewSimValLimitHigh, actViewSimValLimitLow,
+                          actViewSimValLimitEdge, actOptDefault, actOptCachePath, actOptClearDust};
     for (QAction *a : lRecentFileActions)
         l << a;
     for (const auto &copy : lLabelledCopies)

@@ -3,23 +3,41 @@
 Frm::Frm(QWidget *parent) : QFrame(parent) {}
 Frm::~Frm() = default;
 
-Data *Frm::getData() { return nullptr; }
+Data *Frm::getData() {
+    return nullptr;
+}
 void Frm::setTableHeader() {}
 void Frm::saveTableState() {}
 void Frm::activateSubWindows() {}
 void Frm::deactivateSubWindows() {}
 
 // Unknown state counts as edited, so that a question is asked rather than data lost.
-bool Frm::slotIsEdit() { return true; }
-QString Frm::slotGetDataPath() { return QString(); }
+bool Frm::slotIsEdit() {
+    return true;
+}
+QString Frm::slotGetDataPath() {
+    return QString();
+}
 void Frm::slotInit() {}
 void Frm::slotClearCache() {}
-bool Frm::slotLoad(QString) { return true; }
-bool Frm::slotLoadAdd(QString) { return true; }
-bool Frm::slotSave(QString, bool) { return true; }
-bool Frm::slotSave(QString) { return true; }
-bool Frm::slotSaveAsComp(QString) { return true; }
-bool Frm::slotSaveAsUseCache(QString) { return true; }
+bool Frm::slotLoad(QString) {
+    return true;
+}
+bool Frm::slotLoadAdd(QString) {
+    return true;
+}
+bool Frm::slotSave(QString, bool) {
+    return true;
+}
+bool Frm::slotSave(QString) {
+    return true;
+}
+bool Frm::slotSaveAsComp(QString) {
+    return true;
+}
+bool Frm::slotSaveAsUseCache(QString) {
+    return true;
+}
 void Frm::slotSearchQuery(QStringList) {}
 void Frm::slotAddTarget(QStringList) {}
 void Frm::slotSelectAll() {}
@@ -30,12 +48,16 @@ void Frm::slotReNode() {}
 void Frm::slotReTarget() {}
 void Frm::slotBaseDir() {}
 void Frm::slotViewResizeRC(bool) {}
-void Frm::slotViewResizeRC() { slotViewResizeRC(false); }
+void Frm::slotViewResizeRC() {
+    slotViewResizeRC(false);
+}
 void Frm::slotViewNodeComp() {}
 void Frm::slotViewNodeName() {}
 void Frm::slotViewThumb(bool) {}
 void Frm::slotViewThumbSize(int, int) {}
-QString Frm::strViewInfo() { return QString(); }
+QString Frm::strViewInfo() {
+    return QString();
+}
 void Frm::slotViewInfo() {}
 void Frm::updateAlwaysDataInfo() {}
 void Frm::slotWindowFileView() {}
