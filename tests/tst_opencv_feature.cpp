@@ -2,6 +2,7 @@
 #include "AuxImage.h"
 #include "FeatureOpenCV.h"
 #include "ImgFeatureOpenCV.h"
+#include "Logger.h"
 #include "OpenCVGroupFeatures.h"
 #include "StarDetector.h"
 #include "TestUtil.h"
@@ -488,6 +489,54 @@ private slots:
         setImageAllocationLimit();
         QVERIFY(QImageReader::allocationLimit() >= 100 * 8);
         QCOMPARE(QImageReader::allocationLimit(), IMAGE_ALLOCATION_LIMIT_MB);
+    }
+
+    void failuresAreLogged() {
+        QTemporaryDir dir;
+        const QString flat = dir.filePath("flat.png");
+        QImage img(64, 64, QImage::Format_RGB32);
+        img.fill(Qt::gray);
+        QVERIFY(img.save(flat));
+        const QString busy = dir.filePath("busy.png");
+        QVERIFY(shapesImage(64, 64, 5).save(busy));
+        const QString log = dir.filePath("log.txt");
+        AppSettings::instance()->setBool(B_LOG, true);
+        Logger::open(log);
+        ImgFeatureOpenCV fast, broken;
+        QVERIFY(fast.setDetector({"fast", "10"}, {}));
+        // A block size of 0 is accepted when the detector is made and refused when it runs.
+        QVERIFY(broken.setDetector({"eigen", "100", "0.01", "1", "0"}, {}));
+        FeatureOpenCV f;
+        QVERIFY(!ImgFeatureOpenCV::getFeature(flat, &fast, &f));
+        QVERIFY(!ImgFeatureOpenCV::getFeature(busy, &broken, &f));
+        QVERIFY(f.isEmpty());
+        Logger::close();
+        AppSettings::instance()->setBool(B_LOG, false);
+        const QStringList lines = QString::fromUtf8(testutil::readFile(log)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines, QStringList({"WARNING  Ignore", "WARNING  " + flat, "ERROR    Failed detect",
+                                     "ERROR    " + busy}));
+    }
+
+    void valuesOpenCVCannotUseAreRefusedOrFail() {
+        // Whatever the list holds, set-up and extraction end without a crash.
+        QTemporaryDir dir;
+        const QString busy = dir.filePath("busy.png");
+        QVERIFY(shapesImage(96, 96, 6).save(busy));
+        const QList<QStringList> lists{{"brisk", "30", "-1"},
+                                       {"orb", "500", "0.5"},
+                                       {"eigen", "10", "0.01", "1", "-3"},
+                                       {"mser", "0", "60", "14400"},
+                                       {"star", "0"},
+                                       {"star", "16", "-5", "0", "0", "-1"},
+                                       {"fast", "-4"}};
+        for (const QStringList &l : lists) {
+            ImgFeatureOpenCV ex;
+            if (!ex.setDetector(l, {})) continue;
+            FeatureOpenCV f;
+            const bool ok = ImgFeatureOpenCV::getFeature(busy, &ex, &f);
+            QCOMPARE(ok, !f.isEmpty());
+            if (ok) QVERIFY(std::fabs(sumOf(f) - 1.0f) < 1e-4f);
+        }
     }
 
     void threadsGetTheSameHistograms() {

@@ -160,7 +160,8 @@ cv::Ptr<cv::Feature2D> ImgFeatureOpenCV::buildDetector(const QStringList &list) 
             const float patternScale = r.nextFloat(1.0f);
             return cv::BRISK::create(thresh, octaves, patternScale);
         }
-    } catch (const cv::Exception &) {
+    } catch (...) {
+        // Values OpenCV refuses (cv::Exception) or cannot size (std::length_error, bad_alloc).
         return {};
     }
     return {};
