@@ -189,7 +189,7 @@ private slots:
     void modeList_data() {
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<bool>("redir");
-        QTest::addColumn<int>("slotOff"); // a slot whose detector is set to -1, or -1
+        QTest::addColumn<QList<int>>("ints"); // setting id, value, ... set before the window is built
         QTest::addColumn<QList<int>>("ids");
         QTest::addColumn<QStringList>("suffixes");
         QTest::addColumn<QString>("stderrText");
@@ -197,41 +197,48 @@ private slots:
                                       "BIN_GROUP", "AVGHASH_GROUP.17", "OPENCV_GROUP.12"};
         const QStringList defSuffixes = {".bf.tavo", ".ah_f.tavo", ".fst_f.tavo",
                                          ".bg.tavo", ".ah_g.tavo", ".fst_g.tavo"};
-        QTest::newRow("defaults") << defaults << false << -1 << QList<int>{1, 20, 13, 17, 21, 19}
+        QTest::newRow("defaults") << defaults << false << QList<int>{} << QList<int>{1, 20, 13, 17, 21, 19}
                                   << defSuffixes << QString();
-        QTest::newRow("categorizer last") << defaults << true << -1 << QList<int>{1, 20, 13, 17, 21, 19, 16}
-                                          << (defSuffixes + QStringList{".ctg"}) << QString();
+        QTest::newRow("categorizer last")
+            << defaults << true << QList<int>{} << QList<int>{1, 20, 13, 17, 21, 19, 16}
+            << (defSuffixes + QStringList{".ctg"}) << QString();
         QTest::newRow("avghash without slot")
-            << QStringList{"BIN_FILE", "AVGHASH_FILE", "BIN_GROUP"} << false << -1 << QList<int>{1, 17}
-            << QStringList{".bf.tavo", ".bg.tavo"}
+            << QStringList{"BIN_FILE", "AVGHASH_FILE", "BIN_GROUP"} << false << QList<int>{}
+            << QList<int>{1, 17} << QStringList{".bf.tavo", ".bg.tavo"}
             << QStringLiteral("ivalid suffux=-1\n modeName=AVGHASH_FILE\n");
         QTest::newRow("opencv slot 40 and -1")
-            << QStringList{"OPENCV_FILE.40", "OPENCV_FILE.-1", "BIN_FILE"} << false << -1 << QList<int>{1}
-            << QStringList{".bf.tavo"} << QString();
-        QTest::newRow("slot x is 0") << QStringList{"OPENCV_FILE.x"} << false << -1 << QList<int>{13}
-                                     << QStringList{".egn_f.tavo"} << QString();
+            << QStringList{"OPENCV_FILE.40", "OPENCV_FILE.-1", "BIN_FILE"} << false << QList<int>{}
+            << QList<int>{1} << QStringList{".bf.tavo"} << QString();
+        QTest::newRow("slot x is 0") << QStringList{"OPENCV_FILE.x"} << false << QList<int>{}
+                                     << QList<int>{13} << QStringList{".egn_f.tavo"} << QString();
         QTest::newRow("bin with slot")
-            << QStringList{"BIN_FILE.3", "BIN_GROUP.39"} << false << -1 << QList<int>{1, 17}
+            << QStringList{"BIN_FILE.3", "BIN_GROUP.39"} << false << QList<int>{} << QList<int>{1, 17}
             << QStringList{".bf.tavo", ".bg.tavo"} << QString();
         QTest::newRow("detector -1 shifts")
-            << QStringList{"BIN_FILE", "OPENCV_FILE.2", "BIN_GROUP"} << false << 2 << QList<int>{1, 17}
+            << QStringList{"BIN_FILE", "OPENCV_FILE.2", "BIN_GROUP"} << false
+            << QList<int>{ACT_MODE_OPENCV0_DETECTOR + 4, -1} << QList<int>{1, 17}
             << QStringList{".bf.tavo", ".bg.tavo"} << QString();
-        QTest::newRow("unknown names") << QStringList{"NON", "FOO", "--", "BIN_GROUP"} << false << -1
-                                       << QList<int>{17} << QStringList{".bg.tavo"} << QString();
+        QTest::newRow("unknown names")
+            << QStringList{"NON", "FOO", "--", "BIN_GROUP"} << false << QList<int>{} << QList<int>{17}
+            << QStringList{".bg.tavo"} << QString();
+        QTest::newRow("model that builds no extractor")
+            << QStringList{"OPENCV_FILE.4", "BIN_FILE"} << false << QList<int>{} << QList<int>{1}
+            << QStringList{".bf.tavo"} << QString();
         QTest::newRow("no caption or suffix in etc")
-            << QStringList{"OPENCV_FILE.4"} << false << -1 << QList<int>{13} << QStringList{".ocv4.tavo"}
-            << QString();
+            << QStringList{"OPENCV_GROUP.20"} << false << QList<int>{ACT_MODE_OPENCV0_DETECTOR + 40, 2}
+            << QList<int>{19} << QStringList{".ocv20.tavo"} << QString();
     }
     void modeList() {
         QFETCH(QStringList, list);
         QFETCH(bool, redir);
-        QFETCH(int, slotOff);
+        QFETCH(QList<int>, ints);
         QFETCH(QList<int>, ids);
         QFETCH(QStringList, suffixes);
         QFETCH(QString, stderrText);
         st()->setStringList(FRM_MODE_LIST, list);
         st()->setBool(FRM_RE_DIRE, redir);
-        if (slotOff >= 0) st()->setInt(ACT_MODE_OPENCV0_DETECTOR + 2 * slotOff, -1);
+        for (int i = 0; i + 1 < ints.size(); i += 2)
+            st()->setInt(ints.at(i), ints.at(i + 1));
         StderrCapture err(tmp.filePath(QStringLiteral("stderr.txt")));
         auto w = makeWindow();
         QCOMPARE(err.text(), stderrText);

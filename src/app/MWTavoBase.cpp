@@ -13,6 +13,7 @@
 #include "Frm.h"
 #include "FrmFactory.h"
 #include "ImgFeatureAvgHash.h"
+#include "ImgFeatureOpenCV.h"
 #include "Logger.h"
 #include "ThreadDataTr.h"
 #include "ModeInfo.h"
@@ -466,8 +467,12 @@ void MWTavoBase::createModes() {
             }
             const int model = st->getInt(ACT_MODE_OPENCV0_DETECTOR + 2 * slot);
             if (model < 0) continue;
+            // The slot's model must build a feature extractor, whether or not the mode has a frame.
             if (avgHash) {
                 ImgFeatureAvgHash probe;
+                if (!probe.setModel(model)) continue;
+            } else {
+                ImgFeatureOpenCV probe;
                 if (!probe.setModel(model)) continue;
             }
             const QStringList etc = st->getStringList(ACT_MODE_OPENCV0_ETC + 2 * slot);
