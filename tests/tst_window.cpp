@@ -773,6 +773,22 @@ private slots:
         QVERIFY(DialogHooks::query() == nullptr);
     }
 
+    // The program's own query list: shown for the query target, deleted at close.
+    void builtInQueryDialog() {
+        DialogHooks::installBuiltIn();
+        st()->setInt(COMP_TYPE, 2);
+        auto w = makeWindow();
+        w->show();
+        QVERIFY(DialogHooks::queryExists());
+        QVERIFY(DialogHooks::query()->isVisible());
+        w->slotSearchTarget(w->actTargetSelf);
+        QVERIFY(!DialogHooks::query()->isVisible());
+        QVERIFY(w->close());
+        QVERIFY(!DialogHooks::queryExists());
+        QVERIFY(!DialogHooks::viewerExists());
+        DialogHooks::install(DialogHooks());
+    }
+
     // ------------------------------------------------------------ updateMenu
 
     void menuTexts_data() {

@@ -1,5 +1,8 @@
 #include "DialogHooks.h"
 
+#include "DlgImageViewer.h"
+#include "DlgQuery.h"
+
 namespace {
 DialogHooks &installed() {
     static DialogHooks h;
@@ -39,4 +42,21 @@ bool DialogHooks::viewerExists() {
 }
 void DialogHooks::viewerDelete() {
     if (installed().deleteViewer) installed().deleteViewer();
+}
+
+void DialogHooks::installBuiltIn() {
+    DialogHooks h;
+    h.queryInstance = [] { return static_cast<QWidget *>(DlgQuery::getInstance()); };
+    h.hasQuery = [] { return DlgQuery::hasInstance(); };
+    h.deleteQuery = [] { DlgQuery::deleteInstance(); };
+    h.removeAllQueryPaths = [] {
+        if (DlgQuery::hasInstance()) DlgQuery::getInstance()->removeAllQueryPath();
+    };
+    h.connectQuerySearch = [](QObject *context, std::function<void(QStringList)> onSearch) {
+        return QObject::connect(DlgQuery::getInstance(), &DlgQuery::sig_search, context, std::move(onSearch));
+    };
+    h.viewerInstance = [] { return static_cast<QWidget *>(DlgImageViewer::getInstance()); };
+    h.hasViewer = [] { return DlgImageViewer::hasInstance(); };
+    h.deleteViewer = [] { DlgImageViewer::deleteInstance(); };
+    install(h);
 }

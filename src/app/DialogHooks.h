@@ -25,6 +25,8 @@ struct DialogHooks {
 
     // The installed set; installing an empty set removes it.
     static void install(const DialogHooks &hooks);
+    // Installs the program's own query list and image viewer.
+    static void installBuiltIn();
     static const DialogHooks &current();
 
     // Safe wrappers: null / false / nothing while the hook is missing.

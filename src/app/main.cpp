@@ -4,6 +4,7 @@
 #include "AuxDust.h"
 #include "AuxFile.h"
 #include "AuxImage.h"
+#include "DialogHooks.h"
 #include "FrmFactory.h"
 #include "Logger.h"
 #include "MWTavoBase.h"
@@ -240,6 +241,7 @@ int main(int argc, char **argv) {
 
     // 17. The main window, with the frames built into the program.
     registerBuiltInFrames();
+    DialogHooks::installBuiltIn();
     int status = 0;
     {
         MWTavoBase window;
