@@ -283,6 +283,29 @@ private slots:
         QCOMPARE(w->centralWidget(), w->lFrms.at(3));
     }
 
+    // The frames built into the program work with the window as it is.
+    void builtInFrames() {
+        FrmFactory::clear();
+        registerBuiltInFrames();
+        st()->setBool(FRM_RE_DIRE, true);
+        auto w = std::make_unique<MWTavoBase>();
+        w->show();
+        QCOMPARE(w->lFrms.size(), 7);
+        int withFrame = 0;
+        for (int i = 0; i < w->lFrms.size(); ++i) {
+            withFrame += w->lFrms.at(i) != nullptr;
+            QCOMPARE(w->lModeActions.at(i)->isEnabled(), w->lFrms.at(i) != nullptr);
+        }
+        QVERIFY(withFrame >= 1);
+        QVERIFY(w->currentFrame());
+        QCOMPARE(w->centralWidget(), w->currentFrame());
+        for (int i = 0; i < w->lFrms.size(); ++i)
+            w->changeMode(i);
+        QVERIFY(w->currentFrame());
+        QVERIFY(w->close());
+        QVERIFY(w->lFrms.isEmpty());
+    }
+
     void noFrameAtAll() {
         withoutFrame = {1, 13, 17, 19, 20, 21, 16};
         ScriptedPrompter p;
