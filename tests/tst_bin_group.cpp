@@ -50,7 +50,7 @@ QSet<QString> edgeSet(DataBinGroup &d, const QString &root) {
 void run(DataBinGroup &d, const QStringList &targets, bool reTarget = false) {
     ThreadBinGroup t(&d, targets, reTarget);
     t.start();
-    QVERIFY(t.wait(20000));
+    QVERIFY(t.wait(120000));
     QVERIFY(t.bOk);
 }
 

@@ -50,7 +50,7 @@ QString runLoad(ThreadBinLoad &t) {
         &t, &ThreadBinLoad::sig_StatusProgressEnd, &t, [&](const QString &m) { msg = m; },
         Qt::DirectConnection);
     t.start();
-    t.wait(10000);
+    if (!t.wait(120000)) return QStringLiteral("hung");
     return msg;
 }
 

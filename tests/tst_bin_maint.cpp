@@ -46,7 +46,7 @@ template <class T> void runThread(T &t, int *deleted = nullptr, int *lastProg = 
     QObject::connect(
         &t, &T::sig_progVal, &t, [&](int v) { prog = v; }, Qt::DirectConnection);
     t.start();
-    QVERIFY(t.wait(20000));
+    QVERIFY(t.wait(120000));
     if (deleted) *deleted = del;
     if (lastProg) *lastProg = prog;
 }

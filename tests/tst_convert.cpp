@@ -216,7 +216,7 @@ protected:
 
 bool runConversion(ThreadDataTr &thr) {
     thr.start();
-    return thr.wait(20000);
+    return thr.wait(120000);
 }
 
 } // namespace

@@ -325,7 +325,7 @@ private slots:
         for (QThread *th : threads)
             th->start();
         for (QThread *th : threads) {
-            QVERIFY(th->wait(20000));
+            QVERIFY(th->wait(120000));
             delete th;
         }
         Logger::close();

@@ -12,6 +12,9 @@
 
 namespace {
 
+// Hang guard of a child tavo run: generous, so that a slow or busy machine never fails a test.
+constexpr int kChildGuardMs = 120000;
+
 struct RunResult {
     int exitCode = -1;
     bool finished = false;
@@ -53,8 +56,8 @@ private:
         p.setWorkingDirectory(tmp.path());
         p.start();
         RunResult r;
-        if (!p.waitForStarted(5000)) return r;
-        if (!p.waitForFinished(8000)) {
+        if (!p.waitForStarted(kChildGuardMs)) return r;
+        if (!p.waitForFinished(kChildGuardMs)) {
             p.kill();
             p.waitForFinished(1000);
             return r;
@@ -236,13 +239,13 @@ private slots:
         p.setProgram(bin);
         p.setArguments({"-ini", iniFile, "-prof", "bf", imgs, "-r", ans, "-o", rep, "-sleepEnd", "1"});
         p.start();
-        QVERIFY(p.waitForStarted(5000));
+        QVERIFY(p.waitForStarted(kChildGuardMs));
         QByteArray out;
-        while (!out.contains("ZZzz..") && p.waitForReadyRead(5000))
+        while (!out.contains("ZZzz..") && p.waitForReadyRead(kChildGuardMs))
             out += p.readAllStandardOutput();
         QVERIFY2(out.contains("ZZzz.."), out.constData());
         QVERIFY(QFile::remove(ans));
-        QVERIFY(p.waitForFinished(8000));
+        QVERIFY(p.waitForFinished(kChildGuardMs));
         out += p.readAllStandardOutput();
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QVERIFY(p.exitCode() != 0);

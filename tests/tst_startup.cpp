@@ -35,8 +35,9 @@ private:
         p.setProcessEnvironment(env);
         p.start();
         RunResult r;
-        if (!p.waitForStarted(5000)) return r;
-        if (!p.waitForFinished(8000)) {
+        // Generous hang guards: a slow or busy machine must not fail the test.
+        if (!p.waitForStarted(120000)) return r;
+        if (!p.waitForFinished(120000)) {
             p.kill();
             p.waitForFinished(1000);
             return r;

@@ -26,8 +26,11 @@
 using StopFlag = std::atomic<bool>;
 
 namespace PipeTiming {
-// Longest time a wait goes without looking at the stop flag.
-constexpr int SLICE_MS = 50;
+// Longest time a wait goes without looking at the stop flag (50 ms). Settable so that a test
+// can tell a wake-up from the end of a slice (a long slice makes the two far apart).
+inline std::atomic<int> sliceMsValue{50};
+inline int sliceMs() { return sliceMsValue.load(std::memory_order_relaxed); }
+inline void setSliceMs(int ms) { sliceMsValue.store(ms < 1 ? 1 : ms); }
 // How long the fan-out step tries one worker before it passes it over.
 constexpr int FANOUT_TRY_MS = 500;
 // How long the spreading step waits on one full worker before it looks at the others again.
@@ -51,7 +54,7 @@ namespace Pipe {
 
 // Acquire one unit, giving up when the stop flag is set. True when acquired.
 inline bool acquireWatching(QSemaphore &sem, const StopFlag &stop) {
-    while (!sem.tryAcquire(1, PipeTiming::SLICE_MS)) {
+    while (!sem.tryAcquire(1, PipeTiming::sliceMs())) {
         if (stop.load()) return false;
     }
     return true;
@@ -99,7 +102,7 @@ int handOnFanOut(const QList<PipeChannel<T> *> &workers, std::atomic<int> &count
     QDeadlineTimer deadline(PipeTiming::FANOUT_TRY_MS);
     for (;;) {
         if (stop.load()) return -1;
-        if (workers[i]->free.tryAcquire(1, PipeTiming::SLICE_MS)) break;
+        if (workers[i]->free.tryAcquire(1, PipeTiming::sliceMs())) break;
         if (deadline.hasExpired()) {
             i = (i + 1) % n;
             deadline.setRemainingTime(PipeTiming::FANOUT_TRY_MS);
@@ -168,7 +171,7 @@ bool consume(QSemaphore &free, QSemaphore &used, LockedQueue<T> &queue, const St
              Done upstreamDone, Process process) {
     for (;;) {
         if (stop.load()) return false;
-        if (used.tryAcquire(1, PipeTiming::SLICE_MS)) {
+        if (used.tryAcquire(1, PipeTiming::sliceMs())) {
             T item;
             if (!queue.tryTakeFirst(item)) {
                 // A producer's end wake-up (its items, if any, were taken already).
@@ -208,7 +211,7 @@ inline bool sleepWatching(int ms, const StopFlag &stop) {
     while (!deadline.hasExpired()) {
         if (stop.load()) return false;
         QThread::msleep(
-            quint64(qMin<qint64>(PipeTiming::SLICE_MS, qMax<qint64>(1, deadline.remainingTime()))));
+            quint64(qMin<qint64>(PipeTiming::sliceMs(), qMax<qint64>(1, deadline.remainingTime()))));
     }
     return !stop.load();
 }

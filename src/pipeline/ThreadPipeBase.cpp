@@ -156,7 +156,7 @@ void ThreadPipeBase::run() {
             }
         }
         if (!busy) break;
-        stages.back()->wait(PipeTiming::SLICE_MS);
+        stages.back()->wait(PipeTiming::sliceMs());
     }
     for (auto &s : stages)
         s->wait();

@@ -119,7 +119,7 @@ void ThreadAvgHashReEdge::produce(PipeChannel<QList<Node *>> &ch) {
 
 void ThreadAvgHashReEdge::consume(PipeChannel<QList<Node *>> &ch) {
     while (ch.status.get() == STAGE_IDLE && !isStopping())
-        QThread::msleep(PipeTiming::SLICE_MS);
+        QThread::msleep(PipeTiming::sliceMs());
     const float limit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
     auto *file = typeid(*data) == typeid(DataAvgHashFile) ? static_cast<DataAvgHashFile *>(data) : nullptr;
     auto *group = typeid(*data) == typeid(DataAvgHashGroup) ? static_cast<DataAvgHashGroup *>(data) : nullptr;

@@ -82,7 +82,7 @@ void ThreadAvgHashReNodeBase::produce(PipeChannel<Node *> &ch) {
 void ThreadAvgHashReNodeBase::consume(PipeChannel<Node *> &ch) {
     StopFlag &stop = *pStop;
     while (ch.status.get() == STAGE_IDLE && !stop.load())
-        QThread::msleep(PipeTiming::SLICE_MS);
+        QThread::msleep(PipeTiming::sliceMs());
     beginConsumer();
     Pipe::consumeSingle(ch, stop, [&](Node *u) {
         if (u && data->hasNode_lock(u, 0)) renode(u);
