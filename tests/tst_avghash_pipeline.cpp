@@ -6,6 +6,7 @@
 #include "ThreadAvgHashFileReNode.h"
 #include "ThreadAvgHashGroupReNode.h"
 #include "ThreadAvgHashReEdge.h"
+#include "TestGraph.h"
 #include "TestUtil.h"
 
 #include <QBuffer>
@@ -18,30 +19,18 @@
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
 
+using testgraph::cellImage;
+using testgraph::edgeSet;
+
 namespace {
 
-// An 8 x 8 grid of grey cells from a seed; brightness moves every cell by shift.
-QImage cellImage(quint32 seed, int side = 64, int shift = 0) {
-    QRandomGenerator rng(seed);
-    QImage img(side, side, QImage::Format_RGB32);
-    QPainter p(&img);
-    const int cell = side / 8;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const int g = qBound(0, (rng.bounded(2) ? 170 : 60) + int(rng.bounded(20)) + shift, 255);
-            p.fillRect(x * cell, y * cell, cell, cell, QColor(g, g, g));
-        }
-    p.end();
-    return img;
-}
 
 QImage resized(const QImage &img, int side) {
     return img.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-template <class T> void runSync(T &t) {
-    t.start();
-    QVERIFY(t.wait(60000));
+template <class T> bool runSync(T &t) {
+    return testgraph::runJob(t);
 }
 
 bool linked(DataAvgHashBase &d, Node *a, Node *b) {
@@ -69,19 +58,6 @@ QImage familyImage(quint32 family, quint32 variant, int flips, int side = 32) {
     return img;
 }
 
-// Edge set as "pathA|pathB|simVal" with the two paths relative to root and sorted.
-QSet<QString> edgeSet(DataAvgHashBase &d, const QString &root) {
-    QSet<QString> out;
-    for (Edge *e : d.edges(1)) {
-        QList<Node *> ends;
-        d.nodesOfEdge(e, ends, 1);
-        if (ends.size() != 2) continue;
-        QString a = ends[0]->path.mid(root.size()), b = ends[1]->path.mid(root.size());
-        if (b < a) std::swap(a, b);
-        out.insert(a + "|" + b + "|" + QString::fromLatin1(e->simVal));
-    }
-    return out;
-}
 
 QMap<QString, qint32> idsByPath(Data &d, const QString &root) {
     QMap<QString, qint32> m;
@@ -133,7 +109,7 @@ private slots:
         d.setImgFeature(new ImgFeatureAvgHash);
         ThreadAvgHashFile t(&d, {root}, false);
         QSignalSpy newEdges(&t, &ThreadAvgHashFile::sig_newEdge);
-        runSync(t);
+        QVERIFY(runSync(t));
         QVERIFY(t.bOk);
         // The undecodable file gets no node; the text file is never looked at.
         QCOMPARE(d.nodeCount(1), 4);
@@ -154,7 +130,7 @@ private slots:
 
         // A second run over the same targets adds nothing.
         ThreadAvgHashFile again(&d, {root}, false);
-        runSync(again);
+        QVERIFY(runSync(again));
         QCOMPARE(d.nodeCount(1), 4);
         QCOMPARE(d.edgeCount(1), newEdges.count());
         d.clear();
@@ -172,7 +148,7 @@ private slots:
         d.setImgFeature(new ImgFeatureAvgHash);
         {
             ThreadAvgHashFile t(&d, {root}, false);
-            runSync(t);
+            QVERIFY(runSync(t));
         }
         Node *x = d.nodeOfPath(root + "/x.png", 1);
         Node *y = d.nodeOfPath(root + "/y.png", 1);
@@ -183,7 +159,7 @@ private slots:
         QVERIFY(cellImage(6, 64, 20).save(root + "/y.png"));
         ThreadAvgHashFile t(&d, {root}, true);
         QSignalSpy views(&t, &ThreadAvgHashFile::sig_updateEdgeView);
-        runSync(t);
+        QVERIFY(runSync(t));
         QVERIFY(!linked(d, x, y));
         QVERIFY(linked(d, y, z));
         QCOMPARE(views.count(), 1);
@@ -200,14 +176,14 @@ private slots:
         d.setImgFeature(new ImgFeatureAvgHash);
         {
             ThreadAvgHashFile t(&d, {root + "/one"}, false);
-            runSync(t);
+            QVERIFY(runSync(t));
         }
         QCOMPARE(d.nodeCount(1), 1);
         QVERIFY(QFile::remove(root + "/one/p.png"));
         QVERIFY(cellImage(9).save(root + "/two/q.png"));
         ThreadAvgHashFile t(&d, {root + "/two"}, false);
         QSignalSpy deleted(&t, &ThreadAvgHashFile::sig_deleteNode);
-        runSync(t);
+        QVERIFY(runSync(t));
         QCOMPARE(deleted.count(), 1);
         QCOMPARE(d.nodeCount(1), 1);
         QCOMPARE(d.edgeCount(0), 0);
@@ -245,7 +221,7 @@ private slots:
         DataAvgHashGroup d;
         d.setImgFeature(new ImgFeatureAvgHash);
         ThreadAvgHashGroup t(&d, {root}, false);
-        runSync(t);
+        QVERIFY(runSync(t));
         QVERIFY(t.bOk);
         Node *A = d.nodeOfPath(root + "/A", 1);
         Node *B = d.nodeOfPath(root + "/B/sub", 1);
@@ -264,7 +240,7 @@ private slots:
         d.edgeBetween_lock(A, Z)->simVal = "0.00/0.00/0.00";
         QVERIFY(d.deleteEdgeUnlessRaised_lock(A, B));
         ThreadAvgHashReEdge re(&d, {}, 0);
-        runSync(re);
+        QVERIFY(runSync(re));
         QCOMPARE(d.edgeBetween_lock(A, Z)->simVal, az);
         QVERIFY(linked(d, A, B));
         QCOMPARE(d.edgeBetween_lock(A, B)->simVal, QByteArray("1.00/1.00/1.00"));
@@ -284,7 +260,7 @@ private slots:
         d.setImgFeature(new ImgFeatureAvgHash);
         {
             ThreadAvgHashFile t(&d, {root}, false);
-            runSync(t);
+            QVERIFY(runSync(t));
         }
         Node *x = d.nodeOfPath(root + "/x.png", 1);
         Node *y = d.nodeOfPath(root + "/y.png", 1);
@@ -299,7 +275,7 @@ private slots:
             // Without repair only the vanished file is dropped.
             ThreadAvgHashFileReNode t(&d, {}, 0, false);
             QSignalSpy deleted(&t, &ThreadAvgHashFileReNode::sig_deleteNode);
-            runSync(t);
+            QVERIFY(runSync(t));
             QCOMPARE(deleted.count(), 1);
             QCOMPARE(deleted.at(0).at(0).value<Node *>(), x);
             QVERIFY(!linked(d, y, z));
@@ -308,7 +284,7 @@ private slots:
         ThreadAvgHashFileReNode t(&d, {}, 0, true);
         QSignalSpy deleted(&t, &ThreadAvgHashFileReNode::sig_deleteNode);
         QSignalSpy added(&t, &ThreadAvgHashFileReNode::sig_newEdge);
-        runSync(t);
+        QVERIFY(runSync(t));
         // y was re-hashed: reported, re-entered, linked to z; w keeps its old hash.
         QCOMPARE(deleted.count(), 1);
         QCOMPARE(deleted.at(0).at(0).value<Node *>(), y);
@@ -331,7 +307,7 @@ private slots:
         d.setImgFeature(new ImgFeatureAvgHash);
         {
             ThreadAvgHashFile t(&d, {root}, false);
-            runSync(t);
+            QVERIFY(runSync(t));
         }
         QCOMPARE(d.edgeCount(1), 6);
         Node *a0 = d.nodeOfPath(root + "/a0.png", 1);
@@ -342,7 +318,7 @@ private slots:
         QVERIFY(d.deleteEdgeUnlessRaised_lock(a1, b1));
         ThreadAvgHashReEdge t(&d, {}, 0);
         QSignalSpy added(&t, &ThreadAvgHashReEdge::sig_newEdge);
-        runSync(t);
+        QVERIFY(runSync(t));
         QCOMPARE(d.edgeBetween_lock(a0, b0)->simVal, QByteArray("1.00"));
         QVERIFY(linked(d, a1, b1));
         QCOMPARE(added.count(), 1);
@@ -352,7 +328,7 @@ private slots:
         const int skipAll = d.edgeCount(0) + d.treeBucketCount();
         ThreadAvgHashReEdge none(&d, {}, skipAll);
         QSignalSpy added2(&none, &ThreadAvgHashReEdge::sig_newEdge);
-        runSync(none);
+        QVERIFY(runSync(none));
         QCOMPARE(added2.count(), 0);
         QCOMPARE(none.iprog, skipAll + 1); // the end marker counts
 
@@ -364,7 +340,7 @@ private slots:
         QVERIFY(QFile::remove(root + "/b2.png"));
         ThreadAvgHashReEdge gone(&d, {e2}, 0);
         QSignalSpy deleted(&gone, &ThreadAvgHashReEdge::sig_deleteNode);
-        runSync(gone);
+        QVERIFY(runSync(gone));
         QCOMPARE(deleted.count(), 1);
         QCOMPARE(deleted.at(0).at(0).value<Node *>(), b2);
         QVERIFY(!d.hasNode_lock(b2, 0));
@@ -388,7 +364,7 @@ private slots:
         d.setImgFeature(new ImgFeatureAvgHash);
         {
             ThreadAvgHashGroup t(&d, {root}, false);
-            runSync(t);
+            QVERIFY(runSync(t));
         }
         Node *A = d.nodeOfPath(root + "/A", 1);
         Node *B = d.nodeOfPath(root + "/B", 1);
@@ -396,7 +372,7 @@ private slots:
         QVERIFY(QFile::rename(root + "/A/1.png", root + "/A/9.png"));
         ThreadAvgHashGroupReNode t(&d, {}, 0, true);
         QSignalSpy deleted(&t, &ThreadAvgHashGroupReNode::sig_deleteNode);
-        runSync(t);
+        QVERIFY(runSync(t));
         QCOMPARE(deleted.count(), 0);
         NodeAvgHashGroup copy;
         d.copyNode(A, &copy);
@@ -407,7 +383,7 @@ private slots:
             QVERIFY(QFile::remove(root + "/B/" + f));
         ThreadAvgHashGroupReNode t2(&d, {}, 0, true);
         QSignalSpy deleted2(&t2, &ThreadAvgHashGroupReNode::sig_deleteNode);
-        runSync(t2);
+        QVERIFY(runSync(t2));
         QCOMPARE(deleted2.count(), 1);
         QVERIFY(!d.hasNode_lock(B, 0));
         QVERIFY(!linked(d, A, B));
@@ -444,7 +420,7 @@ private slots:
             DataAvgHashFile d;
             d.setImgFeature(new ImgFeatureAvgHash);
             ThreadAvgHashFile t(&d, {root}, false);
-            runSync(t);
+            QVERIFY(runSync(t));
             QVERIFY(t.bOk);
             QCOMPARE(d.nodeCount(1), nImages);
             if (workers == 1)
@@ -458,7 +434,7 @@ private slots:
             DataAvgHashGroup g;
             g.setImgFeature(new ImgFeatureAvgHash);
             ThreadAvgHashGroup tg(&g, {root}, false);
-            runSync(tg);
+            QVERIFY(runSync(tg));
             QVERIFY(tg.bOk);
             QCOMPARE(g.nodeCount(1), 9);
             groupEdges << edgeSet(g, root);
@@ -502,13 +478,13 @@ private slots:
         d.setImgFeature(new ImgFeatureAvgHash);
         {
             ThreadAvgHashGroup first(&d, {root}, false);
-            runSync(first);
+            QVERIFY(runSync(first));
             QCOMPARE(first.iprogMax, 4);
             QCOMPARE(first.iprog, first.iprogMax);
         }
         ThreadAvgHashGroup again(&d, {root}, false);
         QSignalSpy values(&again, &ThreadAvgHashGroup::sig_progVal);
-        runSync(again);
+        QVERIFY(runSync(again));
         setWorkers(1);
         QVERIFY(again.bOk);
         QCOMPARE(d.nodeCount(1), 4);
@@ -534,7 +510,7 @@ private slots:
         QObject::connect(
             &t, &ThreadAvgHashFile::sig_newEdge, &t, [](Edge *) { ThreadAvgHashFile::slotStop(); },
             Qt::DirectConnection);
-        runSync(t);
+        QVERIFY(runSync(t));
         setWorkers(1);
         QVERIFY(d.nodeCount(1) > 1);
         QVERIFY(d.edgeCount(1) >= 1);

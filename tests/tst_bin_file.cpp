@@ -3,6 +3,7 @@
 #include "AuxFile.h"
 #include "AuxHash.h"
 #include "DataBinFile.h"
+#include "TestGraph.h"
 #include "TestUtil.h"
 #include "ThreadBinFile.h"
 
@@ -13,35 +14,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using testgraph::bytesOf;
+using testgraph::edgeSet;
 using testutil::writeFile;
 
 namespace {
 
-QByteArray bytesOf(int seed, int size = 300) {
-    QByteArray b(size, '\0');
-    quint32 x = quint32(seed) * 2654435761u + 1;
-    for (int i = 0; i < size; ++i) {
-        x = x * 1103515245u + 12345u;
-        b[i] = char(x >> 16);
-    }
-    return b;
-}
 
-// Edge set as "pathA|pathB|key" with the two paths sorted.
-QSet<QString> edgeSet(DataBinFile &d, const QString &root) {
-    QSet<QString> out;
-    for (Edge *e : d.edges(1)) {
-        QList<Node *> ends;
-        d.nodesOfEdge(e, ends, 1);
-        if (ends.size() != 2) continue;
-        QString a = ends[0]->path.mid(root.size()), b = ends[1]->path.mid(root.size());
-        if (b < a) std::swap(a, b);
-        out.insert(a + "|" + b + "|" + QString::fromLatin1(e->simVal));
-    }
-    return out;
-}
 
-void runPipeline(Data *d, const QStringList &targets, bool reTarget, int *newEdges = nullptr,
+bool runPipeline(Data *d, const QStringList &targets, bool reTarget, int *newEdges = nullptr,
                  int *deleted = nullptr) {
     ThreadBinFile t(d, targets, reTarget);
     std::atomic<int> ne{0}, del{0};
@@ -49,12 +30,10 @@ void runPipeline(Data *d, const QStringList &targets, bool reTarget, int *newEdg
         &t, &ThreadBinFile::sig_newEdge, &t, [&](Edge *) { ++ne; }, Qt::DirectConnection);
     QObject::connect(
         &t, &ThreadBinFile::sig_deleteNode, &t, [&](Node *) { ++del; }, Qt::DirectConnection);
-    t.start();
-    QVERIFY(t.wait(120000));
-    QVERIFY(t.bOk);
-    QCOMPARE(t.stopReason, 0);
+    if (!testgraph::runJob(t) || !t.bOk || t.stopReason != 0) return false;
     if (newEdges) *newEdges = ne;
     if (deleted) *deleted = del;
+    return true;
 }
 
 void setWorkers(int n) {
@@ -98,7 +77,7 @@ private slots:
         QVERIFY(writeFile(r + "/" + nameB, bytesOf(sameBytes ? 1 : 2)));
         DataBinFile d;
         int ne = -1;
-        runPipeline(&d, {r}, false, &ne);
+        QVERIFY(runPipeline(&d, {r}, false, &ne));
         QCOMPARE(d.nodeCount(1), 2);
         const QSet<QString> edges = edgeSet(d, r);
         if (key.isEmpty()) {
@@ -191,7 +170,7 @@ private slots:
         for (int workers : {1, 3, 1, 3}) {
             setWorkers(workers);
             DataBinFile d;
-            runPipeline(&d, {r}, false);
+            QVERIFY(runPipeline(&d, {r}, false));
             QCOMPARE(d.nodeCount(1), 48);
             results << edgeSet(d, r);
         }
@@ -328,9 +307,9 @@ private slots:
         writeFile(r + "/b/1.jpg", bytesOf(1));
         DataBinFile d;
         int ne = 0;
-        runPipeline(&d, {r}, false, &ne);
+        QVERIFY(runPipeline(&d, {r}, false, &ne));
         QCOMPARE(ne, 1);
-        runPipeline(&d, {r + "/a"}, false, &ne);
+        QVERIFY(runPipeline(&d, {r + "/a"}, false, &ne));
         QCOMPARE(ne, 0);
         QCOMPARE(d.nodeCount(1), 2);
         QCOMPARE(d.edgeCount(1), 1);
@@ -346,17 +325,17 @@ private slots:
         writeFile(r + "/b/1.jpg", bytesOf(1));
         writeFile(r + "/c/2.jpg", bytesOf(2));
         DataBinFile d;
-        runPipeline(&d, {r}, false);
+        QVERIFY(runPipeline(&d, {r}, false));
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a/1.jpg|/b/1.jpg|1:1"}));
         writeFile(r + "/b/1.jpg", bytesOf(2)); // b now equals c
         int ne = 0, del = 0;
-        runPipeline(&d, {r}, true, &ne, &del);
+        QVERIFY(runPipeline(&d, {r}, true, &ne, &del));
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/b/1.jpg|/c/2.jpg|1:0"}));
         QCOMPARE(ne, 1);
         // c vanishes; b changes back to c's content: c is met as a candidate and dropped
         QVERIFY(QFile::remove(r + "/c/2.jpg"));
         writeFile(r + "/a/1.jpg", bytesOf(2));
-        runPipeline(&d, {r}, true, &ne, &del);
+        QVERIFY(runPipeline(&d, {r}, true, &ne, &del));
         QCOMPARE(del, 1);
         QVERIFY(!d.nodeOfPath(r + "/c/2.jpg", 1));
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a/1.jpg|/b/1.jpg|1:1"}));
@@ -405,7 +384,7 @@ private slots:
         AppSettings::instance()->setString(DUST_PATH, r + "/dust");
         QDir().mkpath(r + "/dust");
         DataBinFile d;
-        runPipeline(&d, {r + "/a", r + "/b"}, false);
+        QVERIFY(runPipeline(&d, {r + "/a", r + "/b"}, false));
         NodeBinFile *a = d.nodeOfPath(r + "/a/x.jpg", 1);
         QVERIFY(a);
         // rename onto a taken name gets a free numbered name; keys follow the name

@@ -5,6 +5,7 @@
 #include "AuxZip.h"
 #include "DataBinGroup.h"
 #include "GroupMd5List.h"
+#include "TestGraph.h"
 #include "TestUtil.h"
 #include "ThreadBinGroup.h"
 
@@ -12,19 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using testgraph::bytesOf;
+using testgraph::edgeSet;
 using testutil::writeFile;
 
 namespace {
 
-QByteArray bytesOf(int seed) {
-    QByteArray b(200, '\0');
-    quint32 x = quint32(seed) * 2654435761u + 3;
-    for (int i = 0; i < b.size(); ++i) {
-        x = x * 1103515245u + 12345u;
-        b[i] = char(x >> 16);
-    }
-    return b;
-}
 
 // "name=seed,name=seed" into a folder
 void fill(const QString &dir, const QString &list) {
@@ -34,24 +28,10 @@ void fill(const QString &dir, const QString &list) {
     }
 }
 
-QSet<QString> edgeSet(DataBinGroup &d, const QString &root) {
-    QSet<QString> out;
-    for (Edge *e : d.edges(1)) {
-        QList<Node *> ends;
-        d.nodesOfEdge(e, ends, 1);
-        if (ends.size() != 2) continue;
-        QString a = ends[0]->path.mid(root.size()), b = ends[1]->path.mid(root.size());
-        if (b < a) std::swap(a, b);
-        out.insert(a + "|" + b + "|" + QString::fromLatin1(e->simVal));
-    }
-    return out;
-}
 
-void run(DataBinGroup &d, const QStringList &targets, bool reTarget = false) {
+bool run(DataBinGroup &d, const QStringList &targets, bool reTarget = false) {
     ThreadBinGroup t(&d, targets, reTarget);
-    t.start();
-    QVERIFY(t.wait(120000));
-    QVERIFY(t.bOk);
+    return testgraph::runJob(t) && t.bOk;
 }
 
 } // namespace
@@ -141,7 +121,7 @@ private slots:
         fill(r + "/" + b.section(':', 0, 0), b.section(':', 1));
         DataBinGroup d;
         AppSettings::instance()->setInt(GRP_SIM_TYPE_DEF, 3);
-        run(d, {r});
+        QVERIFY(run(d, {r}));
         QCOMPARE(d.nodeCount(1), 2);
         const QString pa = "/" + a.section(':', 0, 0), pb = "/" + b.section(':', 0, 0);
         if (key.isEmpty())
@@ -194,7 +174,7 @@ private slots:
         QString zip = r + "/arch/pics.zip";
         QVERIFY(zipDir(r + "/src/pics", zip));
         DataBinGroup d;
-        run(d, {r});
+        QVERIFY(run(d, {r}));
         QCOMPARE(d.nodeCount(1), 2);
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/arch/pics.zip|/src/pics|1:1:0"}));
         NodeBinGroup *z = d.nodeOfPath(zip, 1);
@@ -215,7 +195,7 @@ private slots:
             AppSettings::instance()->setInt(GRP_SIM_TYPE, type);
             AppSettings::instance()->setInt(GRP_SIM_TYPE_DEF, type);
             DataBinGroup d;
-            run(d, {r});
+            QVERIFY(run(d, {r}));
             QCOMPARE(edgeSet(d, r), (QSet<QString>{"/arch/pics.zip|/src/pics|1:1:0"}));
             NodeBinGroup *z = d.nodeOfPath(zip, 1);
             QVERIFY(z);
@@ -231,7 +211,7 @@ private slots:
         fill(r + "/b", "1.jpg=1,sub/2.jpg=2");
         fill(r + "/c", "9.jpg=9");
         DataBinGroup d;
-        run(d, {r});
+        QVERIFY(run(d, {r}));
         NodeBinGroup *a = d.nodeOfPath(r + "/a", 1);
         QVERIFY(a);
         QCOMPARE(a->lFileName, (QStringList{"1.jpg", "sub/2.jpg"}));
@@ -240,7 +220,7 @@ private slots:
         QVERIFY(QFile::remove(r + "/b/1.jpg"));
         QVERIFY(QFile::remove(r + "/b/sub/2.jpg"));
         fill(r + "/b", "9.jpg=9");
-        run(d, {r}, true);
+        QVERIFY(run(d, {r}, true));
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/b|/c|1:1:0"}));
     }
 
@@ -256,7 +236,7 @@ private slots:
             AppSettings::instance()->setBool(WEK, w > 1);
             AppSettings::instance()->setInt(N_THREAD, w);
             DataBinGroup d;
-            run(d, {r});
+            QVERIFY(run(d, {r}));
             res << edgeSet(d, r);
         }
         QVERIFY(!res[0].isEmpty());
@@ -275,7 +255,7 @@ private slots:
         AppSettings::instance()->setString(DUST_PATH, r + "/dust");
         QDir().mkpath(r + "/dust");
         DataBinGroup d;
-        run(d, {r});
+        QVERIFY(run(d, {r}));
         NodeBinGroup *g = d.nodeOfPath(r + "/p/a", 1);
         QVERIFY(g);
         const QSet<QString> before = edgeSet(d, r);
@@ -339,7 +319,7 @@ private slots:
         fill(r + "/p/b", "c.jpg=3");
         fill(r + "/p/c", "a.jpg=1,d.jpg=4");
         DataBinGroup d;
-        run(d, {r + "/p"});
+        QVERIFY(run(d, {r + "/p"}));
         NodeBinGroup *a = d.nodeOfPath(r + "/p/a", 1);
         NodeBinGroup *b = d.nodeOfPath(r + "/p/b", 1);
         NodeBinGroup *c = d.nodeOfPath(r + "/p/c", 1);
@@ -393,7 +373,7 @@ private slots:
         fill(r + "/p/a", "a.jpg=1,b.jpg=2");
         fill(r + "/p/b", "a.jpg=1,b.jpg=2");
         DataBinGroup d;
-        run(d, {r});
+        QVERIFY(run(d, {r}));
         NodeBinGroup *g = d.nodeOfPath(r + "/p/a", 1);
         QVERIFY(g);
         const QStringList names = g->lFileName;
@@ -415,7 +395,7 @@ private slots:
         AppSettings::instance()->setString(DUST_PATH, r + "/dust");
         QDir().mkpath(r + "/dust");
         DataBinGroup d;
-        run(d, {r + "/p"});
+        QVERIFY(run(d, {r + "/p"}));
         NodeBinGroup *a = d.nodeOfPath(r + "/p/a", 1);
         QString np = r + "/p/c"; // taken: a free numbered name
         QVERIFY(d.renameGroupPath(a, np));

@@ -2,6 +2,7 @@
 #include "AppSettings.h"
 #include "DataBinFile.h"
 #include "DataBinGroup.h"
+#include "TestGraph.h"
 #include "TestUtil.h"
 #include "ThreadBinFile.h"
 #include "ThreadBinGroup.h"
@@ -12,43 +13,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using testgraph::bytesOf;
+using testgraph::edgeSet;
 using testutil::writeFile;
 
 namespace {
 
-QByteArray bytesOf(int seed) {
-    QByteArray b(256, '\0');
-    quint32 x = quint32(seed) * 2654435761u + 5;
-    for (int i = 0; i < b.size(); ++i) {
-        x = x * 1103515245u + 12345u;
-        b[i] = char(x >> 16);
-    }
-    return b;
-}
 
-QSet<QString> edgeSet(Data &d, const QString &root) {
-    QSet<QString> out;
-    for (Edge *e : d.edges(1)) {
-        QList<Node *> ends;
-        d.nodesOfEdge(e, ends, 1);
-        if (ends.size() != 2) continue;
-        QString a = ends[0]->path.mid(root.size()), b = ends[1]->path.mid(root.size());
-        if (b < a) std::swap(a, b);
-        out.insert(a + "|" + b + "|" + QString::fromLatin1(e->simVal));
-    }
-    return out;
-}
 
-template <class T> void runThread(T &t, int *deleted = nullptr, int *lastProg = nullptr) {
+template <class T> bool runThread(T &t, int *deleted = nullptr, int *lastProg = nullptr) {
     std::atomic<int> del{0}, prog{-1};
     QObject::connect(
         &t, &T::sig_deleteNode, &t, [&](Node *) { ++del; }, Qt::DirectConnection);
     QObject::connect(
         &t, &T::sig_progVal, &t, [&](int v) { prog = v; }, Qt::DirectConnection);
-    t.start();
-    QVERIFY(t.wait(120000));
+    if (!testgraph::runJob(t)) return false;
     if (deleted) *deleted = del;
     if (lastProg) *lastProg = prog;
+    return true;
 }
 
 } // namespace
@@ -72,14 +54,14 @@ private slots:
         DataBinFile d;
         {
             ThreadBinFile t(&d, {r}, false);
-            runThread(t);
+            QVERIFY(runThread(t));
         }
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a/1.jpg|/b/1.jpg|1:1"}));
         // repair off and nothing changed: progress only, every node one step
         {
             ThreadBinFileReNode t(&d, {}, 0, false);
             int del = -1, prog = -1;
-            runThread(t, &del, &prog);
+            QVERIFY(runThread(t, &del, &prog));
             QCOMPARE(del, 0);
             QCOMPARE(prog, 4);
         }
@@ -89,7 +71,7 @@ private slots:
         {
             ThreadBinFileReNode t(&d, {}, 0, true);
             int del = -1;
-            runThread(t, &del);
+            QVERIFY(runThread(t, &del));
             QVERIFY(del >= 2); // the vanished node and the changed one (re-entered)
         }
         QCOMPARE(d.nodeCount(1), 3);
@@ -100,7 +82,7 @@ private slots:
         {
             ThreadBinFileReNode t(&d, {}, 3, false);
             int prog = -1;
-            runThread(t, nullptr, &prog);
+            QVERIFY(runThread(t, nullptr, &prog));
             QCOMPARE(prog, 4);
         }
     }
@@ -118,7 +100,7 @@ private slots:
         DataBinFile d;
         {
             ThreadBinFile t(&d, {r + "/a", r + "/b", r + "/c"}, false);
-            runThread(t);
+            QVERIFY(runThread(t));
         }
         NodeBinFile *a = d.nodeOfPath(r + "/a/1.jpg", 1);
         NodeBinFile *c = d.nodeOfPath(r + "/c/2.jpg", 1);
@@ -130,7 +112,7 @@ private slots:
         {
             ThreadBinFileReNode t(&d, {a, c}, 0, true);
             int del = -1, prog = -1;
-            runThread(t, &del, &prog);
+            QVERIFY(runThread(t, &del, &prog));
             QCOMPARE(del, 2); // the gone node, and c leaving under its old digest
             QCOMPARE(prog, 2);
         }
@@ -138,7 +120,7 @@ private slots:
         {
             ThreadBinFileReNode t(&d, {c}, 5, true);
             int del = -1, prog = -1;
-            runThread(t, &del, &prog);
+            QVERIFY(runThread(t, &del, &prog));
             QCOMPARE(del, 0);
             QCOMPARE(prog, 6); // the skip count, then the end marker
         }
@@ -153,7 +135,7 @@ private slots:
         DataBinFile d;
         {
             ThreadBinFile t(&d, {r}, false);
-            runThread(t);
+            QVERIFY(runThread(t));
         }
         const QSet<QString> full = edgeSet(d, r);
         QCOMPARE(full.size(), 2);
@@ -167,7 +149,7 @@ private slots:
         {
             ThreadBinReEdge t(&d, {}, 0);
             int prog = -1;
-            runThread(t, nullptr, &prog);
+            QVERIFY(runThread(t, nullptr, &prog));
             QCOMPARE(prog, 3); // one step per digest
         }
         QCOMPARE(edgeSet(d, r), full);
@@ -175,7 +157,7 @@ private slots:
         {
             ThreadBinReEdge t(&d, {}, 0);
             int del = -1;
-            runThread(t, &del);
+            QVERIFY(runThread(t, &del));
             QCOMPARE(del, 1);
         }
         QCOMPARE(d.nodeCount(1), 4);
@@ -191,7 +173,7 @@ private slots:
         DataBinGroup d;
         {
             ThreadBinGroup t(&d, {r}, false);
-            runThread(t);
+            QVERIFY(runThread(t));
         }
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a|/b|1:1:0"}));
         for (Edge *e : d.edges(1)) {
@@ -201,7 +183,7 @@ private slots:
         }
         {
             ThreadBinReEdge t(&d, {}, 0);
-            runThread(t);
+            QVERIFY(runThread(t));
         }
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a|/b|1:1:0"}));
         // group c gets a's content; group b is emptied on disk
@@ -210,7 +192,7 @@ private slots:
         {
             ThreadBinGroupReNode t(&d, {}, 0, true);
             int del = -1;
-            runThread(t, &del);
+            QVERIFY(runThread(t, &del));
             QCOMPARE(del, 1);
         }
         QVERIFY(!d.nodeOfPath(r + "/b", 1));
