@@ -254,7 +254,54 @@ void Data::addEdge(Node *a, Node *b, Edge *edge, int side) {
         mNEq.insert(b, edge);
         bsEqSorted = false;
     }
+    if (side == 1 || side == 2) edgeEnds.insert(edge, a < b ? qMakePair(a, b) : qMakePair(b, a));
     nEdgeMem += edge->memSize();
+}
+
+QList<Node *> Data::endNodesIn(int side, Edge *edge) {
+    const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
+    auto it = edgeEnds.constFind(edge);
+    if (it != edgeEnds.cend()) {
+        Node *a = it.value().first, *b = it.value().second;
+        if (a != b && map.contains(a, edge) && map.contains(b, edge)) return {a, b};
+    }
+    QList<Node *> ends;
+    for (auto m = map.cbegin(); m != map.cend(); ++m) {
+        if (m.value() != edge) continue;
+        if (ends.isEmpty() || ends.last() != m.key()) ends.append(m.key());
+    }
+    if (ends.size() == 2) edgeEnds.insert(edge, qMakePair(ends[0], ends[1]));
+    return ends;
+}
+
+bool Data::endsOrUnlinkBrokenIn(int side, Edge *edge, QList<Node *> &out) {
+    out.clear();
+    if (side != 1 && side != 2) return false;
+    const QList<Node *> ends = endNodesIn(side, edge);
+    if (ends.size() == 2) {
+        out = ends;
+        return true;
+    }
+    QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
+    for (Node *n : ends)
+        map.remove(n, edge);
+    (side == 2 ? sEq : sEs).removeAll(edge);
+    edgeEnds.remove(edge);
+    return false;
+}
+
+void Data::unlinkEdgeIn(Edge *edge, int side) {
+    QMutexLocker lock(&mutex);
+    QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
+    for (Node *n : endNodesIn(side, edge))
+        map.remove(n, edge);
+    (side == 2 ? sEq : sEs).removeOne(edge);
+    if (side == 2)
+        bsEqSorted = false;
+    else
+        bsEsSorted = false;
+    nEdgeMem -= edge->memSize();
+    edgeEnds.remove(edge);
 }
 
 QList<Edge *> Data::edges(int side) {
@@ -275,6 +322,14 @@ void Data::nodesOfEdge(Edge *edge, QList<Node *> &out, int side) {
     QMutexLocker lock(&mutex);
     out.clear();
     const QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
+    auto known = edgeEnds.constFind(edge);
+    if (known != edgeEnds.cend() && (side == 1 || side == 2)) {
+        Node *a = known.value().first, *b = known.value().second;
+        if (a != b && map.contains(a, edge) && map.contains(b, edge)) {
+            out = {a, b};
+            return;
+        }
+    }
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         if (it.value() == edge) out.append(it.key());
 }

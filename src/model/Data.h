@@ -5,9 +5,11 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMultiMap>
+#include <QPair>
 #include <QRecursiveMutex>
 #include <QString>
 
@@ -144,6 +146,20 @@ public:
     static void sortEdgeList(QList<Edge *> &list);
 
 protected:
+    // Edge -> its two end nodes, kept by addEdge and unlinkEdgeIn, so that the ends of an edge
+    // are found without a scan of its side's map. An entry is trusted only while that map still
+    // links both ends to the edge (readers fill the maps directly); otherwise endNodesIn scans
+    // once and records what it found.
+    QHash<Edge *, QPair<Node *, Node *>> edgeEnds;
+    // The distinct end nodes of an edge of side 1 or 2, in key order. Mutex held.
+    QList<Node *> endNodesIn(int side, Edge *edge);
+    // The two ends of an edge of side 1 or 2 into out (true); an edge without exactly two ends
+    // is broken: it is unlinked so that it is not met again (not deleted: a caller may hold it),
+    // and out is left empty. Mutex held.
+    bool endsOrUnlinkBrokenIn(int side, Edge *edge, QList<Node *> &out);
+    // Takes the edge out of its side (map, list, end index, edge memory); it is not freed.
+    void unlinkEdgeIn(Edge *edge, int side);
+
     // Unlocked forms for callers that hold the mutex.
     bool hasNodeIn(Node *node, int side) const;
     bool hasEdgeIn(Edge *edge, int side) const;

@@ -120,45 +120,6 @@ int DataAvgHashBase::sideForEdgeFast(Node *a, Node *b) {
 
 // ---- edges ----------------------------------------------------------------------------------
 
-void DataAvgHashBase::addEdge(Node *a, Node *b, Edge *edge, int side) {
-    if (!edge) return;
-    QMutexLocker dl(&mutex);
-    Data::addEdge(a, b, edge, side);
-    if (side == 1 || side == 2) edgeEnds.insert(edge, a < b ? qMakePair(a, b) : qMakePair(b, a));
-}
-
-QList<Node *> DataAvgHashBase::endNodesIn(int side, Edge *edge) {
-    const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
-    auto it = edgeEnds.constFind(edge);
-    if (it != edgeEnds.cend()) {
-        Node *a = it.value().first, *b = it.value().second;
-        if (a != b && map.contains(a, edge) && map.contains(b, edge)) return {a, b};
-    }
-    // Not recorded here (filled in by a reader) or changed from outside: scan, in key order.
-    QList<Node *> ends;
-    for (auto m = map.cbegin(); m != map.cend(); ++m) {
-        if (m.value() != edge) continue;
-        if (ends.isEmpty() || ends.last() != m.key()) ends.append(m.key());
-    }
-    if (ends.size() == 2) edgeEnds.insert(edge, qMakePair(ends[0], ends[1]));
-    return ends;
-}
-
-void DataAvgHashBase::unlinkEdgeIn(Edge *edge, int side) {
-    QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
-    for (Node *n : endNodesIn(side, edge))
-        map.remove(n, edge);
-    QList<Edge *> &list = side == 2 ? sEq : sEs;
-    const qsizetype i = list.indexOf(edge);
-    if (i >= 0) list.removeAt(i);
-    if (side == 2)
-        bsEqSorted = false;
-    else
-        bsEsSorted = false;
-    nEdgeMem -= edge->memSize();
-    edgeEnds.remove(edge);
-}
-
 void DataAvgHashBase::nodesOfEdge(Edge *edge, QList<Node *> &out, int side) {
     QMutexLocker dl(&mutex);
     out = endNodesIn(side == 1 ? 1 : 2, edge);
@@ -203,16 +164,7 @@ void DataAvgHashBase::nodesOfEdge_lock(Edge *edge, QList<Node *> &out, int side)
     QList<Node *> ends;
     {
         QMutexLocker dl(&mutex);
-        ends = endNodesIn(side, edge);
-        if (ends.size() != 2) {
-            // Broken edge: unlinked so it is not met again; not deleted, a caller may hold it.
-            QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
-            for (Node *n : ends)
-                map.remove(n, edge);
-            (side == 2 ? sEq : sEs).removeAll(edge);
-            edgeEnds.remove(edge);
-            return;
-        }
+        if (!endsOrUnlinkBrokenIn(side, edge, ends)) return;
     }
     out = ends;
     if (side != 1 || !edgeEndsCheckPaths()) return;

@@ -45,7 +45,6 @@ public:
 
     bool hasNode(Node *node, int side) override;
     bool hasNode_lock(Node *node, int side) override;
-    void addEdge(Node *a, Node *b, Edge *edge, int side) override;
     int edgeCount(int side) override;
     void nodesOfEdge(Edge *edge, QList<Node *> &out, int side) override;
     bool isFilteredOut(Node *a, Node *b) override;
@@ -129,8 +128,6 @@ protected:
     bool memberIn(Node *node, int side);
     void trackAdded(Node *node, int side);
     void trackRemoved(Node *node);
-    QList<Node *> endNodesIn(int side, Edge *edge);
-    void unlinkEdgeIn(Edge *edge, int side);
     void freeEdge(Edge *edge);
     // First key of the side's path map that maps to the node, or empty.
     QString pathKeyOf(int side, Node *node);
@@ -173,7 +170,6 @@ private:
     QHash<Node *, int> members; // bit 0: s side, bit 1: q side
     int nMemberS = 0;
     int nMemberQ = 0;
-    QHash<Edge *, QPair<Node *, Node *>> edgeEnds;
     QHash<Node *, QString> pathKeyS;
     QHash<Node *, QString> pathKeyQ;
     DeferredEdgeFree edgeFrees;

@@ -34,29 +34,6 @@ void DataBinBase::freeEdge(Edge *edge) {
     edgeFrees.free(edge);
 }
 
-QList<Node *> DataBinBase::endNodesIn(const QMultiMap<Node *, Edge *> &map, Edge *edge) const {
-    QList<Node *> ends;
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        if (it.value() != edge) continue;
-        if (ends.isEmpty() || ends.last() != it.key()) ends.append(it.key());
-    }
-    return ends;
-}
-
-void DataBinBase::unlinkEdgeIn(Edge *edge, int side) {
-    QMutexLocker dl(&mutex);
-    QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
-    QList<Edge *> &list = side == 2 ? sEq : sEs;
-    for (Node *n : endNodesIn(map, edge))
-        map.remove(n, edge);
-    list.removeOne(edge);
-    if (side == 2)
-        bsEqSorted = false;
-    else
-        bsEsSorted = false;
-    nEdgeMem -= edge->memSize();
-}
-
 void DataBinBase::removeNodeIn(Node *node) {
     QMutexLocker dl(&mutex);
     bEdit = true;
@@ -186,19 +163,8 @@ bool DataBinBase::removeEdgeBetween(Node *a, Node *b) {
 }
 
 void DataBinBase::nodesOfEdge(Edge *edge, QList<Node *> &out, int side) {
-    out.clear();
-    if (side != 1 && side != 2) return;
     QMutexLocker dl(&mutex);
-    QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
-    const QList<Node *> ends = endNodesIn(map, edge);
-    if (ends.size() == 2) {
-        out = ends;
-        return;
-    }
-    // Broken edge: unlink it so that it is not met again (not deleted: a caller may hold it).
-    for (Node *n : ends)
-        map.remove(n, edge);
-    (side == 2 ? sEq : sEs).removeAll(edge);
+    endsOrUnlinkBrokenIn(side, edge, out);
 }
 
 QList<Edge *> DataBinBase::edgesOfNodes(const QList<Node *> &nodes, int side) {
@@ -218,7 +184,7 @@ QList<Node *> DataBinBase::linkedNodes(Node *node, int side) {
     const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
     QMap<Node *, bool> set;
     for (auto it = map.constFind(node); it != map.cend() && it.key() == node; ++it)
-        for (Node *n : endNodesIn(map, it.value()))
+        for (Node *n : endNodesIn(side, it.value()))
             if (n != node) set.insert(n, true);
     return set.keys();
 }
@@ -321,6 +287,7 @@ void DataBinBase::clear() {
     mFN.clear();
     mNEs.clear();
     mNEq.clear();
+    edgeEnds.clear();
     uniNID = 0;
     uniEID = 0;
     mCacheBlock.clear();
@@ -476,7 +443,7 @@ void DataBinBase::rekeyEdgesIn(Node *node) {
         // such an edge has no end nodes left and is only compared as a pointer.
         const QList<Edge *> edges = map.values(node);
         for (Edge *e : edges) {
-            const QList<Node *> ends = endNodesIn(map, e);
+            const QList<Node *> ends = endNodesIn(side, e);
             if (ends.size() != 2) continue;
             const QByteArray key = compare(ends[0], ends[1]);
             if ((side == 1 ? sEs : sEq).contains(e)) e->simVal = key;

@@ -103,9 +103,6 @@ protected:
     void rekeyEdgesIn(Node *node);
     void printDebugAs(const char *name, bool pathMaps);
 
-    // All of these expect binMutex held; they take the Data mutex themselves.
-    QList<Node *> endNodesIn(const QMultiMap<Node *, Edge *> &map, Edge *edge) const;
-    void unlinkEdgeIn(Edge *edge, int side);
     void freeEdge(Edge *edge);
     void removeNodeIn(Node *node);
     void rekeyPathIn(Node *node, const QString &newPath);

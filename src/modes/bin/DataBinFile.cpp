@@ -171,7 +171,7 @@ void DataBinFile::updateNodeEdges(Node *node, QList<NodeBinFile *> &out) {
         QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
         const QList<Edge *> edges = map.values(node); // a copy: edges go while we walk it
         for (Edge *e : edges) {
-            const QList<Node *> ends = endNodesIn(map, e);
+            const QList<Node *> ends = endNodesIn(side, e);
             Node *partner = nullptr;
             for (Node *n : ends)
                 if (n != node) partner = n;

@@ -293,7 +293,7 @@ void DataBinGroup::updateNodeEdges(Node *node, QList<Node *> &out) {
         QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
         const QList<Edge *> edges = map.values(node);
         for (Edge *e : edges) {
-            const QList<Node *> ends = endNodesIn(map, e);
+            const QList<Node *> ends = endNodesIn(side, e);
             Node *partner = nullptr;
             for (Node *n : ends)
                 if (n != node) partner = n;
@@ -349,7 +349,7 @@ void DataBinGroup::refreshNodeLinks(NodeBinGroup *node) {
         QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
         const QList<Edge *> edges = map.values(node);
         for (Edge *e : edges) {
-            const QList<Node *> ends = endNodesIn(map, e);
+            const QList<Node *> ends = endNodesIn(side, e);
             if (ends.size() != 2) continue;
             const QByteArray key = compare(ends[0], ends[1]);
             if (unchanged || !key.isEmpty()) {
