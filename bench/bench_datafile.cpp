@@ -1,8 +1,13 @@
 // Saves and loads a result graph of 100,000 nodes and 200,000 edges; prints the times, the memory
-// the loaded graph takes and the peak memory of the process.
+// the loaded graph takes and the peak memory of the process. Then lists every edge with its two
+// ends (what CSV export and every result table do) in the loaded graph and in Bin and AvgHash
+// file graphs of the same size: the time must grow linearly with the edges.
 #include "AppSettings.h"
 #include "Data.h"
+#include "DataAvgHashFile.h"
+#include "DataBinFile.h"
 #include "Edge.h"
+#include "NodeAvgHashFile.h"
 #include "NodeBinFile.h"
 #include "ThreadDataLoad.h"
 #include "ThreadDataSave.h"
@@ -49,6 +54,49 @@ long statusKb(const char *field) {
     return -1;
 }
 
+QString imagePath(const QString &root, int i) {
+    return root + QString("/dir%1/image_%2.jpg").arg(i / 500, 4, 10, QChar('0')).arg(i, 6, 10, QChar('0'));
+}
+
+// The i-th edge joins node i and a node a few steps further, as in the saved graph.
+std::pair<int, int> endsOfEdge(int i, int nNodes) {
+    return {i % nNodes, (i % nNodes + 1 + i / nNodes * 6) % nNodes};
+}
+
+// Milliseconds to list every target-side edge with its two ends; false when an edge lacks one.
+bool listAllEdges(Data &g, const char *name) {
+    QElapsedTimer t;
+    t.start();
+    qint64 edges = 0, ends = 0;
+    QList<Node *> out;
+    for (Edge *e : g.edges(1)) {
+        g.nodesOfEdge(e, out, 1);
+        ++edges;
+        ends += out.size();
+    }
+    std::printf("list every edge with its ends (%s): %lld edges in %lld ms\n", name, (long long)edges,
+                (long long)t.elapsed());
+    return ends == 2 * edges;
+}
+
+// A mode graph of nNodes file nodes and nEdges edges.
+template <class G, class MakeNode> bool fillAndList(G &g, const char *name, const QString &root, int nNodes,
+                                                    int nEdges, MakeNode makeNode) {
+    QList<Node *> nodes;
+    nodes.reserve(nNodes);
+    for (int i = 0; i < nNodes; ++i) {
+        Node *n = makeNode(g.newNID(), imagePath(root, i));
+        g.addNodeS(n);
+        g.mPathNodes.insert(n->path, n);
+        nodes.append(n);
+    }
+    for (int i = 0; i < nEdges; ++i) {
+        const auto [a, b] = endsOfEdge(i, nNodes);
+        g.addEdge(nodes[a], nodes[b], new Edge(g.newEID(), QByteArray("1:1"), 1), 1);
+    }
+    return listAllEdges(g, name);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -65,9 +113,7 @@ int main(int argc, char **argv) {
         QList<Node *> nodes;
         nodes.reserve(nNodes);
         for (int i = 0; i < nNodes; ++i) {
-            const QString p =
-                tmp.path() +
-                QString("/dir%1/image_%2.jpg").arg(i / 500, 4, 10, QChar('0')).arg(i, 6, 10, QChar('0'));
+            const QString p = imagePath(tmp.path(), i);
             NodeBinFile *n = new NodeBinFile(
                 g.newNID(), p, QCryptographicHash::hash(p.toUtf8(), QCryptographicHash::Md5), 1);
             g.addNodeS(n);
@@ -75,9 +121,8 @@ int main(int argc, char **argv) {
             nodes.append(n);
         }
         for (int i = 0; i < nEdges; ++i) {
-            Node *a = nodes[i % nNodes];
-            Node *b = nodes[(i % nNodes + 1 + i / nNodes * 6) % nNodes];
-            g.addEdge(a, b, new Edge(g.newEID(), QByteArray::number(0.7 + (i % 30) / 100.0, 'f', 2), 1), 1);
+            const auto [a, b] = endsOfEdge(i, nNodes);
+            g.addEdge(nodes[a], nodes[b], new Edge(g.newEID(), QByteArray::number(0.7 + (i % 30) / 100.0, 'f', 2), 1), 1);
         }
 
         QElapsedTimer t;
@@ -104,5 +149,19 @@ int main(int argc, char **argv) {
                 (long long)ms, (long long)h.sNs.size(), (long long)h.sEs.size());
     std::printf("loaded graph: %.1f MB (RSS growth); process peak %.1f MB\n", (after - before) / 1024.0,
                 statusKb("VmHWM:") / 1024.0);
-    return load.isSucceeded() && h.sNs.size() == nNodes && h.sEs.size() == nEdges ? 0 : 1;
+    bool ok = load.isSucceeded() && h.sNs.size() == nNodes && h.sEs.size() == nEdges;
+    ok = listAllEdges(h, "loaded graph") && ok;
+    {
+        DataBinFile bin;
+        ok = fillAndList(bin, "Bin file graph", tmp.path(), nNodes, nEdges, [](int id, const QString &p) {
+            return new NodeBinFile(id, p, QCryptographicHash::hash(p.toUtf8(), QCryptographicHash::Md5), 1);
+        }) && ok;
+    }
+    {
+        DataAvgHashFile avg;
+        ok = fillAndList(avg, "AvgHash file graph", tmp.path(), nNodes, nEdges, [](int id, const QString &p) {
+            return new NodeAvgHashFile(id, p, FeatureAvgHash(), 1);
+        }) && ok;
+    }
+    return ok ? 0 : 1;
 }

@@ -254,17 +254,43 @@ void Data::addEdge(Node *a, Node *b, Edge *edge, int side) {
         mNEq.insert(b, edge);
         bsEqSorted = false;
     }
-    if (side == 1 || side == 2) edgeEnds.insert(edge, a < b ? qMakePair(a, b) : qMakePair(b, a));
+    if (side == 1 || side == 2) {
+        edgeEnds.insert(edge, a < b ? qMakePair(a, b) : qMakePair(b, a));
+        edgeEndsMapSize += 2;
+    }
     nEdgeMem += edge->memSize();
+}
+
+void Data::clearEdgeEnds() {
+    edgeEnds.clear();
+    edgeEndsMapSize = mNEs.size() + mNEq.size();
 }
 
 QList<Node *> Data::endNodesIn(int side, Edge *edge) {
     const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
-    auto it = edgeEnds.constFind(edge);
-    if (it != edgeEnds.cend()) {
+    auto known = [&]() -> bool {
+        auto it = edgeEnds.constFind(edge);
+        if (it == edgeEnds.cend()) return false;
         Node *a = it.value().first, *b = it.value().second;
-        if (a != b && map.contains(a, edge) && map.contains(b, edge)) return {a, b};
+        return a != b && map.contains(a, edge) && map.contains(b, edge);
+    };
+    if (known()) return {edgeEnds.value(edge).first, edgeEnds.value(edge).second};
+    if (mNEs.size() + mNEq.size() != edgeEndsMapSize) {
+        // The maps were written behind the index: one pass over both records every edge.
+        edgeEnds.clear();
+        for (const QMultiMap<Node *, Edge *> *m : {&mNEs, &mNEq}) {
+            QHash<Edge *, QList<Node *>> keys;
+            for (auto it = m->cbegin(); it != m->cend(); ++it) {
+                QList<Node *> &k = keys[it.value()];
+                if (k.isEmpty() || k.last() != it.key()) k.append(it.key());
+            }
+            for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+                if (it.value().size() == 2) edgeEnds.insert(it.key(), qMakePair(it.value()[0], it.value()[1]));
+        }
+        edgeEndsMapSize = mNEs.size() + mNEq.size();
+        if (known()) return {edgeEnds.value(edge).first, edgeEnds.value(edge).second};
     }
+    // A broken edge (not two ends): scanned alone.
     QList<Node *> ends;
     for (auto m = map.cbegin(); m != map.cend(); ++m) {
         if (m.value() != edge) continue;
@@ -284,7 +310,7 @@ bool Data::endsOrUnlinkBrokenIn(int side, Edge *edge, QList<Node *> &out) {
     }
     QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
     for (Node *n : ends)
-        map.remove(n, edge);
+        edgeEndsMapSize -= map.remove(n, edge);
     (side == 2 ? sEq : sEs).removeAll(edge);
     edgeEnds.remove(edge);
     return false;
@@ -294,7 +320,7 @@ void Data::unlinkEdgeIn(Edge *edge, int side) {
     QMutexLocker lock(&mutex);
     QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
     for (Node *n : endNodesIn(side, edge))
-        map.remove(n, edge);
+        edgeEndsMapSize -= map.remove(n, edge);
     (side == 2 ? sEq : sEs).removeOne(edge);
     if (side == 2)
         bsEqSorted = false;
@@ -321,15 +347,14 @@ QList<Edge *> Data::edges(int side) {
 void Data::nodesOfEdge(Edge *edge, QList<Node *> &out, int side) {
     QMutexLocker lock(&mutex);
     out.clear();
-    const QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
-    auto known = edgeEnds.constFind(edge);
-    if (known != edgeEnds.cend() && (side == 1 || side == 2)) {
-        Node *a = known.value().first, *b = known.value().second;
-        if (a != b && map.contains(a, edge) && map.contains(b, edge)) {
-            out = {a, b};
+    if (side == 1 || side == 2) {
+        const QList<Node *> ends = endNodesIn(side, edge);
+        if (ends.size() == 2) {
+            out = ends;
             return;
         }
     }
+    const QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         if (it.value() == edge) out.append(it.key());
 }

@@ -148,9 +148,13 @@ public:
 protected:
     // Edge -> its two end nodes, kept by addEdge and unlinkEdgeIn, so that the ends of an edge
     // are found without a scan of its side's map. An entry is trusted only while that map still
-    // links both ends to the edge (readers fill the maps directly); otherwise endNodesIn scans
-    // once and records what it found.
+    // links both ends to the edge. Readers and node removals write the maps directly: when the
+    // maps' size is not the one the index agrees with, the first miss rebuilds the index in one
+    // pass, so listing every edge with its ends stays linear.
     QHash<Edge *, QPair<Node *, Node *>> edgeEnds;
+    qsizetype edgeEndsMapSize = 0;
+    // Empties the index (with the maps). Mutex held.
+    void clearEdgeEnds();
     // The distinct end nodes of an edge of side 1 or 2, in key order. Mutex held.
     QList<Node *> endNodesIn(int side, Edge *edge);
     // The two ends of an edge of side 1 or 2 into out (true); an edge without exactly two ends

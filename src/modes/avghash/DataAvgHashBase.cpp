@@ -505,7 +505,7 @@ void DataAvgHashBase::freeContents() {
     bsEqSorted = false;
     members.clear();
     nMemberS = nMemberQ = 0;
-    edgeEnds.clear();
+    clearEdgeEnds();
     pathKeyS.clear();
     pathKeyQ.clear();
 }

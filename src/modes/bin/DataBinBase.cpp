@@ -287,7 +287,7 @@ void DataBinBase::clear() {
     mFN.clear();
     mNEs.clear();
     mNEq.clear();
-    edgeEnds.clear();
+    clearEdgeEnds();
     uniNID = 0;
     uniEID = 0;
     mCacheBlock.clear();
