@@ -211,6 +211,7 @@ void TstHostile::selfLinks() {
                                                       : removeDeferred(static_cast<DataAvgHashFile *>(d.get()), a);
         QCOMPARE(retired.size(), 2);
         qDeleteAll(retired);
+        delete a; // a removed node is the caller's
         QVERIFY(edgesSound(*d));
     }
     std::unique_ptr<Data> loaded(engine == "bin" ? static_cast<Data *>(new DataBinFile)
@@ -223,6 +224,7 @@ void TstHostile::selfLinks() {
     Node *a = loaded->nodeOfPath(t.path() + "/a.jpg", 1);
     QVERIFY(a);
     loaded->removeNode(a);
+    delete a;
     QVERIFY(loaded->sEs.isEmpty());
     QVERIFY(edgesSound(*loaded));
 }
@@ -234,7 +236,8 @@ void TstHostile::progressTotalCannotOverflow() {
     {
         std::unique_ptr<Data> d = graphWithSelfLink("bin", t.path());
         Node *a = d->nodeOfPath(t.path() + "/a.jpg", 1);
-        removeDeferred(static_cast<DataBinFile *>(d.get()), a);
+        qDeleteAll(removeDeferred(static_cast<DataBinFile *>(d.get()), a));
+        delete a;
         ThreadDataSave save(d.get(), file, true);
         QVERIFY(runThread(save));
     }
