@@ -489,6 +489,29 @@ private slots:
         QCOMPARE(w->strLastDir, tmp.path());
     }
 
+    // The batch forms add the mode's suffix, and a failed save never costs the old file.
+    void batchForms() {
+        auto w = makeWindow();
+        FakeFrame *f = fake(w.get(), 0);
+        const QString old = touch(QStringLiteral("batch.bf.tavo"));
+        f->saveResult = false;
+        QVERIFY(!w->saveData(tmp.filePath(QStringLiteral("batch"))));
+        QVERIFY(QFile::exists(old));
+        QCOMPARE(f->saved, QStringList{"save:" + old});
+        QVERIFY(!st()->getStringList(RECENT_FILE_LIST).contains(old));
+        f->saveResult = true;
+        QVERIFY(w->saveDataComp(old));
+        QVERIFY(w->saveDataCache(old));
+        QCOMPARE(f->saved.mid(1), (QStringList{"comp:" + old, "cache:" + old}));
+        QCOMPARE(st()->getStringList(RECENT_FILE_LIST), QStringList{old});
+        QVERIFY(!w->loadData(tmp.filePath(QStringLiteral("nothing"))));
+        QVERIFY(w->loadData(tmp.filePath(QStringLiteral("batch"))));
+        QCOMPARE(f->loaded, QStringList{old});
+        QVERIFY(w->addData(tmp.path()));
+        QVERIFY(!w->isMenuLocked());
+        QCOMPARE(w->lLastTargets, QStringList{tmp.path()});
+    }
+
     void loadFlows() {
         auto w = makeWindow();
         FakeFrame *f = fake(w.get(), 0);
