@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -167,6 +168,14 @@ private slots:
         // Removing a node without leaves does nothing.
         t.remove(ns[2]);
         QCOMPARE(t.leafCount(), 5);
+        // A file node never gets a second leaf.
+        t.insert(ns[3], &graph);
+        t.insert(ns[3], &graph);
+        QCOMPARE(t.leafCount(), 5);
+        int seen = 0;
+        for (SimTreeElem *b : t.buckets())
+            seen += int(KDTreeOpenCV::leafNodes(b).count(ns[3]));
+        QCOMPARE(seen, 1);
     }
 
     void updateReportsMovesButKeepsSplittableBuckets() {
@@ -344,6 +353,34 @@ private slots:
             QCOMPARE(foundGroups.size(), out.size());
             QVERIFY(!foundGroups.contains(n));
         }
+    }
+
+    void concurrentInsertsAndSearches() {
+        KDTreeOpenCV t(10);
+        useReader(t);
+        QRandomGenerator rng(7);
+        QList<Node *> ns;
+        for (int i = 0; i < 200; ++i)
+            ns << node(hist({{int(rng.bounded(30)), 0.5f}, {int(30 + rng.bounded(30)), 0.5f}}));
+        std::vector<std::thread> threads;
+        for (int w = 0; w < 4; ++w) {
+            threads.emplace_back([&, w] {
+                QList<Node *> out;
+                for (int i = w; i < ns.size(); i += 4) {
+                    t.insert(ns[i], &graph);
+                    t.insert(ns[i], &graph);
+                    t.neighbours(ns[i], &out, &graph);
+                }
+            });
+        }
+        for (auto &th : threads)
+            th.join();
+        QCOMPARE(t.leafCount(), 200);
+        QList<Node *> all;
+        for (SimTreeElem *b : t.buckets())
+            all += KDTreeOpenCV::leafNodes(b);
+        QCOMPARE(all.size(), 200);
+        QCOMPARE(QSet<Node *>(all.begin(), all.end()).size(), 200);
     }
 
     // ---- group tree ------------------------------------------------------------------------

@@ -10,6 +10,8 @@ FeatureOpenCV KDTreeOpenCV::leafFeature(SimTreeLeaf *leaf, Data *graph) {
 
 void KDTreeOpenCV::insert(Node *node, Data *graph) {
     QMutexLocker lock(&mutex);
+    // One leaf per file node, also when two callers test contains() and insert at once.
+    if (mLeaves.contains(node)) return;
     auto *leaf = new KDTreeOpenCVLeaf(nullptr, node);
     KDTreeOpenCVNode *bucket = descend(leafFeature(leaf, graph));
     attachLeaf(leaf, bucket);

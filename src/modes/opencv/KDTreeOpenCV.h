@@ -26,7 +26,7 @@ public:
 
     void setFeatureReader(FeatureReader reader) { featureReader = std::move(reader); }
 
-    // Adds a leaf for the node (callers test contains first) and splits its bucket when full.
+    // Adds a leaf for a node that has none and splits its bucket when full.
     void insert(Node *node, Data *graph);
     // Inserts a node without leaf (true); otherwise true when some leaf no longer hangs where the
     // node's histogram leads (it moves only into a bucket that never splits).
