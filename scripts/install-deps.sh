@@ -11,6 +11,8 @@ PKGS=(
   libopencv-dev libopencv-contrib-dev
   libquazip1-qt6-dev
   zlib1g-dev
+  libjpeg62-turbo-dev
+  unzip
 )
 
 missing=()

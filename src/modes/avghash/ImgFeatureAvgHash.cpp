@@ -1,12 +1,14 @@
 #include "ImgFeatureAvgHash.h"
 
 #include "AppSettings.h"
+#include "AuxFastScale.h"
 #include "AuxFile.h"
 #include "AuxImage.h"
+#include "AvgHashDecoder.h"
 
-#include <QBuffer>
-#include <QFileInfo>
+#include <QCoreApplication>
 #include <QImage>
+#include <QThread>
 #include <memory>
 
 bool ImgFeatureAvgHash::setModel(int m) {
@@ -40,8 +42,12 @@ QStringList ImgFeatureAvgHash::paramTextList() const {
 void ImgFeatureAvgHash::hashImage(const QImage &image, int nbit, FeatureAvgHash *out) {
     out->clear();
     if (image.isNull() || !isValidBits(nbit)) return;
-    QImage small = image.scaled(nbit, nbit, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    if (small.isNull()) return;
+    hashScaled(fastScaled(image, nbit, nbit), nbit, out);
+}
+
+void ImgFeatureAvgHash::hashScaled(const QImage &small, int nbit, FeatureAvgHash *out) {
+    out->clear();
+    if (small.isNull() || !isValidBits(nbit) || small.width() != nbit || small.height() != nbit) return;
     std::unique_ptr<uchar[]> grey(imageToGray8(small));
     if (!grey) return;
     const int stride = (nbit + 3) & ~3;
@@ -62,27 +68,30 @@ void ImgFeatureAvgHash::hashImage(const QImage &image, int nbit, FeatureAvgHash 
     out->hash = bytes;
 }
 
+namespace {
+
+// Runs f with the calling thread's decoder. Pipeline workers keep its image buffer for their next
+// file; the main thread lives on, so it lets go of it.
+template <typename F> void withDecoder(F f) {
+    AvgHashDecoder &decoder = AvgHashDecoder::forThisThread();
+    f(decoder);
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) decoder.releaseBuffers();
+}
+
+} // namespace
+
 void ImgFeatureAvgHash::getFeature(const QString &path, const ImgFeatureAvgHash *params,
                                    FeatureAvgHash *out) {
     out->clear();
     // Only regular files are decoded: a link to a device would be read without end.
     if (!isFile(path)) return;
-    QImage img;
-    if (!img.load(path)) return;
-    hashImage(img, params->nbit, out);
+    withDecoder([&](AvgHashDecoder &d) { d.hashFile(path, params->nbit, out); });
 }
 
 void ImgFeatureAvgHash::getFeature(const QString &path, const QByteArray &bytes,
                                    const ImgFeatureAvgHash *params, FeatureAvgHash *out) {
-    out->clear();
-    if (bytes.isEmpty()) return;
-    QByteArray copy = bytes;
-    QBuffer buf(&copy);
-    if (!buf.open(QIODevice::ReadOnly)) return;
-    QImage img;
-    const QByteArray format = QFileInfo(path).suffix().toLocal8Bit();
-    if (!img.load(&buf, format.isEmpty() ? nullptr : format.constData())) return;
-    hashImage(img, params->nbit, out);
+    withDecoder([&](AvgHashDecoder &d) { d.hashBytes(path, bytes, params->nbit, out); });
 }
 
 QDataStream &operator<<(QDataStream &out, const ImgFeatureAvgHash &p) {

@@ -31,8 +31,11 @@ public:
     // a member's name never leads to a disk file of that name.
     static void getFeature(const QString &path, const QByteArray &bytes, const ImgFeatureAvgHash *params,
                            FeatureAvgHash *out);
-    // Hash of a decoded image.
+    // Hash of a decoded image: shrunk to nbit x nbit as QImage::scaled(..., Qt::FastTransformation)
+    // does, reading only the pixels that the shrink picks.
     static void hashImage(const QImage &image, int nbit, FeatureAvgHash *out);
+    // Hash of an image already shrunk to nbit x nbit.
+    static void hashScaled(const QImage &small, int nbit, FeatureAvgHash *out);
 
     int nbit = 8;
     int modelIndex = 0;

@@ -1,0 +1,46 @@
+#pragma once
+// Reads images for the average hash at little more than the cost of decoding them: JPEGs through
+// JpegPickDecoder (only the picked rows), everything else through Qt into an image buffer that is
+// kept for the next file, sampled without converting the whole image. The hashes equal those of a
+// plain QImage::load followed by ImgFeatureAvgHash::hashImage.
+#include "JpegPickDecoder.h"
+
+#include <QImage>
+#include <QString>
+
+class FeatureAvgHash;
+class QImageReader;
+
+class AvgHashDecoder {
+public:
+    // How the last image was read.
+    enum class Route {
+        None,     // not read (bad nbit, empty bytes)
+        JpegRows, // only the picked rows of a JPEG
+        Qt,       // Qt's reader (every other format, and JPEGs the row decoder leaves to Qt)
+    };
+
+    AvgHashDecoder() = default;
+    AvgHashDecoder(const AvgHashDecoder &) = delete;
+    AvgHashDecoder &operator=(const AvgHashDecoder &) = delete;
+
+    // Hash of an image file, its format found as QImage::load finds it; empty when unreadable.
+    void hashFile(const QString &path, int nbit, FeatureAvgHash *out);
+    // Hash of an image held in memory (a zip member called name), its format given by the name's
+    // suffix as QImage::load(device, suffix) takes it; empty bytes give an empty hash.
+    void hashBytes(const QString &name, const QByteArray &bytes, int nbit, FeatureAvgHash *out);
+
+    Route lastRoute() const { return route; }
+    // Lets go of the decoded image kept for the next file.
+    void releaseBuffers() { frame = QImage(); }
+
+    // The calling thread's decoder: pipeline workers keep theirs, with its buffers, until they end.
+    static AvgHashDecoder &forThisThread();
+
+private:
+    void hashWithQt(QImageReader &reader, bool reuseFrame, int nbit, FeatureAvgHash *out);
+
+    JpegPickDecoder jpeg;
+    QImage frame;
+    Route route = Route::None;
+};
