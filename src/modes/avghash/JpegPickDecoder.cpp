@@ -162,8 +162,14 @@ bool readRows(jpeg_decompress_struct *cinfo, ErrorMgr *err, const int *px, int w
     JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                  cinfo->output_width * JDIMENSION(comps), 1);
     jpeg_start_decompress(cinfo);
-    const auto seek = [cinfo, row](JDIMENSION y) {
-        if (y > cinfo->output_scanline) jpeg_skip_scanlines(cinfo, y - cinfo->output_scanline);
+    // Skips go to the first row of an iMCU row only: a skip that ends inside one can give other
+    // pixels than a full decode where chroma rows are shared (seen with vertical subsampling).
+    const JDIMENSION rowsPerImcu = JDIMENSION(cinfo->max_v_samp_factor * cinfo->min_DCT_scaled_size);
+    const auto seek = [cinfo, row, rowsPerImcu](JDIMENSION y) {
+        const JDIMENSION start = y / rowsPerImcu * rowsPerImcu;
+        if (start > cinfo->output_scanline) jpeg_skip_scanlines(cinfo, start - cinfo->output_scanline);
+        while (cinfo->output_scanline < y)
+            jpeg_read_scanlines(cinfo, row, 1);
         jpeg_read_scanlines(cinfo, row, 1);
     };
     for (int j = 0; j < h;) {

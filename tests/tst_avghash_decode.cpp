@@ -1,0 +1,478 @@
+// The average hash through its fast readers against the plain Qt way (QImage::load, then
+// QImage::scaled(..., Qt::FastTransformation)) for generated files of every common kind.
+#include "AvgHashDecoder.h"
+#include "FeatureAvgHash.h"
+#include "ImgFeatureAvgHash.h"
+#include "JpegPickDecoder.h"
+#include "TestUtil.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+#include <functional>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+Q_DECLARE_METATYPE(AvgHashDecoder::Route)
+
+namespace {
+
+// A picture with detail down to single pixels: two gradients, a few blocks and noise, so that a
+// pixel picked one off gives another grey. With alpha, every value from 0 to 255 occurs.
+QImage noisyImage(int w, int h, quint32 seed, bool alpha = false) {
+    QRandomGenerator rng(seed);
+    QImage img(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int block = ((x * 5 / qMax(1, w)) + (y * 3 / qMax(1, h))) % 3 * 60;
+            const int n = int(rng.bounded(70));
+            const int r = qBound(0, x * 255 / qMax(1, w - 1) / 2 + block + n, 255);
+            const int g = qBound(0, y * 255 / qMax(1, h - 1) / 2 + n, 255);
+            const int b = qBound(0, 200 - block + n, 255);
+            const int a = alpha ? int(rng.bounded(256)) : 255;
+            line[x] = qRgba(r, g, b, a);
+        }
+    }
+    return img;
+}
+
+struct JpegSpec {
+    enum Colour { YCbCr, Grey, Rgb, Cmyk, Ycck } colour = YCbCr;
+    int lumaH = 2, lumaV = 2; // chroma is always 1x1, so 2x2 is 4:2:0, 2x1 4:2:2, 1x1 4:4:4
+    bool progressive = false;
+    bool separateScans = false; // sequential, one scan per component
+    bool arithmetic = false;
+    int restartRows = 0;
+    int restartMcus = 0;
+    int quality = 90;
+};
+
+// A JPEG written with libjpeg directly, for the layouts Qt's writer cannot make.
+QByteArray writeJpeg(const QImage &src, const JpegSpec &spec) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char *mem = nullptr;
+    unsigned long memSize = 0;
+    jpeg_mem_dest(&cinfo, &mem, &memSize);
+    cinfo.image_width = JDIMENSION(src.width());
+    cinfo.image_height = JDIMENSION(src.height());
+    const bool cmyk = spec.colour == JpegSpec::Cmyk || spec.colour == JpegSpec::Ycck;
+    const bool grey = spec.colour == JpegSpec::Grey;
+    cinfo.input_components = grey ? 1 : cmyk ? 4 : 3;
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    if (spec.colour == JpegSpec::Rgb) jpeg_set_colorspace(&cinfo, JCS_RGB);
+    if (spec.colour == JpegSpec::Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+    jpeg_set_quality(&cinfo, spec.quality, TRUE);
+    if (spec.colour == JpegSpec::YCbCr) {
+        cinfo.comp_info[0].h_samp_factor = spec.lumaH;
+        cinfo.comp_info[0].v_samp_factor = spec.lumaV;
+        cinfo.comp_info[1].h_samp_factor = cinfo.comp_info[1].v_samp_factor = 1;
+        cinfo.comp_info[2].h_samp_factor = cinfo.comp_info[2].v_samp_factor = 1;
+    }
+    cinfo.arith_code = spec.arithmetic ? TRUE : FALSE;
+    cinfo.restart_in_rows = spec.restartRows;
+    cinfo.restart_interval = JDIMENSION(spec.restartMcus);
+    if (spec.progressive) jpeg_simple_progression(&cinfo);
+    jpeg_scan_info scans[4];
+    if (spec.separateScans) {
+        for (int c = 0; c < cinfo.num_components; ++c) {
+            scans[c].comps_in_scan = 1;
+            scans[c].component_index[0] = c;
+            scans[c].Ss = 0;
+            scans[c].Se = 63;
+            scans[c].Ah = scans[c].Al = 0;
+        }
+        cinfo.scan_info = scans;
+        cinfo.num_scans = cinfo.num_components;
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(size_t(src.width()) * size_t(cinfo.input_components));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(src.constScanLine(int(cinfo.next_scanline)));
+        JSAMPLE *out = row.data();
+        for (int x = 0; x < src.width(); ++x) {
+            const QRgb c = in[x];
+            if (grey) {
+                *out++ = JSAMPLE(qGray(c));
+            } else if (cmyk) {
+                *out++ = JSAMPLE(qRed(c));
+                *out++ = JSAMPLE(qGreen(c));
+                *out++ = JSAMPLE(qBlue(c));
+                *out++ = JSAMPLE(255 - (qRed(c) + qBlue(c)) / 4);
+            } else {
+                *out++ = JSAMPLE(qRed(c));
+                *out++ = JSAMPLE(qGreen(c));
+                *out++ = JSAMPLE(qBlue(c));
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char *>(mem), qsizetype(memSize));
+    std::free(mem);
+    return bytes;
+}
+
+QByteArray writeWithQt(const QImage &img, const char *format, int quality = -1, bool progressive = false,
+                       int compression = -1) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter w(&buf, format);
+    if (quality >= 0) w.setQuality(quality);
+    if (compression >= 0) w.setCompression(compression);
+    w.setProgressiveScanWrite(progressive);
+    if (!w.write(img)) return QByteArray();
+    return bytes;
+}
+
+// A GIF89a without compression worth the name: every pixel its own code, the code table cleared
+// before it would need wider codes. transparent < 0: no transparent colour.
+QByteArray writeGif(const QImage &indexed, int transparent) {
+    QByteArray out("GIF89a");
+    const auto u16 = [&out](int v) {
+        out.append(char(v & 0xff));
+        out.append(char((v >> 8) & 0xff));
+    };
+    u16(indexed.width());
+    u16(indexed.height());
+    out.append(char(0xF7)).append(char(0)).append(char(0));
+    const QList<QRgb> table = indexed.colorTable();
+    for (int i = 0; i < 256; ++i) {
+        const QRgb c = i < table.size() ? table[i] : 0;
+        out.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+    }
+    if (transparent >= 0) {
+        out.append(char(0x21)).append(char(0xF9)).append(char(4)).append(char(1));
+        u16(0);
+        out.append(char(transparent)).append(char(0));
+    }
+    out.append(char(0x2C));
+    u16(0);
+    u16(0);
+    u16(indexed.width());
+    u16(indexed.height());
+    out.append(char(0)).append(char(8));
+    QByteArray codes;
+    quint32 acc = 0;
+    int bits = 0;
+    const auto put = [&](int code) {
+        acc |= quint32(code) << bits;
+        bits += 9;
+        while (bits >= 8) {
+            codes.append(char(acc & 0xff));
+            acc >>= 8;
+            bits -= 8;
+        }
+    };
+    int sinceClear = 0;
+    put(256);
+    for (int y = 0; y < indexed.height(); ++y) {
+        for (int x = 0; x < indexed.width(); ++x) {
+            if (sinceClear == 250) {
+                put(256);
+                sinceClear = 0;
+            }
+            put(indexed.pixelIndex(x, y));
+            ++sinceClear;
+        }
+    }
+    put(257);
+    if (bits > 0) codes.append(char(acc & 0xff));
+    for (qsizetype i = 0; i < codes.size(); i += 255) {
+        const qsizetype n = qMin<qsizetype>(255, codes.size() - i);
+        out.append(char(n)).append(codes.mid(i, n));
+    }
+    out.append(char(0)).append(char(0x3B));
+    return out;
+}
+
+// The hash the plain Qt way: QImage::load as the file or member reader, then Qt's own shrink.
+FeatureAvgHash plainHash(const QImage &loaded, int nbit) {
+    FeatureAvgHash h;
+    if (!loaded.isNull())
+        ImgFeatureAvgHash::hashScaled(loaded.scaled(nbit, nbit, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                                      nbit, &h);
+    return h;
+}
+
+QImage loadBytes(const QByteArray &bytes, const QString &name) {
+    QByteArray copy = bytes;
+    QBuffer buf(&copy);
+    buf.open(QIODevice::ReadOnly);
+    const QByteArray format = QFileInfo(name).suffix().toLocal8Bit();
+    QImage img;
+    img.load(&buf, format.isEmpty() ? nullptr : format.constData());
+    return img;
+}
+
+using Route = AvgHashDecoder::Route;
+
+} // namespace
+
+class TestAvgHashDecode : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        initPopCountTable();
+        // The damaged files make Qt's JPEG reader complain at length.
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
+        const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+        for (const char *f : {"jpeg", "png", "gif", "bmp", "tiff", "webp"})
+            QVERIFY2(formats.contains(f), f);
+    }
+
+    // The picked rows of JPEGs of every layout give exactly Qt's shrunk image, or are left to Qt.
+    void jpegPicks_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("rows");
+        const QImage img = noisyImage(301, 203, 1);
+        const auto spec = [](std::function<void(JpegSpec &)> f) {
+            JpegSpec s;
+            f(s);
+            return s;
+        };
+        QTest::newRow("4:2:0") << writeJpeg(img, {}) << true;
+        QTest::newRow("4:2:2") << writeJpeg(img, spec([](JpegSpec &s) { s.lumaV = 1; })) << true;
+        QTest::newRow("4:4:4") << writeJpeg(img, spec([](JpegSpec &s) { s.lumaH = s.lumaV = 1; })) << true;
+        QTest::newRow("4:4:0") << writeJpeg(img, spec([](JpegSpec &s) { s.lumaH = 1; })) << true;
+        QTest::newRow("4:1:1") << writeJpeg(img, spec([](JpegSpec &s) { s.lumaH = 4, s.lumaV = 1; })) << true;
+        QTest::newRow("grey") << writeJpeg(img, spec([](JpegSpec &s) { s.colour = JpegSpec::Grey; })) << true;
+        QTest::newRow("RGB coded") << writeJpeg(img, spec([](JpegSpec &s) { s.colour = JpegSpec::Rgb; })) << true;
+        QTest::newRow("restart every row")
+            << writeJpeg(img, spec([](JpegSpec &s) { s.restartRows = 1; })) << true;
+        QTest::newRow("restart every 3 blocks")
+            << writeJpeg(img, spec([](JpegSpec &s) { s.restartMcus = 3; })) << true;
+        QTest::newRow("arithmetic") << writeJpeg(img, spec([](JpegSpec &s) { s.arithmetic = true; })) << true;
+        QTest::newRow("low quality") << writeJpeg(img, spec([](JpegSpec &s) { s.quality = 20; })) << true;
+        QTest::newRow("Qt writer") << writeWithQt(img, "jpg", 85) << true;
+        QTest::newRow("odd 1001x667") << writeJpeg(noisyImage(1001, 667, 2), {}) << true;
+        QTest::newRow("odd 17x9 4:2:2")
+            << writeJpeg(noisyImage(17, 9, 3), spec([](JpegSpec &s) { s.lumaV = 1; })) << true;
+        QTest::newRow("5x3 below nbit") << writeJpeg(noisyImage(5, 3, 4), {}) << true;
+        QTest::newRow("1x1") << writeJpeg(noisyImage(1, 1, 5), {}) << true;
+        // Skips that end inside an iMCU row gave other rows than a full decode in these.
+        QTest::newRow("1x300") << writeJpeg(noisyImage(1, 300, 6), {}) << true;
+        QTest::newRow("472x106 1x4")
+            << writeJpeg(noisyImage(472, 106, 16), spec([](JpegSpec &s) { s.lumaH = 1, s.lumaV = 4; })) << true;
+        QTest::newRow("38x196 4x2")
+            << writeJpeg(noisyImage(38, 196, 17), spec([](JpegSpec &s) { s.lumaH = 4, s.lumaV = 2; })) << true;
+        QTest::newRow("300x1 grey")
+            << writeJpeg(noisyImage(300, 1, 7), spec([](JpegSpec &s) { s.colour = JpegSpec::Grey; })) << true;
+        QTest::newRow("8x8") << writeJpeg(noisyImage(8, 8, 8), {}) << true;
+        QTest::newRow("2000x1500") << writeJpeg(noisyImage(2000, 1500, 9), {}) << true;
+        QTest::newRow("progressive") << writeJpeg(img, spec([](JpegSpec &s) { s.progressive = true; })) << false;
+        QTest::newRow("Qt progressive") << writeWithQt(img, "jpg", 90, true) << false;
+        QTest::newRow("one scan per component")
+            << writeJpeg(img, spec([](JpegSpec &s) { s.separateScans = true; })) << false;
+        QTest::newRow("CMYK") << writeJpeg(img, spec([](JpegSpec &s) { s.colour = JpegSpec::Cmyk; })) << false;
+        QTest::newRow("YCCK") << writeJpeg(img, spec([](JpegSpec &s) { s.colour = JpegSpec::Ycck; })) << false;
+        const QByteArray whole = writeJpeg(img, {});
+        QTest::newRow("cut in the middle") << whole.left(whole.size() / 2) << false;
+        QByteArray damaged = whole;
+        for (qsizetype i = damaged.size() / 3; i < damaged.size() / 3 + 40; ++i)
+            damaged[i] = char(0xA5);
+        QTest::newRow("damaged data") << damaged << false;
+        QTest::newRow("not a JPEG") << QByteArray("\xff\xd8\xff garbage", 12) << false;
+    }
+    void jpegPicks() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, rows);
+        QVERIFY(!bytes.isEmpty());
+        const QImage qt = QImage::fromData(bytes);
+        JpegPickDecoder decoder;
+        for (int n : {1, 3, 8, 13, 64}) {
+            QImage picked;
+            QCOMPARE(decoder.decode(bytes, n, n, &picked), rows);
+            QBuffer device(&bytes);
+            device.open(QIODevice::ReadOnly);
+            QImage fromDevice;
+            QCOMPARE(decoder.decode(&device, n, n, &fromDevice), rows);
+            if (!rows) {
+                QVERIFY(picked.isNull());
+                continue;
+            }
+            QVERIFY(!qt.isNull());
+            const QImage expected = qt.scaled(n, n, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            QCOMPARE(picked.format(), expected.format());
+            if (picked != expected) {
+                QString diff;
+                for (int y = 0; y < n; ++y)
+                    for (int x = 0; x < n; ++x)
+                        if (picked.pixel(x, y) != expected.pixel(x, y))
+                            diff += QString(" (%1,%2) %3 not %4").arg(x).arg(y).arg(picked.pixel(x, y), 0, 16).arg(expected.pixel(x, y), 0, 16);
+                QFAIL(qPrintable(QString("nbit %1:%2").arg(n).arg(diff.left(600))));
+            }
+            QVERIFY(fromDevice == expected);
+        }
+    }
+
+    // Hashes of files and of zip member bytes equal the plain Qt hashes, through the route given.
+    void hashesMatchQt_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Route>("fileRoute");
+        QTest::addColumn<Route>("bytesRoute");
+        const QImage img = noisyImage(257, 171, 11);
+        const QImage alpha = noisyImage(257, 171, 12, true);
+        JpegSpec s422;
+        s422.lumaV = 1;
+        JpegSpec s444;
+        s444.lumaH = s444.lumaV = 1;
+        JpegSpec grey;
+        grey.colour = JpegSpec::Grey;
+        JpegSpec restart;
+        restart.restartMcus = 2;
+        JpegSpec cmyk;
+        cmyk.colour = JpegSpec::Cmyk;
+        const QByteArray jpg = writeJpeg(img, {});
+        const Route rows = Route::JpegRows, qt = Route::Qt;
+        QTest::newRow("JPEG 4:2:0") << "a.jpg" << jpg << rows << rows;
+        QTest::newRow("JPEG 4:2:2") << "a.jpg" << writeJpeg(img, s422) << rows << rows;
+        QTest::newRow("JPEG 4:4:4") << "a.jpeg" << writeJpeg(img, s444) << rows << rows;
+        QTest::newRow("JPEG grey") << "a.JPG" << writeJpeg(img, grey) << rows << rows;
+        QTest::newRow("JPEG restart markers") << "a.jpg" << writeJpeg(img, restart) << rows << rows;
+        QTest::newRow("JPEG odd 333x77") << "a.jpg" << writeJpeg(noisyImage(333, 77, 13), {}) << rows << rows;
+        QTest::newRow("JPEG 6x4 below nbit") << "a.jpg" << writeJpeg(noisyImage(6, 4, 14), {}) << rows << rows;
+        QTest::newRow("JPEG progressive") << "a.jpg" << writeWithQt(img, "jpg", 90, true) << qt << qt;
+        QTest::newRow("JPEG CMYK") << "a.jpg" << writeJpeg(img, cmyk) << qt << qt;
+        QTest::newRow("JPEG cut") << "a.jpg" << jpg.left(jpg.size() * 2 / 3) << qt << qt;
+        // Qt reads files by their content; member bytes by a suffix it knows, else by content.
+        QTest::newRow("JPEG named .png") << "a.png" << jpg << rows << qt;
+        QTest::newRow("JPEG named .jfif") << "a.jfif" << jpg << rows << rows;
+        QTest::newRow("JPEG without suffix") << "a" << jpg << rows << rows;
+        QTest::newRow("PNG named .jpg") << "a.jpg" << writeWithQt(img, "png") << qt << qt;
+        QTest::newRow("not an image") << "a.jpg" << QByteArray("\xff\xd8\xff\xe0 nothing", 13) << qt << qt;
+        QTest::newRow("PNG") << "a.png" << writeWithQt(img, "png") << qt << qt;
+        QTest::newRow("PNG alpha") << "a.png" << writeWithQt(alpha, "png") << qt << qt;
+        QTest::newRow("PNG alpha at nbit size")
+            << "a.png" << writeWithQt(noisyImage(8, 8, 15, true), "png") << qt << qt;
+        QTest::newRow("PNG 16-bit alpha")
+            << "a.png" << writeWithQt(alpha.convertToFormat(QImage::Format_RGBA64), "png") << qt << qt;
+        QTest::newRow("PNG 16-bit")
+            << "a.png" << writeWithQt(img.convertToFormat(QImage::Format_RGBX64), "png") << qt << qt;
+        QTest::newRow("PNG 16-bit grey")
+            << "a.png" << writeWithQt(img.convertToFormat(QImage::Format_Grayscale16), "png") << qt << qt;
+        QTest::newRow("PNG grey")
+            << "a.png" << writeWithQt(img.convertToFormat(QImage::Format_Grayscale8), "png") << qt << qt;
+        QTest::newRow("PNG palette")
+            << "a.png" << writeWithQt(img.convertToFormat(QImage::Format_Indexed8), "png") << qt << qt;
+        QTest::newRow("PNG 1-bit")
+            << "a.png" << writeWithQt(img.convertToFormat(QImage::Format_Mono), "png") << qt << qt;
+        const QImage indexed = img.convertToFormat(QImage::Format_Indexed8);
+        QTest::newRow("GIF") << "a.gif" << writeGif(indexed, -1) << qt << qt;
+        QTest::newRow("GIF transparent") << "a.gif" << writeGif(indexed, 5) << qt << qt;
+        QTest::newRow("BMP 24-bit") << "a.bmp" << writeWithQt(img, "bmp") << qt << qt;
+        QTest::newRow("BMP palette") << "a.bmp" << writeWithQt(indexed, "bmp") << qt << qt;
+        QTest::newRow("BMP 1-bit")
+            << "a.bmp" << writeWithQt(img.convertToFormat(QImage::Format_Mono), "bmp") << qt << qt;
+        QTest::newRow("TIFF") << "a.tif" << writeWithQt(img, "tiff") << qt << qt;
+        QTest::newRow("TIFF alpha LZW") << "a.tiff" << writeWithQt(alpha, "tiff", -1, false, 1) << qt << qt;
+        QTest::newRow("TIFF 16-bit") << "a.tif" << writeWithQt(alpha.convertToFormat(QImage::Format_RGBA64), "tiff")
+                                     << qt << qt;
+        QTest::newRow("WebP lossy") << "a.webp" << writeWithQt(img, "webp", 80) << qt << qt;
+        QTest::newRow("WebP lossless alpha") << "a.webp" << writeWithQt(alpha, "webp", 100) << qt << qt;
+    }
+    void hashesMatchQt() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(Route, fileRoute);
+        QFETCH(Route, bytesRoute);
+        QVERIFY(!bytes.isEmpty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(testutil::writeFile(path, bytes));
+        QImage fromFile;
+        fromFile.load(path);
+        const QImage fromBytes = loadBytes(bytes, name);
+        AvgHashDecoder decoder;
+        for (int n : {1, 5, 8, 13, 64}) {
+            const QString at = QString("nbit %1").arg(n);
+            FeatureAvgHash h;
+            decoder.hashFile(path, n, &h);
+            QVERIFY2(h == plainHash(fromFile, n), qPrintable(at));
+            QVERIFY2(decoder.lastRoute() == fileRoute, qPrintable(at));
+            decoder.hashBytes(name, bytes, n, &h);
+            QVERIFY2(h == plainHash(fromBytes, n), qPrintable(at));
+            QVERIFY2(decoder.lastRoute() == bytesRoute, qPrintable(at));
+
+            ImgFeatureAvgHash params;
+            QVERIFY(params.setDetectorParam({"AvgHash", QString::number(n)}));
+            FeatureAvgHash viaFeature;
+            ImgFeatureAvgHash::getFeature(path, &params, &viaFeature);
+            QVERIFY2(viaFeature == plainHash(fromFile, n), qPrintable(at));
+            ImgFeatureAvgHash::getFeature(name, bytes, &params, &viaFeature);
+            QVERIFY2(viaFeature == plainHash(fromBytes, n), qPrintable(at));
+        }
+    }
+
+    // The image kept between files never lends pixels to the next one, whatever the order of sizes.
+    void keptImageStartsClean() {
+        QTemporaryDir dir;
+        QStringList paths;
+        const QList<QSize> sizes{{120, 80}, {120, 80}, {60, 200}, {120, 80}, {121, 80}};
+        for (int i = 0; i < sizes.size(); ++i) {
+            const QString p = dir.filePath(QString("%1.png").arg(i));
+            QVERIFY(noisyImage(sizes[i].width(), sizes[i].height(), quint32(20 + i), i % 2 == 1).save(p));
+            paths << p;
+        }
+        const QString prog = dir.filePath("p.jpg");
+        QVERIFY(testutil::writeFile(prog, writeWithQt(noisyImage(120, 80, 30), "jpg", 90, true)));
+        paths << prog << paths[0];
+        AvgHashDecoder decoder;
+        for (const QString &p : paths) {
+            FeatureAvgHash h;
+            decoder.hashFile(p, 16, &h);
+            QVERIFY(!h.isEmpty());
+            QVERIFY2(h == plainHash(QImage(p), 16), qPrintable(p));
+        }
+    }
+
+    // Qt refuses images over its allocation limit; the JPEG rows reader leaves those to Qt.
+    void allocationLimitFollowsQt() {
+        const int old = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(1);
+        const QByteArray jpg = writeJpeg(noisyImage(800, 600, 40), {});
+        AvgHashDecoder decoder;
+        FeatureAvgHash h;
+        decoder.hashBytes("big.jpg", jpg, 8, &h);
+        const FeatureAvgHash expected = plainHash(QImage::fromData(jpg), 8);
+        QImageReader::setAllocationLimit(old);
+        QCOMPARE(decoder.lastRoute(), Route::Qt);
+        QVERIFY(h == expected);
+        decoder.hashBytes("big.jpg", jpg, 8, &h);
+        QCOMPARE(decoder.lastRoute(), Route::JpegRows);
+        QVERIFY(h == plainHash(QImage::fromData(jpg), 8));
+    }
+
+    void nothingToRead() {
+        AvgHashDecoder decoder;
+        FeatureAvgHash h;
+        h.hash = "x";
+        decoder.hashBytes("a.jpg", QByteArray(), 8, &h);
+        QVERIFY(h.isEmpty());
+        QCOMPARE(decoder.lastRoute(), Route::None);
+        decoder.hashFile("/nonexistent/a.jpg", 8, &h);
+        QVERIFY(h.isEmpty());
+        decoder.hashBytes("a.jpg", writeJpeg(noisyImage(20, 20, 1), {}), 0, &h);
+        QVERIFY(h.isEmpty());
+        QCOMPARE(decoder.lastRoute(), Route::None);
+    }
+};
+
+QTEST_MAIN(TestAvgHashDecode)
+#include "tst_avghash_decode.moc"
