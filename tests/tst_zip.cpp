@@ -117,6 +117,8 @@ private slots:
     void sizeCapRefusesOversizedMember_data();
     void sizeCapRefusesOversizedMember();
     void lyingDeclaredSizeGivesNoWrongBytes();
+    void readBufferFollowsDeclaredSize_data();
+    void readBufferFollowsDeclaredSize();
 };
 
 void TestZip::zipDirReadsBackInNaturalOrderWithTimes() {
@@ -475,6 +477,40 @@ void TestZip::lyingDeclaredSizeGivesNoWrongBytes() {
     QCOMPARE(out.size(), 1);
     // Neither the truncated bytes nor more than the cap: a record without bytes.
     QVERIFY(out.at(0).data.isEmpty());
+}
+
+void TestZip::readBufferFollowsDeclaredSize_data() {
+    QTest::addColumn<QList<int>>("sizes");
+    QTest::addColumn<quint32>("declared"); // 0: as written
+    QTest::newRow("small and empty members") << QList<int>{0, 1, 17, 4096} << 0u;
+    QTest::newRow("around the growth step") << QList<int>{65535, 65536, 65537} << 0u;
+    QTest::newRow("a few MiB") << QList<int>{3 * 1024 * 1024 + 5} << 0u;
+    QTest::newRow("declares more than it holds") << QList<int>{1000, 20000} << 8u * 1024 * 1024;
+}
+
+void TestZip::readBufferFollowsDeclaredSize() {
+    QFETCH(QList<int>, sizes);
+    QFETCH(quint32, declared);
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.path() + "/m.zip";
+    QList<Member> members;
+    quint32 seed = 1;
+    for (int size : sizes) {
+        QByteArray data(size, Qt::Uninitialized);
+        for (char &c : data)
+            c = char((seed = seed * 1103515245u + 12345u) >> 24);
+        members.append({QString("m%1.bin").arg(members.size()), data});
+    }
+    QVERIFY(makeZip(zipPath, members));
+    if (declared) QVERIFY(patchDeclaredSizes(zipPath, declared));
+    QList<FileData> out;
+    QVERIFY(readZipEntries(zipPath, out, true, false));
+    QCOMPARE(out.size(), members.size());
+    for (int i = 0; i < members.size(); ++i) {
+        QCOMPARE(out[i].data, members[i].data);
+        // No member keeps a buffer much beyond its bytes (50 MiB each would add up in big archives).
+        QVERIFY2(out[i].data.capacity() <= out[i].data.size() + 65536, qPrintable(out[i].name));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestZip)

@@ -42,23 +42,31 @@ bool readZipEntries(const QString &zipPath, QList<FileData> &out, bool skipDirEn
         fd.dateTime = info.dateTime;
         fd.size = int(info.uncompressedSize);
         if (file.open(QIODevice::ReadOnly)) {
-            // The declared size may lie: read in bounded pieces and stop just past the limit.
+            // The declared size may lie: read in bounded pieces and stop just past the limit. The
+            // buffer holds the declared size and one byte more, so that a member that keeps its word
+            // ends with an empty read instead of a bigger buffer; more data grows it as it comes.
             const qint64 limit = qMin(maxMemberBytes, maxTotalBytes - total);
             bool readError = false;
-            fd.data.reserve(qsizetype(info.uncompressedSize));
+            qint64 room = qMin(qint64(info.uncompressedSize), limit) + 1;
+            qint64 have = 0;
+            fd.data.resize(qsizetype(room));
             for (;;) {
-                const qint64 have = fd.data.size();
-                const qint64 want = qMin(ZIP_PIECE_SIZE, limit - have + 1);
-                fd.data.resize(qsizetype(have + want));
-                const qint64 got = file.read(fd.data.data() + have, want);
-                fd.data.resize(qsizetype(have + qMax<qint64>(got, 0)));
+                if (have == room) {
+                    room = qMin(limit + 1, room + qMax<qint64>(room / 2, 65536));
+                    fd.data.resize(qsizetype(room));
+                }
+                const qint64 got = file.read(fd.data.data() + have, qMin(ZIP_PIECE_SIZE, room - have));
                 if (got < 0) readError = true;
                 if (got <= 0) break;
-                if (fd.data.size() > limit) {
+                have += got;
+                if (have > limit) {
                     overLimit = true;
                     break;
                 }
             }
+            fd.data.resize(qsizetype(have));
+            // A member that declared much more than it held keeps no unused buffer.
+            if (fd.data.capacity() - have > 65536) fd.data.squeeze();
             file.close();
             // A read error or a CRC mismatch (shown on close) means the bytes are not the member's.
             if (readError || file.getZipError() != UNZ_OK) fd.data.clear();
