@@ -1,8 +1,12 @@
 // Throughput of the AvgHash file pipeline against a plain loop that only decodes and hashes, and
 // the growth of the tree and linking work with the number of images.
 // Usage: bench_avghash [sizes=5000,20000] [side=64] [link]
+//        bench_avghash photos [count=24]
 // The pipeline runs with 1 worker and with WEK and 4 workers (the same edges either way).
 // Each figure is the best of three runs.
+// "photos": generated 12-megapixel JPEGs; the pipeline beside the plain Qt decode-and-hash loop
+// (QImage::load, then QImage::scaled of the whole image) and beside a loop that only decodes every
+// file fully with libjpeg-turbo; peak memory of the pipeline above the process's base.
 #include "AppSettings.h"
 #include "DataAvgHashFile.h"
 #include "ImgFeatureAvgHash.h"
@@ -11,6 +15,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -18,6 +24,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
+
+extern "C" {
+#include <jpeglib.h>
+}
 
 namespace {
 
@@ -125,6 +136,176 @@ double treeAndLinking(const QList<FeatureAvgHash> &hashes, int *edges) {
     return s;
 }
 
+// 4000 x 3000 pictures with the file size and texture of photographs: gradients, shapes and
+// pixel noise; quality 90, 4:2:0 (Qt's writer).
+QStringList makePhotos(const QString &root, int n, qint64 *bytes) {
+    QStringList files;
+    *bytes = 0;
+    const int w = 4000, h = 3000;
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int i = 0; i < n; ++i) {
+        quint32 x = quint32(i) * 2654435761u + 99;
+        const double phase = i * 0.7;
+        for (int y = 0; y < h; ++y) {
+            QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+            for (int c = 0; c < w; ++c) {
+                x ^= x << 13;
+                x ^= x >> 17;
+                x ^= x << 5;
+                const int noise = int(x & 15) - 8;
+                const int hill = int(h * (0.5 + 0.12 * std::sin(phase + c * 0.004)));
+                int r, g, b;
+                if (y < hill) {
+                    r = 90 + y * 100 / h;
+                    g = 140 + y * 80 / h;
+                    b = 230 - y * 40 / h;
+                } else {
+                    const int t = ((c / 37 + y / 23 + i) % 7) * 12;
+                    r = 60 + t;
+                    g = 110 + t / 2 + (c * 31 % 40);
+                    b = 40 + (y - hill) * 60 / h;
+                }
+                line[c] = qRgb(qBound(0, r + noise, 255), qBound(0, g + noise, 255), qBound(0, b + noise, 255));
+            }
+        }
+        // A few per folder, so that several workers share the run.
+        const QString dir = QString("%1/d%2").arg(root).arg(i / 4);
+        QDir().mkpath(dir);
+        const QString path = QString("%1/p%2.jpg").arg(dir).arg(i);
+        img.save(path, "JPG", 90);
+        *bytes += QFileInfo(path).size();
+        files << path;
+    }
+    return files;
+}
+
+// The hash as it was made before the fast readers: load, shrink the whole image, grey, bits.
+double plainQtLoop(const QStringList &files, QList<FeatureAvgHash> *hashes) {
+    QElapsedTimer t;
+    t.start();
+    hashes->clear();
+    for (const QString &f : files) {
+        FeatureAvgHash h;
+        QImage img;
+        if (img.load(f))
+            ImgFeatureAvgHash::hashScaled(img.scaled(8, 8, Qt::IgnoreAspectRatio, Qt::FastTransformation), 8, &h);
+        hashes->append(h);
+    }
+    return t.nsecsElapsed() / 1e9;
+}
+
+// Every row of every file decoded with libjpeg-turbo, with the settings of Qt's reader.
+double fullDecodeLoop(const QStringList &files) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    QElapsedTimer t;
+    t.start();
+    std::vector<JSAMPLE> rows;
+    for (const QString &f : files) {
+        QFile file(f);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray bytes = file.readAll();
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
+        jpeg_read_header(&cinfo, TRUE);
+        jpeg_start_decompress(&cinfo);
+        const int stride = int(cinfo.output_width) * cinfo.output_components;
+        const int group = cinfo.rec_outbuf_height;
+        rows.resize(size_t(stride) * size_t(group));
+        std::vector<JSAMPROW> ptrs(static_cast<size_t>(group));
+        for (int k = 0; k < group; ++k)
+            ptrs[size_t(k)] = rows.data() + size_t(k) * size_t(stride);
+        while (cinfo.output_scanline < cinfo.output_height)
+            jpeg_read_scanlines(&cinfo, ptrs.data(), JDIMENSION(group));
+        jpeg_finish_decompress(&cinfo);
+    }
+    const double s = t.nsecsElapsed() / 1e9;
+    jpeg_destroy_decompress(&cinfo);
+    return s;
+}
+
+qint64 statusKb(const char *key) {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Peak resident memory restarts from the current one (Linux).
+void resetPeak() {
+    QFile f("/proc/self/clear_refs");
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// Runs the pipeline and gives its peak resident memory above the resident memory before it.
+double pipelineWithPeak(const QString &root, int workers, double *peakMb, QList<FeatureAvgHash> *hashes,
+                        const QStringList &files) {
+    AppSettings::instance()->setBool(WEK, workers > 1);
+    AppSettings::instance()->setInt(N_THREAD, workers);
+    DataAvgHashFile data;
+    data.setImgFeature(new ImgFeatureAvgHash);
+    ThreadAvgHashFile t(&data, {root}, false);
+    resetPeak();
+    const qint64 base = statusKb("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    t.start();
+    t.wait();
+    const double s = timer.nsecsElapsed() / 1e9;
+    *peakMb = (statusKb("VmHWM:") - base) / 1024.0;
+    hashes->clear();
+    for (const QString &f : files) {
+        NodeAvgHashFile *n = data.nodeOfPath(f, 1);
+        hashes->append(n ? n->hash : FeatureAvgHash());
+    }
+    data.clear();
+    return s;
+}
+
+int photos(int count) {
+    QTemporaryDir tmp;
+    QElapsedTimer g;
+    g.start();
+    qint64 bytes = 0;
+    const QStringList files = makePhotos(tmp.path(), count, &bytes);
+    std::printf("%d photos of 4000x3000 (JPEG 4:2:0, quality 90, %.1f MB each on average), generated in "
+                "%.1f s\n",
+                count, bytes / 1e6 / count, g.nsecsElapsed() / 1e9);
+    QList<FeatureAvgHash> plainHashes, fastHashes, pipeHashes;
+    plainQtLoop(files, &plainHashes); // warms the file cache
+    // The plain loop's own peak, to show what the figure below would be without the fast readers.
+    resetPeak();
+    qint64 base = statusKb("VmRSS:");
+    plainQtLoop(files, &plainHashes);
+    const double plainPeak = (statusKb("VmHWM:") - base) / 1024.0;
+    double plain = 1e30, full = 1e30, fast = 1e30, pipe = 1e30, pipe4 = 1e30, peak1 = 1e30, peak4 = 1e30;
+    for (int r = 0; r < 3; ++r) {
+        plain = qMin(plain, plainQtLoop(files, &plainHashes));
+        full = qMin(full, fullDecodeLoop(files));
+        fast = qMin(fast, plainLoop(files, &fastHashes));
+        double mb = 0;
+        pipe = qMin(pipe, pipelineWithPeak(tmp.path(), 1, &mb, &pipeHashes, files));
+        peak1 = qMin(peak1, mb);
+        pipe4 = qMin(pipe4, pipelineWithPeak(tmp.path(), 4, &mb, &pipeHashes, files));
+        peak4 = qMin(peak4, mb / 4);
+    }
+    const bool same = hashListsIdentical(plainHashes, fastHashes) && hashListsIdentical(plainHashes, pipeHashes);
+    std::printf("  plain Qt decode + hash loop     : %6.1f images/s, peak %.1f MB above the base\n", count / plain,
+                plainPeak);
+    std::printf("  libjpeg-turbo full decode loop  : %6.1f images/s\n", count / full);
+    std::printf("  hash loop (getFeature)          : %6.1f images/s\n", count / fast);
+    std::printf("  pipeline, 1 worker              : %6.1f images/s; x%.2f of the plain loop (target >= 3), "
+                "x%.2f of full decoding (target > 1)\n",
+                count / pipe, plain / pipe, full / pipe);
+    std::printf("  pipeline, 1 worker, peak memory : %6.1f MB above the base (target < 20)\n", peak1);
+    std::printf("  pipeline, WEK 4 workers         : %6.1f images/s, peak %.1f MB per worker\n", count / pipe4,
+                peak4);
+    std::printf("  hashes equal to the plain loop  : %s\n", same ? "yes" : "NO");
+    return same ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -132,6 +313,8 @@ int main(int argc, char **argv) {
     AppSettings::instance()->setDefaults();
     AppSettings::instance()->setBool(B_LIMIT_MEM, false);
     initPopCountTable();
+    if (argc > 1 && QByteArray(argv[1]) == "photos")
+        return photos(argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 24);
     QList<int> sizes{5000, 20000};
     if (argc > 1) {
         sizes.clear();
