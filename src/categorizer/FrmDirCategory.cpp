@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "AuxFile.h"
 #include "DlgDirEdit.h"
+#include "DlgImageList.h"
 #include "Logger.h"
 #include "Prompter.h"
 #include "WorkProgress.h"
@@ -842,10 +843,16 @@ void FrmDirCategory::slotPreView() {
     QTreeWidgetItem *row = treeWidget->currentItem();
     if (!isLeafRow(row)) return;
     const QString dir = pathOfItem(row);
-    if (previewHook())
+    if (previewHook()) {
         previewHook()(dir);
-    else
-        Prompter::instance()->openUrl(QUrl::fromLocalFile(dir));
+        return;
+    }
+    // No file named: the list selects the folder's first image.
+    DlgImageList *list = DlgImageList::getInstance();
+    list->setDirFile(dir, QString());
+    list->show();
+    list->raise();
+    list->activateWindow();
 }
 
 void FrmDirCategory::openDirEdit(const QString &path) {

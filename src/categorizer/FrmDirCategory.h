@@ -39,12 +39,14 @@ public:
     explicit FrmDirCategory(QWidget *parent = nullptr);
     ~FrmDirCategory() override;
 
-    // What "PreView" runs with the leaf folder (the image list by default); tests replace it.
+    // What "PreView" runs with the leaf folder instead of the image list (an empty hook restores it).
     using PreviewHook = std::function<void(const QString &folder)>;
     static void setPreviewHook(PreviewHook hook);
 
     // State for the window and for tests.
     bool isBusy() const { return pJob != nullptr || bBuilding; }
+    // The Stop button was pressed since the current (or last) job started.
+    bool stopRequested() const { return bStop.load(); }
     QTreeWidget *tree() const { return treeWidget; }
     QStringList targetDirs() const { return sTargetDir; }
     QString baseDir() const { return strBaseDir; }
