@@ -153,6 +153,12 @@ void TestCategorizer::wildcard_data() {
     QTest::newRow("other pattern, other text") << QString::fromUtf8("*STR\xc3\x84NDE*")
                                                << QString::fromUtf8("/fotos/str\xc3\xa4nde") << true;
     QTest::newRow("other pattern, ascii text") << QString::fromUtf8("*\xc3\xa4*") << "/a/b" << false;
+    QTest::newRow("set ignores case") << "[A-C]x" << "bX" << true;
+    QTest::newRow("range with dash at end") << "[a-]" << "-" << true;
+    QTest::newRow("backtracking star") << "*ab*ab" << "aabxabab" << true;
+    QTest::newRow("backtracking star miss") << "*ab*abc" << "aabxabab" << false;
+    QTest::newRow("question takes one code point")
+        << "a?b" << QString(QStringLiteral("a") + QString::fromUcs4(U"\U0001F600", 1) + QStringLiteral("b")) << true;
 }
 
 void TestCategorizer::wildcard() {
@@ -162,6 +168,12 @@ void TestCategorizer::wildcard() {
     const WildcardMatcher m(pattern);
     QVERIFY2(m.isValid(), qPrintable(m.errorString()));
     QCOMPARE(m.matches(text), match);
+    // The expression form of the pattern gives the same answer.
+    const QRegularExpression rx(WildcardMatcher::toRegularExpression(pattern),
+                                QRegularExpression::CaseInsensitiveOption |
+                                    QRegularExpression::DotMatchesEverythingOption);
+    QVERIFY2(rx.isValid(), qPrintable(rx.errorString()));
+    QCOMPARE(rx.match(text).hasMatch(), match);
 }
 
 void TestCategorizer::wildcardRegexIsAnchoredAndEscaped() {

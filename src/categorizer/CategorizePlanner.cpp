@@ -11,11 +11,88 @@
 #include <QThread>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
-QStringList CategorizePlanner::findLeafDirs(const QString &target, const std::atomic_bool *stop) {
-    QStringList leaves;
+namespace {
+
+// Matches leaf folders against the rules on worker threads while the walk goes on: the walk waits on
+// the file system, the matching on the processor. The rules are only read.
+class RuleMatchPool {
+public:
+    RuleMatchPool(const CategoryRules &rules, int workers, const std::atomic_bool *stop)
+        : rRules(rules), pStop(stop) {
+        results.resize(workers);
+        for (int w = 0; w < workers; ++w)
+            threads.emplace_back([this, w] { work(w); });
+    }
+    ~RuleMatchPool() { finish(); }
+
+    void add(const QStringList &batch) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            batches.push_back(batch);
+        }
+        wake.notify_one();
+    }
+
+    // Waits for the workers; leaf -> index of its first matching rule (matched leaves only).
+    QHash<QString, int> finish() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            bDone = true;
+        }
+        wake.notify_all();
+        for (std::thread &t : threads)
+            t.join();
+        threads.clear();
+        QHash<QString, int> all;
+        for (QHash<QString, int> &r : results) {
+            all.insert(r);
+            r.clear();
+        }
+        return all;
+    }
+
+private:
+    void work(int w) {
+        const CategoryRules &rules = rRules;
+        QHash<QString, int> &out = results[w];
+        for (;;) {
+            QStringList batch;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return bDone || !batches.empty(); });
+                if (batches.empty()) return;
+                batch = batches.front();
+                batches.pop_front();
+            }
+            for (const QString &leaf : std::as_const(batch)) {
+                if (pStop && pStop->load()) break;
+                const int r = rules.match(leaf);
+                if (r >= 0) out.insert(leaf, r);
+            }
+        }
+    }
+
+    const CategoryRules &rRules;
+    const std::atomic_bool *pStop;
+    std::vector<QHash<QString, int>> results;
+    std::vector<std::thread> threads;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<QStringList> batches;
+    bool bDone = false;
+};
+
+} // namespace
+
+void CategorizePlanner::walkLeafDirs(const QString &target, const std::atomic_bool *stop,
+                                     const std::function<void(const QString &)> &onLeaf) {
     QQueue<QString> queue;
     queue.enqueue(target);
     while (!queue.isEmpty()) {
@@ -37,13 +114,18 @@ QStringList CategorizePlanner::findLeafDirs(const QString &target, const std::at
             }
         }
         if (leaf) {
-            leaves.append(folder);
+            onLeaf(folder);
             continue;
         }
         std::sort(subDirs.begin(), subDirs.end());
         for (const QString &name : std::as_const(subDirs))
             queue.enqueue(joinPath(folder, name));
     }
+}
+
+QStringList CategorizePlanner::findLeafDirs(const QString &target, const std::atomic_bool *stop) {
+    QStringList leaves;
+    walkLeafDirs(target, stop, [&leaves](const QString &leaf) { leaves.append(leaf); });
     return leaves;
 }
 
@@ -59,8 +141,11 @@ QString CategorizePlanner::commonBase(const QString &a, const QString &b) {
 }
 
 bool TakenPaths::contains(const QString &path) {
+    return contains(path, parentOfPath(path), lastNameOfPath(path));
+}
+
+bool TakenPaths::contains(const QString &path, const QString &folder, const QString &name) {
     if (sPlanned.contains(path)) return true;
-    const QString folder = parentOfPath(path);
     auto it = mListed.find(folder);
     if (it == mListed.end()) {
         QSet<QString> names;
@@ -73,14 +158,18 @@ bool TakenPaths::contains(const QString &path) {
         }
         it = mListed.insert(folder, names);
     }
-    return it->contains(lastNameOfPath(path));
+    return it->contains(name);
 }
 
 QString CategorizePlanner::freeTarget(const QString &candidate, TakenPaths &taken) {
-    QString t = candidate;
-    for (int n = 1; taken.contains(t); ++n)
-        t = candidate + QStringLiteral("(%1)").arg(n);
-    return t;
+    const QString folder = parentOfPath(candidate);
+    const QString name = lastNameOfPath(candidate);
+    if (!taken.contains(candidate, folder, name)) return candidate;
+    for (int n = 1;; ++n) {
+        const QString suffix = QStringLiteral("(%1)").arg(n);
+        const QString t = candidate + suffix;
+        if (!taken.contains(t, folder, name + suffix)) return t;
+    }
 }
 
 bool CategorizePlanner::isAtOrBelow(const QString &path, const QString &folder) {
@@ -98,7 +187,7 @@ QString CategorizePlanner::replacePathPrefix(const QString &path, const QString 
 QString CategorizePlanner::planTarget(const QString &leaf, const QString &moveToDir, const QString &group,
                                       TakenPaths &taken, QString *problem) {
     const QString name = lastNameOfPath(leaf);
-    const QString base = QDir::cleanPath(moveToDir);
+    const QString &base = moveToDir;
     // Names come from the disk and groups are checked when read, so this holds; it stays as the
     // last guard against a rule or a name that would send a folder elsewhere.
     if (!CategoryRules::isFolderName(name) || !(group.isEmpty() || CategoryRules::isFolderName(group))) {
@@ -132,35 +221,6 @@ bool CategorizePlanner::planLeaf(const QString &leaf, const CategoryRules *rules
     return true;
 }
 
-QList<int> CategorizePlanner::matchAll(const QStringList &leaves) const {
-    QList<int> ruleOf(leaves.size(), -1);
-    const int n = int(leaves.size());
-    const int workers = n < 2000 ? 1 : qBound(1, QThread::idealThreadCount(), 8);
-    auto work = [&](const CategoryRules &rules, int from, int to) {
-        for (int i = from; i < to; ++i) {
-            if ((i & 255) == 0 && stopRequested()) return;
-            ruleOf[i] = rules.match(leaves.at(i));
-        }
-    };
-    if (workers == 1) {
-        work(*pRules, 0, n);
-        return ruleOf;
-    }
-    // Each thread matches with rules of its own: compiled expressions are not shared across threads.
-    std::vector<CategoryRules> copies;
-    copies.reserve(workers - 1);
-    for (int w = 1; w < workers; ++w)
-        copies.push_back(pRules->recompiled());
-    std::vector<std::thread> threads;
-    const int chunk = (n + workers - 1) / workers;
-    for (int w = 1; w < workers; ++w)
-        threads.emplace_back(work, std::cref(copies[w - 1]), qMin(n, w * chunk), qMin(n, (w + 1) * chunk));
-    work(*pRules, 0, qMin(n, chunk));
-    for (std::thread &t : threads)
-        t.join();
-    return ruleOf;
-}
-
 CategorizePlan CategorizePlanner::run() {
     CategorizePlan plan;
     plan.useRules = pRules && !pRules->isEmpty();
@@ -171,13 +231,26 @@ CategorizePlan CategorizePlanner::run() {
         pProgress->range(0, 0);
     }
     QStringList leaves;
+    std::unique_ptr<RuleMatchPool> pool;
+    if (plan.useRules)
+        pool = std::make_unique<RuleMatchPool>(*pRules, qBound(1, QThread::idealThreadCount() - 1, 7), pStop);
+    QStringList batch;
+    const auto onLeaf = [&](const QString &leaf) {
+        leaves.append(leaf);
+        if (!pool) return;
+        batch.append(leaf);
+        if (batch.size() >= 256) {
+            pool->add(batch);
+            batch.clear();
+        }
+    };
     for (const QString &raw : std::as_const(lTargets)) {
         if (stopRequested()) {
             plan.stopped = true;
             break;
         }
         const QString target = absCleanPath(raw);
-        leaves += findLeafDirs(target, pStop);
+        walkLeafDirs(target, pStop, onLeaf);
         if (plan.baseDir.isEmpty())
             plan.baseDir = target;
         else
@@ -202,9 +275,11 @@ CategorizePlan CategorizePlanner::run() {
         pProgress->start(QStringLiteral("2/3; Categorize..."));
         pProgress->range(0, int(leaves.size()));
     }
-    // With rules, the rule of every leaf is found first, on all cores: matching is the costly part.
-    QList<int> ruleOf;
-    if (plan.useRules) ruleOf = matchAll(leaves);
+    QHash<QString, int> ruleOf;
+    if (pool) {
+        pool->add(batch);
+        ruleOf = pool->finish();
+    }
     TakenPaths taken;
     QStringList shown;
     shown.reserve(leaves.size());
@@ -221,7 +296,7 @@ CategorizePlan CategorizePlanner::run() {
         if (!plan.useRules && parentOfPath(leaf) == plan.moveToDir) continue;
         shown.append(leaf);
         if (plan.useRules) {
-            const int r = ruleOf.value(counter - 1, -1);
+            const int r = ruleOf.value(leaf, -1);
             if (r < 0) continue;
             group = pRules->rules().at(r).group;
             target = planTarget(leaf, plan.moveToDir, group, taken, &problem);
@@ -232,8 +307,9 @@ CategorizePlan CategorizePlanner::run() {
             if (!problem.isEmpty()) plan.problems.append(problem);
             continue;
         }
-        plan.moveTo.insert(leaf, target);
-        if (plan.useRules) plan.groupOf.insert(leaf, group);
+        // Leaves come in order: each entry goes at the end of the maps.
+        plan.moveTo.insert(plan.moveTo.cend(), leaf, target);
+        if (plan.useRules) plan.groupOf.insert(plan.groupOf.cend(), leaf, group);
         taken.insert(target);
     }
     plan.leaves = shown;

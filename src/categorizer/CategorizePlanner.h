@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 class CategoryRules;
 class WorkProgress;
@@ -20,6 +21,8 @@ public:
     explicit TakenPaths(const QSet<QString> &planned) : sPlanned(planned) {}
     void insert(const QString &path) { sPlanned.insert(path); }
     bool contains(const QString &path);
+    // The same with the path's folder and last name given.
+    bool contains(const QString &path, const QString &folder, const QString &name);
 
 private:
     QSet<QString> sPlanned;
@@ -62,6 +65,9 @@ public:
     // are not searched; other folders are searched further (subfolders in name order). Hidden entries
     // are skipped, linked folders are not entered.
     static QStringList findLeafDirs(const QString &target, const std::atomic_bool *stop = nullptr);
+    // The same search, handing each leaf over as it is found.
+    static void walkLeafDirs(const QString &target, const std::atomic_bool *stop,
+                             const std::function<void(const QString &)> &onLeaf);
     // Common leading "/"-parts of two folders; "/" when only the root is common, empty when nothing is.
     static QString commonBase(const QString &a, const QString &b);
     // First of candidate, candidate(1), candidate(2) ... that neither exists nor is in taken.
@@ -71,7 +77,8 @@ public:
     static QString replacePathPrefix(const QString &path, const QString &from, const QString &to);
     // True when path is the folder or lies below it.
     static bool isAtOrBelow(const QString &path, const QString &folder);
-    // The target of a leaf folder: move-to folder / group / name (empty group: move-to folder / name),
+    // The target of a leaf folder: move-to folder (clean and absolute) / group / name (empty group:
+    // move-to folder / name),
     // made free against the disk and taken; empty (with a reason) when it would leave the move-to
     // folder or lie inside the leaf itself.
     static QString planTarget(const QString &leaf, const QString &moveToDir, const QString &group,
@@ -84,8 +91,6 @@ public:
 
 private:
     bool stopRequested() const { return pStop && pStop->load(); }
-    // Index of the first matching rule of each leaf (-1 none).
-    QList<int> matchAll(const QStringList &leaves) const;
 
     QStringList lTargets;
     QString strMoveTo;

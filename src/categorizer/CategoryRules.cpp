@@ -78,13 +78,6 @@ void CategoryRules::parseText(const QString &text) {
     }
 }
 
-CategoryRules CategoryRules::recompiled() const {
-    CategoryRules copy = *this;
-    for (CategoryRule &r : copy.lRules)
-        r.matcher = WildcardMatcher(r.matcher.pattern());
-    return copy;
-}
-
 QStringList CategoryRules::patterns() const {
     QStringList out;
     for (const CategoryRule &r : lRules)

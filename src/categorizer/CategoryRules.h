@@ -32,8 +32,6 @@ public:
     void parseText(const QString &text);
     static QString decode(const QByteArray &bytes);
     void clear();
-    // A copy whose expressions are compiled anew, for use in another thread.
-    CategoryRules recompiled() const;
 
     bool isEmpty() const { return lRules.isEmpty(); }
     int count() const { return int(lRules.size()); }

@@ -1,93 +1,86 @@
 #include "WildcardMatcher.h"
 
+#include <QRegularExpression>
+
+#include <string.h>
+
 namespace {
 
-// Characters with a meaning inside a regular-expression set; escaped to stand for themselves.
-bool isSetSpecial(QChar c) {
-    return c == QLatin1Char('\\') || c == QLatin1Char('[') || c == QLatin1Char(']') ||
-           c == QLatin1Char('^');
-}
+using Token = WildcardMatcher::Token;
+using Range = WildcardMatcher::Range;
 
-// The regular expression of pattern without anchors.
-QString convert(const QString &pattern) {
-    QString out;
-    out.reserve(pattern.size() * 2);
-    const qsizetype n = pattern.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('*')) {
-            out += QLatin1String(".*");
-        } else if (c == QLatin1Char('?')) {
-            out += QLatin1Char('.');
-        } else if (c == QLatin1Char('[')) {
-            // A set: "[", an optional "!" (negation), then members up to the next "]"; a "]"
-            // right after the opening is a member, as in shell globs.
-            qsizetype j = i + 1;
-            bool negate = false;
-            if (j < n && pattern.at(j) == QLatin1Char('!')) {
-                negate = true;
-                ++j;
-            }
-            const qsizetype first = j;
-            if (j < n && pattern.at(j) == QLatin1Char(']')) ++j;
-            while (j < n && pattern.at(j) != QLatin1Char(']'))
-                ++j;
-            if (j >= n || j == first) {
-                // No closing "]" (or "[]"): the "[" is an ordinary character.
-                out += QRegularExpression::escape(QString(c));
-                continue;
-            }
-            out += QLatin1Char('[');
-            if (negate) out += QLatin1Char('^');
-            for (qsizetype k = first; k < j; ++k) {
-                const QChar m = pattern.at(k);
-                if (isSetSpecial(m)) out += QLatin1Char('\\');
-                out += m;
-            }
-            out += QLatin1Char(']');
-            i = j;
+char32_t fold(char32_t c) { return QChar::toCaseFolded(c); }
+
+std::vector<char32_t> toPoints(const QString &s) {
+    std::vector<char32_t> out;
+    out.reserve(size_t(s.size()));
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+            out.push_back(QChar::surrogateToUcs4(c, s.at(i + 1)));
+            ++i;
         } else {
-            out += QRegularExpression::escape(QString(c));
+            out.push_back(c.unicode());
         }
     }
     return out;
 }
 
-// Runs of plain characters (outside "*", "?" and sets) of a pattern, as the converter reads it.
-QStringList literalRuns(const QString &pattern, bool *onlyOneRun) {
-    QStringList runs;
-    QString cur;
-    bool other = false; // "?" or a set seen
-    const qsizetype n = pattern.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = pattern.at(i);
-        bool plain = true;
-        if (c == QLatin1Char('*') || c == QLatin1Char('?')) {
-            plain = false;
-            other = other || c == QLatin1Char('?');
-        } else if (c == QLatin1Char('[')) {
-            qsizetype j = i + 1;
-            if (j < n && pattern.at(j) == QLatin1Char('!')) ++j;
-            const qsizetype first = j;
-            if (j < n && pattern.at(j) == QLatin1Char(']')) ++j;
-            while (j < n && pattern.at(j) != QLatin1Char(']'))
+// Splits a pattern into tokens. A set is "[", an optional "!" (negation), then members up to the
+// next "]"; a "]" right after the opening is a member, as in shell globs. A "[" without its "]" is
+// an ordinary character.
+void parse(const QString &pattern, std::vector<Token> &tokens, std::vector<std::vector<Range>> &sets,
+           bool &valid) {
+    valid = true;
+    const std::vector<char32_t> p = toPoints(pattern);
+    const size_t n = p.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char32_t c = p[i];
+        Token t;
+        if (c == U'*') {
+            t.kind = Token::Star;
+        } else if (c == U'?') {
+            t.kind = Token::Any;
+        } else if (c == U'[') {
+            size_t j = i + 1;
+            bool negate = false;
+            if (j < n && p[j] == U'!') {
+                negate = true;
                 ++j;
-            if (j < n && j != first) {
-                plain = false;
-                other = true;
-                i = j;
             }
+            const size_t first = j;
+            if (j < n && p[j] == U']') ++j;
+            while (j < n && p[j] != U']')
+                ++j;
+            if (j >= n || j == first) {
+                t.c = fold(c);
+                t.raw = QStringLiteral("[");
+                tokens.push_back(t);
+                continue;
+            }
+            std::vector<Range> ranges;
+            for (size_t k = first; k < j;) {
+                if (k + 2 < j && p[k + 1] == U'-') {
+                    if (p[k] > p[k + 2]) valid = false;
+                    ranges.push_back({p[k], p[k + 2]});
+                    k += 3;
+                } else {
+                    ranges.push_back({p[k], p[k]});
+                    ++k;
+                }
+            }
+            t.kind = Token::Set;
+            t.negate = negate;
+            t.set = int(sets.size());
+            t.raw = QString::fromUcs4(p.data() + first, qsizetype(j - first));
+            sets.push_back(std::move(ranges));
+            i = j;
+        } else {
+            t.c = fold(c);
+            t.raw = QString::fromUcs4(&c, 1);
         }
-        if (plain) {
-            cur += c;
-        } else if (!cur.isEmpty()) {
-            runs.append(cur);
-            cur.clear();
-        }
+        tokens.push_back(t);
     }
-    if (!cur.isEmpty()) runs.append(cur);
-    if (onlyOneRun) *onlyOneRun = !other && runs.size() <= 1;
-    return runs;
 }
 
 bool toAsciiLower(const QString &text, QByteArray &out, quint64 *chars = nullptr) {
@@ -110,56 +103,126 @@ bool toAsciiLower(const QString &text, QByteArray &out, quint64 *chars = nullptr
 
 } // namespace
 
-WildcardText::WildcardText(const QString &t) : text(t) { ascii = toAsciiLower(t, asciiLower, chars); }
+WildcardText::WildcardText(const QString &t) : text(t), points(toPoints(t)) {
+    folded.reserve(points.size());
+    for (char32_t c : points)
+        folded.push_back(fold(c));
+    ascii = toAsciiLower(t, asciiLower, chars);
+}
 
 QString WildcardMatcher::toRegularExpression(const QString &pattern) {
-    return QRegularExpression::anchoredPattern(convert(pattern));
+    std::vector<Token> tokens;
+    std::vector<std::vector<Range>> sets;
+    bool valid = true;
+    parse(pattern, tokens, sets, valid);
+    QString out;
+    for (const Token &t : tokens) {
+        switch (t.kind) {
+        case Token::Star:
+            out += QLatin1String(".*");
+            break;
+        case Token::Any:
+            out += QLatin1Char('.');
+            break;
+        case Token::Char:
+            out += QRegularExpression::escape(t.raw);
+            break;
+        case Token::Set:
+            out += QLatin1Char('[');
+            if (t.negate) out += QLatin1Char('^');
+            // Characters with a meaning inside a set are escaped to stand for themselves.
+            for (const QChar m : t.raw) {
+                if (m == QLatin1Char('\\') || m == QLatin1Char('[') || m == QLatin1Char(']') ||
+                    m == QLatin1Char('^'))
+                    out += QLatin1Char('\\');
+                out += m;
+            }
+            out += QLatin1Char(']');
+            break;
+        }
+    }
+    return QRegularExpression::anchoredPattern(out);
 }
 
 WildcardMatcher::WildcardMatcher(const QString &pattern) : strPattern(pattern) {
-    // Paths may hold line breaks: "." and sets must match them too.
-    const auto options = QRegularExpression::CaseInsensitiveOption |
-                         QRegularExpression::DotMatchesEverythingOption;
-    // "*x*" with x free of wildcards at its ends is a search for x anywhere: anchoring with ".*" on
-    // both sides gives the same answer at a higher cost.
-    QString inner = pattern;
-    if (inner.size() >= 2 && inner.startsWith(QLatin1Char('*')) && inner.endsWith(QLatin1Char('*'))) {
-        while (inner.startsWith(QLatin1Char('*')))
-            inner.remove(0, 1);
-        while (inner.endsWith(QLatin1Char('*')))
-            inner.chop(1);
-        bSearch = true;
-        rx = QRegularExpression(convert(inner), options);
-    } else {
-        rx = QRegularExpression(toRegularExpression(pattern), options);
-    }
-    rx.optimize();
+    parse(pattern, tokens, sets, bValid);
 
-    bool oneRun = false;
-    const QStringList runs = literalRuns(bSearch ? inner : pattern, &oneRun);
-    QString longest;
+    // Plain runs: every character in them must occur in a matching text.
+    QString run, longest;
     bool allAscii = true;
     QByteArray lower;
-    for (const QString &r : runs) {
-        if (r.size() > longest.size()) longest = r;
-        allAscii = allAscii && toAsciiLower(r, lower, chars);
+    auto endRun = [&] {
+        if (run.size() > longest.size()) longest = run;
+        allAscii = allAscii && toAsciiLower(run, lower, chars);
+        run.clear();
+    };
+    for (const Token &t : tokens) {
+        if (t.kind == Token::Char)
+            run += t.raw;
+        else
+            endRun();
     }
+    endRun();
     if (!allAscii) chars[0] = chars[1] = 0;
-    if (!longest.isEmpty() && toAsciiLower(longest, literal)) {
-        bLiteralOnly = bSearch && oneRun;
-    } else {
-        literal.clear();
+    if (longest.isEmpty() || !toAsciiLower(longest, literal)) literal.clear();
+}
+
+bool WildcardMatcher::setMatches(int set, char32_t c) const {
+    // Ignoring case: any case form of the character may be in the set.
+    const char32_t forms[4] = {c, QChar::toCaseFolded(c), QChar::toLower(c), QChar::toUpper(c)};
+    for (const Range &r : sets[size_t(set)]) {
+        for (char32_t f : forms) {
+            if (f >= r.lo && f <= r.hi) return true;
+        }
     }
+    return false;
+}
+
+bool WildcardMatcher::tokenMatches(const Token &t, char32_t point, char32_t folded) const {
+    switch (t.kind) {
+    case Token::Char:
+        return t.c == folded;
+    case Token::Any:
+        return true;
+    case Token::Set:
+        return setMatches(t.set, point) != t.negate;
+    case Token::Star:
+        break;
+    }
+    return false;
 }
 
 bool WildcardMatcher::matches(const WildcardText &subject) const {
-    if (!rx.isValid()) return false;
-    if (strPattern.isEmpty()) return subject.text.isEmpty();
-    // Plain ASCII against plain ASCII: ignoring case is lower-casing both, so the literal test is exact.
+    if (!bValid) return false;
+    // Plain ASCII against plain ASCII: ignoring case is lower-casing both, so these tests are exact
+    // necessary conditions.
     if (subject.ascii && !literal.isEmpty()) {
         if ((chars[0] & ~subject.chars[0]) || (chars[1] & ~subject.chars[1])) return false;
-        const bool found = QByteArrayView(subject.asciiLower).indexOf(QByteArrayView(literal)) >= 0;
-        if (!found || bLiteralOnly) return found;
+        if (!::memmem(subject.asciiLower.constData(), size_t(subject.asciiLower.size()), literal.constData(),
+                      size_t(literal.size())))
+            return false;
     }
-    return rx.match(subject.text).hasMatch();
+    // Left to right; on a mismatch go back to the last "*" and let it take one more character.
+    const size_t n = subject.points.size();
+    const size_t m = tokens.size();
+    size_t p = 0, t = 0;
+    size_t starP = size_t(-1), starT = 0;
+    while (t < n) {
+        if (p < m && tokens[p].kind == Token::Star) {
+            starP = p++;
+            starT = t;
+            continue;
+        }
+        if (p < m && tokenMatches(tokens[p], subject.points[t], subject.folded[t])) {
+            ++p;
+            ++t;
+            continue;
+        }
+        if (starP == size_t(-1)) return false;
+        p = starP + 1;
+        t = ++starT;
+    }
+    while (p < m && tokens[p].kind == Token::Star)
+        ++p;
+    return p == m;
 }
