@@ -105,7 +105,10 @@ public:
     QStringList getOpenFileNames(QWidget *, const QString &caption, const QString &, const QString &) override {
         return take("getOpenFileNames", caption, caption).texts;
     }
-    QString getSaveFileName(QWidget *, const QString &caption, const QString &, const QString &) override {
+    QStringList saveOptions; // "noconfirm" when the caller asked for no overwrite question
+    QString getSaveFileName(QWidget *, const QString &caption, const QString &, const QString &,
+                            QFileDialog::Options options) override {
+        saveOptions << (options.testFlag(QFileDialog::DontConfirmOverwrite) ? "noconfirm" : "");
         return take("getSaveFileName", caption, caption).text;
     }
     QFont getFont(bool *ok, const QFont &initial, QWidget *, const QString &title) override {

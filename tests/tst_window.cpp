@@ -45,10 +45,10 @@ const QList<int> kFrameModes = {1, 13, 17, 19, 20, 21};
 class RecordingPrompter : public ScriptedPrompter {
 public:
     QStringList proposed;
-    QString getSaveFileName(QWidget *p, const QString &caption, const QString &dir,
-                            const QString &filter) override {
+    QString getSaveFileName(QWidget *p, const QString &caption, const QString &dir, const QString &filter,
+                            QFileDialog::Options options) override {
         proposed << dir;
-        return ScriptedPrompter::getSaveFileName(p, caption, dir, filter);
+        return ScriptedPrompter::getSaveFileName(p, caption, dir, filter, options);
     }
 };
 
@@ -455,6 +455,8 @@ private slots:
         if (overwrite >= 0) p.answerButton(QMessageBox::StandardButton(overwrite));
         w->slotFileSave();
         QCOMPARE(p.count("getSaveFileName"), dataPath.isEmpty() ? 1 : 0);
+        // The window asks its own overwrite question, so the file dialog must not ask too.
+        for (const QString &o : p.saveOptions) QCOMPARE(o, QStringLiteral("noconfirm"));
         QCOMPARE(p.count("warning"), overwrite >= 0 ? 1 : 0);
         if (overwrite >= 0) QCOMPARE(p.calls.last().title, QStringLiteral("Overwrite"));
         const QString expected =

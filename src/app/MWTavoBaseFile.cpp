@@ -87,7 +87,8 @@ void MWTavoBase::slotFileSaveAsName(bool ask, bool confirm, int saveType) {
     if (ask || path.isEmpty() || isDir) {
         if (isDir) path += QLatin1Char('/') + lastNameOfPath(path);
         if (!suffix.isEmpty() && path.endsWith(suffix)) path.chop(suffix.size());
-        path = Prompter::instance()->getSaveFileName(this, tr("Save file name"), path, modeFilter());
+        path = Prompter::instance()->getSaveFileName(this, tr("Save file name"), path, modeFilter(),
+                                                     QFileDialog::DontConfirmOverwrite);
         if (!suffix.isEmpty() && path.endsWith(suffix + suffix)) path.chop(suffix.size());
     }
     if (confirm && !path.isEmpty() && QFileInfo::exists(path)) {

@@ -86,8 +86,8 @@ QStringList Prompter::getOpenFileNames(QWidget *parent, const QString &caption, 
 }
 
 QString Prompter::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                  const QString &filter) {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+                                  const QString &filter, QFileDialog::Options options) {
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr, options);
 }
 
 QFont Prompter::getFont(bool *ok, const QFont &initial, QWidget *parent, const QString &title) {

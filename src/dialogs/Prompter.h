@@ -6,6 +6,7 @@
 //
 // Prompter itself shows Qt's real dialogs; a test installs a subclass with
 // setInstance() and removes it again with setInstance(nullptr).
+#include <QFileDialog>
 #include <QFont>
 #include <QMessageBox>
 #include <QString>
@@ -52,8 +53,9 @@ public:
                                     const QString &filter = {});
     virtual QStringList getOpenFileNames(QWidget *parent, const QString &caption = {}, const QString &dir = {},
                                          const QString &filter = {});
+    // options: e.g. QFileDialog::DontConfirmOverwrite where the caller asks its own question.
     virtual QString getSaveFileName(QWidget *parent, const QString &caption = {}, const QString &dir = {},
-                                    const QString &filter = {});
+                                    const QString &filter = {}, QFileDialog::Options options = {});
     virtual QFont getFont(bool *ok, const QFont &initial, QWidget *parent = nullptr, const QString &title = {});
 
     // A modal dialog of our own (group picker, renumber dialog, ...): returns its result code.
