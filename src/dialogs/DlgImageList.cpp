@@ -464,11 +464,14 @@ void DlgImageList::imageArrived(const QString &path, int rotation, const QImage 
     if (iCurrent < 0 || iCurrent >= lImagePath.size() || lImagePath.at(iCurrent) != path ||
         rotation != iRotAngle)
         return; // a newer choice is on its way
+    QList<QImage> old{imgDecoded, imgView, pScrollArea->image()};
     strDecodedPath = path;
     imgDecoded = decoded;
     imgView = rotated;
     iShownRotation = rotation;
     showImage();
+    // Freeing a large image takes time the GUI thread should not spend.
+    decoder->post([old = std::move(old)]() mutable { old.clear(); });
 }
 
 void DlgImageList::showImage() {

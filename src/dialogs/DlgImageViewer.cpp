@@ -327,6 +327,7 @@ void DlgImageViewer::initView() {
 }
 
 void DlgImageViewer::clearView() {
+    QList<QImage> old{imgA, imgB, imgDiff, scrollAreaA->image(), scrollAreaB->image(), scrollAreaC->image()};
     strPathA.clear();
     strPathB.clear();
     fileDataA = FileData();
@@ -343,6 +344,7 @@ void DlgImageViewer::clearView() {
         p->clear();
     // The worker lets go of the decoded pair; anything still under way is not shown.
     worker.drop();
+    worker.release(std::move(old));
 }
 
 void DlgImageViewer::recordFileInfo(int side) {
@@ -448,6 +450,8 @@ void DlgImageViewer::redraw(bool reloadA, bool reloadB) {
 
 void DlgImageViewer::slotRenderResult(const ViewerRenderResult &r) {
     bRendering = false;
+    // The images shown so far are freed by the worker once the panes let go of them.
+    QList<QImage> old{imgA, imgB, imgDiff, scrollAreaA->image(), scrollAreaB->image(), scrollAreaC->image()};
     imgA = r.a;
     imgB = r.b;
     sizeComp = r.common;
@@ -490,6 +494,7 @@ void DlgImageViewer::slotRenderResult(const ViewerRenderResult &r) {
     fillFileInfo();
     if (bJumpPending && bCompImage && !lDiffBlock.isEmpty()) jumpToBlock(lDiffBlock.first());
     bJumpPending = false;
+    worker.release(std::move(old));
     emit sigRendered();
 }
 

@@ -12,17 +12,21 @@ JobThread::~JobThread() {
 void JobThread::post(Job job) {
     QMutexLocker lock(&mutex);
     if (bStop) return;
-    jobs.push_back(std::move(job));
+    jobs.push_back({std::move(job), false});
     if (!isRunning()) start();
     wake.wakeOne();
 }
 
 void JobThread::postLatest(Job job) {
+    std::deque<Entry> replaced;
     QMutexLocker lock(&mutex);
     if (bStop) return;
     ++serial;
-    jobs.clear();
-    jobs.push_back(std::move(job));
+    std::deque<Entry> kept;
+    for (Entry &e : jobs)
+        (e.replaceable ? replaced : kept).push_back(std::move(e));
+    jobs.swap(kept);
+    jobs.push_back({std::move(job), true});
     if (!isRunning()) start();
     wake.wakeOne();
 }
@@ -42,7 +46,7 @@ void JobThread::run() {
             while (jobs.empty() && !bStop)
                 wake.wait(&mutex);
             if (bStop) return;
-            job = std::move(jobs.front());
+            job = std::move(jobs.front().job);
             jobs.pop_front();
         }
         try {

@@ -21,6 +21,7 @@ public:
     ~JobThread() override;
 
     void post(Job job);
+    // Replaces every job still waiting that came through postLatest (jobs from post() stay).
     void postLatest(Job job);
     // Ends the worker after the running job; jobs still waiting are dropped.
     void stop();
@@ -38,7 +39,11 @@ protected:
 private:
     QMutex mutex;
     QWaitCondition wake;
-    std::deque<Job> jobs;
+    struct Entry {
+        Job job;
+        bool replaceable;
+    };
+    std::deque<Entry> jobs;
     bool bStop = false;
     std::atomic<quint64> serial{0};
 };

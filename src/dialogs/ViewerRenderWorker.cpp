@@ -90,3 +90,7 @@ void ViewerRenderWorker::drop() {
         h->decB = QImage();
     });
 }
+
+void ViewerRenderWorker::release(QList<QImage> images) {
+    thread.post([images = std::move(images)]() mutable { images.clear(); });
+}

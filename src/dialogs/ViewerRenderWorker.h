@@ -55,6 +55,9 @@ public:
     void request(const ViewerRenderRequest &r);
     // Forgets the decoded pair; results of earlier requests are no longer delivered.
     void drop();
+    // Lets the worker free images the window no longer shows: freeing a large image takes time that the
+    // GUI thread should not spend.
+    void release(QList<QImage> images);
     quint64 newestSerial() const { return serial; }
 
 signals:
