@@ -51,9 +51,7 @@ public:
     static double residentMb() { return double(updateProcessMemory()) / (1024.0 * 1024.0); }
 
 private:
-    void tick() {
-        longestMs = qMax(longestMs, last.restart());
-    }
+    void tick() { longestMs = qMax(longestMs, last.restart()); }
 
     QTimer timer;
     QElapsedTimer last;
@@ -62,7 +60,7 @@ private:
 
 // One result line: step, time, longest stall, memory change, and whether the stall target held.
 inline void benchLine(const char *step, double ms, qint64 stallMs, double memDeltaMb, qint64 stallTargetMs) {
-    std::printf("%-28s %9.1f ms   stall %5lld ms %s   mem %+8.1f MB\n", step, ms, static_cast<long long>(stallMs),
-                stallMs <= stallTargetMs ? "(ok)  " : "(OVER)", memDeltaMb);
+    std::printf("%-28s %9.1f ms   stall %5lld ms %s   mem %+8.1f MB\n", step, ms,
+                static_cast<long long>(stallMs), stallMs <= stallTargetMs ? "(ok)  " : "(OVER)", memDeltaMb);
     std::fflush(stdout);
 }

@@ -39,9 +39,10 @@ QImage photo(int i) {
 
 void verdict(const char *what, double ms, double plainMs, qint64 stall, double memMb) {
     const double ratio = ms / qMax(plainMs, 0.001);
-    std::printf("%-34s %8.0f ms  plain loop %8.0f ms  %.2fx %s  stall %3lld ms %s  mem %+6.1f MB %s\n", what, ms,
-                plainMs, ratio, ratio <= TIME_TARGET ? "(ok)" : "(OVER)", static_cast<long long>(stall),
-                stall <= STALL_TARGET_MS ? "(ok)" : "(OVER)", memMb, memMb < MEM_TARGET_MB ? "(ok)" : "(OVER)");
+    std::printf("%-34s %8.0f ms  plain loop %8.0f ms  %.2fx %s  stall %3lld ms %s  mem %+6.1f MB %s\n", what,
+                ms, plainMs, ratio, ratio <= TIME_TARGET ? "(ok)" : "(OVER)", static_cast<long long>(stall),
+                stall <= STALL_TARGET_MS ? "(ok)" : "(OVER)", memMb,
+                memMb < MEM_TARGET_MB ? "(ok)" : "(OVER)");
     std::fflush(stdout);
 }
 
@@ -62,7 +63,8 @@ int main(int argc, char **argv) {
         const QString p = dir.filePath(QString("files/img%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
         photo(i).save(p, "JPG", 85);
         files << p;
-        if (i < nMembers) QFile::copy(p, dir.filePath(QString("zipped/m%1.jpg").arg(i, 5, 10, QLatin1Char('0'))));
+        if (i < nMembers)
+            QFile::copy(p, dir.filePath(QString("zipped/m%1.jpg").arg(i, 5, 10, QLatin1Char('0'))));
     }
     QString zip = dir.filePath("members.zip");
     zipDir(dir.filePath("zipped"), zip);
@@ -111,12 +113,13 @@ int main(int argc, char **argv) {
         BenchHeartbeat::waitFor([] { return false; }, 100);
         int arrived = 0;
         auto *loader = new ThreadFrmImage(BOX.width(), BOX.height());
-        QObject::connect(loader, &ThreadFrmImage::sig_image, &table, [&](const QString &key, const QImage &img) {
-            auto *item = new QTableWidgetItem();
-            item->setIcon(QIcon(QPixmap::fromImage(img)));
-            table.setItem(rowOf.value(key), 0, item);
-            ++arrived;
-        });
+        QObject::connect(loader, &ThreadFrmImage::sig_image, &table,
+                         [&](const QString &key, const QImage &img) {
+                             auto *item = new QTableWidgetItem();
+                             item->setIcon(QIcon(QPixmap::fromImage(img)));
+                             table.setItem(rowOf.value(key), 0, item);
+                             ++arrived;
+                         });
         const double mem0 = BenchHeartbeat::residentMb();
         beat.reset();
         t.start();
@@ -150,11 +153,12 @@ int main(int argc, char **argv) {
         int arrived = 0;
         bool finished = false;
         auto *loader = new ThreadImgListImage(files, BOX.width(), BOX.height());
-        QObject::connect(loader, &ThreadImgListImage::sig_image, &list, [&](const QString &p, const QImage &img) {
-            const int i = int(files.indexOf(p));
-            if (i >= 0) list.item(i)->setIcon(QIcon(QPixmap::fromImage(img)));
-            ++arrived;
-        });
+        QObject::connect(loader, &ThreadImgListImage::sig_image, &list,
+                         [&](const QString &p, const QImage &img) {
+                             const int i = int(files.indexOf(p));
+                             if (i >= 0) list.item(i)->setIcon(QIcon(QPixmap::fromImage(img)));
+                             ++arrived;
+                         });
         QObject::connect(loader, &QThread::finished, &list, [&] { finished = true; });
         const double mem0 = BenchHeartbeat::residentMb();
         beat.reset();

@@ -70,7 +70,8 @@ int main(int argc, char **argv) {
     bool allOk = true;
     auto step = [&](const char *name, const std::function<void()> &fn) {
         int rendered = 0;
-        const QMetaObject::Connection c = QObject::connect(v, &DlgImageViewer::sigRendered, [&] { ++rendered; });
+        const QMetaObject::Connection c =
+            QObject::connect(v, &DlgImageViewer::sigRendered, [&] { ++rendered; });
         const double mem0 = BenchHeartbeat::residentMb();
         QElapsedTimer t;
         beat.reset();
@@ -146,8 +147,9 @@ int main(int argc, char **argv) {
             plainMs = qMin(plainMs, double(t.nsecsElapsed()) / 1e6);
         }
         const double ratio = diffMs / qMax(plainMs, 0.001);
-        std::printf("difference build %.1f ms (%lld blocks), plain XOR loop %.1f ms: %.2fx (target 1.5x) %s\n",
-                    diffMs, static_cast<long long>(blocks), plainMs, ratio, ratio <= 1.5 ? "(ok)" : "(OVER)");
+        std::printf(
+            "difference build %.1f ms (%lld blocks), plain XOR loop %.1f ms: %.2fx (target 1.5x) %s\n",
+            diffMs, static_cast<long long>(blocks), plainMs, ratio, ratio <= 1.5 ? "(ok)" : "(OVER)");
         allOk = allOk && ratio <= 1.5;
     }
     beat.stop();

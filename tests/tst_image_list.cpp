@@ -61,7 +61,9 @@ private:
 QString TestImageList::image(const QString &rel, int w, int h) {
     const QString p = dir.filePath(rel);
     QDir().mkpath(QFileInfo(p).absolutePath());
-    testutil::makeImage(w, h, QColor::fromHsv(int(qHash(rel) % 360), 180, 230), Qt::darkBlue, int(qHash(rel) % 7)).save(p);
+    testutil::makeImage(w, h, QColor::fromHsv(int(qHash(rel) % 360), 180, 230), Qt::darkBlue,
+                        int(qHash(rel) % 7))
+        .save(p);
     return p;
 }
 
@@ -171,7 +173,8 @@ void TestImageList::droppedFileOpensItsFolder() {
 
 void TestImageList::navigation() {
     const QString folder = dir.filePath("nav");
-    const QString p0 = image("nav/0.png", 10, 10), p1 = image("nav/1.png", 20, 10), p2 = image("nav/2.png", 30, 10);
+    const QString p0 = image("nav/0.png", 10, 10), p1 = image("nav/1.png", 20, 10),
+                  p2 = image("nav/2.png", 30, 10);
     QVERIFY(rendered([&] { d->setDirFile(folder, p1); }));
     QCOMPARE(d->currentIndex(), 1);
     QVERIFY(rendered([&] { d->findChild<QPushButton *>("btnEnd")->click(); }));
@@ -202,7 +205,7 @@ void TestImageList::zoomSteps() {
     zoom->setCurrentIndex(15); // withinH
     QVERIFY(rendered([&] { QMetaObject::invokeMethod(d, "slotZoomOut"); }));
     QCOMPARE(zoom->currentText(), QString("75%"));
-    zoom->setCurrentIndex(13); // 6400 %
+    zoom->setCurrentIndex(13);                  // 6400 %
     QMetaObject::invokeMethod(d, "slotZoomIn"); // already the last step
     QCOMPARE(d->zoomType(), 14);
     QCOMPARE(d->pane()->displaySize(), QSize(12800, 6400));
@@ -232,15 +235,15 @@ void TestImageList::wheelMoveWithSensitivity() {
     const QString p = image("wheel/a.png", 100, 100);
     QVERIFY(rendered([&] { d->setDirFile(dir.filePath("wheel"), p); }));
     QVERIFY(rendered([&] { d->findChild<QComboBox *>("cmbZoom")->setCurrentIndex(9); })); // 800 %
-    d->findChild<QComboBox *>("cmbWheel")->setCurrentIndex(0); // Move
+    d->findChild<QComboBox *>("cmbWheel")->setCurrentIndex(0);                            // Move
     prompter.answerDouble(5.0);
     QMetaObject::invokeMethod(d, "slotMouseWheelSensitive");
     QCOMPARE(prompter.last().title, QString("Mouse Wheel Sensitive"));
     QCOMPARE(d->pane()->fWheelFactor, 5.0f);
     QScrollBar *v = d->pane()->verticalScrollBar();
     v->setValue(200);
-    QWheelEvent wheel(QPointF(5, 5), d->pane()->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(5, 5), d->pane()->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(d->pane()->viewport(), &wheel);
     QCOMPARE(v->value(), 125);
     // Zoom by wheel with sensitivity 0: always zoom out.

@@ -45,7 +45,8 @@ QString makeZip(const QString &dir, const QString &name, const QMap<QString, QBy
 struct Loader {
     ThreadFrmImage *t;
     QSignalSpy spy;
-    explicit Loader(int w = 32, int h = 32) : t(new ThreadFrmImage(w, h)), spy(t, &ThreadFrmImage::sig_image) {}
+    explicit Loader(int w = 32, int h = 32)
+        : t(new ThreadFrmImage(w, h)), spy(t, &ThreadFrmImage::sig_image) {}
     ~Loader() {
         t->slotStop();
         t->wait();
@@ -150,7 +151,8 @@ void TestImageLoaders::decodeBytesUsesNameSuffix() {
 void TestImageLoaders::zipMemberListingAndRead() {
     const QByteArray a = encoded(8, 8, "PNG");
     const QByteArray b = encoded(9, 9, "PNG");
-    const QString zip = makeZip(dir.path(), "list.zip", {{"p10.png", a}, {"p2.png", b}, {"sub/t.txt", "hello"}});
+    const QString zip =
+        makeZip(dir.path(), "list.zip", {{"p10.png", a}, {"p2.png", b}, {"sub/t.txt", "hello"}});
     QVERIFY(!zip.isEmpty());
     QList<FileData> list;
     QVERIFY(listZipMembers(zip, list, true, true));
@@ -194,8 +196,9 @@ void TestImageLoaders::thumbnailSize_data() {
 void TestImageLoaders::thumbnailSize() {
     QFETCH(QSize, image);
     QFETCH(QSize, expected);
-    const QString path = saveImage(dir.filePath(QString("t_%1x%2.png").arg(image.width()).arg(image.height())),
-                                   image.width(), image.height());
+    const QString path =
+        saveImage(dir.filePath(QString("t_%1x%2.png").arg(image.width()).arg(image.height())), image.width(),
+                  image.height());
     Loader l;
     l.t->appendFilePath(path);
     l.t->start();
@@ -221,8 +224,9 @@ void TestImageLoaders::duplicateRequestGivesOneSignal() {
 }
 
 void TestImageLoaders::archiveByItsOwnPath() {
-    const QString zip = makeZip(dir.path(), "own.zip",
-                                {{"a.txt", "text"}, {"x10.png", encoded(40, 20, "PNG")}, {"x2.png", encoded(20, 40, "PNG")}});
+    const QString zip =
+        makeZip(dir.path(), "own.zip",
+                {{"a.txt", "text"}, {"x10.png", encoded(40, 20, "PNG")}, {"x2.png", encoded(20, 40, "PNG")}});
     Loader l;
     l.t->appendFilePath(zip);
     l.t->start();
@@ -232,7 +236,8 @@ void TestImageLoaders::archiveByItsOwnPath() {
 }
 
 void TestImageLoaders::exactMemberNames() {
-    const QString zip = makeZip(dir.path(), "exact.zip", {{"x10.png", encoded(40, 20, "PNG")}, {"x2.png", encoded(20, 40, "PNG")}});
+    const QString zip = makeZip(dir.path(), "exact.zip",
+                                {{"x10.png", encoded(40, 20, "PNG")}, {"x2.png", encoded(20, 40, "PNG")}});
     const QString sentinel = saveImage(dir.filePath("exact_sentinel.png"), 5, 5);
     Loader l;
     l.t->appendMemberPath(zip, "X10.png");
@@ -253,7 +258,9 @@ void TestImageLoaders::fifthArchiveEvictsTheFirst() {
     l.t->appendMemberPath(zips[0], "a.png");
     QVERIFY(l.waitFor(zips[0] + "/a.png"));
     // The member list of the first archive is cached: a member added now is not seen yet.
-    QVERIFY(!makeZip(dir.path(), "ev0.zip", {{"a.png", encoded(10, 10, "PNG")}, {"new.png", encoded(6, 6, "PNG")}}).isEmpty());
+    QVERIFY(!makeZip(dir.path(), "ev0.zip",
+                     {{"a.png", encoded(10, 10, "PNG")}, {"new.png", encoded(6, 6, "PNG")}})
+                 .isEmpty());
     l.t->appendMemberPath(zips[0], "new.png");
     for (int i = 1; i < 4; ++i)
         l.t->appendMemberPath(zips[i], "a.png");

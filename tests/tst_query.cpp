@@ -52,7 +52,8 @@ private:
 QString TestQuery::image(const QString &rel, int w, int h) {
     const QString p = dir.filePath(rel);
     QDir().mkpath(QFileInfo(p).absolutePath());
-    testutil::makeImage(w, h, QColor::fromHsv(qHash(rel) % 360, 200, 220), Qt::black, int(qHash(rel) % 5)).save(p);
+    testutil::makeImage(w, h, QColor::fromHsv(qHash(rel) % 360, 200, 220), Qt::black, int(qHash(rel) % 5))
+        .save(p);
     return p;
 }
 

@@ -63,6 +63,7 @@ private slots:
     void zoomIsARepaint();
     void jumpToFirstBlockAndDoubleClickCycle();
     void rotationRedrawsWithoutReload();
+    void paneGestures();
 
 private:
     bool render(const std::function<void()> &fn);
@@ -341,6 +342,40 @@ void TestViewer::rotationRedrawsWithoutReload() {
     QCOMPARE(v->imageB().size(), QSize(30, 30));
     QVERIFY(render([&] { actionNamed(v->contextMenu(), "Reset")->trigger(); }));
     QCOMPARE(v->imageA().size(), QSize(30, 10));
+}
+
+void TestViewer::paneGestures() {
+    const QString p = save("gest.png", testutil::makeImage(200, 200, Qt::red, Qt::blue));
+    QVERIFY(render([&] { v->setImageAB(p, p); }));
+    QVERIFY(render([&] { actionNamed(v->contextMenu(), "x8")->trigger(); }));
+    ScrollArea2 *a = v->paneA();
+    a->setScroll(100, 100);
+    // Dragging moves the content with the mouse; B follows A.
+    QTest::mousePress(a->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 20), a->viewport()->mapToGlobal(QPointF(30, 20)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(a->viewport(), &move);
+    QCOMPARE(a->scroll(), QPoint(120, 130));
+    QCOMPARE(v->paneB()->scroll(), QPoint(120, 130));
+    // The wheel sets the vertical position from its step and the horizontal one to 0.
+    QWheelEvent wheel(QPointF(5, 5), a->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(a->viewport(), &wheel);
+    QCOMPARE(a->scroll(), QPoint(0, 15));
+    // A drag in the overview moves the others by the overview's scale.
+    ScrollArea3 *d = v->paneD();
+    QSignalSpy step(d, &ScrollArea3::sigScrollStep);
+    v->paneC()->setScroll(10, 10);
+    d->dScale = 0.5;
+    QTest::mousePress(d->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent dmove(QEvent::MouseMove, QPointF(15, 25), d->viewport()->mapToGlobal(QPointF(15, 25)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(d->viewport(), &dmove);
+    QCOMPARE(step.count(), 1);
+    const QPoint start = v->paneC()->scroll();
+    QCOMPARE(step.at(0).at(0).toInt(), start.x() + 20);
+    QCOMPARE(step.at(0).at(1).toInt(), start.y() + 40);
+    QVERIFY(render([&] { actionNamed(v->contextMenu(), "x1")->trigger(); }));
 }
 
 QTEST_MAIN(TestViewer)

@@ -168,10 +168,10 @@ void TestViewerRender::rotate90MirrorLR() {
 }
 
 void TestViewerRender::everyFormatPairMatchesThePixelPath() {
-    const QList<QImage::Format> formats = {QImage::Format_RGB32,      QImage::Format_ARGB32,
-                                           QImage::Format_Indexed8,   QImage::Format_Mono,
-                                           QImage::Format_RGB888,     QImage::Format_Grayscale8,
-                                           QImage::Format_RGB16,      QImage::Format_ARGB32_Premultiplied};
+    const QList<QImage::Format> formats = {QImage::Format_RGB32,    QImage::Format_ARGB32,
+                                           QImage::Format_Indexed8, QImage::Format_Mono,
+                                           QImage::Format_RGB888,   QImage::Format_Grayscale8,
+                                           QImage::Format_RGB16,    QImage::Format_ARGB32_Premultiplied};
     const QImage baseA = noise(21, 13, 7);
     const QImage baseB = noise(21, 13, 8);
     for (QImage::Format fa : formats)
@@ -181,7 +181,8 @@ void TestViewerRender::everyFormatPairMatchesThePixelPath() {
             for (int mode = 1; mode <= 4; ++mode) {
                 const DiffResult d = buildDiff(a, b, mode);
                 const QImage ref = diffPerPixel(a, b, mode);
-                QVERIFY2(d.diff == ref, qPrintable(QString("formats %1/%2 mode %3").arg(fa).arg(fb).arg(mode)));
+                QVERIFY2(d.diff == ref,
+                         qPrintable(QString("formats %1/%2 mode %3").arg(fa).arg(fb).arg(mode)));
                 QCOMPARE(d.blocks, scanBlocks(ref));
             }
         }

@@ -44,9 +44,20 @@ QString formText(const char *text) {
 
 // Zoom factors of the fixed zoom types 1 .. 14.
 const double kZoomFactor[] = {0, 0.1, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 4.0, 8.0, 16.0, 24.0, 32.0, 64.0};
-const char *const kZoomNames[] = {"10%",  "25%",   "50%",   "75%",   "100%",   "125%",    "150%",     "200%", "400%",
-                                  "800%", "1600%", "2400%", "3200%", "6400%", "withinW", "withinH", "withinWxH"};
-const char *const kMouseActs[] = {"Move", "Zoom", "Page", "Move-R", "Zoom-R", "Page-R"};
+const char *const kZoomNames[] = {
+    QT_TRANSLATE_NOOP("DlgImageList", "10%"),      QT_TRANSLATE_NOOP("DlgImageList", "25%"),
+    QT_TRANSLATE_NOOP("DlgImageList", "50%"),      QT_TRANSLATE_NOOP("DlgImageList", "75%"),
+    QT_TRANSLATE_NOOP("DlgImageList", "100%"),     QT_TRANSLATE_NOOP("DlgImageList", "125%"),
+    QT_TRANSLATE_NOOP("DlgImageList", "150%"),     QT_TRANSLATE_NOOP("DlgImageList", "200%"),
+    QT_TRANSLATE_NOOP("DlgImageList", "400%"),     QT_TRANSLATE_NOOP("DlgImageList", "800%"),
+    QT_TRANSLATE_NOOP("DlgImageList", "1600%"),    QT_TRANSLATE_NOOP("DlgImageList", "2400%"),
+    QT_TRANSLATE_NOOP("DlgImageList", "3200%"),    QT_TRANSLATE_NOOP("DlgImageList", "6400%"),
+    QT_TRANSLATE_NOOP("DlgImageList", "withinW"),  QT_TRANSLATE_NOOP("DlgImageList", "withinH"),
+    QT_TRANSLATE_NOOP("DlgImageList", "withinWxH")};
+const char *const kMouseActs[] = {
+    QT_TRANSLATE_NOOP("DlgImageList", "Move"),   QT_TRANSLATE_NOOP("DlgImageList", "Zoom"),
+    QT_TRANSLATE_NOOP("DlgImageList", "Page"),   QT_TRANSLATE_NOOP("DlgImageList", "Move-R"),
+    QT_TRANSLATE_NOOP("DlgImageList", "Zoom-R"), QT_TRANSLATE_NOOP("DlgImageList", "Page-R")};
 constexpr int ZOOM_100 = 5;
 constexpr int ZOOM_TYPES = 17;
 
@@ -96,7 +107,8 @@ DlgImageList::DlgImageList() : QDialog(nullptr), decoder(new JobThread()) {
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     buildMenu();
     connect(cmbList, &QComboBox::currentIndexChanged, this, &DlgImageList::on_cmbList_currentIndexChanged);
-    connect(cmbIconSize, &QComboBox::currentIndexChanged, this, &DlgImageList::on_cmbIconSize_currentIndexChanged);
+    connect(cmbIconSize, &QComboBox::currentIndexChanged, this,
+            &DlgImageList::on_cmbIconSize_currentIndexChanged);
     connect(cmbZoom, &QComboBox::currentIndexChanged, this, &DlgImageList::on_cmbZoom_currentIndexChanged);
     connect(cmbRot, &QComboBox::currentIndexChanged, this, &DlgImageList::on_cmbRot_currentIndexChanged);
     connect(cmbClick, &QComboBox::currentIndexChanged, this, &DlgImageList::on_cmbClick_currentIndexChanged);
@@ -122,7 +134,7 @@ DlgImageList::~DlgImageList() {
 void DlgImageList::buildForm() {
     setObjectName(QStringLiteral("DlgImageListBase"));
     resize(802, 286);
-    setWindowTitle(formText("DlgImageList"));
+    setWindowTitle(formText(QT_TRANSLATE_NOOP("DlgImageListBase", "DlgImageList")));
     auto *verticalLayout = new QVBoxLayout(this);
     frmComBtn = new QFrame(this);
     frmComBtn->setObjectName(QStringLiteral("frmComBtn"));
@@ -146,19 +158,23 @@ void DlgImageList::buildForm() {
         horizontalLayout->addWidget(b);
         return b;
     };
-    cmbList = combo("cmbList", "Set List View Mode");
-    cmbIconSize = combo("cmbIconSize", "Set Icon Size");
+    cmbList = combo("cmbList", QT_TRANSLATE_NOOP("DlgImageListBase", "Set List View Mode"));
+    cmbIconSize = combo("cmbIconSize", QT_TRANSLATE_NOOP("DlgImageListBase", "Set Icon Size"));
     horizontalLayout->addItem(new QSpacerItem(10, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btnStart = button("btnStart", "| <-", "Jump Start");
-    btnBefore = button("btnBefore", "<-", "Prev");
-    btnNext = button("btnNext", "->", "Next");
-    btnEnd = button("btnEnd", "-> |", "Jump End");
+    btnStart = button("btnStart", QT_TRANSLATE_NOOP("DlgImageListBase", "| <-"),
+                      QT_TRANSLATE_NOOP("DlgImageListBase", "Jump Start"));
+    btnBefore = button("btnBefore", QT_TRANSLATE_NOOP("DlgImageListBase", "<-"),
+                       QT_TRANSLATE_NOOP("DlgImageListBase", "Prev"));
+    btnNext = button("btnNext", QT_TRANSLATE_NOOP("DlgImageListBase", "->"),
+                     QT_TRANSLATE_NOOP("DlgImageListBase", "Next"));
+    btnEnd = button("btnEnd", QT_TRANSLATE_NOOP("DlgImageListBase", "-> |"),
+                    QT_TRANSLATE_NOOP("DlgImageListBase", "Jump End"));
     horizontalLayout->addItem(new QSpacerItem(40, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    cmbZoom = combo("cmbZoom", "Set Zoom Rate");
-    cmbRot = combo("cmbRot", "Set Rot Angle");
+    cmbZoom = combo("cmbZoom", QT_TRANSLATE_NOOP("DlgImageListBase", "Set Zoom Rate"));
+    cmbRot = combo("cmbRot", QT_TRANSLATE_NOOP("DlgImageListBase", "Set Rot Angle"));
     horizontalLayout->addItem(new QSpacerItem(40, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    cmbClick = combo("cmbClick", "Set Mouse Click Action");
-    cmbWheel = combo("cmbWheel", "Set Mouse Wheel Action");
+    cmbClick = combo("cmbClick", QT_TRANSLATE_NOOP("DlgImageListBase", "Set Mouse Click Action"));
+    cmbWheel = combo("cmbWheel", QT_TRANSLATE_NOOP("DlgImageListBase", "Set Mouse Wheel Action"));
     verticalLayout->addWidget(frmComBtn);
 
     auto *hLayoutSplit = new QHBoxLayout();
@@ -186,13 +202,15 @@ void DlgImageList::buildMenu() {
     actOpenFile->setStatusTip(tr("Open File"));
     actOpenFile->setVisible(false);
     menuPopup->addSeparator();
-    actViewButtonFrame = menuPopup->addAction(tr("View Button Frame"), this, &DlgImageList::slotViewButtonFrame);
+    actViewButtonFrame =
+        menuPopup->addAction(tr("View Button Frame"), this, &DlgImageList::slotViewButtonFrame);
     actViewButtonFrame->setStatusTip(tr("ON/OFF Button Frame"));
     actViewButtonFrame->setCheckable(true);
     actViewButtonFrame->setChecked(true);
     menuPopup->addSeparator();
 
-    auto groupMenu = [&](const QString &title, const QStringList &texts, const QStringList &tips, bool checkable) {
+    auto groupMenu = [&](const QString &title, const QStringList &texts, const QStringList &tips,
+                         bool checkable) {
         QMenu *m = menuPopup->addMenu(title);
         auto *g = new QActionGroup(this);
         for (int i = 0; i < texts.size(); ++i) {
@@ -203,8 +221,9 @@ void DlgImageList::buildMenu() {
         }
         return g;
     };
-    groupListType = groupMenu(tr("ListType ..."), {tr("text only"), tr("icon only"), tr("icon & text")},
-                              {tr("filename only"), tr("file image only"), tr("filename and file image")}, true);
+    groupListType =
+        groupMenu(tr("ListType ..."), {tr("text only"), tr("icon only"), tr("icon & text")},
+                  {tr("filename only"), tr("file image only"), tr("filename and file image")}, true);
     QStringList sizes;
     for (int s : lIconSize)
         sizes << QString::number(s);
@@ -235,7 +254,8 @@ void DlgImageList::buildMenu() {
         acts << tr(t);
     groupClick = groupMenu(tr("Mouse Click Act ..."), acts, {}, true);
     groupWheel = groupMenu(tr("Mouse Wheel Act ..."), acts, {}, true);
-    QAction *sens = menuPopup->addAction(tr("Mouse Wheel Sensitive"), this, &DlgImageList::slotMouseWheelSensitive);
+    QAction *sens =
+        menuPopup->addAction(tr("Mouse Wheel Sensitive"), this, &DlgImageList::slotMouseWheelSensitive);
     sens->setStatusTip(tr("Set Mouse Wheel Sensitive"));
 
     connect(groupListType, &QActionGroup::triggered, this, &DlgImageList::slotListTypeGroup);
@@ -460,7 +480,8 @@ void DlgImageList::redrawImage() {
     });
 }
 
-void DlgImageList::imageArrived(const QString &path, int rotation, const QImage &decoded, const QImage &rotated) {
+void DlgImageList::imageArrived(const QString &path, int rotation, const QImage &decoded,
+                                const QImage &rotated) {
     if (iCurrent < 0 || iCurrent >= lImagePath.size() || lImagePath.at(iCurrent) != path ||
         rotation != iRotAngle)
         return; // a newer choice is on its way

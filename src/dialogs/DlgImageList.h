@@ -142,7 +142,8 @@ private:
     QList<int> lZoomStep;
     int iRotAngle = 0;
     QList<int> lRotAngle{0, 90, 180, 270};
-    QStringList lRotName{QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")};
+    QStringList lRotName{QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"),
+                         QStringLiteral("270")};
     int iMouseClickMode = 2;
     int iMouseWheelMode = 0;
     float fWheelSensitive = 1.0f;
@@ -150,8 +151,8 @@ private:
     bool bInitScrollAtRedraw = true;
     bool bBuilding = true;
 
-    QImage imgView;      // as shown before zooming (rotated)
-    QImage imgDecoded;   // the current file as decoded
+    QImage imgView;    // as shown before zooming (rotated)
+    QImage imgDecoded; // the current file as decoded
     QString strDecodedPath;
     int iShownRotation = 0;
 

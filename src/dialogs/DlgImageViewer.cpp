@@ -40,7 +40,11 @@ QString formText(const char *text) {
 
 const double kZoomFactors[] = {0.125, 0.25, 0.5, 1.0, 2.0, 4.0, 8.0};
 const int kZoomCodes[] = {-8, -4, -2, 1, 2, 4, 8};
-const char *const kZoomRateNames[] = {"x1/8", "x1/4", "x1/2", "x1", "x2", "x4", "x8"};
+const char *const kZoomRateNames[] = {
+    QT_TRANSLATE_NOOP("DlgImageViewer", "x1/8"), QT_TRANSLATE_NOOP("DlgImageViewer", "x1/4"),
+    QT_TRANSLATE_NOOP("DlgImageViewer", "x1/2"), QT_TRANSLATE_NOOP("DlgImageViewer", "x1"),
+    QT_TRANSLATE_NOOP("DlgImageViewer", "x2"),   QT_TRANSLATE_NOOP("DlgImageViewer", "x4"),
+    QT_TRANSLATE_NOOP("DlgImageViewer", "x8")};
 
 QAction *addGroupAction(QMenu *menu, QActionGroup *group, const QString &text) {
     QAction *a = menu->addAction(text);
@@ -107,7 +111,7 @@ DlgImageViewer::~DlgImageViewer() {
 void DlgImageViewer::buildForm() {
     if (objectName().isEmpty()) setObjectName(QStringLiteral("DlgImageViewerBase"));
     resize(538, 430);
-    setWindowTitle(formText("DlgImageView"));
+    setWindowTitle(formText(QT_TRANSLATE_NOOP("DlgImageViewerBase", "DlgImageView")));
     auto *verticalLayout = new QVBoxLayout(this);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
 
@@ -117,7 +121,8 @@ void DlgImageViewer::buildForm() {
     frmButtonHeader->setFrameShadow(QFrame::Raised);
     auto *horizontalLayout_6 = new QHBoxLayout(frmButtonHeader);
     horizontalLayout_6->setContentsMargins(0, 0, 0, 0);
-    btnDeleteAB = new QPushButton(formText("Del A,B"), frmButtonHeader);
+    btnDeleteAB =
+        new QPushButton(formText(QT_TRANSLATE_NOOP("DlgImageViewerBase", "Del A,B")), frmButtonHeader);
     btnDeleteAB->setObjectName(QStringLiteral("btnDeleteAB"));
     horizontalLayout_6->addItem(new QSpacerItem(219, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     horizontalLayout_6->addWidget(btnDeleteAB);
@@ -183,21 +188,21 @@ void DlgImageViewer::buildForm() {
         gridLayout_2->addWidget(e, row, col);
         return e;
     };
-    addLabel("lblInfoImageA", "ImageA", 0, 1);
-    addLabel("lblInfoImageB", "ImageB", 0, 2);
-    addLabel("lblInfoPath", "Path", 1, 0);
+    addLabel("lblInfoImageA", QT_TRANSLATE_NOOP("DlgImageViewerBase", "ImageA"), 0, 1);
+    addLabel("lblInfoImageB", QT_TRANSLATE_NOOP("DlgImageViewerBase", "ImageB"), 0, 2);
+    addLabel("lblInfoPath", QT_TRANSLATE_NOOP("DlgImageViewerBase", "Path"), 1, 0);
     editInfoPathA = addEdit("editInfoPathA", 1, 1);
     editInfoPathB = addEdit("editInfoPathB", 1, 2);
-    addLabel("lblInfoName", "Name", 2, 0);
+    addLabel("lblInfoName", QT_TRANSLATE_NOOP("DlgImageViewerBase", "Name"), 2, 0);
     editInfoNameA = addEdit("editInfoNameA", 2, 1);
     editInfoNameB = addEdit("editInfoNameB", 2, 2);
-    addLabel("lblInfoDate", "Date", 3, 0);
+    addLabel("lblInfoDate", QT_TRANSLATE_NOOP("DlgImageViewerBase", "Date"), 3, 0);
     editInfoDateA = addEdit("editInfoDateA", 3, 1);
     editInfoDateB = addEdit("editInfoDateB", 3, 2);
-    addLabel("lblInfoFileSize", "FileSize", 4, 0);
+    addLabel("lblInfoFileSize", QT_TRANSLATE_NOOP("DlgImageViewerBase", "FileSize"), 4, 0);
     editInfoFileSizeA = addEdit("editInfoFileSizeA", 4, 1);
     editInfoFileSizeB = addEdit("editInfoFileSizeB", 4, 2);
-    addLabel("lblInfoImageSize", "ImageSize", 6, 0);
+    addLabel("lblInfoImageSize", QT_TRANSLATE_NOOP("DlgImageViewerBase", "ImageSize"), 6, 0);
     editInfoImageSizeA = addEdit("editInfoImageSizeA", 6, 1);
     editInfoImageSizeB = addEdit("editInfoImageSizeB", 6, 2);
     for (QLineEdit *e : {editInfoNameA, editInfoNameB, editInfoDateA, editInfoDateB, editInfoFileSizeA,
@@ -218,13 +223,17 @@ void DlgImageViewer::buildForm() {
         horizontalLayout_5->addWidget(b);
         return b;
     };
-    QPushButton *bl = addButton("btnDeleteLeft", "Delete", "Delete Left Image");
+    QPushButton *bl = addButton("btnDeleteLeft", QT_TRANSLATE_NOOP("DlgImageViewerBase", "Delete"),
+                                QT_TRANSLATE_NOOP("DlgImageViewerBase", "Delete Left Image"));
     horizontalLayout_5->addItem(new QSpacerItem(66, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    QPushButton *up = addButton("btnEdgeLvUp", "LvUp", "Edge Level Up");
-    QPushButton *ig = addButton("btnIgnore", "Ignore", nullptr);
-    QPushButton *down = addButton("btnEdgeLvDown", "LvDown", "Edge Level Down");
+    QPushButton *up = addButton("btnEdgeLvUp", QT_TRANSLATE_NOOP("DlgImageViewerBase", "LvUp"),
+                                QT_TRANSLATE_NOOP("DlgImageViewerBase", "Edge Level Up"));
+    QPushButton *ig = addButton("btnIgnore", QT_TRANSLATE_NOOP("DlgImageViewerBase", "Ignore"), nullptr);
+    QPushButton *down = addButton("btnEdgeLvDown", QT_TRANSLATE_NOOP("DlgImageViewerBase", "LvDown"),
+                                  QT_TRANSLATE_NOOP("DlgImageViewerBase", "Edge Level Down"));
     horizontalLayout_5->addItem(new QSpacerItem(65, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    QPushButton *br = addButton("btnDeleteRight", "Delete", "Delete Right Image");
+    QPushButton *br = addButton("btnDeleteRight", QT_TRANSLATE_NOOP("DlgImageViewerBase", "Delete"),
+                                QT_TRANSLATE_NOOP("DlgImageViewerBase", "Delete Right Image"));
     connect(bl, &QPushButton::clicked, this, &DlgImageViewer::on_btnDeleteLeft_clicked);
     connect(br, &QPushButton::clicked, this, &DlgImageViewer::on_btnDeleteRight_clicked);
     connect(up, &QPushButton::clicked, this, &DlgImageViewer::on_btnEdgeLvUp_clicked);
@@ -239,7 +248,8 @@ void DlgImageViewer::buildMenu() {
 
     QMenu *zoom = menuPopup->addMenu(tr("Zoom Mode"));
     groupZoomMode = new QActionGroup(this);
-    for (const char *t : {"Normal", "Fit Window Size", "Fit ImageA Size", "Fit ImageB Size"})
+    for (const char *t : {QT_TR_NOOP("Normal"), QT_TR_NOOP("Fit Window Size"), QT_TR_NOOP("Fit ImageA Size"),
+                          QT_TR_NOOP("Fit ImageB Size")})
         addGroupAction(zoom, groupZoomMode, tr(t));
     zoom->addSeparator();
     groupZoomRate = new QActionGroup(this);
@@ -251,7 +261,8 @@ void DlgImageViewer::buildMenu() {
     auto sideMenu = [&](const QString &title, QActionGroup *&group, QAction *&lr, QAction *&ud) {
         QMenu *m = menuPopup->addMenu(title);
         group = new QActionGroup(this);
-        for (const char *t : {"Rotate 0", "Rotate 90", "Rotate 180", "Rotate 270"})
+        for (const char *t : {QT_TR_NOOP("Rotate 0"), QT_TR_NOOP("Rotate 90"), QT_TR_NOOP("Rotate 180"),
+                              QT_TR_NOOP("Rotate 270")})
             addGroupAction(m, group, tr(t));
         m->addSeparator();
         lr = m->addAction(tr("Mirror LR"));
@@ -278,7 +289,8 @@ void DlgImageViewer::buildMenu() {
     connect(actCompImage, &QAction::triggered, this, &DlgImageViewer::slotPopupCompImage);
     QMenu *diff = menuPopup->addMenu(tr("Diff Mode"));
     groupDiff = new QActionGroup(this);
-    for (const char *t : {"Xor", "Xor x2", "Xor x4", "Xor x8"})
+    for (const char *t :
+         {QT_TR_NOOP("Xor"), QT_TR_NOOP("Xor x2"), QT_TR_NOOP("Xor x4"), QT_TR_NOOP("Xor x8")})
         addGroupAction(diff, groupDiff, tr(t));
     connect(groupDiff, &QActionGroup::triggered, this, &DlgImageViewer::slotPopupMenuDiffModeGroup);
     menuPopup->addSeparator();
@@ -339,8 +351,9 @@ void DlgImageViewer::clearView() {
     lDiffBlock.clear();
     bJumpPending = false;
     bRendering = false;
-    for (ImageScrollView *p : {static_cast<ImageScrollView *>(scrollAreaA), static_cast<ImageScrollView *>(scrollAreaB),
-                               static_cast<ImageScrollView *>(scrollAreaC), static_cast<ImageScrollView *>(scrollAreaD)})
+    for (ImageScrollView *p :
+         {static_cast<ImageScrollView *>(scrollAreaA), static_cast<ImageScrollView *>(scrollAreaB),
+          static_cast<ImageScrollView *>(scrollAreaC), static_cast<ImageScrollView *>(scrollAreaD)})
         p->clear();
     // The worker lets go of the decoded pair; anything still under way is not shown.
     worker.drop();
@@ -376,8 +389,9 @@ void DlgImageViewer::setImageAB(const QString &pathA, const QString &pathB, cons
                                 const FileData &memberB) {
     imgA = imgB = imgDiff = QImage();
     lDiffBlock.clear();
-    for (ImageScrollView *p : {static_cast<ImageScrollView *>(scrollAreaA), static_cast<ImageScrollView *>(scrollAreaB),
-                               static_cast<ImageScrollView *>(scrollAreaC), static_cast<ImageScrollView *>(scrollAreaD)})
+    for (ImageScrollView *p :
+         {static_cast<ImageScrollView *>(scrollAreaA), static_cast<ImageScrollView *>(scrollAreaB),
+          static_cast<ImageScrollView *>(scrollAreaC), static_cast<ImageScrollView *>(scrollAreaD)})
         p->clear();
     strPathA = pathA;
     strPathB = pathB;
@@ -487,8 +501,10 @@ void DlgImageViewer::slotRenderResult(const ViewerRenderResult &r) {
     if (bCompImage && r.diffBuilt) {
         imgDiff = r.diff;
         lDiffBlock = r.blocks;
-        if (imgDiff.isNull()) scrollAreaC->setText(textOutOfMemory(r.diffSize));
-        else scrollAreaC->setImage(imgDiff);
+        if (imgDiff.isNull())
+            scrollAreaC->setText(textOutOfMemory(r.diffSize));
+        else
+            scrollAreaC->setImage(imgDiff);
     }
     applyDisplaySizes();
     fillFileInfo();
@@ -501,9 +517,11 @@ void DlgImageViewer::slotRenderResult(const ViewerRenderResult &r) {
 void DlgImageViewer::applyDisplaySizes() {
     using namespace ViewerRender;
     if (!imgA.isNull())
-        scrollAreaA->setDisplaySize(displaySize(imgA.size(), sizeComp, iZoomMode, dZoom, scrollAreaA->size()));
+        scrollAreaA->setDisplaySize(
+            displaySize(imgA.size(), sizeComp, iZoomMode, dZoom, scrollAreaA->size()));
     if (!imgB.isNull())
-        scrollAreaB->setDisplaySize(displaySize(imgB.size(), sizeComp, iZoomMode, dZoom, scrollAreaB->size()));
+        scrollAreaB->setDisplaySize(
+            displaySize(imgB.size(), sizeComp, iZoomMode, dZoom, scrollAreaB->size()));
     if (!imgDiff.isNull()) scrollAreaC->setDisplaySize(zoomed(imgDiff.size(), dZoom));
     updateOverview();
 }
@@ -529,8 +547,8 @@ void DlgImageViewer::updateOverview() {
 
 void DlgImageViewer::drawOverviewFrame() {
     if (!scrollAreaD->hasImage()) return;
-    const QRect frame = ViewerRender::overviewFrame(sizeOverview, imgDiff.size(), dZoom, scrollAreaC->scroll(),
-                                                    scrollAreaC->size());
+    const QRect frame = ViewerRender::overviewFrame(sizeOverview, imgDiff.size(), dZoom,
+                                                    scrollAreaC->scroll(), scrollAreaC->size());
     const QColor c = ViewerRender::inverse(scrollAreaD->pixelAtDisplay(frame.topLeft() + QPoint(1, 1)));
     scrollAreaD->setMarks({{frame, c}});
 }
@@ -741,8 +759,8 @@ void DlgImageViewer::slotPopupDeleteFile() {
     } else if (w == scrollAreaB) {
         emit sigDeleteFile(1);
     } else {
-        Prompter::instance()->information(this, tr("Invalid Action"), tr("Please Select Menu on ImageA or ImageB."),
-                                          QMessageBox::Ok);
+        Prompter::instance()->information(this, tr("Invalid Action"),
+                                          tr("Please Select Menu on ImageA or ImageB."), QMessageBox::Ok);
     }
 }
 
@@ -803,7 +821,9 @@ void DlgImageViewer::contextMenuEvent(QContextMenuEvent *e) {
     checkIndex(groupDiff, iDiffMode - 1);
     pointMenu = e->pos();
     QWidget *w = imageWidgetAt(pointMenu);
-    if (w == scrollAreaA) actDeleteFile->setEnabled(!bMemberA);
-    else if (w == scrollAreaB) actDeleteFile->setEnabled(!bMemberB);
+    if (w == scrollAreaA)
+        actDeleteFile->setEnabled(!bMemberA);
+    else if (w == scrollAreaB)
+        actDeleteFile->setEnabled(!bMemberB);
     menuPopup->popup(e->globalPos());
 }

@@ -146,7 +146,8 @@ private:
     QActionGroup *groupZoomMode = nullptr, *groupZoomRate = nullptr;
     QActionGroup *groupRotA = nullptr, *groupRotB = nullptr, *groupDiff = nullptr;
     QAction *actMirrLRA = nullptr, *actMirrUDA = nullptr, *actMirrLRB = nullptr, *actMirrUDB = nullptr;
-    QAction *actCompImage = nullptr, *actDeleteFile = nullptr, *actFileInfo = nullptr, *actCmdButton = nullptr;
+    QAction *actCompImage = nullptr, *actDeleteFile = nullptr, *actFileInfo = nullptr,
+            *actCmdButton = nullptr;
 
     // State.
     QString strPathA, strPathB;

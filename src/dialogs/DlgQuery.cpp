@@ -86,25 +86,25 @@ DlgQuery::~DlgQuery() {
 void DlgQuery::buildForm() {
     setObjectName(QStringLiteral("DlgQueryBase"));
     resize(400, 300);
-    setWindowTitle(formText("DlgQuery"));
+    setWindowTitle(formText(QT_TRANSLATE_NOOP("DlgQueryBase", "DlgQuery")));
     auto *verticalLayout_3 = new QVBoxLayout(this);
     auto *horizontalLayout_2 = new QHBoxLayout();
     auto *verticalLayout_2 = new QVBoxLayout();
-    chkThumbnail = new QCheckBox(formText("Thumbnail"), this);
+    chkThumbnail = new QCheckBox(formText(QT_TRANSLATE_NOOP("DlgQueryBase", "Thumbnail")), this);
     chkThumbnail->setObjectName(QStringLiteral("chkThumbnail"));
     table = new QTableWidget(this);
     table->setObjectName(QStringLiteral("table"));
     verticalLayout_2->addWidget(chkThumbnail);
     verticalLayout_2->addWidget(table);
     auto *verticalLayout = new QVBoxLayout();
-    btnAdd = new QPushButton(formText("Add"), this);
+    btnAdd = new QPushButton(formText(QT_TRANSLATE_NOOP("DlgQueryBase", "Add")), this);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnRemove = new QPushButton(formText("Remove"), this);
+    btnRemove = new QPushButton(formText(QT_TRANSLATE_NOOP("DlgQueryBase", "Remove")), this);
     btnRemove->setObjectName(QStringLiteral("btnRemove"));
-    btnRemove->setToolTip(formText("Remove Seleted Item"));
-    btnAllRemove = new QPushButton(formText("All Remove"), this);
+    btnRemove->setToolTip(formText(QT_TRANSLATE_NOOP("DlgQueryBase", "Remove Seleted Item")));
+    btnAllRemove = new QPushButton(formText(QT_TRANSLATE_NOOP("DlgQueryBase", "All Remove")), this);
     btnAllRemove->setObjectName(QStringLiteral("btnAllRemove"));
-    btnAllRemove->setToolTip(formText("Remove All Item"));
+    btnAllRemove->setToolTip(formText(QT_TRANSLATE_NOOP("DlgQueryBase", "Remove All Item")));
     verticalLayout->addWidget(btnAdd);
     verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout->addWidget(btnRemove);
@@ -113,7 +113,7 @@ void DlgQuery::buildForm() {
     horizontalLayout_2->addLayout(verticalLayout_2);
     horizontalLayout_2->addLayout(verticalLayout);
     auto *horizontalLayout = new QHBoxLayout();
-    btnSearch = new QPushButton(formText("Search"), this);
+    btnSearch = new QPushButton(formText(QT_TRANSLATE_NOOP("DlgQueryBase", "Search")), this);
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Close, Qt::Horizontal, this);
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
@@ -228,7 +228,8 @@ QStringList DlgQuery::selectedQueryPaths() const {
 
 void DlgQuery::on_btnAdd_clicked(bool) {
     const QStringList files = Prompter::instance()->getOpenFileNames(
-        this, tr("Select Query File"), QString(), QStringLiteral("Images (*.jpg *.jpeg *.png *.gif *.bmp);;All (*.*)"));
+        this, tr("Select Query File"), QString(),
+        QStringLiteral("Images (*.jpg *.jpeg *.png *.gif *.bmp);;All (*.*)"));
     for (const QString &f : files)
         addQueryPath(f);
 }

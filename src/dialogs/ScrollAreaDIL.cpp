@@ -17,12 +17,16 @@ void ScrollAreaDIL::mousePressEvent(QMouseEvent *e) {
         iPressV = verticalScrollBar()->value();
         break;
     case 1:
-        if (left) bClickRev ? emit sig_zoomOut() : emit sig_zoomIn();
-        else if (right) bClickRev ? emit sig_zoomIn() : emit sig_zoomOut();
+        if (left)
+            bClickRev ? emit sig_zoomOut() : emit sig_zoomIn();
+        else if (right)
+            bClickRev ? emit sig_zoomIn() : emit sig_zoomOut();
         break;
     case 2:
-        if (left) bClickRev ? emit sig_prevPage() : emit sig_nextPage();
-        else if (right) bClickRev ? emit sig_nextPage() : emit sig_prevPage();
+        if (left)
+            bClickRev ? emit sig_prevPage() : emit sig_nextPage();
+        else if (right)
+            bClickRev ? emit sig_nextPage() : emit sig_prevPage();
         break;
     default:
         break;

@@ -105,8 +105,8 @@ QSize zoomed(const QSize &size, double zoom) {
 
 QSize displaySize(const QSize &imageSize, const QSize &common, int zoomMode, double zoom, const QSize &pane) {
     if (imageSize.isEmpty()) return QSize(0, 0);
-    const QSize target = zoomMode == ZoomFitWindow ? QSize(pane.width() - 2, pane.height() - 2)
-                                                   : zoomed(common, zoom);
+    const QSize target =
+        zoomMode == ZoomFitWindow ? QSize(pane.width() - 2, pane.height() - 2) : zoomed(common, zoom);
     if (target.width() <= 0 || target.height() <= 0) return QSize(0, 0);
     return imageSize.scaled(target, Qt::KeepAspectRatio);
 }
@@ -175,8 +175,8 @@ QImage diffPerPixel(const QImage &a, const QImage &b, int diffMode) {
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
             if (mono) {
-                const int v = monoValue(a.pixelIndex(x, y) != 0, blackA) ^
-                              monoValue(b.pixelIndex(x, y) != 0, blackB);
+                const int v =
+                    monoValue(a.pixelIndex(x, y) != 0, blackA) ^ monoValue(b.pixelIndex(x, y) != 0, blackB);
                 out.setPixel(x, y, monoRgb(v));
                 continue;
             }
@@ -311,7 +311,8 @@ QList<QPoint> scanBlocks(const QImage &diff, int maxBlocks) {
 }
 
 QPoint blockPos(const QPoint &block, double zoom) {
-    return QPoint(int(std::lround(block.x() * DIFF_BLOCK * zoom)), int(std::lround(block.y() * DIFF_BLOCK * zoom)));
+    return QPoint(int(std::lround(block.x() * DIFF_BLOCK * zoom)),
+                  int(std::lround(block.y() * DIFF_BLOCK * zoom)));
 }
 
 QRect blockMark(const QPoint &block, double zoom) {

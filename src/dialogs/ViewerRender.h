@@ -34,7 +34,7 @@ QImage padTo(const QImage &image, const QSize &size);
 
 struct Equalised {
     QImage a, b;
-    QSize common;      // size both non-null images have now (the non-null one's alone; 0 x 0 for none)
+    QSize common;           // size both non-null images have now (the non-null one's alone; 0 x 0 for none)
     QSize failedA, failedB; // size of a canvas that could not be made (then that side is null)
 };
 // Brings both images to one size by the zoom mode. A null side takes no part; Fit ImageA Size with A

@@ -66,8 +66,9 @@ void ViewerRenderWorker::request(const ViewerRenderRequest &req) {
         if (eq.failedB.isValid()) res.failedB = eq.failedB;
         if (r.comp && !res.a.isNull() && !res.b.isNull()) {
             res.diffBuilt = true;
-            const ViewerRender::DiffResult d = ViewerRender::buildDiff(
-                res.a, res.b, r.diffMode, ViewerRender::MAX_DIFF_BLOCKS, [t, mine] { return t->latestSerial() != mine; });
+            const ViewerRender::DiffResult d =
+                ViewerRender::buildDiff(res.a, res.b, r.diffMode, ViewerRender::MAX_DIFF_BLOCKS,
+                                        [t, mine] { return t->latestSerial() != mine; });
             if (t->latestSerial() != mine) return;
             res.diff = d.diff;
             res.diffSize = d.size;

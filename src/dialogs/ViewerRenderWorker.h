@@ -17,7 +17,7 @@
 
 struct ViewerSide {
     QString path;
-    FileData member; // a record with a name is decoded from its bytes
+    FileData member;   // a record with a name is decoded from its bytes
     bool load = false; // false: this side shows nothing
 };
 
@@ -34,11 +34,11 @@ struct ViewerRenderRequest {
 
 struct ViewerRenderResult {
     quint64 serial = 0;
-    QImage a, b;              // transformed and equalised
-    QSize common;             // size after equalising
-    QSize failedA, failedB;   // size of an image that could not be made
-    QSize loadedA, loadedB;   // decoded size before any transform; (0, 0) when not decoded
-    bool diffBuilt = false;   // a difference was asked for and both sides exist
+    QImage a, b;            // transformed and equalised
+    QSize common;           // size after equalising
+    QSize failedA, failedB; // size of an image that could not be made
+    QSize loadedA, loadedB; // decoded size before any transform; (0, 0) when not decoded
+    bool diffBuilt = false; // a difference was asked for and both sides exist
     QImage diff;
     QSize diffSize;
     QList<QPoint> blocks;
