@@ -346,6 +346,7 @@ void DlgImageViewer::clearView() {
     fileDataB = FileData();
     bMemberA = bMemberB = false;
     bLoadA = bLoadB = false;
+    bNotFoundA = bNotFoundB = false;
     imgA = imgB = imgDiff = QImage();
     sizeOverview = QSize();
     lDiffBlock.clear();
@@ -401,8 +402,10 @@ void DlgImageViewer::setImageAB(const QString &pathA, const QString &pathB, cons
     fileDataB = bMemberB ? memberB : FileData();
     bLoadA = bMemberA || QFile::exists(pathA);
     bLoadB = bMemberB || QFile::exists(pathB);
-    if (!bLoadA) scrollAreaA->setText(textFileNotFound());
-    if (!bLoadB) scrollAreaB->setText(textFileNotFound());
+    bNotFoundA = !bLoadA;
+    bNotFoundB = !bLoadB;
+    if (bNotFoundA) scrollAreaA->setText(textFileNotFound());
+    if (bNotFoundB) scrollAreaB->setText(textFileNotFound());
     recordFileInfo(0);
     recordFileInfo(1);
     imageSizeA = imageSizeB = QSize(0, 0);
@@ -422,6 +425,7 @@ void DlgImageViewer::setImageA(const QString &path, const FileData &member) {
     recordFileInfo(0);
     imageSizeA = QSize(0, 0);
     bLoadA = bMemberA || QFile::exists(path);
+    bNotFoundA = false;
     bJumpPending = false;
     if (bLoadA) redraw(true, false);
 }
@@ -438,6 +442,7 @@ void DlgImageViewer::setImageB(const QString &path, const FileData &member) {
     recordFileInfo(1);
     imageSizeB = QSize(0, 0);
     bLoadB = bMemberB || QFile::exists(path);
+    bNotFoundB = false;
     bJumpPending = false;
     if (bLoadB) redraw(false, true);
 }
@@ -474,23 +479,18 @@ void DlgImageViewer::slotRenderResult(const ViewerRenderResult &r) {
     scrollAreaA->setMarks({});
     scrollAreaB->setMarks({});
     scrollAreaC->setMarks({});
-    auto showSide = [this](ImageScrollView *pane, const QImage &img, const QSize &failed, bool load) {
+    auto showSide = [this](ImageScrollView *pane, const QImage &img, const QSize &failed, bool notFound) {
         if (!img.isNull()) {
             pane->setText(QString());
             pane->setImage(img);
         } else {
             pane->setImage(QImage());
-            if (failed.isValid())
-                pane->setText(textOutOfMemory(failed));
-            else if (!load)
-                pane->setText(textFileNotFound());
+            pane->setText(failed.isValid() ? textOutOfMemory(failed) : notFound ? textFileNotFound() : QString());
         }
     };
-    showSide(scrollAreaA, imgA, r.failedA, bLoadA);
-    showSide(scrollAreaB, imgB, r.failedB, bLoadB);
-    // A side set alone without a file keeps its pane empty.
-    if (!bLoadA && !bMemberA && strPathA.isEmpty()) scrollAreaA->setText(QString());
-    if (!bLoadB && !bMemberB && strPathB.isEmpty()) scrollAreaB->setText(QString());
+    // A side that could not be read keeps its text ("File Not Found", or none).
+    showSide(scrollAreaA, imgA, r.failedA, bNotFoundA);
+    showSide(scrollAreaB, imgB, r.failedB, bNotFoundB);
     scrollAreaA->setToolTip(strPathA);
     scrollAreaB->setToolTip(strPathB);
 

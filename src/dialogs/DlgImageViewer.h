@@ -154,6 +154,7 @@ private:
     FileData fileDataA, fileDataB;
     bool bMemberA = false, bMemberB = false;
     bool bLoadA = false, bLoadB = false;
+    bool bNotFoundA = false, bNotFoundB = false; // set by setImageAB for a missing file
     bool bCompImage = false;
     QSize sizeComp = QSize(-1, -1);
     QImage imgA, imgB, imgDiff;

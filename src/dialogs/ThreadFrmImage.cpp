@@ -3,6 +3,7 @@
 #include "AuxFile.h"
 #include "ImageDecode.h"
 #include "LoaderRetire.h"
+#include "ThreadPipeBase.h"
 
 #include <QMutexLocker>
 
@@ -71,6 +72,7 @@ void ThreadFrmImage::retire(ThreadFrmImage *loader, QObject *owner) {
 }
 
 void ThreadFrmImage::run() {
+    setPriority(pipelinePriority());
     for (;;) {
         Request r;
         QSize size;
