@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -50,6 +51,7 @@ private slots:
     void zoomTypeOutOfRangeIs100();
     void rotationWithoutDecoding();
     void iconModeScreenshot();
+    void menuStaysOutOfThePane();
 
 private:
     QString image(const QString &rel, int w = 60, int h = 40);
@@ -293,6 +295,23 @@ void TestImageList::iconModeScreenshot() {
     d->findChild<QComboBox *>("cmbList")->setCurrentIndex(0);
     QVERIFY(l->item(0)->icon().isNull());
     QVERIFY(!d->findChild<QComboBox *>("cmbIconSize")->isEnabled());
+}
+
+void TestImageList::menuStaysOutOfThePane() {
+    auto open = [&](QWidget *w) {
+        const QPoint local(5, 5);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, w->mapTo(d, local), w->mapToGlobal(local));
+        QApplication::sendEvent(d, &e);
+        return d->contextMenu()->isVisible();
+    };
+    QVERIFY(!open(d->pane()));
+    QVERIFY(open(d->listWidget()));
+    d->contextMenu()->hide();
+    // The menu's zoom entry follows the combo box.
+    d->findChild<QComboBox *>("cmbZoom")->setCurrentIndex(3);
+    QVERIFY(open(d->listWidget()));
+    QVERIFY(menuAction(d->contextMenu(), "75%")->isChecked());
+    d->contextMenu()->hide();
 }
 
 QTEST_MAIN(TestImageList)
