@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -118,6 +119,7 @@ private slots:
     void deleteEmptyDirNeedsBase();
     void editCategoryFileOpensEditor();
     void moveToFieldAndMissingFolder();
+    void dropsAndMenu();
 
     void mainWindowShowsProgressAndStops();
 
@@ -808,6 +810,54 @@ void TestCategorizerFrame::mainWindowShowsProgressAndStops() {
         QVERIFY(frm->stopRequested());
     }
     FrmFactory::clear();
+}
+
+void TestCategorizerFrame::dropsAndMenu() {
+    const QString p = root + QStringLiteral("/p");
+    makeLeaf(p + QStringLiteral("/a/x"));
+    QVERIFY(writeFile(root + QStringLiteral("/result.TAVO"), "data"));
+    ScriptedPrompter prompter;
+    // The window forwards drops to the frame's handler.
+    struct DropFrame : FrmDirCategory {
+        using FrmDirCategory::dropEvent;
+    } frm;
+    auto drop = [&](const QStringList &paths, Qt::DropAction action) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        mime.setUrls(urls);
+        QDropEvent ev(QPointF(5, 5), action, &mime, Qt::LeftButton, Qt::NoModifier);
+        frm.dropEvent(&ev);
+    };
+    // A result data file alone is not a target; a link drop is ignored.
+    drop({root + QStringLiteral("/result.TAVO")}, Qt::CopyAction);
+    drop({p}, Qt::LinkAction);
+    QVERIFY(!frm.isBusy());
+    QCOMPARE(frm.tree()->topLevelItemCount(), 0);
+    QVERIFY(frm.targetDirs().isEmpty());
+    QVERIFY(runJob(frm, [&] { drop({p}, Qt::CopyAction); }));
+    QCOMPARE(frm.targetDirs(), QStringList{p});
+    QVERIFY(frm.itemOfPath(p + QStringLiteral("/a/x")));
+
+    QStringList texts;
+    for (QAction *a : frm.popupMenu()->actions())
+        texts.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(texts, QStringList({"PreView", "Edit Name", "Change Group", "Edit To", "DoubleClick Act Mode", "-",
+                                 "Categorize", "Load Category File", "Reload Category File", "Edit Category File",
+                                 "Set Target", "Add Target", "Set TO Dir", "-", "Tree Sort", "-", "Init",
+                                 "Delete Empty Dir", "-", "Exe Move"}));
+    // Choosing the image list for double clicks is stored.
+    QMenu *dc = frm.popupMenu()->actions().at(4)->menu();
+    QVERIFY(dc);
+    dc->actions().at(1)->trigger();
+    QCOMPARE(frm.dblClickActMode(), 2);
+    QCOMPARE(settingInt(FRM_DIRCATE_DC_ACT_MODE), 2);
+    // Init empties targets and plan.
+    frm.slotInit();
+    QVERIFY(frm.targetDirs().isEmpty());
+    QCOMPARE(frm.tree()->topLevelItemCount(), 0);
+    QCOMPARE(frm.dblClickActMode(), 2);
 }
 
 // ---------------------------------------------------------------------------------------------------
