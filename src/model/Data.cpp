@@ -378,16 +378,15 @@ QList<Node *> Data::linkedNodes(Node *node, int side) {
     QMutexLocker lock(&mutex);
     if (side < 0 || side > 2) return QList<Node *>();
     std::set<Node *> found;
-    auto collect = [&](const QMultiMap<Node *, Edge *> &map) {
-        QSet<Edge *> own;
-        for (auto it = map.constFind(node); it != map.cend() && it.key() == node; ++it)
-            own.insert(it.value());
-        if (own.isEmpty()) return;
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            if (own.contains(it.value())) found.insert(it.key());
+    auto collect = [&](int sideNo) {
+        const QMultiMap<Node *, Edge *> &map = sideNo == 2 ? mNEq : mNEs;
+        const QList<Edge *> own = map.values(node);
+        for (Edge *e : own)
+            for (Node *n : endNodesIn(sideNo, e))
+                found.insert(n);
     };
-    if (side == 0 || side == 1) collect(mNEs);
-    if (side == 0 || side == 2) collect(mNEq);
+    if (side == 0 || side == 1) collect(1);
+    if (side == 0 || side == 2) collect(2);
     found.erase(node);
     return QList<Node *>(found.begin(), found.end());
 }
@@ -427,25 +426,37 @@ Edge *Data::edgeBetween(Node *a, Node *b, int side) {
 // Look-up and removal happen under one lock: two threads deleting the same pair must never both
 // find the edge and delete it twice.
 bool Data::deleteEdgeUnlessRaised(Node *a, Node *b, int side) {
-    const int levelDef = settingInt(EDGE_LEVEL_DEF);
     QMutexLocker lock(&mutex);
     if (side == 0) side = sideForEdgeIn(a, b);
+    // The base form leaves the edge memory count as it is; the modes' clear resets it.
+    const qint64 mem = nEdgeMem;
+    const bool deleted = deleteEdgeUnlessRaisedIn(a, b, side);
+    nEdgeMem = mem;
+    return deleted;
+}
+
+bool Data::deleteEdgeUnlessRaisedIn(Node *a, Node *b, int side) {
+    if (side != 1 && side != 2) return false;
     Edge *e = edgeBetweenIn(a, b, side);
-    if (!e) return false;
-    if (int(quint8(e->level)) > levelDef) return false;
-    if (side == 1) {
-        mNEs.remove(a, e);
-        mNEs.remove(b, e);
-        sEs.removeOne(e);
-        bsEsSorted = false;
-    } else {
-        mNEq.remove(a, e);
-        mNEq.remove(b, e);
-        sEq.removeOne(e);
-        bsEqSorted = false;
-    }
-    delete e;
+    if (!e || int(quint8(e->level)) > settingInt(EDGE_LEVEL_DEF)) return false;
+    unlinkEdgeIn(e, side);
+    freeEdge(e);
     return true;
+}
+
+void Data::deferFrees() {
+    QMutexLocker lock(&mutex);
+    edgeFrees.begin();
+}
+
+QList<Edge *> Data::endDeferFrees() {
+    QMutexLocker lock(&mutex);
+    return edgeFrees.end();
+}
+
+void Data::freeEdge(Edge *edge) {
+    QMutexLocker lock(&mutex);
+    edgeFrees.free(edge);
 }
 
 void Data::sortEdges_lock(int) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeferredEdgeFree.h"
 #include "Edge.h"
 #include "Node.h"
 
@@ -139,6 +140,12 @@ public:
     void clearCacheAll();
     bool swapOutBlocks();
 
+    // While a run goes (between deferFrees() and the matching endDeferFrees()) the edges the
+    // graph takes out are not deleted but handed over at the end, to be freed once the run's
+    // queued signals, which may name them, have been delivered. Calls nest.
+    void deferFrees();
+    QList<Edge *> endDeferFrees();
+
     // Similarity result list: one line per edge, "pathA","pathB",value,level.
     bool writeSimResultCsv(const QString &path, int limit, int side);
 
@@ -163,6 +170,12 @@ protected:
     bool endsOrUnlinkBrokenIn(int side, Edge *edge, QList<Node *> &out);
     // Takes the edge out of its side (map, list, end index, edge memory); it is not freed.
     void unlinkEdgeIn(Edge *edge, int side);
+    // Deletes an edge the graph no longer holds, or keeps it while frees are deferred.
+    void freeEdge(Edge *edge);
+    // Unlinks and frees the edge of a and b on side 1 or 2 unless the user raised its level
+    // above EDGE_LEVEL_DEF; true when it went. Mutex held.
+    bool deleteEdgeUnlessRaisedIn(Node *a, Node *b, int side);
+    DeferredEdgeFree edgeFrees;
 
     // Unlocked forms for callers that hold the mutex.
     bool hasNodeIn(Node *node, int side) const;

@@ -31,19 +31,6 @@ void DataAvgHashBase::setImgFeature(ImgFeatureAvgHash *param) {
     featureParam = param;
 }
 
-void DataAvgHashBase::deferFrees() {
-    QMutexLocker dl(&mutex);
-    edgeFrees.begin();
-}
-
-QList<Edge *> DataAvgHashBase::endDeferFrees() {
-    QMutexLocker dl(&mutex);
-    return edgeFrees.end();
-}
-
-void DataAvgHashBase::freeEdge(Edge *edge) {
-    edgeFrees.free(edge);
-}
 
 // ---- membership -----------------------------------------------------------------------------
 
@@ -143,18 +130,10 @@ Edge *DataAvgHashBase::edgeBetween_lock(Node *a, Node *b) {
 }
 
 bool DataAvgHashBase::deleteEdgeUnlessRaised_lock(Node *a, Node *b) {
-    const int levelDef = settingInt(EDGE_LEVEL_DEF);
     QMutexLocker lock(&avgHashMutex);
     // One critical section for look-up and removal: two callers never delete the same edge.
     QMutexLocker dl(&mutex);
-    const int side = sideForEdgeFast(a, b);
-    if (side == 0) return false;
-    Edge *e = edgeBetweenIn(a, b, side);
-    if (!e) return false;
-    if (int(quint8(e->level)) > levelDef) return false;
-    unlinkEdgeIn(e, side);
-    freeEdge(e);
-    return true;
+    return deleteEdgeUnlessRaisedIn(a, b, sideForEdgeFast(a, b));
 }
 
 void DataAvgHashBase::nodesOfEdge_lock(Edge *edge, QList<Node *> &out, int side) {
@@ -180,26 +159,13 @@ void DataAvgHashBase::nodesOfEdge_lock(Edge *edge, QList<Node *> &out, int side)
 QList<Edge *> DataAvgHashBase::edgesOfNodes_lock(const QList<Node *> &nodes, int side) {
     if (side != 1 && side != 2) return {};
     QMutexLocker lock(&avgHashMutex);
-    QMutexLocker dl(&mutex);
-    const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
-    QMap<Edge *, bool> set;
-    for (Node *n : nodes)
-        for (auto it = map.constFind(n); it != map.cend() && it.key() == n; ++it)
-            set.insert(it.value(), true);
-    return set.keys();
+    return edgesOfNodes(nodes, side);
 }
 
 QList<Node *> DataAvgHashBase::linkedNodes_lock(Node *node, int side) {
     if (side != 1 && side != 2) return {};
     QMutexLocker lock(&avgHashMutex);
-    QMutexLocker dl(&mutex);
-    const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
-    const QList<Edge *> own = map.values(node);
-    QMap<Node *, bool> set;
-    for (Edge *e : own)
-        for (Node *n : endNodesIn(side, e))
-            if (n != node) set.insert(n, true);
-    return set.keys();
+    return linkedNodes(node, side);
 }
 
 void DataAvgHashBase::readViewFilters(ViewFilters &f) {

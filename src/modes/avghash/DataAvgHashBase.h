@@ -97,10 +97,6 @@ public:
     // Text of the last rejected mode header (empty when the last one was read).
     QString headerError() const { return strHeaderError; }
 
-    // Edge frees are deferred while a pipeline runs, so that receivers of its queued signals
-    // never see freed edges; the last end of a deferral hands the kept edges to the caller.
-    void deferFrees();
-    QList<Edge *> endDeferFrees();
 
 protected:
     virtual const char *debugName() const = 0;
@@ -128,7 +124,6 @@ protected:
     bool memberIn(Node *node, int side);
     void trackAdded(Node *node, int side);
     void trackRemoved(Node *node);
-    void freeEdge(Edge *edge);
     // First key of the side's path map that maps to the node, or empty.
     QString pathKeyOf(int side, Node *node);
     void setPathKey(int side, const QString &oldKey, const QString &newKey, Node *node);
@@ -172,7 +167,6 @@ private:
     int nMemberQ = 0;
     QHash<Node *, QString> pathKeyS;
     QHash<Node *, QString> pathKeyQ;
-    DeferredEdgeFree edgeFrees;
 };
 
 // Greedy one-to-one matching of two hash lists: each pass takes the most similar remaining pair

@@ -20,20 +20,6 @@ DataBinBase::~DataBinBase() {
     clear();
 }
 
-void DataBinBase::deferFrees() {
-    QMutexLocker lock(&binMutex);
-    edgeFrees.begin();
-}
-
-QList<Edge *> DataBinBase::endDeferFrees() {
-    QMutexLocker lock(&binMutex);
-    return edgeFrees.end();
-}
-
-void DataBinBase::freeEdge(Edge *edge) {
-    edgeFrees.free(edge);
-}
-
 void DataBinBase::removeNodeIn(Node *node) {
     QMutexLocker dl(&mutex);
     bEdit = true;
@@ -149,44 +135,14 @@ Edge *DataBinBase::edgeBetween(Node *a, Node *b) {
 }
 
 bool DataBinBase::removeEdgeBetween(Node *a, Node *b) {
-    const int levelDef = settingInt(EDGE_LEVEL_DEF);
     QMutexLocker lock(&binMutex);
     QMutexLocker dl(&mutex);
-    const int side = sideForEdgeIn(a, b);
-    if (side == 0) return false;
-    Edge *e = edgeBetweenIn(a, b, side);
-    if (!e) return false;
-    if (int(quint8(e->level)) > levelDef) return false;
-    unlinkEdgeIn(e, side);
-    freeEdge(e);
-    return true;
+    return deleteEdgeUnlessRaisedIn(a, b, sideForEdgeIn(a, b));
 }
 
 void DataBinBase::nodesOfEdge(Edge *edge, QList<Node *> &out, int side) {
     QMutexLocker dl(&mutex);
     endsOrUnlinkBrokenIn(side, edge, out);
-}
-
-QList<Edge *> DataBinBase::edgesOfNodes(const QList<Node *> &nodes, int side) {
-    if (side != 1 && side != 2) return {};
-    QMutexLocker dl(&mutex);
-    const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
-    QMap<Edge *, bool> set;
-    for (Node *n : nodes)
-        for (auto it = map.constFind(n); it != map.cend() && it.key() == n; ++it)
-            set.insert(it.value(), true);
-    return set.keys();
-}
-
-QList<Node *> DataBinBase::linkedNodes(Node *node, int side) {
-    if (side != 1 && side != 2) return {};
-    QMutexLocker dl(&mutex);
-    const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
-    QMap<Node *, bool> set;
-    for (auto it = map.constFind(node); it != map.cend() && it.key() == node; ++it)
-        for (Node *n : endNodesIn(side, it.value()))
-            if (n != node) set.insert(n, true);
-    return set.keys();
 }
 
 QList<QByteArray> DataBinBase::md5Keys() {

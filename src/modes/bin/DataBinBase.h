@@ -55,9 +55,8 @@ public:
     // The argument orders other callers use.
     void nodesOfEdge(Edge *edge, QList<Node *> *out, int side) { nodesOfEdge(edge, *out, side); }
     void nodesOfEdge(Edge *edge, int side, QList<Node *> *out) { nodesOfEdge(edge, *out, side); }
-    QList<Edge *> edgesOfNodes(const QList<Node *> &nodes, int side) override;
-    QList<Node *> linkedNodes(Node *node, int side) override;
-    void linkedNodes(QList<Node *> &out, Node *node, int side) { out = linkedNodes(node, side); }
+    using Data::linkedNodes;
+    void linkedNodes(QList<Node *> &out, Node *node, int side) { out = Data::linkedNodes(node, side); }
     // Distinct digests in ascending byte order.
     QList<QByteArray> md5Keys();
     // The node is in the graph: its path maps to it on one side. O(log n); the pointer must
@@ -72,11 +71,6 @@ public:
     void clearAndCache();
     void clearQuery();
 
-    // Frees of removed edges are deferred while at least one user asked for it.
-    void deferFrees();
-    // Ends one deferral; the last one receives the edges kept meanwhile (the caller frees them
-    // when no receiver can use them any more).
-    QList<Edge *> endDeferFrees();
 
 protected:
     // Category prefixes of the view, in sorted order; category c is prefixes[c - firstCategory].
@@ -103,7 +97,6 @@ protected:
     void rekeyEdgesIn(Node *node);
     void printDebugAs(const char *name, bool pathMaps);
 
-    void freeEdge(Edge *edge);
     void removeNodeIn(Node *node);
     void rekeyPathIn(Node *node, const QString &newPath);
     void trimAndFilter(Node *node, QList<Node *> &out, int compType);
@@ -115,5 +108,4 @@ protected:
     QList<int> iCatRangeQ;
 
 private:
-    DeferredEdgeFree edgeFrees;
 };

@@ -150,17 +150,6 @@ void DataBinGroup::completeDigestsIn(Node *node, NodeBinGroup &copy) {
     updateNode(node, &copy);
 }
 
-void DataBinGroup::deleteEdgeOfPairIn(Node *a, Node *b) {
-    const int levelDef = settingInt(EDGE_LEVEL_DEF);
-    QMutexLocker dl(&mutex);
-    const int side = sideForEdgeIn(a, b);
-    if (side == 0) return;
-    Edge *e = edgeBetweenIn(a, b, side);
-    if (!e || int(quint8(e->level)) > levelDef) return;
-    unlinkEdgeIn(e, side);
-    freeEdge(e);
-}
-
 QByteArray DataBinGroup::compare(Node *a, Node *b) {
     if (!a || !b) return {};
     NodeBinGroup ca, cb;
@@ -169,7 +158,8 @@ QByteArray DataBinGroup::compare(Node *a, Node *b) {
     completeDigestsIn(a, ca);
     completeDigestsIn(b, cb);
     if (ca.lMd5.isEmpty() || cb.lMd5.isEmpty()) {
-        deleteEdgeOfPairIn(a, b);
+        QMutexLocker dl(&mutex);
+        deleteEdgeUnlessRaisedIn(a, b, sideForEdgeIn(a, b));
         return {};
     }
     const QList<QByteArray> &A = ca.lMd5, &B = cb.lMd5;

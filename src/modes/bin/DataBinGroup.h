@@ -58,7 +58,6 @@ protected:
 
 private:
     void completeDigestsIn(Node *node, NodeBinGroup &copy);
-    void deleteEdgeOfPairIn(Node *a, Node *b);
     // Lists of a group made parallel (one digest per name) before a file edit.
     void makeParallelIn(NodeBinGroup *node);
     // Stores a file edit's lists sorted by name (digests following their names when the lists
