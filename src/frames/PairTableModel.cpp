@@ -1,0 +1,154 @@
+#include "PairTableModel.h"
+
+#include <algorithm>
+
+PairTableModel::PairTableModel(CellSource *src, QObject *parent) : QAbstractTableModel(parent), source(src) {}
+
+int PairTableModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(vRows.size());
+}
+
+int PairTableModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : COLUMNS;
+}
+
+QVariant PairTableModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= vRows.size()) return {};
+    return source->cellData(vRows[index.row()], index.column(), role);
+}
+
+QVariant PairTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < lLabels.size())
+        return lLabels[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags PairTableModel::flags(const QModelIndex &index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}
+
+void PairTableModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= COLUMNS || vRows.size() < 2) return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    // Keys once per row, then a stable sort of positions.
+    QVector<QVariant> keys(vRows.size());
+    for (int r = 0; r < vRows.size(); ++r) keys[r] = source->sortKey(vRows[r], column);
+    QVector<int> order_(vRows.size());
+    for (int r = 0; r < order_.size(); ++r) order_[r] = r;
+    const auto less = [&keys](int x, int y) {
+        const QVariant &kx = keys[x], &ky = keys[y];
+        return QVariant::compare(kx, ky) == QPartialOrdering::Less;
+    };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(order_.begin(), order_.end(), less);
+    else
+        std::stable_sort(order_.begin(), order_.end(), [&less](int x, int y) { return less(y, x); });
+    QVector<PairRow> sorted(vRows.size());
+    QVector<int> newPos(vRows.size());
+    for (int r = 0; r < order_.size(); ++r) {
+        sorted[r] = vRows[order_[r]];
+        newPos[order_[r]] = r;
+    }
+    vRows.swap(sorted);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &i : before) after << index(newPos[i.row()], i.column());
+    changePersistentIndexList(before, after);
+    rebuildIndex();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void PairTableModel::setLabels(const QStringList &labels) {
+    lLabels = labels;
+    emit headerDataChanged(Qt::Horizontal, 0, COLUMNS - 1);
+}
+
+void PairTableModel::appendRows(const QVector<PairRow> &rows) {
+    if (rows.isEmpty()) return;
+    const int first = int(vRows.size());
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    vRows += rows;
+    for (int r = first; r < vRows.size(); ++r) indexRow(r);
+    endInsertRows();
+}
+
+void PairTableModel::removeRowList(QVector<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return r < 0 || r >= vRows.size(); }),
+               rows.end());
+    if (rows.isEmpty()) return;
+    // Contiguous runs from the bottom up, so the earlier positions stay valid.
+    int i = int(rows.size()) - 1;
+    while (i >= 0) {
+        int last = rows[i];
+        int first = last;
+        while (i > 0 && rows[i - 1] == first - 1) {
+            --i;
+            --first;
+        }
+        --i;
+        beginRemoveRows({}, first, last);
+        vRows.remove(first, last - first + 1);
+        endRemoveRows();
+    }
+    rebuildIndex();
+}
+
+void PairTableModel::clear() {
+    beginResetModel();
+    vRows.clear();
+    mNodeRows.clear();
+    endResetModel();
+}
+
+void PairTableModel::swapRow(int r) {
+    if (r < 0 || r >= vRows.size()) return;
+    std::swap(vRows[r].a, vRows[r].b);
+    emit dataChanged(index(r, 0), index(r, COLUMNS - 1));
+}
+
+void PairTableModel::refreshColumns(int firstColumn, int lastColumn) {
+    if (vRows.isEmpty()) return;
+    emit dataChanged(index(0, firstColumn), index(int(vRows.size()) - 1, lastColumn));
+}
+
+void PairTableModel::refreshRow(int r) {
+    if (r < 0 || r >= vRows.size()) return;
+    emit dataChanged(index(r, 0), index(r, COLUMNS - 1));
+}
+
+void PairTableModel::refreshNode(Node *node) {
+    for (int r : rowsOfNode(node)) refreshRow(r);
+}
+
+QVector<int> PairTableModel::rowsOfNode(Node *node) const {
+    return mNodeRows.value(node);
+}
+
+int PairTableModel::rowOfPair(Node *a, Node *b) const {
+    const auto ia = mNodeRows.constFind(a);
+    const auto ib = mNodeRows.constFind(b);
+    if (ia == mNodeRows.constEnd() || ib == mNodeRows.constEnd()) return -1;
+    // Walk the shorter list.
+    const QVector<int> &rows = ia->size() <= ib->size() ? *ia : *ib;
+    Node *other = ia->size() <= ib->size() ? b : a;
+    for (int r : rows) {
+        const PairRow &row = vRows[r];
+        if (row.a == other || row.b == other) return r;
+    }
+    return -1;
+}
+
+void PairTableModel::rebuildIndex() {
+    mNodeRows.clear();
+    for (int r = 0; r < vRows.size(); ++r) indexRow(r);
+}
+
+void PairTableModel::indexRow(int r) {
+    const PairRow &row = vRows[r];
+    if (row.a) mNodeRows[row.a].append(r);
+    if (row.b && row.b != row.a) mNodeRows[row.b].append(r);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The rows of a result table: one record per shown pair (node A, node B, edge), with
+// an index from node to rows so that a node's rows and a pair's row are found without
+// a scan. The cells are not stored: the frame answers them (CellSource), so a row
+// costs three pointers and a name or level change shows at the next paint.
+//
+// Rows are appended in batches (one insert per batch), removed in batches, and
+// sorted in place by the frame's sort keys; the node index follows every change.
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
+#include <QVector>
+
+class Edge;
+class Node;
+
+struct PairRow {
+    Node *a = nullptr;
+    Node *b = nullptr;
+    Edge *edge = nullptr;
+};
+
+class PairTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int COLUMNS = 8;
+
+    // What the frame tells the model about a row's cells.
+    class CellSource {
+    public:
+        virtual ~CellSource() = default;
+        virtual QVariant cellData(const PairRow &row, int column, int role) const = 0;
+        // Sort key of a cell: numbers compare as numbers, texts as strings.
+        virtual QVariant sortKey(const PairRow &row, int column) const = 0;
+    };
+
+    explicit PairTableModel(CellSource *source, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Stable: equal keys keep their current order.
+    void sort(int column, Qt::SortOrder order) override;
+
+    void setLabels(const QStringList &labels);
+    QStringList labels() const { return lLabels; }
+
+    const PairRow &row(int r) const { return vRows[r]; }
+    const QVector<PairRow> &rows() const { return vRows; }
+    void appendRows(const QVector<PairRow> &rows);
+    // Removes the given rows (any order, duplicates allowed) in one reset of the index.
+    void removeRowList(QVector<int> rows);
+    void clear();
+    // Swaps A and B of one row.
+    void swapRow(int r);
+    // Repaints the cells of the given columns in every row (or one row).
+    void refreshColumns(int firstColumn, int lastColumn);
+    void refreshRow(int r);
+    void refreshNode(Node *node);
+
+    // Rows showing the node, ascending; empty when none.
+    QVector<int> rowsOfNode(Node *node) const;
+    // The row of the pair a-b in either order, -1 when none.
+    int rowOfPair(Node *a, Node *b) const;
+    bool hasNode(Node *node) const { return mNodeRows.contains(node); }
+
+private:
+    void rebuildIndex();
+    void indexRow(int r);
+
+    CellSource *source;
+    QStringList lLabels;
+    QVector<PairRow> vRows;
+    QHash<Node *, QVector<int>> mNodeRows;
+};

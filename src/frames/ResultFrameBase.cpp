@@ -1,0 +1,866 @@
+#include "ResultFrameBase.h"
+
+#include "AppSettings.h"
+#include "AuxSys.h"
+#include "AuxText.h"
+#include "CmdFrameRegistry.h"
+#include "ComputeJob.h"
+#include "Data.h"
+#include "Edge.h"
+#include "Logger.h"
+#include "Node.h"
+#include "ResultScrollBar.h"
+#include "ThreadFrmImage.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QSet>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+AppSettings *settings() {
+    return AppSettings::instance();
+}
+
+// Visibility setting of each column, in column order.
+const int kColumnSetting[PairTableModel::COLUMNS] = {VIEW_COL_THUMB_A, VIEW_COL_NAME_A,  VIEW_COL_LEVEL_A,
+                                                     VIEW_COL_THUMB_B, VIEW_COL_NAME_B,  VIEW_COL_LEVEL_B,
+                                                     VIEW_COL_SIM_VAL, VIEW_COL_SIM_LV};
+
+// Header labels: COMP_TYPE 1, then 2 (translated in the frame's context).
+const char *const kLabels1[PairTableModel::COLUMNS] = {
+    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ThumbA"),     QT_TRANSLATE_NOOP("FrmBinFileResultBase", "FileA"),
+    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Lv (FileA)"), QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ThumbB"),
+    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "FileB"),      QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Lv (FileB)"),
+    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Sim"),        QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Lv (Sim)")};
+const char *const kLabels2[PairTableModel::COLUMNS] = {
+    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ThumbQ"),     QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Query"),
+    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Lv (FileQ)"), QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ThumbB"),
+    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "FileB"),      QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Lv (FileB)"),
+    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Sim"),        QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Lv (Sim)")};
+
+constexpr int kDefaultColumnWidth[PairTableModel::COLUMNS] = {100, 100, 50, 100, 100, 50, 100, 50};
+
+} // namespace
+
+ResultFrameBase::ResultFrameBase(int frameId, QWidget *parent) : Frm(parent), iFrameId(frameId) {}
+
+ResultFrameBase::~ResultFrameBase() {
+    stopJobAndWait();
+    if (trFrmImage) {
+        ThreadFrmImage *loader = trFrmImage;
+        trFrmImage = nullptr;
+        loader->disconnect(this);
+        loader->slotStop();
+        loader->wait();
+        delete loader;
+    }
+}
+
+void ResultFrameBase::stopJobAndWait() {
+    if (!job) return;
+    ComputeJob *j = job;
+    job = nullptr;
+    j->disconnect(this);
+    j->requestStop();
+    j->wait();
+    delete j;
+}
+
+void ResultFrameBase::initFrame() {
+    if (Data *d = getData()) d->iCacheId = iFrameId;
+
+    gridLayout = new QGridLayout(this);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setSpacing(0);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    table = new QTableView(this);
+    table->setObjectName(QStringLiteral("table"));
+    model = new PairTableModel(this, this);
+    table->setModel(model);
+    gridLayout->addWidget(table, 0, 0, 1, 1);
+
+    model->setLabels(QStringList(PairTableModel::COLUMNS, QString()));
+    const int compType = settings()->getInt(COMP_TYPE);
+    if (compType == 1 || compType == 2) {
+        QStringList labels;
+        for (int c = COL_FIRST; c <= COL_LAST; ++c) labels << headerLabel(c, compType);
+        model->setLabels(labels);
+    }
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionsMovable(true);
+    for (int c = COL_FIRST; c <= COL_LAST; ++c) header->resizeSection(c, kDefaultColumnWidth[c]);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    if (settings()->getBool(OPT_AUTO_RESIZE_RC)) {
+        table->resizeColumnsToContents();
+        table->resizeRowsToContents();
+    }
+    table->setAlternatingRowColors(true);
+    table->setSortingEnabled(settings()->getBool(TABLE_SORT));
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &ResultFrameBase::slotTableHeaderSortIndicatorChanged);
+    connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &, const QModelIndex &) { slotTableVScrollValueChanged(0); });
+    connect(table, &QTableView::doubleClicked, this, [this](const QModelIndex &) { slotDoubleClick(); });
+
+    // Popup menu.
+    menuPopup = new QMenu(this);
+    const auto make = [this](const char *text, const char *tip) {
+        auto *a = new QAction(trText(text), this);
+        if (tip) a->setStatusTip(trText(tip));
+        return a;
+    };
+    actProperty = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Property"),
+                       QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Property of node,edge"));
+    actNodeRename = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node rename"),
+                         QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Rename the one node"));
+    actNodeDelete = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node delete"),
+                         QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Delete the selected node"));
+    actNodeLevelPlus = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node Level +1"),
+                            QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all node 's level +1"));
+    actNodeLevelMinus = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node Level -1"),
+                             QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all node 's level -1"));
+    actNodeLevelCustom = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node Level ..."),
+                              QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all node 's level set value"));
+    actEdgeLevelPlus = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Edge Level +1"),
+                            QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all edge 's level +1"));
+    actEdgeLevelMinus = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Edge Level -1"),
+                             QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all edge 's level -1"));
+    actEdgeLevelCustom = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Edge Level ..."),
+                              QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all edge 's level set value"));
+    actSortable = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Sortable"), nullptr);
+    actSortable->setCheckable(true);
+    actSortable->setChecked(true);
+    actDlgImageViewer = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "DlgImageViewer"), nullptr);
+    actDlgImageViewer->setCheckable(true);
+    actDlgImageViewer->setChecked(false);
+    actOpenExplorer = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Open Explorer"), nullptr);
+
+    connect(actProperty, &QAction::triggered, this, [this] { slotPopupProperty(); });
+    connect(actNodeRename, &QAction::triggered, this, [this] { slotPopupNodeRename(); });
+    connect(actNodeDelete, &QAction::triggered, this, [this] { slotPopupNodeDelete(); });
+    connect(actNodeLevelPlus, &QAction::triggered, this, [this] { slotPopupNodeLevelPlus(); });
+    connect(actNodeLevelMinus, &QAction::triggered, this, [this] { slotPopupNodeLevelMinus(); });
+    connect(actNodeLevelCustom, &QAction::triggered, this, [this] { slotPopupNodeLevelCustom(); });
+    connect(actEdgeLevelPlus, &QAction::triggered, this, [this] { slotPopupEdgeLevelPlus(); });
+    connect(actEdgeLevelMinus, &QAction::triggered, this, [this] { slotPopupEdgeLevelMinus(); });
+    connect(actEdgeLevelCustom, &QAction::triggered, this, [this] { slotPopupEdgeLevelCustom(); });
+    connect(actSortable, &QAction::triggered, this, [this](bool on) { slotPopupTableSortable(on); });
+    connect(actDlgImageViewer, &QAction::triggered, this, [this] { slotPopupDlgImageViewer(); });
+    connect(actOpenExplorer, &QAction::triggered, this, [this] { slotPopupOpenExplorer(); });
+
+    if (settings()->getBool(WEK)) {
+        menuPopup->addAction(actProperty);
+        menuPopup->addSeparator();
+    }
+    menuPopup->addAction(actNodeRename);
+    menuPopup->addAction(actNodeDelete);
+    menuPopup->addAction(actNodeLevelPlus);
+    menuPopup->addAction(actNodeLevelMinus);
+    menuPopup->addAction(actNodeLevelCustom);
+    menuPopup->addSeparator();
+    menuPopup->addAction(actEdgeLevelPlus);
+    menuPopup->addAction(actEdgeLevelMinus);
+    menuPopup->addAction(actEdgeLevelCustom);
+    menuPopup->addSeparator();
+    menuPopup->addAction(actSortable);
+    menuPopup->addSeparator();
+    menuPopup->addAction(actDlgImageViewer);
+    // The explorer is a program name looked up on PATH (xdg-open) or a full path.
+    const QString explorer = settings()->getString(EXPLORER_PATH);
+    if (!explorer.isEmpty() && (QFileInfo::exists(explorer) || !QStandardPaths::findExecutable(explorer).isEmpty()))
+        menuPopup->addAction(actOpenExplorer);
+
+    // Shortcuts, keys read once.
+    const struct {
+        int setting;
+        std::function<void()> slot;
+    } keys[] = {
+        {KB_DOUBLE_CLICK, [this] { slotDoubleClick(); }}, {KB_LEVEL_PLUS, [this] { slotLevelPlus(); }},
+        {KB_LEVEL_MINUS, [this] { slotLevelMinus(); }},   {KB_REVIEW, [this] { slotReView(); }},
+        {KB_DELETE, [this] { slotDelete(); }},
+    };
+    for (const auto &k : keys) {
+        auto *sc = new QShortcut(QKeySequence(settings()->getString(k.setting)), this);
+        sc->setContext(Qt::WindowShortcut);
+        connect(sc, &QShortcut::activated, this, k.slot);
+        lShortcut << sc;
+    }
+
+    vScrollBar = new ResultScrollBar(table);
+    table->setVerticalScrollBar(vScrollBar);
+    connect(vScrollBar, &ResultScrollBar::sig_mouseRelease, this, &ResultFrameBase::slotTableVScrollReleased);
+
+    resetView();
+    if (cmdModeId() > 0) registerCmdFrame(cmdModeId(), this, iFrameId);
+}
+
+QString ResultFrameBase::trText(const char *text, const char *disambiguation, int n) const {
+    return QCoreApplication::translate(trContext(), text, disambiguation, n);
+}
+
+QString ResultFrameBase::headerLabel(int column, int compType) const {
+    if (column < COL_FIRST || column > COL_LAST) return {};
+    if (compType == 1) return trText(kLabels1[column]);
+    if (compType == 2) return trText(kLabels2[column]);
+    return {};
+}
+
+bool ResultFrameBase::isJobRunning() const {
+    return job && job->isRunning();
+}
+
+int ResultFrameBase::rowCount() const {
+    return model ? model->rowCount() : 0;
+}
+
+// ---------------------------------------------------------------- header and columns
+
+void ResultFrameBase::setTableHeader() {
+    const int compType = settings()->getInt(COMP_TYPE);
+    if (compType == 1 || compType == 2) {
+        QStringList labels;
+        for (int c = COL_FIRST; c <= COL_LAST; ++c) labels << headerLabel(c, compType);
+        model->setLabels(labels);
+    }
+    bViewThumb = settings()->getBool(VIEW_THUMBNAIL);
+    applyColumnVisibility();
+
+    const QString state = settings()->getString(TABLE_STATE);
+    if (!state.isEmpty()) {
+        QHeaderView *header = table->horizontalHeader();
+        const int sep = state.indexOf(QStringLiteral("//"));
+        const QString visualPart = sep < 0 ? state : state.left(sep);
+        const QString sizePart = sep < 0 ? QString() : state.mid(sep + 2);
+        const QStringList visual = visualPart.split(QLatin1Char(','));
+        // Out-of-range or junk positions count as 0; moving every column in turn to its
+        // clamped position always leaves a permutation.
+        for (int t = COL_FIRST; t <= COL_LAST; ++t) {
+            int to = t < visual.size() ? visual[t].trimmed().toInt() : 0;
+            to = qBound(0, to, PairTableModel::COLUMNS - 1);
+            const int from = header->visualIndex(t);
+            if (from != to) header->moveSection(from, to);
+        }
+        if (!sizePart.isEmpty()) {
+            const QStringList sizes = sizePart.split(QLatin1Char(','));
+            for (int i = 0; i < sizes.size() && i < PairTableModel::COLUMNS; ++i) {
+                const int size = sizes[i].trimmed().toInt();
+                if (size > 0 && size <= 100000) header->resizeSection(i, size);
+            }
+        }
+        if (bViewThumb) {
+            for (int c : {int(COL_THUMB_A), int(COL_THUMB_B)}) {
+                if (settings()->getBool(kColumnSetting[c]) && header->sectionSize(c) <= 0)
+                    header->resizeSection(c, header->defaultSectionSize());
+            }
+        }
+    }
+    table->setSortingEnabled(settings()->getBool(TABLE_SORT));
+    slotViewThumbSize(0, 0);
+}
+
+void ResultFrameBase::saveTableState() {
+    QHeaderView *header = table->horizontalHeader();
+    QStringList visual, sizes;
+    for (int c = COL_FIRST; c <= COL_LAST; ++c) {
+        visual << QString::number(header->visualIndex(c));
+        sizes << QString::number(header->isSectionHidden(c) ? 0 : header->sectionSize(c));
+    }
+    settings()->setString(TABLE_STATE, visual.join(QLatin1Char(',')) + QStringLiteral("//") + sizes.join(QLatin1Char(',')));
+}
+
+void ResultFrameBase::applyColumnVisibility() {
+    for (int c = COL_FIRST; c <= COL_LAST; ++c) {
+        bool on = settings()->getBool(kColumnSetting[c]);
+        if (c == COL_THUMB_A || c == COL_THUMB_B) on = on && bViewThumb;
+        setColumnShown(c, on);
+    }
+}
+
+void ResultFrameBase::setColumnShown(int column, bool on) {
+    table->setColumnHidden(column, !on);
+    if (on && table->horizontalHeader()->sectionSize(column) <= 0) table->horizontalHeader()->resizeSection(column, 100);
+}
+
+void ResultFrameBase::toggleColumn(int settingId, int column, bool on) {
+    settings()->setBool(settingId, on);
+    setColumnShown(column, on);
+    if (column != COL_THUMB_A && column != COL_THUMB_B) return;
+    const bool a = !table->isColumnHidden(COL_THUMB_A);
+    const bool b = !table->isColumnHidden(COL_THUMB_B);
+    if (a == b) {
+        bViewThumb = a;
+        settings()->setBool(VIEW_THUMBNAIL, a);
+        slotViewThumb(a);
+    }
+}
+
+void ResultFrameBase::slotPopupViewColumnThumbNA(bool on) { toggleColumn(VIEW_COL_THUMB_A, COL_THUMB_A, on); }
+void ResultFrameBase::slotPopupViewColumnNameNA(bool on) { toggleColumn(VIEW_COL_NAME_A, COL_NAME_A, on); }
+void ResultFrameBase::slotPopupViewColumnLevelNA(bool on) { toggleColumn(VIEW_COL_LEVEL_A, COL_LEVEL_A, on); }
+void ResultFrameBase::slotPopupViewColumnThumbNB(bool on) { toggleColumn(VIEW_COL_THUMB_B, COL_THUMB_B, on); }
+void ResultFrameBase::slotPopupViewColumnNameNB(bool on) { toggleColumn(VIEW_COL_NAME_B, COL_NAME_B, on); }
+void ResultFrameBase::slotPopupViewColumnLevelNB(bool on) { toggleColumn(VIEW_COL_LEVEL_B, COL_LEVEL_B, on); }
+void ResultFrameBase::slotPopupViewColumnNameE(bool on) { toggleColumn(VIEW_COL_SIM_VAL, COL_SIM_VAL, on); }
+void ResultFrameBase::slotPopupViewColumnLevelE(bool on) { toggleColumn(VIEW_COL_SIM_LV, COL_SIM_LV, on); }
+
+void ResultFrameBase::slotViewResizeRC(bool force) {
+    if (!force && !settings()->getBool(OPT_AUTO_RESIZE_RC)) return;
+    table->resizeColumnsToContents();
+    table->resizeRowsToContents();
+}
+
+void ResultFrameBase::slotSelectAll() {
+    table->selectAll();
+}
+
+bool ResultFrameBase::slotIsEdit() {
+    Data *d = getData();
+    return d && d->isEdit();
+}
+
+// ---------------------------------------------------------------- sorting
+
+void ResultFrameBase::slotPopupTableSortable(bool on) {
+    if (bSortLock) return;
+    settings()->setBool(TABLE_SORT, on);
+    table->setSortingEnabled(on);
+}
+
+void ResultFrameBase::lockTableSortForThread() {
+    actSortable->setEnabled(false);
+    bSortLock = true;
+}
+
+void ResultFrameBase::unlockTableSortForThread() {
+    bSortEnable = settings()->getBool(TABLE_SORT);
+}
+
+void ResultFrameBase::setTableSortingDisable() {
+    bSortEnable = table->isSortingEnabled();
+    iSortSection = table->horizontalHeader()->sortIndicatorSection();
+    iSortOrder = table->horizontalHeader()->sortIndicatorOrder();
+    if (bSortEnable) table->setSortingEnabled(false);
+}
+
+void ResultFrameBase::setTableSortingEnable() {
+    if (bSortEnable) {
+        table->setSortingEnabled(true);
+        table->horizontalHeader()->setSortIndicator(iSortSection, Qt::SortOrder(iSortOrder));
+    }
+    bSortLock = false;
+    actSortable->setEnabled(true);
+}
+
+void ResultFrameBase::slotTableHeaderSortIndicatorChanged(int, Qt::SortOrder) {
+    if (!bViewThumb) return;
+    table->viewport()->update();
+    slotTableVScrollValueChanged(0);
+}
+
+void ResultFrameBase::slotTableVScrollReleased() {
+    slotTableVScrollValueChanged(0);
+}
+
+void ResultFrameBase::contextMenuEvent(QContextMenuEvent *event) {
+    event->accept();
+    menuPopup->exec(event->globalPos());
+}
+
+// ---------------------------------------------------------------- cells
+
+QString ResultFrameBase::nameText(const QString &path, QString *toolTip) const {
+    Data *d = const_cast<ResultFrameBase *>(this)->getData();
+    const QDir base(d ? d->dirBase() : QString());
+    switch (settings()->getInt(VIEW_NODE_NAME)) {
+    case 1:
+        if (toolTip) toolTip->clear();
+        return path;
+    case 3:
+        if (toolTip) *toolTip = base.relativeFilePath(path);
+        return path.section(QLatin1Char('/'), -1);
+    default:
+        if (toolTip) *toolTip = path;
+        return base.relativeFilePath(path);
+    }
+}
+
+QVariant ResultFrameBase::simCellData(const PairRow &, int) const {
+    return {};
+}
+
+QString ResultFrameBase::thumbPathOf(Node *node) const {
+    return node ? node->imagePath() : QString();
+}
+
+QVariant ResultFrameBase::cellData(const PairRow &row, int column, int role) const {
+    Node *node = nullptr;
+    switch (column) {
+    case COL_THUMB_A:
+    case COL_NAME_A:
+    case COL_LEVEL_A: node = row.a; break;
+    case COL_THUMB_B:
+    case COL_NAME_B:
+    case COL_LEVEL_B: node = row.b; break;
+    default: break;
+    }
+    switch (column) {
+    case COL_THUMB_A:
+    case COL_THUMB_B:
+        if (role == Qt::DecorationRole && bViewThumb && node) {
+            const auto it = mThumb.constFind(thumbPathOf(node));
+            if (it != mThumb.constEnd()) return QIcon(*it);
+        }
+        return {};
+    case COL_NAME_A:
+    case COL_NAME_B:
+        if (!node) return {};
+        if (role == Qt::DisplayRole) return nameText(node->path, nullptr);
+        if (role == Qt::ToolTipRole) {
+            QString tip;
+            nameText(node->path, &tip);
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
+        return {};
+    case COL_LEVEL_A:
+    case COL_LEVEL_B:
+        if (!node) return {};
+        if (role == Qt::DisplayRole) return QString::number(quint8(node->level));
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+        return {};
+    case COL_SIM_VAL:
+        if (!row.edge) return {};
+        if (role == Qt::DisplayRole) return QString::fromLatin1(row.edge->simVal);
+        return simCellData(row, role);
+    case COL_SIM_LV:
+        if (!row.edge) return {};
+        if (role == Qt::DisplayRole) return QString::number(quint8(row.edge->level));
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+        return {};
+    default: return {};
+    }
+}
+
+QVariant ResultFrameBase::sortKey(const PairRow &row, int column) const {
+    switch (column) {
+    case COL_LEVEL_A: return row.a ? int(quint8(row.a->level)) : -1;
+    case COL_LEVEL_B: return row.b ? int(quint8(row.b->level)) : -1;
+    case COL_SIM_LV: return row.edge ? int(quint8(row.edge->level)) : -1;
+    case COL_SIM_VAL: return row.edge ? QString::fromLatin1(row.edge->simVal) : QString();
+    case COL_THUMB_A:
+    case COL_NAME_A: return row.a ? nameText(row.a->path, nullptr) : QString();
+    case COL_THUMB_B:
+    case COL_NAME_B: return row.b ? nameText(row.b->path, nullptr) : QString();
+    default: return {};
+    }
+}
+
+// ---------------------------------------------------------------- rows
+
+bool ResultFrameBase::addEdge_unlock(Edge *edge) {
+    Data *d = getData();
+    if (!d || !edge || !d->hasEdge_lock(edge, 0)) return false;
+    const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
+    if (limit > 0 && model->rowCount() + vPendingEdge.size() >= limit) return false;
+    PairRow row;
+    if (!buildRow(edge, &row)) return false;
+    setTableSortingDisable();
+    model->appendRows({row});
+    const int r = model->rowCount() - 1;
+    if (bViewThumb && r >= qMax(0, table->rowAt(0)) && r <= table->viewport()->height() / 16 + 2) {
+        requestThumb(row.a);
+        requestThumb(row.b);
+    }
+    if (settings()->getBool(OPT_AUTO_RESIZE_RC)) table->resizeRowToContents(r);
+    setTableSortingEnable();
+    updateAlwaysDataInfo();
+    return true;
+}
+
+void ResultFrameBase::slotAddNewEdge(Edge *edge) {
+    // Jobs deliver thousands of edges; they go into the table once per event-loop turn.
+    vPendingEdge << edge;
+    if (bFlushQueued) return;
+    bFlushQueued = true;
+    QTimer::singleShot(0, this, &ResultFrameBase::flushPendingEdges);
+}
+
+void ResultFrameBase::flushPendingEdges() {
+    bFlushQueued = false;
+    if (vPendingEdge.isEmpty()) return;
+    QVector<Edge *> edges;
+    edges.swap(vPendingEdge);
+    Data *d = getData();
+    if (!d) return;
+    const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
+    QVector<PairRow> rows;
+    rows.reserve(edges.size());
+    for (Edge *e : edges) {
+        if (limit > 0 && model->rowCount() + rows.size() >= limit) break;
+        if (!d->hasEdge_lock(e, 0)) continue;
+        PairRow row;
+        if (buildRow(e, &row)) rows << row;
+    }
+    if (rows.isEmpty()) return;
+    setTableSortingDisable();
+    const int first = model->rowCount();
+    model->appendRows(rows);
+    if (bViewThumb) {
+        const int lastOnScreen = table->viewport()->height() / 16 + 2;
+        for (int r = qMax(first, qMax(0, table->rowAt(0))); r < model->rowCount() && r <= lastOnScreen; ++r) {
+            requestThumb(model->row(r).a);
+            requestThumb(model->row(r).b);
+        }
+    }
+    if (settings()->getBool(OPT_AUTO_RESIZE_RC)) table->resizeRowsToContents();
+    setTableSortingEnable();
+    updateAlwaysDataInfo();
+}
+
+void ResultFrameBase::slotUpdateEdge(Edge *edge) {
+    flushPendingEdges();
+    Data *d = getData();
+    if (!d || !edge) return;
+    QList<Node *> ends;
+    d->nodesOfEdge(edge, ends, d->sideOfEdge(edge));
+    if (ends.size() < 2) return;
+    const int r = model->rowOfPair(ends[0], ends[1]);
+    if (r < 0) return;
+    model->refreshRow(r);
+}
+
+void ResultFrameBase::slotUpdateEdgeView(Node *, Node *) {}
+
+void ResultFrameBase::slotDeleteNode(Node *node) {
+    if (!node) return;
+    flushPendingEdges();
+    model->removeRowList(model->rowsOfNode(node));
+}
+
+void ResultFrameBase::removeNodeRows(Node *node) {
+    if (!node) return;
+    flushPendingEdges();
+    const QVector<int> rows = model->rowsOfNode(node);
+    if (rows.isEmpty()) return;
+    // The viewer's row keeps pointing at its pair: every removed row above it shifts it.
+    if (iIVRow >= 0) {
+        int above = 0;
+        for (int r : rows)
+            if (r < iIVRow) ++above;
+        iIVRow -= above;
+    }
+    const bool thumb = bViewThumb;
+    bViewThumb = false;
+    model->removeRowList(rows);
+    bViewThumb = thumb;
+    if (iIVRow >= model->rowCount()) iIVRow = model->rowCount() - 1;
+}
+
+int ResultFrameBase::rowOfPair(Node *a, Node *b) const {
+    return model->rowOfPair(a, b);
+}
+
+void ResultFrameBase::resetView() {
+    const bool viewThumb = settings()->getBool(VIEW_THUMBNAIL);
+    settings()->setBool(VIEW_THUMBNAIL, false);
+    bViewThumb = false;
+    vPendingEdge.clear();
+    clearData();
+    strDataPath.clear();
+    nThumbW = settings()->getInt(VIEW_THUMBNAIL_SIZE_W);
+    nThumbH = settings()->getInt(VIEW_THUMBNAIL_SIZE_H);
+    model->clear();
+    mThumb.clear();
+    iIVRow = -1;
+    lIVNode.clear();
+    settings()->setBool(VIEW_THUMBNAIL, viewThumb);
+    bViewThumb = viewThumb;
+    bSortLock = false;
+    if (actSortable) actSortable->setEnabled(true);
+    slotViewThumb(true);
+    slotViewThumbSize(0, 0);
+}
+
+void ResultFrameBase::slotInit() {
+    if (refuseWhileBusy()) return;
+    resetView();
+    updateAlwaysDataInfo();
+}
+
+Node *ResultFrameBase::nodeOfCell(int row, int column) const {
+    if (row < 0 || row >= model->rowCount()) return nullptr;
+    const PairRow &r = model->row(row);
+    switch (column) {
+    case COL_THUMB_A:
+    case COL_NAME_A:
+    case COL_LEVEL_A: return r.a;
+    case COL_THUMB_B:
+    case COL_NAME_B:
+    case COL_LEVEL_B: return r.b;
+    default: return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- selection
+
+QList<Node *> ResultFrameBase::selectedNodes() const {
+    QList<Node *> out;
+    QSet<Node *> seen;
+    for (const QModelIndex &i : table->selectionModel()->selectedIndexes()) {
+        Node *n = nodeOfCell(i.row(), i.column());
+        if (n && !seen.contains(n)) {
+            seen.insert(n);
+            out << n;
+        }
+    }
+    return out;
+}
+
+void ResultFrameBase::selectedEdges(QList<Edge *> &edges, QList<int> &rows) const {
+    edges.clear();
+    rows.clear();
+    QSet<int> seen;
+    QSet<Edge *> seenEdge;
+    for (const QModelIndex &i : table->selectionModel()->selectedIndexes()) {
+        const int r = i.row();
+        if (seen.contains(r)) continue;
+        seen.insert(r);
+        rows << r;
+        Edge *e = model->row(r).edge;
+        if (e && !seenEdge.contains(e)) {
+            seenEdge.insert(e);
+            edges << e;
+        }
+    }
+}
+
+void ResultFrameBase::selectedNodesAndEdges(QList<Node *> &nodes, QList<Edge *> &edges, QList<int> &edgeRows) const {
+    QSet<int> seen;
+    for (const QModelIndex &i : table->selectionModel()->selectedIndexes()) {
+        const int r = i.row();
+        if (i.column() == COL_SIM_VAL || i.column() == COL_SIM_LV) {
+            if (seen.contains(r)) continue;
+            seen.insert(r);
+            Edge *e = model->row(r).edge;
+            if (e && !edges.contains(e)) {
+                edges << e;
+                edgeRows << r;
+            }
+        } else if (Node *n = nodeOfCell(r, i.column())) {
+            if (!nodes.contains(n)) nodes << n;
+        }
+    }
+}
+
+void ResultFrameBase::updateNodeCells(const QList<Node *> &nodes) {
+    for (Node *n : nodes)
+        if (n) model->refreshNode(n);
+}
+
+// ---------------------------------------------------------------- count text
+
+QString ResultFrameBase::strViewInfo() {
+    Data *d = getData();
+    if (!d) return {};
+    switch (settings()->getInt(COMP_TYPE)) {
+    case 1:
+        return QStringLiteral("N:%1 / E:%2 / V:%3")
+            .arg(numberWithSeparators(d->sNs.size()), numberWithSeparators(d->sEs.size()),
+                 numberWithSeparators(rowCount()));
+    case 2:
+        return QStringLiteral("N(trg):%1 / N(qry):%2 / E:%3 / V:%4")
+            .arg(numberWithSeparators(d->sNs.size()), numberWithSeparators(d->sNq.size()),
+                 numberWithSeparators(d->sEq.size()), numberWithSeparators(rowCount()));
+    default: return {};
+    }
+}
+
+void ResultFrameBase::slotViewInfo() {
+    emit sig_StatusMessage(strViewInfo());
+}
+
+void ResultFrameBase::updateAlwaysDataInfo() {
+    emit sig_StatusDataInfo(strViewInfo() + QLatin1Char(' '));
+}
+
+// ---------------------------------------------------------------- thumbnails
+
+ThreadFrmImage *ResultFrameBase::createThreadFrmImage() {
+    if (!trFrmImage) {
+        trFrmImage = new ThreadFrmImage(nThumbW, nThumbH);
+        connect(trFrmImage, &ThreadFrmImage::sig_image, this, &ResultFrameBase::slotTrFrmImageSetImage);
+        trFrmImage->start(QThread::LowPriority);
+    }
+    return trFrmImage;
+}
+
+void ResultFrameBase::requestThumb(Node *node) {
+    const QString path = thumbPathOf(node);
+    if (path.isEmpty() || mThumb.contains(path)) return;
+    ThreadFrmImage *loader = createThreadFrmImage();
+    if (!loader->isQueued(path)) loader->appendFilePath(path);
+}
+
+void ResultFrameBase::slotTrFrmImageSetImage(QString key, QImage image) {
+    if (image.isNull()) return;
+    mThumb.insert(key, QPixmap::fromImage(image));
+    model->refreshColumns(COL_THUMB_A, COL_THUMB_B);
+}
+
+void ResultFrameBase::slotViewThumb(bool) {
+    bViewThumb = settings()->getBool(VIEW_THUMBNAIL);
+    applyColumnVisibility();
+    if (bViewThumb) slotTableVScrollValueChanged(0);
+}
+
+void ResultFrameBase::slotViewThumbSize(int width, int height) {
+    nThumbW = width > 0 ? width : settings()->getInt(VIEW_THUMBNAIL_SIZE_W);
+    nThumbH = height > 0 ? height : settings()->getInt(VIEW_THUMBNAIL_SIZE_H);
+    if (width > 0) settings()->setInt(VIEW_THUMBNAIL_SIZE_W, width);
+    if (height > 0) settings()->setInt(VIEW_THUMBNAIL_SIZE_H, height);
+    applyColumnVisibility();
+    // Icons already loaded are kept and drawn at the new size.
+    table->setIconSize(QSize(nThumbW, nThumbH));
+    if (trFrmImage) trFrmImage->setImageSize(nThumbW, nThumbH);
+    if (bViewThumb) {
+        table->verticalHeader()->setDefaultSectionSize(qMax(nThumbH + 4, table->fontMetrics().height() + 6));
+        slotTableVScrollValueChanged(0);
+    }
+}
+
+void ResultFrameBase::slotReThumb() {
+    mThumb.clear();
+    model->refreshColumns(COL_THUMB_A, COL_THUMB_B);
+    slotTableVScrollValueChanged(0);
+}
+
+void ResultFrameBase::slotTableVScrollValueChanged(int) {
+    if (!bViewThumb || model->rowCount() == 0) return;
+    const int first = qMax(0, table->rowAt(0));
+    int last = table->rowAt(table->viewport()->height() - 1);
+    if (last < 0) last = model->rowCount() - 1;
+    for (int r = first; r <= last && r < model->rowCount(); ++r) {
+        if (table->isRowHidden(r)) continue;
+        const PairRow &row = model->row(r);
+        if (!table->isColumnHidden(COL_THUMB_A)) requestThumb(row.a);
+        if (!table->isColumnHidden(COL_THUMB_B)) requestThumb(row.b);
+    }
+}
+
+// ---------------------------------------------------------------- jobs
+
+bool ResultFrameBase::refuseWhileBusy() {
+    if (!bBusy && !isJobRunning()) return false;
+    emit sig_StatusMessage(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "busy: wait for the running work to end")));
+    return true;
+}
+
+bool ResultFrameBase::startJob(JobKind kind, ComputeJob *newJob, const QString &startText) {
+    if (!newJob) return false;
+    if (bBusy || isJobRunning()) {
+        delete newJob;
+        emit sig_StatusMessage(
+            trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "busy: wait for the running work to end")));
+        return false;
+    }
+    emit sig_MWMenuLock_addTarget();
+    lockTableSortForThread();
+    delete job; // finished, its end slot not yet run
+    job = newJob;
+    jobKind = kind;
+    connect(newJob, &ComputeJob::sig_newEdge, this, &ResultFrameBase::slotAddNewEdge);
+    connect(newJob, &ComputeJob::sig_updateEdge, this, &ResultFrameBase::slotUpdateEdge);
+    connect(newJob, &ComputeJob::sig_deleteNode, this, &ResultFrameBase::slotDeleteNode);
+    connect(newJob, &ComputeJob::sig_updateEdgeView, this, &ResultFrameBase::slotUpdateEdgeView);
+    connect(newJob, &ComputeJob::sig_progRange, this, &ResultFrameBase::sig_StatusProgressRange);
+    connect(newJob, &ComputeJob::sig_progVal, this, &ResultFrameBase::sig_StatusProgressSetVal);
+    connect(newJob, &QThread::finished, this, &ResultFrameBase::onJobFinished);
+    setTableSortingDisable();
+    emit sig_StatusProgressStart(startText);
+    emit sig_StatusProgressRange(0, 0);
+    timeStart();
+    newJob->start(QThread::InheritPriority);
+    return true;
+}
+
+void ResultFrameBase::onJobFinished() {
+    // The queued edges of the job arrive before its finished(): add them first.
+    flushPendingEdges();
+    const JobKind kind = jobKind;
+    bool ok = true;
+    int reason = 0;
+    if (job) {
+        ok = job->bOk;
+        reason = job->stopReason;
+        job->disconnect(this);
+        job->deleteLater();
+        job = nullptr;
+    }
+    jobKind = JOB_NONE;
+    unlockTableSortForThread();
+    setTableSortingEnable();
+    emit sig_MWMenuUnlock_addTarget();
+    slotTableVScrollValueChanged(0);
+    slotViewResizeRC(false);
+    updateAlwaysDataInfo();
+    jobEnded(kind);
+    emit sig_StatusProgressEnd(jobEndText(kind, ok, reason));
+}
+
+QString ResultFrameBase::jobEndText(JobKind kind, bool ok, int stopReason) {
+    const double t = timeElapsedSec();
+    if (!ok && kind == JOB_ADD_TARGET) {
+        if (stopReason == ComputeJob::STOP_ABORT) {
+            Logger::error(QStringLiteral("Abnormal End"));
+            return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "abnormal end"));
+        }
+        if (stopReason == ComputeJob::STOP_MEMORY) {
+            Logger::error(QStringLiteral("App Max Size End"));
+            return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "app max size(%1 MB) end"))
+                .arg(settings()->getULongLong(APP_MAX_SIZE) >> 20);
+        }
+        return {};
+    }
+    QString text;
+    if (!settings()->getBool(ALWAYS_VIEW_DATA_INFO)) text = strViewInfo() + QStringLiteral(" / ");
+    return text + trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 [sec]")).arg(t, 0, 'g', 6);
+}
+
+void ResultFrameBase::slotProgressStop(bool) {
+    bStop = true;
+    if (job && job->isRunning()) {
+        job->requestStop();
+        switch (jobKind) {
+        case JOB_ADD_TARGET:
+            Logger::info(QStringLiteral("STOP AddTarget"));
+            emit sig_StatusProgressEnd(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "add target stop")));
+            break;
+        case JOB_RE_EDGE:
+            Logger::info(QStringLiteral("STOP ReEdge"));
+            emit sig_StatusProgressEnd(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReEdge stop")));
+            break;
+        case JOB_RE_NODE:
+            Logger::info(QStringLiteral("STOP ReNode"));
+            emit sig_StatusProgressEnd(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReNode stop")));
+            break;
+        default: break;
+        }
+    } else if (!job) {
+        // Nothing runs: the menus must not stay locked.
+        emit sig_MWMenuUnlock_addTarget();
+    }
+    emit sig_ProgressStop();
+}

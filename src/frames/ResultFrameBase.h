@@ -1,0 +1,248 @@
+#pragma once
+// The base of every result frame that shows pairs (file modes and group modes):
+// everything they share, so a mode frame only says what differs.
+//
+// What it holds:
+//  - the table: a QTableView on a PairTableModel (rows of node A, node B, edge, with a
+//    node-to-rows index), eight fixed columns (COL_*), header labels by COMP_TYPE,
+//    the saved header layout (TABLE_STATE), the column toggles and the sorting lock;
+//  - the popup menu and the five keyboard shortcuts, wired to virtual slots;
+//  - thumbnails: one ThreadFrmImage made on first need, asked only for visible rows,
+//    answers kept per path and shown as icons of the thumbnail size;
+//  - jobs: one ComputeJob at a time (startJob), its signals wired to the row slots,
+//    live edges coalesced into one insert per event-loop turn, the menu lock and the
+//    status texts of start, end and stop; the destructor stops and waits for it;
+//  - the busy state: while a load, save or modal step runs the frame is busy and edits
+//    that arrive meanwhile are refused (refuseWhileBusy) instead of waiting on a lock;
+//  - selection helpers and the count text.
+//
+// What a mode frame supplies (virtuals below): its Data (getData), the translation
+// context of its texts, the row builder (buildRow: filters and pair order), the look
+// of the similarity cell, and what clearing the data means.
+#include "Frm.h"
+#include "PairTableModel.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPixmap>
+#include <QVector>
+
+class ComputeJob;
+class QAction;
+class QGridLayout;
+class QMenu;
+class QShortcut;
+class QTableView;
+class ResultScrollBar;
+class ThreadFrmImage;
+
+class ResultFrameBase : public Frm, protected PairTableModel::CellSource {
+    Q_OBJECT
+public:
+    enum Column {
+        COL_THUMB_A = 0,
+        COL_NAME_A = 1,
+        COL_LEVEL_A = 2,
+        COL_THUMB_B = 3,
+        COL_NAME_B = 4,
+        COL_LEVEL_B = 5,
+        COL_SIM_VAL = 6,
+        COL_SIM_LV = 7,
+    };
+    static constexpr int COL_FIRST = COL_THUMB_A;
+    static constexpr int COL_LAST = COL_SIM_LV;
+    // What a started job is; the end slot reports by it.
+    enum JobKind { JOB_NONE = 0, JOB_ADD_TARGET, JOB_RE_EDGE, JOB_RE_NODE };
+
+    // frameId goes into the data's iCacheId (the derived frame's constructor does it,
+    // once its data exists, by calling initFrame()).
+    explicit ResultFrameBase(int frameId, QWidget *parent = nullptr);
+    // Stops and waits for the job and the thumbnail loader.
+    ~ResultFrameBase() override;
+
+    int frameId() const { return iFrameId; }
+    QTableView *tableView() const { return table; }
+    PairTableModel *tableModel() const { return model; }
+    ResultScrollBar *scrollBar() const { return vScrollBar; }
+    QMenu *popupMenu() const { return menuPopup; }
+    QAction *sortableAction() const { return actSortable; }
+    QAction *imageViewerAction() const { return actDlgImageViewer; }
+    bool isSortLocked() const { return bSortLock; }
+    bool isViewThumb() const { return bViewThumb; }
+    QSize thumbSize() const { return QSize(nThumbW, nThumbH); }
+    ThreadFrmImage *thumbLoader() const { return trFrmImage; }
+    bool hasThumb(const QString &path) const { return mThumb.contains(path); }
+    bool isJobRunning() const;
+    ComputeJob *runningJob() const { return job; }
+    bool isBusy() const { return bBusy; }
+    int rowCount() const;
+
+    // Text in the frame's translation context.
+    QString trText(const char *text, const char *disambiguation = nullptr, int n = -1) const;
+    // Header label of a column for COMP_TYPE 1 or 2 (empty for another value).
+    QString headerLabel(int column, int compType) const;
+
+    // Selection: nodes of selected node cells (A or B side of their row), each once.
+    QList<Node *> selectedNodes() const;
+    // Every row with a selected cell, once, and the distinct edges of those rows.
+    void selectedEdges(QList<Edge *> &edges, QList<int> &rows) const;
+    // Nodes where node cells are selected, edges (with their rows) where edge cells are.
+    void selectedNodesAndEdges(QList<Node *> &nodes, QList<Edge *> &edges, QList<int> &edgeRows) const;
+    // Repaints the rows of these nodes (names and levels are read at paint time).
+    void updateNodeCells(const QList<Node *> &nodes);
+
+    // The node a cell stands for (name, thumb and level cells), null for the edge cells.
+    Node *nodeOfCell(int row, int column) const;
+    int rowOfPair(Node *a, Node *b) const;
+    // Removes every row of the node; iIVRow follows rows removed above it.
+    void removeNodeRows(Node *node);
+    // Empties data, path, table and rows; thumbnail settings reloaded; sorting lock free.
+    virtual void resetView();
+
+    // Row of the pair shown in the image viewer, -1 for none.
+    int iIVRow = -1;
+
+    // Frm
+    void setTableHeader() override;
+    void saveTableState() override;
+
+public slots:
+    bool slotIsEdit() override;
+    QString slotGetDataPath() override { return strDataPath; }
+    void slotInit() override;
+    void slotSelectAll() override;
+    void slotViewResizeRC(bool force) override;
+    QString strViewInfo() override;
+    void slotViewInfo() override;
+    void updateAlwaysDataInfo() override;
+    void slotViewThumb(bool on) override;
+    void slotViewThumbSize(int width, int height) override;
+    void slotReThumb() override;
+    void slotPopupViewColumnThumbNA(bool on) override;
+    void slotPopupViewColumnNameNA(bool on) override;
+    void slotPopupViewColumnLevelNA(bool on) override;
+    void slotPopupViewColumnThumbNB(bool on) override;
+    void slotPopupViewColumnNameNB(bool on) override;
+    void slotPopupViewColumnLevelNB(bool on) override;
+    void slotPopupViewColumnNameE(bool on) override;
+    void slotPopupViewColumnLevelE(bool on) override;
+    void slotProgressStop(bool checked) override;
+    void lockTableSortForThread() override;
+    void unlockTableSortForThread() override;
+    void setTableSortingDisable() override;
+    void setTableSortingEnable() override;
+    void slotTableVScrollValueChanged(int position) override;
+    void slotAddNewEdge(Edge *edge) override;
+    void slotUpdateEdge(Edge *edge) override;
+    void slotDeleteNode(Node *node) override;
+
+    virtual void slotPopupProperty() {}
+    virtual void slotPopupNodeRename() {}
+    virtual void slotPopupNodeDelete() {}
+    virtual void slotPopupTableSortable(bool on);
+    virtual void slotDoubleClick() {}
+    virtual void slotDelete() {}
+    virtual void slotPopupDlgImageViewer() {}
+    virtual void slotPopupOpenExplorer() {}
+    // The pair's match was computed again; the default drops nothing.
+    virtual void slotUpdateEdgeView(Node *a, Node *b);
+
+    void slotTableHeaderSortIndicatorChanged(int section, Qt::SortOrder order);
+    void slotTableVScrollReleased();
+    void slotTrFrmImageSetImage(QString key, QImage image);
+    // Appends the edges that arrived since the last turn of the event loop.
+    void flushPendingEdges();
+
+protected:
+    // --- what a mode frame supplies ---
+    virtual const char *trContext() const = 0;
+    // Mode id under which the frame registers its undo commands (0: none).
+    virtual int cmdModeId() const { return 0; }
+    // One edge to one row: false when the view keeps the edge out. Filters, pair order.
+    virtual bool buildRow(Edge *edge, PairRow *row) = 0;
+    // Empties the data completely.
+    virtual void clearData() = 0;
+    // Look of the similarity cell (Sim column) beyond its text: background, tooltip.
+    virtual QVariant simCellData(const PairRow &row, int role) const;
+    // Path whose thumbnail stands for the node (empty: none).
+    virtual QString thumbPathOf(Node *node) const;
+    // The text of a job's end; the default is the count text and the time.
+    virtual QString jobEndText(JobKind kind, bool ok, int stopReason);
+    // A job ended (after the shared steps, before the end text).
+    virtual void jobEnded(JobKind kind) { Q_UNUSED(kind); }
+
+    // The layout of the frame, the popup and the shortcuts; then resetView and the
+    // command-frame registration. Called by the derived constructor once getData()
+    // answers.
+    void initFrame();
+
+    // CellSource
+    QVariant cellData(const PairRow &row, int column, int role) const override;
+    QVariant sortKey(const PairRow &row, int column) const override;
+    // Name cell text and tooltip as VIEW_NODE_NAME says.
+    QString nameText(const QString &path, QString *toolTip) const;
+
+    // Starts a job: refused (false) while another runs or the frame is busy. Takes
+    // ownership. Emits the menu lock, the start text and range 0,0.
+    bool startJob(JobKind kind, ComputeJob *job, const QString &startText);
+    // Adds one edge now (rows of an undo); false when it got no row.
+    bool addEdge_unlock(Edge *edge);
+
+    // Busy while loading, saving or asking; edits arriving meanwhile are refused.
+    void setBusy(bool busy) { bBusy = busy; }
+    // True (and a status message) when an edit must be refused now.
+    bool refuseWhileBusy();
+
+    ThreadFrmImage *createThreadFrmImage();
+    void requestThumb(Node *node);
+    void applyColumnVisibility();
+    void setColumnShown(int column, bool on);
+    void toggleColumn(int settingId, int column, bool on);
+
+    QGridLayout *gridLayout = nullptr;
+    QTableView *table = nullptr;
+    PairTableModel *model = nullptr;
+    ResultScrollBar *vScrollBar = nullptr;
+    QString strDataPath;
+    bool bViewThumb = false;
+    int nThumbW = 32;
+    int nThumbH = 32;
+    ThreadFrmImage *trFrmImage = nullptr;
+    QHash<QString, QPixmap> mThumb;
+    bool bStop = false;
+    bool bSortLock = false;
+    bool bSortEnable = false;
+    int iSortSection = -1;
+    int iSortOrder = Qt::AscendingOrder;
+    QList<Node *> lIVNode;
+    bool bIVVisible = false;
+    bool bIVConnect = false;
+    bool bBusy = false;
+
+    QMenu *menuPopup = nullptr;
+    QAction *actProperty = nullptr;
+    QAction *actNodeRename = nullptr;
+    QAction *actNodeDelete = nullptr;
+    QAction *actNodeLevelPlus = nullptr;
+    QAction *actNodeLevelMinus = nullptr;
+    QAction *actNodeLevelCustom = nullptr;
+    QAction *actEdgeLevelPlus = nullptr;
+    QAction *actEdgeLevelMinus = nullptr;
+    QAction *actEdgeLevelCustom = nullptr;
+    QAction *actSortable = nullptr;
+    QAction *actDlgImageViewer = nullptr;
+    QAction *actOpenExplorer = nullptr;
+    QList<QShortcut *> lShortcut;
+
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void onJobFinished();
+    void stopJobAndWait();
+
+    int iFrameId;
+    ComputeJob *job = nullptr;
+    JobKind jobKind = JOB_NONE;
+    QVector<Edge *> vPendingEdge;
+    bool bFlushQueued = false;
+};

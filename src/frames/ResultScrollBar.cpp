@@ -1,0 +1,8 @@
+#include "ResultScrollBar.h"
+
+ResultScrollBar::ResultScrollBar(QWidget *parent) : QScrollBar(Qt::Vertical, parent) {}
+
+void ResultScrollBar::mouseReleaseEvent(QMouseEvent *event) {
+    emit sig_mouseRelease();
+    QScrollBar::mouseReleaseEvent(event);
+}

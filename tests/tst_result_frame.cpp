@@ -1,0 +1,529 @@
+// The shared pair-table frame: header, saved layout, toggles, sorting lock, rows and their
+// index, selection, count text, thumbnails and the job plumbing, on a minimal frame over a
+// Bin graph (the mode frames add only their rows' filters and looks).
+#include "AppSettings.h"
+#include "ComputeJob.h"
+#include "DataBinFile.h"
+#include "Edge.h"
+#include "NodeBinFile.h"
+#include "PairTableModel.h"
+#include "ResultFrameBase.h"
+#include "ResultScrollBar.h"
+#include "TestGraph.h"
+#include "ThreadFrmImage.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+
+namespace {
+
+AppSettings *S() {
+    return AppSettings::instance();
+}
+
+// Every edge of the graph becomes a row, A and B in the graph's order.
+class PlainFrame : public ResultFrameBase {
+public:
+    explicit PlainFrame(int id = 3) : ResultFrameBase(id) { initFrame(); }
+    DataBinFile data;
+    Data *getData() override { return &data; }
+    void slotDeleteQueryInfo() override {}
+
+    // Adds a node and returns it.
+    NodeBinFile *node(const QString &path, int level = 1) {
+        auto *n = new NodeBinFile(data.newNID(), path, QByteArray(16, char(path.size())), qint8(level));
+        if (!data.addNode(n, 1)) {
+            delete n;
+            return nullptr;
+        }
+        return n;
+    }
+    Edge *edge(Node *a, Node *b, const QByteArray &sim = "0:0:0", int level = 1) {
+        Edge *e = data.newEdge(a, b, true);
+        if (e) {
+            e->simVal = sim;
+            e->level = qint8(level);
+        }
+        return e;
+    }
+    using ResultFrameBase::addEdge_unlock;
+    using ResultFrameBase::startJob;
+
+protected:
+    const char *trContext() const override { return "FrmBinFileResultBase"; }
+    bool buildRow(Edge *e, PairRow *row) override {
+        QList<Node *> ends;
+        data.nodesOfEdge(e, ends, 1);
+        if (ends.size() != 2 || ends[0]->path == ends[1]->path) return false;
+        *row = {ends[0], ends[1], e};
+        return true;
+    }
+    void clearData() override { data.clear(); }
+};
+
+// A job that emits the given edges, then waits until stopped (when asked to) and ends.
+class FakeJob : public ComputeJob {
+public:
+    FakeJob(QList<Edge *> edges, bool waitForStop) : ComputeJob("src\\FakeJob"), lEdge(edges), bWait(waitForStop) {}
+    std::atomic<bool> started{false};
+
+protected:
+    void run() override {
+        started = true;
+        progressSet(0, int(lEdge.size()));
+        for (Edge *e : lEdge) emit sig_newEdge(e);
+        while (bWait && !isStopping()) QThread::msleep(2);
+    }
+
+private:
+    QList<Edge *> lEdge;
+    bool bWait;
+};
+
+QStringList labelsOf(ResultFrameBase &f) {
+    QStringList out;
+    for (int c = 0; c < PairTableModel::COLUMNS; ++c)
+        out << f.tableModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    return out;
+}
+
+bool isPermutation(QHeaderView *h) {
+    QSet<int> seen;
+    for (int c = 0; c < PairTableModel::COLUMNS; ++c) {
+        const int v = h->visualIndex(c);
+        if (v < 0 || v >= PairTableModel::COLUMNS) return false;
+        seen.insert(v);
+    }
+    return seen.size() == PairTableModel::COLUMNS;
+}
+
+QString writeImage(const QString &dir, const QString &name, int seed) {
+    const QString path = dir + "/" + name;
+    testgraph::cellImage(quint32(seed)).save(path);
+    return path;
+}
+
+} // namespace
+
+class TestResultFrame : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        AppSettings::release();
+        S()->setDefaults();
+        S()->setString(EXPLORER_PATH, QString());
+    }
+
+    void headerLabels_data() {
+        QTest::addColumn<int>("compType");
+        QTest::addColumn<QStringList>("labels");
+        const QStringList one{"ThumbA", "FileA", "Lv (FileA)", "ThumbB", "FileB", "Lv (FileB)", "Sim", "Lv (Sim)"};
+        QTest::newRow("targets") << 1 << one;
+        QTest::newRow("query") << 2
+                               << QStringList{"ThumbQ", "Query", "Lv (FileQ)", "ThumbB", "FileB", "Lv (FileB)", "Sim",
+                                              "Lv (Sim)"};
+        // Another value keeps the labels the frame had (those of type 1 here).
+        QTest::newRow("other") << 5 << one;
+    }
+    void headerLabels() {
+        QFETCH(int, compType);
+        QFETCH(QStringList, labels);
+        PlainFrame f;
+        S()->setInt(COMP_TYPE, compType);
+        f.setTableHeader();
+        QCOMPARE(labelsOf(f), labels);
+        S()->setInt(COMP_TYPE, 1);
+        f.setTableHeader();
+        QCOMPARE(labelsOf(f).mid(0, 3), (QStringList{"ThumbA", "FileA", "Lv (FileA)"}));
+    }
+
+    void defaultColumnsAndPopup() {
+        PlainFrame f;
+        f.setTableHeader();
+        QList<int> shown;
+        for (int c = 0; c < 8; ++c)
+            if (!f.tableView()->isColumnHidden(c)) shown << c;
+        QCOMPARE(shown, (QList<int>{ResultFrameBase::COL_NAME_A, ResultFrameBase::COL_NAME_B,
+                                    ResultFrameBase::COL_SIM_VAL}));
+        QCOMPARE(f.popupMenu()->actions().first()->text(), QString("Node rename"));
+        QVERIFY(f.sortableAction()->isChecked());
+        QVERIFY(qobject_cast<ResultScrollBar *>(f.tableView()->verticalScrollBar()));
+        QCOMPARE(f.tableView()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+
+    void tableStateRoundTrip() {
+        {
+            PlainFrame f;
+            f.setTableHeader();
+            QHeaderView *h = f.tableView()->horizontalHeader();
+            h->moveSection(h->visualIndex(ResultFrameBase::COL_SIM_VAL), 0);
+            f.slotPopupViewColumnNameNB(false);
+            f.saveTableState();
+            const QString state = S()->getString(TABLE_STATE);
+            QCOMPARE(state.section("//", 0, 0), QString("1,2,3,4,5,6,0,7"));
+            QCOMPARE(state.section("//", 1, 1).split(',').at(ResultFrameBase::COL_NAME_B), QString("0"));
+        }
+        PlainFrame g;
+        g.setTableHeader();
+        QHeaderView *h = g.tableView()->horizontalHeader();
+        QCOMPARE(h->logicalIndex(0), int(ResultFrameBase::COL_SIM_VAL));
+        // The column hidden before comes back with 100 px from its toggle.
+        g.slotPopupViewColumnNameNB(true);
+        QVERIFY(!g.tableView()->isColumnHidden(ResultFrameBase::COL_NAME_B));
+        QCOMPARE(h->sectionSize(ResultFrameBase::COL_NAME_B), 100);
+    }
+
+    void tableStateJunk_data() {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("no separator") << "7,6,5,4,3,2,1,0";
+        QTest::newRow("junk") << "a,b,c//x,y";
+        QTest::newRow("out of range") << "99,-4,3,3,3,1000000,2,1//-5,99999999,0,1,2,3,4,5,6,7,8";
+        QTest::newRow("short") << "3//40";
+        QTest::newRow("only separator") << "//";
+    }
+    void tableStateJunk() {
+        QFETCH(QString, state);
+        S()->setString(TABLE_STATE, state);
+        PlainFrame f;
+        f.setTableHeader();
+        QHeaderView *h = f.tableView()->horizontalHeader();
+        QVERIFY(isPermutation(h));
+        for (int c = 0; c < 8; ++c) {
+            QVERIFY2(h->sectionSize(c) >= 0 && h->sectionSize(c) <= 100000, qPrintable(QString::number(c)));
+        }
+        f.saveTableState();
+        QVERIFY(S()->getString(TABLE_STATE).contains("//"));
+    }
+
+    void thumbnailToggles() {
+        PlainFrame f;
+        f.setTableHeader();
+        QVERIFY(!f.isViewThumb());
+        // One thumbnail column shown, the other hidden: nothing switches.
+        f.slotPopupViewColumnThumbNB(false);
+        f.slotPopupViewColumnThumbNA(true);
+        QVERIFY(!S()->getBool(VIEW_THUMBNAIL));
+        QVERIFY(!f.isViewThumb());
+        // Both shown: thumbnails on.
+        f.slotPopupViewColumnThumbNB(true);
+        QVERIFY(S()->getBool(VIEW_THUMBNAIL));
+        QVERIFY(f.isViewThumb());
+        QVERIFY(!f.tableView()->isColumnHidden(ResultFrameBase::COL_THUMB_A));
+        // Both hidden: off again.
+        f.slotPopupViewColumnThumbNA(false);
+        f.slotPopupViewColumnThumbNB(false);
+        QVERIFY(!S()->getBool(VIEW_THUMBNAIL));
+        QVERIFY(!f.isViewThumb());
+        QVERIFY(!S()->getBool(VIEW_COL_THUMB_A));
+    }
+
+    void sortingLock() {
+        PlainFrame f;
+        f.lockTableSortForThread();
+        QVERIFY(!f.sortableAction()->isEnabled());
+        f.slotPopupTableSortable(false);
+        QVERIFY(S()->getBool(TABLE_SORT));
+        QVERIFY(f.tableView()->isSortingEnabled());
+        f.setTableSortingDisable();
+        QVERIFY(!f.tableView()->isSortingEnabled());
+        f.unlockTableSortForThread();
+        f.setTableSortingEnable();
+        QVERIFY(f.tableView()->isSortingEnabled());
+        QVERIFY(!f.isSortLocked());
+        QVERIFY(f.sortableAction()->isEnabled());
+        f.slotPopupTableSortable(false);
+        QVERIFY(!S()->getBool(TABLE_SORT));
+        QVERIFY(!f.tableView()->isSortingEnabled());
+    }
+
+    void rowsIndexAndRemoval() {
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        f.setTableHeader();
+        Node *x = f.node("/t/x.jpg");
+        QList<Node *> others;
+        for (int i = 0; i < 9; ++i) others << f.node(QString("/t/o%1.jpg").arg(i));
+        // Rows: 0 o0-o1, 1 x-o2, 2 o3-o4, 3 x-o5, 4 o6-o7, 5 o1-o2, 6 o2-o3, 7 o4-o5, 8 x-o8
+        const QList<QPair<Node *, Node *>> pairs{{others[0], others[1]}, {x, others[2]},        {others[3], others[4]},
+                                                 {x, others[5]},         {others[6], others[7]}, {others[1], others[2]},
+                                                 {others[2], others[3]}, {others[4], others[5]}, {x, others[8]}};
+        for (const auto &p : pairs) QVERIFY(f.addEdge_unlock(f.edge(p.first, p.second)));
+        QCOMPARE(f.rowCount(), 9);
+        QCOMPARE(f.rowOfPair(x, others[5]), 3);
+        QCOMPARE(f.rowOfPair(others[5], x), 3);
+        QCOMPARE(f.rowOfPair(others[0], others[5]), -1);
+        // Same path on both ends: no row.
+        Node *twin = new NodeBinFile(f.data.newNID(), "/t/x.jpg", QByteArray(16, 'a'), 1);
+        f.data.addNode(static_cast<NodeBinFile *>(twin), 2);
+        Edge *same = f.data.newEdge(x, twin, true);
+        if (same) QVERIFY(!f.addEdge_unlock(same));
+
+        // The viewer's row 7 (o4-o5) keeps its pair when x's rows 1 and 3 above it go.
+        f.iIVRow = 7;
+        f.removeNodeRows(x);
+        QCOMPARE(f.rowCount(), 6);
+        QCOMPARE(f.iIVRow, 5);
+        const PairRow &r = f.tableModel()->row(f.iIVRow);
+        QCOMPARE(r.a, others[4]);
+        QCOMPARE(r.b, others[5]);
+        QVERIFY(!f.tableModel()->hasNode(x));
+        QCOMPARE(f.rowOfPair(others[2], others[3]), 4);
+    }
+
+    void limitAndCoalescedEdges_data() {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("3") << 3 << 3;
+        QTest::newRow("0") << 0 << 5;
+        QTest::newRow("-1") << -1 << 5;
+    }
+    void limitAndCoalescedEdges() {
+        QFETCH(int, limit);
+        QFETCH(int, rows);
+        S()->setInt(VIEW_LIMIT_EDGE, limit);
+        PlainFrame f;
+        QSignalSpy inserts(f.tableModel(), &QAbstractItemModel::rowsInserted);
+        Node *a = f.node("/t/a.jpg");
+        for (int i = 0; i < 5; ++i) f.slotAddNewEdge(f.edge(a, f.node(QString("/t/b%1.jpg").arg(i))));
+        QCOMPARE(f.rowCount(), 0); // not yet: one insert per event-loop turn
+        QTRY_COMPARE_WITH_TIMEOUT(f.rowCount(), rows, 30000);
+        QCOMPARE(inserts.size(), 1);
+    }
+
+    void sortByLevelIsNumericAndStable() {
+        PlainFrame f;
+        Node *a = f.node("/t/a.jpg");
+        const QList<int> levels{9, 10, 200, 10, 2};
+        QList<Edge *> edges;
+        for (int i = 0; i < levels.size(); ++i) {
+            edges << f.edge(a, f.node(QString("/t/n%1.jpg").arg(i)), "0:0:0", levels[i]);
+            QVERIFY(f.addEdge_unlock(edges.last()));
+        }
+        f.tableView()->sortByColumn(ResultFrameBase::COL_SIM_LV, Qt::AscendingOrder);
+        QList<Edge *> got;
+        for (int r = 0; r < f.rowCount(); ++r) got << f.tableModel()->row(r).edge;
+        QCOMPARE(got, (QList<Edge *>{edges[4], edges[0], edges[1], edges[3], edges[2]}));
+        QCOMPARE(f.tableModel()->index(4, ResultFrameBase::COL_SIM_LV).data().toString(), QString("200"));
+        // The index follows the sort.
+        QCOMPARE(f.rowOfPair(a, f.data.nodeOfPath("/t/n2.jpg", 1)), 4);
+    }
+
+    void nameModes_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("abs") << 1 << "/pics/a/b.jpg" << "";
+        QTest::newRow("rel") << 2 << "a/b.jpg" << "/pics/a/b.jpg";
+        QTest::newRow("name") << 3 << "b.jpg" << "a/b.jpg";
+    }
+    void nameModes() {
+        QFETCH(int, mode);
+        QFETCH(QString, text);
+        QFETCH(QString, tip);
+        S()->setInt(VIEW_NODE_NAME, mode);
+        PlainFrame f;
+        f.data.setDirBase("/pics");
+        Node *b = f.node("/pics/a/b.jpg");
+        QVERIFY(f.addEdge_unlock(f.edge(b, f.node("/pics/c.jpg"))));
+        const int column = f.tableModel()->row(0).a == b ? ResultFrameBase::COL_NAME_A : ResultFrameBase::COL_NAME_B;
+        const QModelIndex cell = f.tableModel()->index(0, column);
+        QCOMPARE(cell.data().toString(), text);
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), tip);
+    }
+
+    void selectionHelpers() {
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        Node *x = f.node("/t/x.jpg"), *y = f.node("/t/y.jpg"), *z = f.node("/t/z.jpg");
+        Edge *xy = f.edge(x, y), *yz = f.edge(y, z);
+        QVERIFY(f.addEdge_unlock(xy));
+        QVERIFY(f.addEdge_unlock(yz));
+        QItemSelectionModel *sel = f.tableView()->selectionModel();
+        auto pick = [&](int r, int c) { sel->select(f.tableModel()->index(r, c), QItemSelectionModel::Select); };
+        pick(0, ResultFrameBase::COL_NAME_B);  // y
+        pick(1, ResultFrameBase::COL_LEVEL_A); // y again
+        pick(1, ResultFrameBase::COL_THUMB_B); // z
+        pick(1, ResultFrameBase::COL_SIM_VAL); // edge y-z
+        QCOMPARE(f.selectedNodes(), (QList<Node *>{y, z}));
+        QList<Edge *> edges;
+        QList<int> rows;
+        f.selectedEdges(edges, rows);
+        QCOMPARE(rows, (QList<int>{0, 1}));
+        QCOMPARE(edges, (QList<Edge *>{xy, yz}));
+        QList<Node *> nodes;
+        QList<Edge *> e2;
+        QList<int> r2;
+        f.selectedNodesAndEdges(nodes, e2, r2);
+        QCOMPARE(nodes, (QList<Node *>{y, z}));
+        QCOMPARE(e2, (QList<Edge *>{yz}));
+        QCOMPARE(r2, (QList<int>{1}));
+    }
+
+    void countText_data() {
+        QTest::addColumn<int>("compType");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("targets") << 1 << "N:3 / E:2 / V:1";
+        QTest::newRow("query") << 2 << "N(trg):3 / N(qry):0 / E:0 / V:1";
+        QTest::newRow("other") << 4 << "";
+    }
+    void countText() {
+        QFETCH(int, compType);
+        QFETCH(QString, text);
+        PlainFrame f;
+        Node *a = f.node("/t/a.jpg"), *b = f.node("/t/b.jpg"), *c = f.node("/t/c.jpg");
+        QVERIFY(f.addEdge_unlock(f.edge(a, b)));
+        f.edge(b, c);
+        S()->setInt(COMP_TYPE, compType);
+        QSignalSpy info(&f, &Frm::sig_StatusDataInfo);
+        QCOMPARE(f.strViewInfo(), text);
+        f.updateAlwaysDataInfo();
+        QCOMPARE(info.takeFirst().at(0).toString(), text + " ");
+    }
+
+    void initEmptiesEverything() {
+        S()->setBool(VIEW_THUMBNAIL, true);
+        PlainFrame f;
+        QVERIFY(f.addEdge_unlock(f.edge(f.node("/t/a.jpg"), f.node("/t/b.jpg"))));
+        QSignalSpy info(&f, &Frm::sig_StatusDataInfo);
+        f.slotInit();
+        QCOMPARE(f.rowCount(), 0);
+        QCOMPARE(f.data.nodeCount(1), 0);
+        QVERIFY(f.slotGetDataPath().isEmpty());
+        QVERIFY(S()->getBool(VIEW_THUMBNAIL));
+        QCOMPARE(info.size(), 1);
+    }
+
+    void thumbnailsOfVisibleRowsOnly() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        S()->setBool(VIEW_THUMBNAIL, true);
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        f.resize(400, 300);
+        f.show();
+        f.setTableHeader();
+        QStringList paths;
+        for (int i = 0; i < 60; ++i) paths << writeImage(dir.path(), QString("i%1.png").arg(i, 2, 10, QChar('0')), i);
+        QList<Node *> nodes;
+        for (const QString &p : paths) nodes << f.node(p);
+        for (int i = 0; i + 1 < nodes.size(); i += 2) f.slotAddNewEdge(f.edge(nodes[i], nodes[i + 1]));
+        QTRY_COMPARE_WITH_TIMEOUT(f.rowCount(), 30, 30000);
+        f.slotTableVScrollValueChanged(0);
+        QTRY_VERIFY_WITH_TIMEOUT(f.hasThumb(paths[0]) && f.hasThumb(paths[1]), 30000);
+        QVERIFY(!f.tableModel()->index(0, ResultFrameBase::COL_THUMB_A).data(Qt::DecorationRole).isNull());
+        // The last row is far below the view: never asked for.
+        const int last = f.tableView()->rowAt(f.tableView()->viewport()->height() - 1);
+        QVERIFY(last >= 0 && last < 29);
+        QVERIFY(!f.hasThumb(paths[59]));
+        QVERIFY(!f.thumbLoader()->isQueued(paths[59]));
+        // A smaller size keeps the icons already loaded.
+        f.slotViewThumbSize(64, 64);
+        f.slotViewThumbSize(32, 32);
+        QVERIFY(f.hasThumb(paths[0]));
+        QCOMPARE(f.tableView()->iconSize(), QSize(32, 32));
+    }
+
+    void noThumbnailsWhileOff() {
+        QTemporaryDir dir;
+        S()->setBool(VIEW_THUMBNAIL, false);
+        PlainFrame f;
+        f.resize(400, 300);
+        f.show();
+        Node *a = f.node(writeImage(dir.path(), "a.png", 1));
+        QVERIFY(f.addEdge_unlock(f.edge(a, f.node(writeImage(dir.path(), "b.png", 2)))));
+        f.slotTableVScrollValueChanged(0);
+        f.slotTableHeaderSortIndicatorChanged(1, Qt::AscendingOrder);
+        QVERIFY(!f.thumbLoader());
+    }
+
+    void jobSignalOrderAndEnd() {
+        S()->setBool(ALWAYS_VIEW_DATA_INFO, true);
+        PlainFrame f;
+        Node *a = f.node("/t/a.jpg");
+        QList<Edge *> edges;
+        for (int i = 0; i < 4; ++i) edges << f.edge(a, f.node(QString("/t/b%1.jpg").arg(i)));
+        QStringList order;
+        connect(&f, &Frm::sig_MWMenuLock_addTarget, this, [&] { order << "lock"; });
+        connect(&f, &Frm::sig_MWMenuUnlock_addTarget, this, [&] { order << "unlock"; });
+        connect(&f, &Frm::sig_StatusProgressStart, this, [&](const QString &t) { order << "start:" + t; });
+        connect(&f, &Frm::sig_StatusProgressRange, this,
+                [&](int a_, int b_) { order << QString("range:%1,%2").arg(a_).arg(b_); });
+        connect(&f, &Frm::sig_StatusProgressEnd, this, [&](const QString &t) { order << "end:" + t; });
+        auto *job = new FakeJob(edges, false);
+        QVERIFY(f.startJob(ResultFrameBase::JOB_ADD_TARGET, job, "add target..."));
+        QVERIFY(f.isSortLocked());
+        QVERIFY(!f.sortableAction()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(order.contains("unlock"), testgraph::kRunGuardMs);
+        QCOMPARE(order.mid(0, 3), (QStringList{"lock", "start:add target...", "range:0,0"}));
+        QCOMPARE(order.at(3), QString("range:0,4"));
+        QCOMPARE(order.mid(order.size() - 2, 1), QStringList{"unlock"});
+        QVERIFY(QRegularExpression("^end:[0-9.e+-]+ \\[sec\\]$").match(order.last()).hasMatch());
+        QCOMPARE(f.rowCount(), 4);
+        QVERIFY(!f.isSortLocked());
+        QVERIFY(f.sortableAction()->isEnabled());
+    }
+
+    void stopAndNoRestartWhileRunning() {
+        PlainFrame f;
+        auto *job = new FakeJob({}, true);
+        QVERIFY(f.startJob(ResultFrameBase::JOB_RE_EDGE, job, "ReEdge..."));
+        QTRY_VERIFY_WITH_TIMEOUT(job->started.load(), testgraph::kStopGuardMs);
+        // A second start is refused and the running one survives.
+        auto *second = new FakeJob({}, false);
+        QSignalSpy msg(&f, &Frm::sig_StatusMessage);
+        QVERIFY(!f.startJob(ResultFrameBase::JOB_RE_EDGE, second, "ReEdge..."));
+        QCOMPARE(msg.size(), 1);
+        QCOMPARE(f.runningJob(), job);
+        QVERIFY(job->isRunning());
+        QStringList ends;
+        connect(&f, &Frm::sig_StatusProgressEnd, this, [&](const QString &t) { ends << t; });
+        QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
+        QSignalSpy stop(&f, &Frm::sig_ProgressStop);
+        f.slotProgressStop(true);
+        QCOMPARE(stop.size(), 1);
+        QCOMPARE(ends, QStringList{"ReEdge stop"});
+        QCOMPARE(unlock.size(), 0); // only once the job has really ended
+        QVERIFY(unlock.wait(testgraph::kStopGuardMs));
+        QCOMPARE(ends.size(), 2);
+        QVERIFY(ends.last().endsWith("[sec]"));
+        QVERIFY(!f.runningJob());
+        // Stop with nothing running still unlocks the menus.
+        f.slotProgressStop(true);
+        QCOMPARE(unlock.size(), 2);
+    }
+
+    void memoryEndText() {
+        S()->setULongLong(APP_MAX_SIZE, 1536ull << 20);
+        PlainFrame f;
+        struct MemJob : FakeJob {
+            MemJob() : FakeJob({}, false) {}
+            void run() override { failMemory(); }
+        };
+        QSignalSpy end(&f, &Frm::sig_StatusProgressEnd);
+        QVERIFY(f.startJob(ResultFrameBase::JOB_ADD_TARGET, new MemJob, "add target..."));
+        QVERIFY(end.wait(testgraph::kRunGuardMs));
+        QCOMPARE(end.last().at(0).toString(), QString("app max size(1536 MB) end"));
+    }
+
+    void destructorStopsRunningJob() {
+        auto *f = new PlainFrame;
+        auto *job = new FakeJob({}, true);
+        QVERIFY(f->startJob(ResultFrameBase::JOB_RE_NODE, job, "ReNode..."));
+        QTRY_VERIFY_WITH_TIMEOUT(job->started.load(), testgraph::kStopGuardMs);
+        QPointer<FakeJob> alive(job);
+        delete f; // stops the job and waits for it before the graph goes
+        QVERIFY(alive.isNull());
+    }
+};
+
+QTEST_MAIN(TestResultFrame)
+#include "tst_result_frame.moc"
