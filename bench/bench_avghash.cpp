@@ -165,7 +165,8 @@ QStringList makePhotos(const QString &root, int n, qint64 *bytes) {
                     g = 110 + t / 2 + (c * 31 % 40);
                     b = 40 + (y - hill) * 60 / h;
                 }
-                line[c] = qRgb(qBound(0, r + noise, 255), qBound(0, g + noise, 255), qBound(0, b + noise, 255));
+                line[c] =
+                    qRgb(qBound(0, r + noise, 255), qBound(0, g + noise, 255), qBound(0, b + noise, 255));
             }
         }
         // A few per folder, so that several workers share the run.
@@ -188,7 +189,8 @@ double plainQtLoop(const QStringList &files, QList<FeatureAvgHash> *hashes) {
         FeatureAvgHash h;
         QImage img;
         if (img.load(f))
-            ImgFeatureAvgHash::hashScaled(img.scaled(8, 8, Qt::IgnoreAspectRatio, Qt::FastTransformation), 8, &h);
+            ImgFeatureAvgHash::hashScaled(img.scaled(8, 8, Qt::IgnoreAspectRatio, Qt::FastTransformation), 8,
+                                          &h);
         hashes->append(h);
     }
     return t.nsecsElapsed() / 1e9;
@@ -229,7 +231,8 @@ qint64 statusKb(const char *key) {
     QFile f("/proc/self/status");
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').first().toLongLong();
     return -1;
 }
 
@@ -291,17 +294,18 @@ int photos(int count) {
         pipe4 = qMin(pipe4, pipelineWithPeak(tmp.path(), 4, &mb, &pipeHashes, files));
         peak4 = qMin(peak4, mb / 4);
     }
-    const bool same = hashListsIdentical(plainHashes, fastHashes) && hashListsIdentical(plainHashes, pipeHashes);
-    std::printf("  plain Qt decode + hash loop     : %6.1f images/s, peak %.1f MB above the base\n", count / plain,
-                plainPeak);
+    const bool same =
+        hashListsIdentical(plainHashes, fastHashes) && hashListsIdentical(plainHashes, pipeHashes);
+    std::printf("  plain Qt decode + hash loop     : %6.1f images/s, peak %.1f MB above the base\n",
+                count / plain, plainPeak);
     std::printf("  libjpeg-turbo full decode loop  : %6.1f images/s\n", count / full);
     std::printf("  hash loop (getFeature)          : %6.1f images/s\n", count / fast);
     std::printf("  pipeline, 1 worker              : %6.1f images/s; x%.2f of the plain loop (target >= 3), "
                 "x%.2f of full decoding (target > 1)\n",
                 count / pipe, plain / pipe, full / pipe);
     std::printf("  pipeline, 1 worker, peak memory : %6.1f MB above the base (target < 20)\n", peak1);
-    std::printf("  pipeline, WEK 4 workers         : %6.1f images/s, peak %.1f MB per worker\n", count / pipe4,
-                peak4);
+    std::printf("  pipeline, WEK 4 workers         : %6.1f images/s, peak %.1f MB per worker\n",
+                count / pipe4, peak4);
     std::printf("  hashes equal to the plain loop  : %s\n", same ? "yes" : "NO");
     return same ? 0 : 1;
 }

@@ -205,8 +205,8 @@ QByteArray writeGif(const QImage &indexed, int transparent) {
 FeatureAvgHash plainHash(const QImage &loaded, int nbit) {
     FeatureAvgHash h;
     if (!loaded.isNull())
-        ImgFeatureAvgHash::hashScaled(loaded.scaled(nbit, nbit, Qt::IgnoreAspectRatio, Qt::FastTransformation),
-                                      nbit, &h);
+        ImgFeatureAvgHash::hashScaled(
+            loaded.scaled(nbit, nbit, Qt::IgnoreAspectRatio, Qt::FastTransformation), nbit, &h);
     return h;
 }
 
@@ -252,7 +252,8 @@ private slots:
         QTest::newRow("4:4:0") << writeJpeg(img, spec([](JpegSpec &s) { s.lumaH = 1; })) << true;
         QTest::newRow("4:1:1") << writeJpeg(img, spec([](JpegSpec &s) { s.lumaH = 4, s.lumaV = 1; })) << true;
         QTest::newRow("grey") << writeJpeg(img, spec([](JpegSpec &s) { s.colour = JpegSpec::Grey; })) << true;
-        QTest::newRow("RGB coded") << writeJpeg(img, spec([](JpegSpec &s) { s.colour = JpegSpec::Rgb; })) << true;
+        QTest::newRow("RGB coded") << writeJpeg(img, spec([](JpegSpec &s) { s.colour = JpegSpec::Rgb; }))
+                                   << true;
         QTest::newRow("restart every row")
             << writeJpeg(img, spec([](JpegSpec &s) { s.restartRows = 1; })) << true;
         QTest::newRow("restart every 3 blocks")
@@ -267,20 +268,26 @@ private slots:
         QTest::newRow("1x1") << writeJpeg(noisyImage(1, 1, 5), {}) << true;
         // Skips that end inside an iMCU row gave other rows than a full decode in these.
         QTest::newRow("1x300") << writeJpeg(noisyImage(1, 300, 6), {}) << true;
-        QTest::newRow("472x106 1x4")
-            << writeJpeg(noisyImage(472, 106, 16), spec([](JpegSpec &s) { s.lumaH = 1, s.lumaV = 4; })) << true;
-        QTest::newRow("38x196 4x2")
-            << writeJpeg(noisyImage(38, 196, 17), spec([](JpegSpec &s) { s.lumaH = 4, s.lumaV = 2; })) << true;
-        QTest::newRow("300x1 grey")
-            << writeJpeg(noisyImage(300, 1, 7), spec([](JpegSpec &s) { s.colour = JpegSpec::Grey; })) << true;
+        QTest::newRow("472x106 1x4") << writeJpeg(noisyImage(472, 106, 16),
+                                                  spec([](JpegSpec &s) { s.lumaH = 1, s.lumaV = 4; }))
+                                     << true;
+        QTest::newRow("38x196 4x2") << writeJpeg(noisyImage(38, 196, 17),
+                                                 spec([](JpegSpec &s) { s.lumaH = 4, s.lumaV = 2; }))
+                                    << true;
+        QTest::newRow("300x1 grey") << writeJpeg(noisyImage(300, 1, 7),
+                                                 spec([](JpegSpec &s) { s.colour = JpegSpec::Grey; }))
+                                    << true;
         QTest::newRow("8x8") << writeJpeg(noisyImage(8, 8, 8), {}) << true;
         QTest::newRow("2000x1500") << writeJpeg(noisyImage(2000, 1500, 9), {}) << true;
-        QTest::newRow("progressive") << writeJpeg(img, spec([](JpegSpec &s) { s.progressive = true; })) << false;
+        QTest::newRow("progressive") << writeJpeg(img, spec([](JpegSpec &s) { s.progressive = true; }))
+                                     << false;
         QTest::newRow("Qt progressive") << writeWithQt(img, "jpg", 90, true) << false;
         QTest::newRow("one scan per component")
             << writeJpeg(img, spec([](JpegSpec &s) { s.separateScans = true; })) << false;
-        QTest::newRow("CMYK") << writeJpeg(img, spec([](JpegSpec &s) { s.colour = JpegSpec::Cmyk; })) << false;
-        QTest::newRow("YCCK") << writeJpeg(img, spec([](JpegSpec &s) { s.colour = JpegSpec::Ycck; })) << false;
+        QTest::newRow("CMYK") << writeJpeg(img, spec([](JpegSpec &s) { s.colour = JpegSpec::Cmyk; }))
+                              << false;
+        QTest::newRow("YCCK") << writeJpeg(img, spec([](JpegSpec &s) { s.colour = JpegSpec::Ycck; }))
+                              << false;
         const QByteArray whole = writeJpeg(img, {});
         QTest::newRow("cut in the middle") << whole.left(whole.size() / 2) << false;
         QByteArray damaged = whole;
@@ -314,7 +321,11 @@ private slots:
                 for (int y = 0; y < n; ++y)
                     for (int x = 0; x < n; ++x)
                         if (picked.pixel(x, y) != expected.pixel(x, y))
-                            diff += QString(" (%1,%2) %3 not %4").arg(x).arg(y).arg(picked.pixel(x, y), 0, 16).arg(expected.pixel(x, y), 0, 16);
+                            diff += QString(" (%1,%2) %3 not %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(picked.pixel(x, y), 0, 16)
+                                        .arg(expected.pixel(x, y), 0, 16);
                 QFAIL(qPrintable(QString("nbit %1:%2").arg(n).arg(diff.left(600))));
             }
             QVERIFY(fromDevice == expected);
@@ -347,7 +358,8 @@ private slots:
         QTest::newRow("JPEG grey") << "a.JPG" << writeJpeg(img, grey) << rows << rows;
         QTest::newRow("JPEG restart markers") << "a.jpg" << writeJpeg(img, restart) << rows << rows;
         QTest::newRow("JPEG odd 333x77") << "a.jpg" << writeJpeg(noisyImage(333, 77, 13), {}) << rows << rows;
-        QTest::newRow("JPEG 6x4 below nbit") << "a.jpg" << writeJpeg(noisyImage(6, 4, 14), {}) << rows << rows;
+        QTest::newRow("JPEG 6x4 below nbit")
+            << "a.jpg" << writeJpeg(noisyImage(6, 4, 14), {}) << rows << rows;
         QTest::newRow("JPEG progressive") << "a.jpg" << writeWithQt(img, "jpg", 90, true) << qt << qt;
         QTest::newRow("JPEG CMYK") << "a.jpg" << writeJpeg(img, cmyk) << qt << qt;
         QTest::newRow("JPEG cut") << "a.jpg" << jpg.left(jpg.size() * 2 / 3) << qt << qt;
@@ -363,26 +375,30 @@ private slots:
             << "a.png" << writeWithQt(noisyImage(8, 8, 15, true), "png") << qt << qt;
         QTest::newRow("PNG 16-bit alpha")
             << "a.png" << writeWithQt(alpha.convertToFormat(QImage::Format_RGBA64), "png") << qt << qt;
-        QTest::newRow("PNG 16-bit")
-            << "a.png" << writeWithQt(img.convertToFormat(QImage::Format_RGBX64), "png") << qt << qt;
+        QTest::newRow("PNG 16-bit") << "a.png"
+                                    << writeWithQt(img.convertToFormat(QImage::Format_RGBX64), "png") << qt
+                                    << qt;
         QTest::newRow("PNG 16-bit grey")
             << "a.png" << writeWithQt(img.convertToFormat(QImage::Format_Grayscale16), "png") << qt << qt;
-        QTest::newRow("PNG grey")
-            << "a.png" << writeWithQt(img.convertToFormat(QImage::Format_Grayscale8), "png") << qt << qt;
-        QTest::newRow("PNG palette")
-            << "a.png" << writeWithQt(img.convertToFormat(QImage::Format_Indexed8), "png") << qt << qt;
-        QTest::newRow("PNG 1-bit")
-            << "a.png" << writeWithQt(img.convertToFormat(QImage::Format_Mono), "png") << qt << qt;
+        QTest::newRow("PNG grey") << "a.png"
+                                  << writeWithQt(img.convertToFormat(QImage::Format_Grayscale8), "png") << qt
+                                  << qt;
+        QTest::newRow("PNG palette") << "a.png"
+                                     << writeWithQt(img.convertToFormat(QImage::Format_Indexed8), "png") << qt
+                                     << qt;
+        QTest::newRow("PNG 1-bit") << "a.png" << writeWithQt(img.convertToFormat(QImage::Format_Mono), "png")
+                                   << qt << qt;
         const QImage indexed = img.convertToFormat(QImage::Format_Indexed8);
         QTest::newRow("GIF") << "a.gif" << writeGif(indexed, -1) << qt << qt;
         QTest::newRow("GIF transparent") << "a.gif" << writeGif(indexed, 5) << qt << qt;
         QTest::newRow("BMP 24-bit") << "a.bmp" << writeWithQt(img, "bmp") << qt << qt;
         QTest::newRow("BMP palette") << "a.bmp" << writeWithQt(indexed, "bmp") << qt << qt;
-        QTest::newRow("BMP 1-bit")
-            << "a.bmp" << writeWithQt(img.convertToFormat(QImage::Format_Mono), "bmp") << qt << qt;
+        QTest::newRow("BMP 1-bit") << "a.bmp" << writeWithQt(img.convertToFormat(QImage::Format_Mono), "bmp")
+                                   << qt << qt;
         QTest::newRow("TIFF") << "a.tif" << writeWithQt(img, "tiff") << qt << qt;
         QTest::newRow("TIFF alpha LZW") << "a.tiff" << writeWithQt(alpha, "tiff", -1, false, 1) << qt << qt;
-        QTest::newRow("TIFF 16-bit") << "a.tif" << writeWithQt(alpha.convertToFormat(QImage::Format_RGBA64), "tiff")
+        QTest::newRow("TIFF 16-bit") << "a.tif"
+                                     << writeWithQt(alpha.convertToFormat(QImage::Format_RGBA64), "tiff")
                                      << qt << qt;
         QTest::newRow("WebP lossy") << "a.webp" << writeWithQt(img, "webp", 80) << qt << qt;
         QTest::newRow("WebP lossless alpha") << "a.webp" << writeWithQt(alpha, "webp", 100) << qt << qt;

@@ -15,7 +15,8 @@ namespace {
 QImage bitPlane(QImage::Format format, int len, bool alongX, int bit) {
     const int w = alongX ? len : 3, h = alongX ? 3 : len;
     const auto on = [&](int x, int y) { return (((alongX ? x : y) >> bit) & 1) != 0; };
-    if (format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8) {
+    if (format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
+        format == QImage::Format_Indexed8) {
         QImage img(w, h, format);
         img.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
         for (int y = 0; y < h; ++y)
@@ -36,9 +37,9 @@ QImage bitPlane(QImage::Format format, int len, bool alongX, int bit) {
 std::vector<int> qtPicks(QImage::Format format, int len, int dst, bool alongX) {
     std::vector<int> picks(static_cast<size_t>(dst), 0);
     for (int bit = 0; (1 << bit) < len; ++bit) {
-        const QImage small = bitPlane(format, len, alongX, bit).scaled(alongX ? dst : 3, alongX ? 3 : dst,
-                                                                       Qt::IgnoreAspectRatio,
-                                                                       Qt::FastTransformation);
+        const QImage small =
+            bitPlane(format, len, alongX, bit)
+                .scaled(alongX ? dst : 3, alongX ? 3 : dst, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         for (int i = 0; i < dst; ++i)
             if (qGray(alongX ? small.pixel(i, 1) : small.pixel(1, i)) > 127) picks[size_t(i)] |= 1 << bit;
     }
@@ -53,7 +54,8 @@ QString formatName(QImage::Format f) {
 // formats, so that their low bits count too.
 QImage randomImage(QImage::Format format, int w, int h, quint32 seed) {
     QRandomGenerator rng(seed);
-    if (format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8) {
+    if (format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
+        format == QImage::Format_Indexed8) {
         QImage img(w, h, format);
         const int colours = format == QImage::Format_Indexed8 ? 7 : 2;
         QList<QRgb> table;
@@ -78,13 +80,23 @@ QImage randomImage(QImage::Format format, int w, int h, quint32 seed) {
     return img.convertToFormat(format);
 }
 
-const QList<QImage::Format> kSupported{
-    QImage::Format_Mono,       QImage::Format_MonoLSB,    QImage::Format_Indexed8,
-    QImage::Format_RGB32,      QImage::Format_ARGB32,     QImage::Format_ARGB32_Premultiplied,
-    QImage::Format_RGB16,      QImage::Format_RGB888,     QImage::Format_BGR888,
-    QImage::Format_RGBX8888,   QImage::Format_RGBA8888,   QImage::Format_RGBA8888_Premultiplied,
-    QImage::Format_Grayscale8, QImage::Format_Grayscale16, QImage::Format_RGBX64,
-    QImage::Format_RGBA64,     QImage::Format_RGBA64_Premultiplied};
+const QList<QImage::Format> kSupported{QImage::Format_Mono,
+                                       QImage::Format_MonoLSB,
+                                       QImage::Format_Indexed8,
+                                       QImage::Format_RGB32,
+                                       QImage::Format_ARGB32,
+                                       QImage::Format_ARGB32_Premultiplied,
+                                       QImage::Format_RGB16,
+                                       QImage::Format_RGB888,
+                                       QImage::Format_BGR888,
+                                       QImage::Format_RGBX8888,
+                                       QImage::Format_RGBA8888,
+                                       QImage::Format_RGBA8888_Premultiplied,
+                                       QImage::Format_Grayscale8,
+                                       QImage::Format_Grayscale16,
+                                       QImage::Format_RGBX64,
+                                       QImage::Format_RGBA64,
+                                       QImage::Format_RGBA64_Premultiplied};
 
 } // namespace
 
@@ -95,11 +107,12 @@ private slots:
     void picksMatchQt_data() {
         QTest::addColumn<QImage::Format>("format");
         QTest::addColumn<int>("len");
-        const QList<QImage::Format> oneEach{QImage::Format_Indexed8, QImage::Format_Mono, QImage::Format_RGB32,
-                                           QImage::Format_Grayscale8, QImage::Format_ARGB32};
-        const QList<int> lens{1,   2,   3,   5,   7,    8,    9,    13,   16,   17,   31,   63,
-                              64,  65,  97,  98,  99,   100,  127,  255,  256,  257,  1000, 1001,
-                              2999, 3000, 4000, 4031, 4032, 6000, 8191, 12345, 32767};
+        const QList<QImage::Format> oneEach{QImage::Format_Indexed8, QImage::Format_Mono,
+                                            QImage::Format_RGB32, QImage::Format_Grayscale8,
+                                            QImage::Format_ARGB32};
+        const QList<int> lens{1,    2,    3,    5,    7,    8,    9,    13,   16,   17,    31,
+                              63,   64,   65,   97,   98,   99,   100,  127,  255,  256,   257,
+                              1000, 1001, 2999, 3000, 4000, 4031, 4032, 6000, 8191, 12345, 32767};
         for (QImage::Format f : oneEach)
             for (int len : lens)
                 QTest::addRow("%s %d", qPrintable(formatName(f)), len) << f << len;
@@ -117,7 +130,8 @@ private slots:
                     for (int i = 0; i < dst; ++i)
                         if (ours[size_t(i)] != qt[size_t(i)])
                             diff += QString(" [%1] %2 not %3").arg(i).arg(ours[size_t(i)]).arg(qt[size_t(i)]);
-                    QFAIL(qPrintable(QString("%1 -> %2 along %3:%4").arg(len).arg(dst).arg(alongX ? "x" : "y", diff)));
+                    QFAIL(qPrintable(
+                        QString("%1 -> %2 along %3:%4").arg(len).arg(dst).arg(alongX ? "x" : "y", diff)));
                 }
             }
         }
@@ -129,20 +143,21 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QSize>("target");
         const QList<QPair<QSize, QSize>> cases{
-            {{37, 23}, {8, 8}},   {{640, 480}, {8, 8}},   {{1001, 667}, {13, 13}}, {{98, 98}, {1, 1}},
-            {{5, 3}, {8, 8}},     {{1, 1}, {8, 8}},       {{300, 2}, {64, 64}},    {{8, 8}, {8, 8}},
-            {{8, 40}, {8, 8}},    {{4000, 3}, {16, 16}}};
+            {{37, 23}, {8, 8}}, {{640, 480}, {8, 8}}, {{1001, 667}, {13, 13}}, {{98, 98}, {1, 1}},
+            {{5, 3}, {8, 8}},   {{1, 1}, {8, 8}},     {{300, 2}, {64, 64}},    {{8, 8}, {8, 8}},
+            {{8, 40}, {8, 8}},  {{4000, 3}, {16, 16}}};
         for (QImage::Format f : kSupported)
             for (const auto &c : cases)
-                QTest::addRow("%s %dx%d to %dx%d", qPrintable(formatName(f)), c.first.width(), c.first.height(),
-                              c.second.width(), c.second.height())
+                QTest::addRow("%s %dx%d to %dx%d", qPrintable(formatName(f)), c.first.width(),
+                              c.first.height(), c.second.width(), c.second.height())
                     << f << c.first << c.second;
     }
     void fastScaledMatchesQt() {
         QFETCH(QImage::Format, format);
         QFETCH(QSize, size);
         QFETCH(QSize, target);
-        const QImage src = randomImage(format, size.width(), size.height(), quint32(size.width() * 7919 + format));
+        const QImage src =
+            randomImage(format, size.width(), size.height(), quint32(size.width() * 7919 + format));
         QCOMPARE(src.format(), format);
         QVERIFY(fastScaleSupported(format, size.width(), size.height()));
         const QImage qt = src.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);

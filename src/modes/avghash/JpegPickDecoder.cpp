@@ -45,7 +45,8 @@ void initSource(j_decompress_ptr) {}
 
 boolean fillInput(j_decompress_ptr cinfo) {
     SourceMgr *src = static_cast<SourceMgr *>(cinfo->src);
-    const qint64 got = src->device ? src->device->read(reinterpret_cast<char *>(src->buffer), kInputChunk) : 0;
+    const qint64 got =
+        src->device ? src->device->read(reinterpret_cast<char *>(src->buffer), kInputChunk) : 0;
     if (got <= 0) {
         // Cut data: the library's own answer (a warning, then an end marker).
         ++static_cast<ErrorMgr *>(cinfo->err)->warnings;
@@ -227,7 +228,8 @@ bool JpegPickDecoder::run(int w, int h, QImage *picked) {
     const FastScaler scaler = fastScalerOf(format);
     fastScalePicks(head.width, w, scaler, d->px.data());
     fastScalePicks(head.height, h, scaler, d->py.data());
-    if (!readRows(&d->cinfo, &d->err, d->px.data(), w, d->py.data(), h, out.bits(), out.bytesPerLine(), head.grey))
+    if (!readRows(&d->cinfo, &d->err, d->px.data(), w, d->py.data(), h, out.bits(), out.bytesPerLine(),
+                  head.grey))
         return false;
     *picked = out;
     return true;
