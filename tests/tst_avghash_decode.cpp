@@ -438,22 +438,36 @@ private slots:
 
     // The image kept between files never lends pixels to the next one, whatever the order of sizes.
     void keptImageStartsClean() {
+        // Files in a row that share size and format (the kept buffer is written over), then others.
         QTemporaryDir dir;
         QStringList paths;
-        const QList<QSize> sizes{{120, 80}, {120, 80}, {60, 200}, {120, 80}, {121, 80}};
-        for (int i = 0; i < sizes.size(); ++i) {
-            const QString p = dir.filePath(QString("%1.png").arg(i));
-            QVERIFY(noisyImage(sizes[i].width(), sizes[i].height(), quint32(20 + i), i % 2 == 1).save(p));
+        int k = 0;
+        const auto add = [&](const QByteArray &bytes, const char *suffix) {
+            const QString p = dir.filePath(QString("%1.%2").arg(k++).arg(suffix));
+            QVERIFY(testutil::writeFile(p, bytes));
             paths << p;
-        }
-        const QString prog = dir.filePath("p.jpg");
-        QVERIFY(testutil::writeFile(prog, writeWithQt(noisyImage(120, 80, 30), "jpg", 90, true)));
-        paths << prog << paths[0];
+        };
+        for (quint32 seed : {20u, 21u})
+            add(writeWithQt(noisyImage(120, 80, seed), "png"), "png");
+        for (quint32 seed : {22u, 23u})
+            add(writeWithQt(noisyImage(120, 80, seed, true), "png"), "png");
+        for (quint32 seed : {24u, 25u})
+            add(writeWithQt(noisyImage(120, 80, seed).convertToFormat(QImage::Format_Indexed8), "png"),
+                "png");
+        for (quint32 seed : {26u, 27u})
+            add(writeWithQt(noisyImage(120, 80, seed).convertToFormat(QImage::Format_Grayscale8), "png"),
+                "png");
+        for (quint32 seed : {28u, 29u})
+            add(writeWithQt(noisyImage(120, 80, seed), "jpg", 90, true), "jpg");
+        add(writeWithQt(noisyImage(60, 200, 30), "png"), "png");
+        add(writeWithQt(noisyImage(121, 80, 31), "png"), "png");
+        paths << paths[0];
         AvgHashDecoder decoder;
         for (const QString &p : paths) {
             FeatureAvgHash h;
             decoder.hashFile(p, 16, &h);
             QVERIFY(!h.isEmpty());
+            QCOMPARE(decoder.lastRoute(), Route::Qt);
             QVERIFY2(h == plainHash(QImage(p), 16), qPrintable(p));
         }
     }
