@@ -54,6 +54,7 @@ struct JpegSpec {
     int restartRows = 0;
     int restartMcus = 0;
     int quality = 90;
+    bool exifRotated = false; // an Exif orientation of 6 (rotate 90), which Qt's reader does not apply
 };
 
 // A JPEG written with libjpeg directly, for the layouts Qt's writer cannot make.
@@ -98,6 +99,11 @@ QByteArray writeJpeg(const QImage &src, const JpegSpec &spec) {
         cinfo.num_scans = cinfo.num_components;
     }
     jpeg_start_compress(&cinfo, TRUE);
+    if (spec.exifRotated) {
+        const unsigned char exif[] = {'E',  'x',  'i', 'f', 0, 0, 'M', 'M', 0, 0x2a, 0, 0, 0, 8, 0, 1,
+                                      0x01, 0x12, 0,   3,   0, 0, 0,   1,   0, 6,    0, 0, 0, 0, 0, 0};
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif, sizeof(exif));
+    }
     std::vector<JSAMPLE> row(size_t(src.width()) * size_t(cinfo.input_components));
     while (cinfo.next_scanline < cinfo.image_height) {
         const QRgb *in = reinterpret_cast<const QRgb *>(src.constScanLine(int(cinfo.next_scanline)));
@@ -259,6 +265,8 @@ private slots:
         QTest::newRow("restart every 3 blocks")
             << writeJpeg(img, spec([](JpegSpec &s) { s.restartMcus = 3; })) << true;
         QTest::newRow("arithmetic") << writeJpeg(img, spec([](JpegSpec &s) { s.arithmetic = true; })) << true;
+        QTest::newRow("Exif rotated")
+            << writeJpeg(img, spec([](JpegSpec &s) { s.exifRotated = true; })) << true;
         QTest::newRow("low quality") << writeJpeg(img, spec([](JpegSpec &s) { s.quality = 20; })) << true;
         QTest::newRow("Qt writer") << writeWithQt(img, "jpg", 85) << true;
         QTest::newRow("odd 1001x667") << writeJpeg(noisyImage(1001, 667, 2), {}) << true;
@@ -332,6 +340,36 @@ private slots:
         }
     }
 
+    // Seeded random sizes and layouts (picked rows land anywhere in the iMCU rows).
+    void jpegPicksSweep() {
+        QRandomGenerator rng(2024);
+        JpegPickDecoder decoder;
+        const QList<QPair<int, int>> lumas{{2, 2}, {2, 1}, {1, 1}, {1, 2}, {4, 1}, {1, 4}, {4, 2}, {2, 4}};
+        for (int it = 0; it < 80; ++it) {
+            const int w = 1 + int(rng.bounded(it % 3 == 0 ? 9 : 300));
+            const int h = 1 + int(rng.bounded(it % 3 == 1 ? 9 : 300));
+            JpegSpec spec;
+            spec.lumaH = lumas[it % lumas.size()].first;
+            spec.lumaV = lumas[it % lumas.size()].second;
+            spec.colour = it % 7 == 0 ? JpegSpec::Grey : JpegSpec::YCbCr;
+            spec.restartMcus = it % 4 == 0 ? 1 + int(rng.bounded(5)) : 0;
+            const QByteArray bytes = writeJpeg(noisyImage(w, h, quint32(100 + it)), spec);
+            const QImage qt = QImage::fromData(bytes);
+            for (int n : {3, 8, 16, 31, 64}) {
+                QImage picked;
+                QVERIFY(decoder.decode(bytes, n, n, &picked));
+                QVERIFY2(picked == qt.scaled(n, n, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                         qPrintable(QString("%1x%2 luma %3x%4 restart %5 nbit %6")
+                                        .arg(w)
+                                        .arg(h)
+                                        .arg(spec.lumaH)
+                                        .arg(spec.lumaV)
+                                        .arg(spec.restartMcus)
+                                        .arg(n)));
+            }
+        }
+    }
+
     // Hashes of files and of zip member bytes equal the plain Qt hashes, through the route given.
     void hashesMatchQt_data() {
         QTest::addColumn<QString>("name");
@@ -360,6 +398,9 @@ private slots:
         QTest::newRow("JPEG odd 333x77") << "a.jpg" << writeJpeg(noisyImage(333, 77, 13), {}) << rows << rows;
         QTest::newRow("JPEG 6x4 below nbit")
             << "a.jpg" << writeJpeg(noisyImage(6, 4, 14), {}) << rows << rows;
+        JpegSpec rotated;
+        rotated.exifRotated = true;
+        QTest::newRow("JPEG Exif rotated") << "a.jpg" << writeJpeg(img, rotated) << rows << rows;
         QTest::newRow("JPEG progressive") << "a.jpg" << writeWithQt(img, "jpg", 90, true) << qt << qt;
         QTest::newRow("JPEG CMYK") << "a.jpg" << writeJpeg(img, cmyk) << qt << qt;
         QTest::newRow("JPEG cut") << "a.jpg" << jpg.left(jpg.size() * 2 / 3) << qt << qt;
