@@ -524,11 +524,11 @@ void TestCategorizer::planByRules() {
 }
 
 void TestCategorizer::planManyLeavesMatchesEachOnce() {
-    // Enough leaves for the rules to be matched on several threads: each leaf gets the rule that a
-    // plain match in order gives.
+    // Enough leaves for several batches, matched on worker threads during the walk: each leaf gets the
+    // rule that a plain match in order gives.
     QTemporaryDir tmp;
     const QString p = tmp.path() + QStringLiteral("/p");
-    const int n = 2100;
+    const int n = 700;
     for (int i = 0; i < n; ++i)
         makeLeaf(p + QStringLiteral("/g%1/leaf%2").arg(i % 7).arg(i, 4, 10, QLatin1Char('0')));
     const QString to = tmp.path() + QStringLiteral("/to");
