@@ -394,10 +394,11 @@ void TestImageLoaders::stoppedListLoaderLeavesTheNextAlone() {
     auto *a = new ThreadImgListImage(first, 16, 16);
     QSignalSpy spyA(a, &ThreadImgListImage::sig_image);
     QSignalSpy finA(a, &QThread::finished);
+    // Stopped from inside its first icon's emit, whatever the machine's load: its
+    // producer is then waiting on the full channel.
+    connect(a, &ThreadImgListImage::sig_image, a, [a] { a->slotStop(); }, Qt::DirectConnection);
     a->start();
-    // Stopped after its first icon: its producer is then waiting on the full channel.
-    QVERIFY(spyA.wait(WAIT_MS));
-    a->slotStop();
+    QVERIFY(spyA.count() > 0 || spyA.wait(WAIT_MS));
     QVERIFY(finA.count() == 1 || finA.wait(WAIT_MS));
     QVERIFY(spyA.count() < first.size());
     ThreadImgListImage b(second, 16, 16);
