@@ -48,7 +48,10 @@ QString makeRules(const QString &moveTo) {
     for (int i = 0; i < 150; ++i)
         text += QStringLiteral("holiday %1, G%2\n").arg(i).arg(i % 20);
     for (int i = 0; i < 40; ++i)
-        text += QStringLiteral("d%1/e*/f?%2/*7, W%3\n").arg(i % 10, 2, 10, QLatin1Char('0')).arg(i % 10).arg(i % 10);
+        text += QStringLiteral("d%1/e*/f?%2/*7, W%3\n")
+                    .arg(i % 10, 2, 10, QLatin1Char('0'))
+                    .arg(i % 10)
+                    .arg(i % 10);
     for (int i = 0; i < 10; ++i)
         text += QStringLiteral("leaf[0-9]%1[!5]*, L%2\n").arg(i).arg(i);
     return text;
@@ -70,8 +73,8 @@ qint64 plainWalk(const QString &root, int *files) {
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                       : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     bool ok = true;
@@ -144,11 +147,12 @@ int main(int argc, char **argv) {
         int matched = 0;
         for (const QString &leaf : found)
             matched += rules.match(leaf) >= 0;
-        std::printf("rule matching alone:     %lld ms (%d matched)\n", static_cast<long long>(t.elapsed()), matched);
+        std::printf("rule matching alone:     %lld ms (%d matched)\n", static_cast<long long>(t.elapsed()),
+                    matched);
     }
     std::printf("plan (walk + %d rules):  %lld ms, %d leaves, %d planned; ratio %.2f (target <= 1.5)\n",
-                rules.count(), static_cast<long long>(planMs), int(plan.leaves.size()), int(plan.moveTo.size()),
-                walkMs > 0 ? double(planMs) / double(walkMs) : 0.0);
+                rules.count(), static_cast<long long>(planMs), int(plan.leaves.size()),
+                int(plan.moveTo.size()), walkMs > 0 ? double(planMs) / double(walkMs) : 0.0);
 
     // The whole categorize step in the frame, with the event loop's heartbeat.
     AppSettings::instance()->setString(FRM_DIRCATE_CTFILE, ctg);

@@ -112,53 +112,95 @@ void TestCategorizer::wildcard_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("match");
 
-    QTest::newRow("star spans slash") << "/p*x" << "/p/a/b/x" << true;
-    QTest::newRow("star empty") << "a*b" << "ab" << true;
-    QTest::newRow("whole text") << "abc" << "xabc" << false;
-    QTest::newRow("question one") << "a?c" << "abc" << true;
-    QTest::newRow("question not zero") << "a?c" << "ac" << false;
-    QTest::newRow("question slash") << "a?c" << "a/c" << true;
-    QTest::newRow("set member") << "[ab]x" << "bx" << true;
-    QTest::newRow("set other") << "[ab]x" << "cx" << false;
-    QTest::newRow("range") << "[a-c]1" << "B1" << true;
-    QTest::newRow("negated set") << "[!a]x" << "bx" << true;
-    QTest::newRow("negated set member") << "[!a]x" << "ax" << false;
-    QTest::newRow("negated ignores case") << "[!a]x" << "Ax" << false;
-    QTest::newRow("bracket first member") << "[]a]" << "]" << true;
-    QTest::newRow("unclosed bracket literal") << "a[b" << "a[b" << true;
-    QTest::newRow("caret in set literal") << "[^a]" << "^" << true;
-    QTest::newRow("caret in set not negation") << "[^a]" << "b" << false;
-    QTest::newRow("case") << "Beach" << "BEACH" << true;
-    QTest::newRow("dot literal") << "a.c" << "abc" << false;
-    QTest::newRow("dot itself") << "a.c" << "a.c" << true;
-    QTest::newRow("plus literal") << "a+" << "aa" << false;
-    QTest::newRow("paren literal") << "(x)|y" << "y" << false;
-    QTest::newRow("paren itself") << "(x)|y" << "(x)|y" << true;
-    QTest::newRow("dollar caret") << "^a$" << "^a$" << true;
-    QTest::newRow("backslash literal") << "a\\d" << "a1" << false;
-    QTest::newRow("backslash itself") << "a\\d" << "a\\d" << true;
-    QTest::newRow("braces literal") << "a{2}" << "aa" << false;
-    QTest::newRow("search form") << "*2012*jan*" << "/p/2012/x/Jan 3" << true;
-    QTest::newRow("search form miss") << "*jan*2012*" << "/p/2012/x/Jan 3" << false;
-    QTest::newRow("star alone") << "*" << "" << true;
-    QTest::newRow("empty pattern") << "" << "a" << false;
-    QTest::newRow("line break in path") << "a*b" << "a\nb" << true;
-    QTest::newRow("search form line break") << "*b*" << "a\nb\nc" << true;
+    QTest::newRow("star spans slash") << "/p*x"
+                                      << "/p/a/b/x" << true;
+    QTest::newRow("star empty") << "a*b"
+                                << "ab" << true;
+    QTest::newRow("whole text") << "abc"
+                                << "xabc" << false;
+    QTest::newRow("question one") << "a?c"
+                                  << "abc" << true;
+    QTest::newRow("question not zero") << "a?c"
+                                       << "ac" << false;
+    QTest::newRow("question slash") << "a?c"
+                                    << "a/c" << true;
+    QTest::newRow("set member") << "[ab]x"
+                                << "bx" << true;
+    QTest::newRow("set other") << "[ab]x"
+                               << "cx" << false;
+    QTest::newRow("range") << "[a-c]1"
+                           << "B1" << true;
+    QTest::newRow("negated set") << "[!a]x"
+                                 << "bx" << true;
+    QTest::newRow("negated set member") << "[!a]x"
+                                        << "ax" << false;
+    QTest::newRow("negated ignores case") << "[!a]x"
+                                          << "Ax" << false;
+    QTest::newRow("bracket first member") << "[]a]"
+                                          << "]" << true;
+    QTest::newRow("unclosed bracket literal") << "a[b"
+                                              << "a[b" << true;
+    QTest::newRow("caret in set literal") << "[^a]"
+                                          << "^" << true;
+    QTest::newRow("caret in set not negation") << "[^a]"
+                                               << "b" << false;
+    QTest::newRow("case") << "Beach"
+                          << "BEACH" << true;
+    QTest::newRow("dot literal") << "a.c"
+                                 << "abc" << false;
+    QTest::newRow("dot itself") << "a.c"
+                                << "a.c" << true;
+    QTest::newRow("plus literal") << "a+"
+                                  << "aa" << false;
+    QTest::newRow("paren literal") << "(x)|y"
+                                   << "y" << false;
+    QTest::newRow("paren itself") << "(x)|y"
+                                  << "(x)|y" << true;
+    QTest::newRow("dollar caret") << "^a$"
+                                  << "^a$" << true;
+    QTest::newRow("backslash literal") << "a\\d"
+                                       << "a1" << false;
+    QTest::newRow("backslash itself") << "a\\d"
+                                      << "a\\d" << true;
+    QTest::newRow("braces literal") << "a{2}"
+                                    << "aa" << false;
+    QTest::newRow("search form") << "*2012*jan*"
+                                 << "/p/2012/x/Jan 3" << true;
+    QTest::newRow("search form miss") << "*jan*2012*"
+                                      << "/p/2012/x/Jan 3" << false;
+    QTest::newRow("star alone") << "*"
+                                << "" << true;
+    QTest::newRow("empty pattern") << ""
+                                   << "a" << false;
+    QTest::newRow("line break in path") << "a*b"
+                                        << "a\nb" << true;
+    QTest::newRow("search form line break") << "*b*"
+                                            << "a\nb\nc" << true;
     // Search forms take shortcuts for plain ASCII texts; other texts go through the expression.
-    QTest::newRow("literal search ascii") << "*Holiday 1*" << "/p/HOLIDAY 12" << true;
-    QTest::newRow("literal search missing char") << "*holiday 1*" << "/p/holidays1" << false;
-    QTest::newRow("literal present, rest fails") << "*d0?/e*7*" << "/d01/e/8" << false;
-    QTest::newRow("literal present, rest matches") << "*d0?/e*7*" << "/d01/e/x7" << true;
-    QTest::newRow("ascii pattern, other text") << "*beach*" << QString::fromUtf8("/Str\xc3\xa4nde/BEACH") << true;
-    QTest::newRow("other pattern, other text") << QString::fromUtf8("*STR\xc3\x84NDE*")
-                                               << QString::fromUtf8("/fotos/str\xc3\xa4nde") << true;
+    QTest::newRow("literal search ascii") << "*Holiday 1*"
+                                          << "/p/HOLIDAY 12" << true;
+    QTest::newRow("literal search missing char") << "*holiday 1*"
+                                                 << "/p/holidays1" << false;
+    QTest::newRow("literal present, rest fails") << "*d0?/e*7*"
+                                                 << "/d01/e/8" << false;
+    QTest::newRow("literal present, rest matches") << "*d0?/e*7*"
+                                                   << "/d01/e/x7" << true;
+    QTest::newRow("ascii pattern, other text")
+        << "*beach*" << QString::fromUtf8("/Str\xc3\xa4nde/BEACH") << true;
+    QTest::newRow("other pattern, other text")
+        << QString::fromUtf8("*STR\xc3\x84NDE*") << QString::fromUtf8("/fotos/str\xc3\xa4nde") << true;
     QTest::newRow("other pattern, ascii text") << QString::fromUtf8("*\xc3\xa4*") << "/a/b" << false;
-    QTest::newRow("set ignores case") << "[A-C]x" << "bX" << true;
-    QTest::newRow("range with dash at end") << "[a-]" << "-" << true;
-    QTest::newRow("backtracking star") << "*ab*ab" << "aabxabab" << true;
-    QTest::newRow("backtracking star miss") << "*ab*abc" << "aabxabab" << false;
+    QTest::newRow("set ignores case") << "[A-C]x"
+                                      << "bX" << true;
+    QTest::newRow("range with dash at end") << "[a-]"
+                                            << "-" << true;
+    QTest::newRow("backtracking star") << "*ab*ab"
+                                       << "aabxabab" << true;
+    QTest::newRow("backtracking star miss") << "*ab*abc"
+                                            << "aabxabab" << false;
     QTest::newRow("question takes one code point")
-        << "a?b" << QString(QStringLiteral("a") + QString::fromUcs4(U"\U0001F600", 1) + QStringLiteral("b")) << true;
+        << "a?b" << QString(QStringLiteral("a") + QString::fromUcs4(U"\U0001F600", 1) + QStringLiteral("b"))
+        << true;
 }
 
 void TestCategorizer::wildcard() {
@@ -177,8 +219,7 @@ void TestCategorizer::wildcard() {
 }
 
 void TestCategorizer::wildcardRegexIsAnchoredAndEscaped() {
-    QCOMPARE(WildcardMatcher::toRegularExpression(QStringLiteral("a*b?")),
-             QStringLiteral("\\A(?:a.*b.)\\z"));
+    QCOMPARE(WildcardMatcher::toRegularExpression(QStringLiteral("a*b?")), QStringLiteral("\\A(?:a.*b.)\\z"));
     QCOMPARE(WildcardMatcher::toRegularExpression(QStringLiteral("[!x]")), QStringLiteral("\\A(?:[^x])\\z"));
     QCOMPARE(WildcardMatcher::toRegularExpression(QStringLiteral("a.b")), QStringLiteral("\\A(?:a\\.b)\\z"));
     // An impossible range is reported, and such a matcher matches nothing.
@@ -201,28 +242,34 @@ void TestCategorizer::categoryFile_data() {
     QTest::newRow("comments and empty lines")
         << "# c\n; c\n\n  \n/to\n#x, y\n;a, b\nbeach, Travel\n"
         << "/to" << QStringList{"beach"} << QStringList{"Travel"} << QStringList{"Travel"} << QList<int>{};
-    QTest::newRow("move-to cleaned") << "  /to/./a/../b/  \n" << "/to/b" << QStringList{} << QStringList{}
-                                     << QStringList{} << QList<int>{};
+    QTest::newRow("move-to cleaned") << "  /to/./a/../b/  \n"
+                                     << "/to/b" << QStringList{} << QStringList{} << QStringList{}
+                                     << QList<int>{};
     QTest::newRow("move-to looks like a rule")
-        << "a, b\nx, g\n" << "a, b" << QStringList{"x"} << QStringList{"g"} << QStringList{"g"} << QList<int>{};
-    QTest::newRow("one word ignored") << "/to\nmisc\nx,g\n" << "/to" << QStringList{"x"} << QStringList{"g"}
-                                      << QStringList{"g"} << QList<int>{};
+        << "a, b\nx, g\n"
+        << "a, b" << QStringList{"x"} << QStringList{"g"} << QStringList{"g"} << QList<int>{};
+    QTest::newRow("one word ignored")
+        << "/to\nmisc\nx,g\n"
+        << "/to" << QStringList{"x"} << QStringList{"g"} << QStringList{"g"} << QList<int>{};
     QTest::newRow("fields trimmed, extra fields ignored")
-        << "/to\n 2012*jan ,  2012 , extra\n" << "/to" << QStringList{"2012*jan"} << QStringList{"2012"}
-        << QStringList{"2012"} << QList<int>{};
+        << "/to\n 2012*jan ,  2012 , extra\n"
+        << "/to" << QStringList{"2012*jan"} << QStringList{"2012"} << QStringList{"2012"} << QList<int>{};
     QTest::newRow("empty group and empty pattern")
-        << "/to\nx,\n, Other\n" << "/to" << QStringList{"x", ""} << QStringList{"", "Other"}
-        << QStringList{"", "Other"} << QList<int>{};
+        << "/to\nx,\n, Other\n"
+        << "/to" << QStringList{"x", ""} << QStringList{"", "Other"} << QStringList{"", "Other"}
+        << QList<int>{};
     QTest::newRow("duplicate groups once")
-        << "/to\na, G\nb, H\nc, G\n" << "/to" << QStringList{"a", "b", "c"} << QStringList{"G", "H", "G"}
-        << QStringList{"G", "H"} << QList<int>{};
+        << "/to\na, G\nb, H\nc, G\n"
+        << "/to" << QStringList{"a", "b", "c"} << QStringList{"G", "H", "G"} << QStringList{"G", "H"}
+        << QList<int>{};
     QTest::newRow("escaping groups refused with line")
-        << "/to\na, ../x\nb, /etc\nc, ok\nd, x\\y\ne, ..\nf, .\n" << "/to" << QStringList{"c"}
-        << QStringList{"ok"} << QStringList{"ok"} << QList<int>{2, 3, 5, 6, 7};
-    QTest::newRow("impossible pattern refused") << "/to\n[z-a], g\nb, g\n" << "/to" << QStringList{"b"}
-                                                << QStringList{"g"} << QStringList{"g"} << QList<int>{2};
-    QTest::newRow("comments only") << "# a\n;b\n" << "" << QStringList{} << QStringList{} << QStringList{}
-                                   << QList<int>{};
+        << "/to\na, ../x\nb, /etc\nc, ok\nd, x\\y\ne, ..\nf, .\n"
+        << "/to" << QStringList{"c"} << QStringList{"ok"} << QStringList{"ok"} << QList<int>{2, 3, 5, 6, 7};
+    QTest::newRow("impossible pattern refused")
+        << "/to\n[z-a], g\nb, g\n"
+        << "/to" << QStringList{"b"} << QStringList{"g"} << QStringList{"g"} << QList<int>{2};
+    QTest::newRow("comments only") << "# a\n;b\n"
+                                   << "" << QStringList{} << QStringList{} << QStringList{} << QList<int>{};
 }
 
 void TestCategorizer::categoryFile() {
@@ -356,14 +403,30 @@ void TestCategorizer::commonBase_data() {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("base");
-    QTest::newRow("siblings") << "/p/a" << "/p/b" << "/p";
-    QTest::newRow("nested") << "/p/a" << "/p/a/x" << "/p/a";
-    QTest::newRow("same") << "/p/a" << "/p/a" << "/p/a";
-    QTest::newRow("name prefix is not a folder") << "/p/apple" << "/p/a" << "/p";
-    QTest::newRow("root only") << "/a" << "/b" << "/";
-    QTest::newRow("root and below") << "/" << "/b" << "/";
-    QTest::newRow("case-sensitive") << "/P/a" << "/p/a" << "/";
-    QTest::newRow("drives") << "C:/a" << "D:/a" << "";
+    QTest::newRow("siblings") << "/p/a"
+                              << "/p/b"
+                              << "/p";
+    QTest::newRow("nested") << "/p/a"
+                            << "/p/a/x"
+                            << "/p/a";
+    QTest::newRow("same") << "/p/a"
+                          << "/p/a"
+                          << "/p/a";
+    QTest::newRow("name prefix is not a folder") << "/p/apple"
+                                                 << "/p/a"
+                                                 << "/p";
+    QTest::newRow("root only") << "/a"
+                               << "/b"
+                               << "/";
+    QTest::newRow("root and below") << "/"
+                                    << "/b"
+                                    << "/";
+    QTest::newRow("case-sensitive") << "/P/a"
+                                    << "/p/a"
+                                    << "/";
+    QTest::newRow("drives") << "C:/a"
+                            << "D:/a"
+                            << "";
 }
 
 void TestCategorizer::commonBase() {
@@ -378,12 +441,30 @@ void TestCategorizer::replacePathPrefix_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("result");
-    QTest::newRow("below") << "/p/a/x" << "/p/a" << "/p/b(1)" << "/p/b(1)/x";
-    QTest::newRow("itself") << "/p/a" << "/p/a" << "/p/b" << "/p/b";
-    QTest::newRow("name prefix untouched") << "/p/apple" << "/p/a" << "/p/b" << "/p/apple";
-    QTest::newRow("inner occurrence untouched") << "/q/p/a/x" << "/p/a" << "/p/b" << "/q/p/a/x";
-    QTest::newRow("later occurrence kept") << "/p/a/p/a" << "/p/a" << "/p/b" << "/p/b/p/a";
-    QTest::newRow("root") << "/x" << "/" << "/r/" << "/r/x";
+    QTest::newRow("below") << "/p/a/x"
+                           << "/p/a"
+                           << "/p/b(1)"
+                           << "/p/b(1)/x";
+    QTest::newRow("itself") << "/p/a"
+                            << "/p/a"
+                            << "/p/b"
+                            << "/p/b";
+    QTest::newRow("name prefix untouched") << "/p/apple"
+                                           << "/p/a"
+                                           << "/p/b"
+                                           << "/p/apple";
+    QTest::newRow("inner occurrence untouched") << "/q/p/a/x"
+                                                << "/p/a"
+                                                << "/p/b"
+                                                << "/q/p/a/x";
+    QTest::newRow("later occurrence kept") << "/p/a/p/a"
+                                           << "/p/a"
+                                           << "/p/b"
+                                           << "/p/b/p/a";
+    QTest::newRow("root") << "/x"
+                          << "/"
+                          << "/r/"
+                          << "/r/x";
 }
 
 void TestCategorizer::replacePathPrefix() {
@@ -400,12 +481,12 @@ void TestCategorizer::leafSearch() {
     QTemporaryDir tmp;
     const QString t = tmp.path();
     makeLeaf(t + QStringLiteral("/x"));
-    makeLeaf(t + QStringLiteral("/x/y"), QStringLiteral("2.jpg")); // below a leaf: never looked at
+    makeLeaf(t + QStringLiteral("/x/y"), QStringLiteral("2.jpg"));   // below a leaf: never looked at
     QVERIFY(writeFile(t + QStringLiteral("/docs/readme.txt"), "t")); // non-images only: searched further
     makeLeaf(t + QStringLiteral("/docs/pics"), QStringLiteral("a.PNG"));
     makeDirs(t, {QStringLiteral("empty/deeper")});
     makeLeaf(t + QStringLiteral("/empty/deeper/z"), QStringLiteral("z.gif"));
-    makeLeaf(t + QStringLiteral("/.hidden")); // hidden folders are not searched
+    makeLeaf(t + QStringLiteral("/.hidden"));                  // hidden folders are not searched
     QVERIFY(writeFile(t + QStringLiteral("/hf/.x.jpg"), "h")); // hidden image files do not count
     QVERIFY(QFile::link(t + QStringLiteral("/x"), t + QStringLiteral("/link"))); // linked folders not entered
     makeLeaf(t + QStringLiteral("/B")); // case-sensitive order: B before docs
@@ -419,7 +500,8 @@ void TestCategorizer::leafSearch() {
     QCOMPARE(leaves.last(), t + QStringLiteral("/empty/deeper/z"));
 
     // A target that is a leaf itself; a missing target.
-    QCOMPARE(CategorizePlanner::findLeafDirs(t + QStringLiteral("/x")), QStringList{t + QStringLiteral("/x")});
+    QCOMPARE(CategorizePlanner::findLeafDirs(t + QStringLiteral("/x")),
+             QStringList{t + QStringLiteral("/x")});
     QVERIFY(CategorizePlanner::findLeafDirs(t + QStringLiteral("/missing")).isEmpty());
 }
 
@@ -507,8 +589,8 @@ void TestCategorizer::planByRules() {
     const CategorizePlan plan = planner.run();
     QVERIFY(plan.useRules);
     QCOMPARE(plan.toRef, to);
-    QCOMPARE(plan.leaves, QStringList({p + "/2012/home", p + "/2012/trip", p + "/BEACH 2011", p + "/flat/dogs",
-                                       p + "/misc/cats"}));
+    QCOMPARE(plan.leaves, QStringList({p + "/2012/home", p + "/2012/trip", p + "/BEACH 2011",
+                                       p + "/flat/dogs", p + "/misc/cats"}));
     QCOMPARE(plan.moveTo.value(p + "/BEACH 2011"), to + "/Travel/BEACH 2011");
     QCOMPARE(plan.groupOf.value(p + "/BEACH 2011"), QStringLiteral("Travel"));
     QCOMPARE(plan.moveTo.value(p + "/2012/trip"), to + "/Y2012/trip");
@@ -548,8 +630,8 @@ void TestCategorizer::planManyLeavesMatchesEachOnce() {
         if (r < 0) continue;
         ++planned;
         QCOMPARE(plan.groupOf.value(leaf), rules.rules().at(r).group);
-        QCOMPARE(plan.moveTo.value(leaf), to + QLatin1Char('/') + rules.rules().at(r).group + QLatin1Char('/') +
-                                              lastNameOfPath(leaf));
+        QCOMPARE(plan.moveTo.value(leaf),
+                 to + QLatin1Char('/') + rules.rules().at(r).group + QLatin1Char('/') + lastNameOfPath(leaf));
     }
     QVERIFY(planned > 0 && planned < n);
 }
@@ -585,12 +667,14 @@ void TestCategorizer::planTargetNeverInsideItselfOrOutside() {
     TakenPaths none;
     for (const QString &group : {QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral(".")}) {
         problem.clear();
-        QVERIFY(CategorizePlanner::planTarget(QStringLiteral("/p/x"), QStringLiteral("/to"), group, none, &problem)
+        QVERIFY(CategorizePlanner::planTarget(QStringLiteral("/p/x"), QStringLiteral("/to"), group, none,
+                                              &problem)
                     .isEmpty());
         QVERIFY(!problem.isEmpty());
     }
     TakenPaths planned(QSet<QString>{QStringLiteral("/to/g/x")});
-    QCOMPARE(CategorizePlanner::planTarget(QStringLiteral("/p/x"), QStringLiteral("/to"), QStringLiteral("g"), planned),
+    QCOMPARE(CategorizePlanner::planTarget(QStringLiteral("/p/x"), QStringLiteral("/to"), QStringLiteral("g"),
+                                           planned),
              QStringLiteral("/to/g/x(1)"));
     // A move-to folder of "/" gives targets directly below the root.
     QCOMPARE(CategorizePlanner::planTarget(QStringLiteral("/p/x"), QStringLiteral("/"), QString(), none),
@@ -621,9 +705,8 @@ void TestCategorizer::movesAndFreeNames() {
     QVERIFY(QDir().mkpath(t + QStringLiteral("/to/x"))); // appeared after planning
 
     DirMoveRunner runner;
-    const QList<DirMoveResult> res = runner.run({{t + "/p/a/x", t + "/to/x"},
-                                                 {t + "/p/b/x", t + "/to/x"},
-                                                 {t + "/p/c/y", t + "/to/y"}});
+    const QList<DirMoveResult> res =
+        runner.run({{t + "/p/a/x", t + "/to/x"}, {t + "/p/b/x", t + "/to/x"}, {t + "/p/c/y", t + "/to/y"}});
     QCOMPARE(res.size(), 3);
     QCOMPARE(res[0].status, DirMoveResult::Moved);
     QCOMPARE(res[0].to, t + QStringLiteral("/to/x(1)"));
@@ -746,7 +829,8 @@ void TestCategorizer::moveStopLeavesEachFolderWhole() {
 void TestCategorizer::removeEmptyBelow() {
     QTemporaryDir tmp;
     const QString t = tmp.path();
-    makeDirs(t, {QStringLiteral("base/e1/e2"), QStringLiteral("base/keep/e3"), QStringLiteral("outside/empty")});
+    makeDirs(t,
+             {QStringLiteral("base/e1/e2"), QStringLiteral("base/keep/e3"), QStringLiteral("outside/empty")});
     makeLeaf(t + QStringLiteral("/base/keep"));
     QVERIFY(writeFile(t + QStringLiteral("/base/hid/.hidden"), "h")); // a hidden file keeps its folder
 
@@ -754,8 +838,7 @@ void TestCategorizer::removeEmptyBelow() {
     QStringList failures;
     QVERIFY(runner.removeEmptyBelow(t + QStringLiteral("/base"), failures));
     QVERIFY(failures.isEmpty());
-    QCOMPARE(treeOf(t + QStringLiteral("/base")),
-             QStringList({"hid", "hid/.hidden", "keep", "keep/1.jpg"}));
+    QCOMPARE(treeOf(t + QStringLiteral("/base")), QStringList({"hid", "hid/.hidden", "keep", "keep/1.jpg"}));
     QVERIFY(isDir(t + QStringLiteral("/outside/empty")));
 
     // No base: refused, and the current folder is not touched.

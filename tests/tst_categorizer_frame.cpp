@@ -55,7 +55,8 @@ QStringList childTexts(QTreeWidgetItem *item) {
 // The summary dialog's text, read when the prompter shows it.
 std::function<int(QDialog *)> readSummary(QString *out) {
     return [out](QDialog *dlg) {
-        if (auto *t = dlg->findChild<QPlainTextEdit *>(QStringLiteral("summaryText"))) *out = t->toPlainText();
+        if (auto *t = dlg->findChild<QPlainTextEdit *>(QStringLiteral("summaryText")))
+            *out = t->toPlainText();
         return int(QDialog::Accepted);
     };
 }
@@ -217,7 +218,9 @@ void TestCategorizerFrame::flattenTreeAndInfo() {
     makeLeaf(p + QStringLiteral("/top"));
     ScriptedPrompter prompter;
     FrmDirCategory frm;
-    QVERIFY(runJob(frm, [&] { frm.slotAddTarget({p + QStringLiteral("/b"), p + QStringLiteral("/a"), p + QStringLiteral("/top")}); }));
+    QVERIFY(runJob(frm, [&] {
+        frm.slotAddTarget({p + QStringLiteral("/b"), p + QStringLiteral("/a"), p + QStringLiteral("/top")});
+    }));
     QCOMPARE(frm.targetDirs(), QStringList({p + "/a", p + "/b", p + "/top"}));
     QCOMPARE(frm.baseDir(), p);
     // Without rules or move-to folder: flattened into the base; p/top is in place and not shown.
@@ -559,7 +562,8 @@ void TestCategorizerFrame::dialogRenameReplansWithRule() {
     QCOMPARE(row->text(0), QStringLiteral("beach cats"));
     QCOMPARE(row->text(1), QStringLiteral("Travel"));
     QCOMPARE(row->text(2), QStringLiteral("Travel/beach cats"));
-    QCOMPARE(frm.plan().value(p + QStringLiteral("/misc/beach cats")), to + QStringLiteral("/Travel/beach cats"));
+    QCOMPARE(frm.plan().value(p + QStringLiteral("/misc/beach cats")),
+             to + QStringLiteral("/Travel/beach cats"));
     QCOMPARE(row->checkState(0), Qt::Checked);
     QCOMPARE(dlg->path(), p + QStringLiteral("/misc/beach cats"));
 
@@ -576,7 +580,8 @@ void TestCategorizerFrame::dialogRenameReplansWithRule() {
         LockedDir lock(p + QStringLiteral("/misc"));
         if (lock.ok()) {
             const int warnings = prompter.count(QStringLiteral("warning"));
-            frm.slotDlgDirEditRename(p + QStringLiteral("/misc/other"), p + QStringLiteral("/misc/beach other"));
+            frm.slotDlgDirEditRename(p + QStringLiteral("/misc/other"),
+                                     p + QStringLiteral("/misc/beach other"));
             QCOMPARE(prompter.count(QStringLiteral("warning")), warnings + 1);
             QVERIFY(frm.itemOfPath(p + QStringLiteral("/misc/other")));
             QVERIFY(frm.lastSummary().first().startsWith(QStringLiteral("FAILED: ")));
@@ -843,10 +848,26 @@ void TestCategorizerFrame::dropsAndMenu() {
     QStringList texts;
     for (QAction *a : frm.popupMenu()->actions())
         texts.append(a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(texts, QStringList({"PreView", "Edit Name", "Change Group", "Edit To", "DoubleClick Act Mode", "-",
-                                 "Categorize", "Load Category File", "Reload Category File", "Edit Category File",
-                                 "Set Target", "Add Target", "Set TO Dir", "-", "Tree Sort", "-", "Init",
-                                 "Delete Empty Dir", "-", "Exe Move"}));
+    QCOMPARE(texts, QStringList({"PreView",
+                                 "Edit Name",
+                                 "Change Group",
+                                 "Edit To",
+                                 "DoubleClick Act Mode",
+                                 "-",
+                                 "Categorize",
+                                 "Load Category File",
+                                 "Reload Category File",
+                                 "Edit Category File",
+                                 "Set Target",
+                                 "Add Target",
+                                 "Set TO Dir",
+                                 "-",
+                                 "Tree Sort",
+                                 "-",
+                                 "Init",
+                                 "Delete Empty Dir",
+                                 "-",
+                                 "Exe Move"}));
     // Choosing the image list for double clicks is stored.
     QMenu *dc = frm.popupMenu()->actions().at(4)->menu();
     QVERIFY(dc);
@@ -877,13 +898,14 @@ void TestCategorizerFrame::dirEditProposals_data() {
     QTest::newRow("set") << "btnSet" << 1 << "" << QStringList{} << "p/a/a" << 1 << false;
     QTest::newRow("set top name") << "btnSet" << 0 << "" << QStringList{} << "p/a/p" << 1 << false;
     QTest::newRow("set own name") << "btnSet" << 2 << "" << QStringList{} << "" << 1 << false;
-    QTest::newRow("taken gets number") << "btnAddS" << 1 << "" << QStringList{"p/a/a_b"} << "p/a/a_b(1)" << 1
-                                       << false;
+    QTest::newRow("taken gets number")
+        << "btnAddS" << 1 << "" << QStringList{"p/a/a_b"} << "p/a/a_b(1)" << 1 << false;
     QTest::newRow("taken twice") << "btnSet" << 1 << "" << QStringList{"p/a/a", "p/a/a(1)"} << "p/a/a(2)" << 1
                                  << false;
     QTest::newRow("no selection") << "btnAddE" << -1 << "" << QStringList{} << "" << 0 << true;
     QTest::newRow("apply typed") << "btnRename" << -1 << "c d" << QStringList{} << "p/a/c d" << 0 << false;
-    QTest::newRow("apply taken") << "btnRename" << 1 << "c" << QStringList{"p/a/c"} << "p/a/c(1)" << 0 << false;
+    QTest::newRow("apply taken") << "btnRename" << 1 << "c" << QStringList{"p/a/c"} << "p/a/c(1)" << 0
+                                 << false;
     QTest::newRow("apply same") << "btnRename" << 1 << "b" << QStringList{} << "" << 0 << false;
     QTest::newRow("apply slash refused") << "btnRename" << 1 << "../b" << QStringList{} << "" << 0 << false;
     QTest::newRow("apply dotdot refused") << "btnRename" << 1 << ".." << QStringList{} << "" << 0 << false;

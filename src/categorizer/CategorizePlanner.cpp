@@ -176,7 +176,8 @@ bool CategorizePlanner::isAtOrBelow(const QString &path, const QString &folder) 
     if (folder.isEmpty()) return false;
     if (path == folder) return true;
     if (folder.endsWith(QLatin1Char('/'))) return path.startsWith(folder);
-    return path.size() > folder.size() && path.startsWith(folder) && path.at(folder.size()) == QLatin1Char('/');
+    return path.size() > folder.size() && path.startsWith(folder) &&
+           path.at(folder.size()) == QLatin1Char('/');
 }
 
 QString CategorizePlanner::replacePathPrefix(const QString &path, const QString &from, const QString &to) {

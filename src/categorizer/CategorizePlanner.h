@@ -31,17 +31,17 @@ private:
 
 // The plan of one categorize run.
 struct CategorizePlan {
-    QString baseDir; // common folder of the targets ("/" when they share only the root)
-    QString baseParent; // baseDir + "/..": folder names in the edit dialog are shown from here
-    QString moveToDir; // move-to folder used (the base folder when the given one did not exist)
+    QString baseDir;             // common folder of the targets ("/" when they share only the root)
+    QString baseParent;          // baseDir + "/..": folder names in the edit dialog are shown from here
+    QString moveToDir;           // move-to folder used (the base folder when the given one did not exist)
     bool moveToReplaced = false; // moveToDir differs from the one given
-    QString toRef; // the "To" column is relative to this folder
+    QString toRef;               // the "To" column is relative to this folder
     bool useRules = false;
-    int nLeafFound = 0; // leaf folders found below the targets
-    QStringList leaves; // leaf folders shown, sorted (folders already in place are dropped)
-    QMap<QString, QString> moveTo; // leaf folder -> planned target; unplanned leaves have none
+    int nLeafFound = 0;             // leaf folders found below the targets
+    QStringList leaves;             // leaf folders shown, sorted (folders already in place are dropped)
+    QMap<QString, QString> moveTo;  // leaf folder -> planned target; unplanned leaves have none
     QMap<QString, QString> groupOf; // leaf folder -> group of its rule (rules only)
-    QStringList problems; // plans refused, one line each
+    QStringList problems;           // plans refused, one line each
     bool stopped = false;
 };
 

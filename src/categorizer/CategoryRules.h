@@ -12,7 +12,7 @@
 struct CategoryRule {
     QString pattern;
     QString group;
-    int line = 0; // 1-based line of the file
+    int line = 0;            // 1-based line of the file
     WildcardMatcher matcher; // "*" + pattern + "*": the pattern anywhere in the path
 };
 

@@ -13,7 +13,8 @@ namespace {
 QString failureReason(const QString &from, const QString &to) {
     if (!pathTaken(from)) return QStringLiteral("the folder is gone");
     const QString parent = parentOfPath(to);
-    if (!parent.isEmpty() && !isDir(parent)) return QStringLiteral("the folder %1 does not exist").arg(parent);
+    if (!parent.isEmpty() && !isDir(parent))
+        return QStringLiteral("the folder %1 does not exist").arg(parent);
     const QFileInfo src(from);
     const QFileInfo srcParent(parentOfPath(from));
     if (!srcParent.isWritable()) return QStringLiteral("%1 is read-only").arg(srcParent.filePath());

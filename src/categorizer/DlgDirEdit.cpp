@@ -164,8 +164,7 @@ bool DlgDirEdit::requestRename(const QString &name) {
     // The new name stays one folder name in the same parent: nothing typed or picked may move the
     // folder elsewhere.
     if (!CategoryRules::isFolderName(name)) {
-        Prompter::instance()->information(this, tr("Attention"),
-                                          tr("\"%1\" is not a folder name").arg(name));
+        Prompter::instance()->information(this, tr("Attention"), tr("\"%1\" is not a folder name").arg(name));
         return false;
     }
     QString target = parentPart() + QLatin1Char('/') + name;
@@ -197,16 +196,24 @@ void DlgDirEdit::quickRename(Quick how) {
     endModal(1);
 }
 
-void DlgDirEdit::on_btnAddS_clicked(bool) { quickRename(AddStart); }
-void DlgDirEdit::on_btnSet_clicked(bool) { quickRename(Set); }
-void DlgDirEdit::on_btnAddE_clicked(bool) { quickRename(AddEnd); }
+void DlgDirEdit::on_btnAddS_clicked(bool) {
+    quickRename(AddStart);
+}
+void DlgDirEdit::on_btnSet_clicked(bool) {
+    quickRename(Set);
+}
+void DlgDirEdit::on_btnAddE_clicked(bool) {
+    quickRename(AddEnd);
+}
 
 void DlgDirEdit::on_btnRename_clicked(bool) {
     if (strPath.isEmpty()) return;
     requestRename(editDname->text());
 }
 
-void DlgDirEdit::on_editDname_returnPressed() { on_btnRename_clicked(false); }
+void DlgDirEdit::on_editDname_returnPressed() {
+    on_btnRename_clicked(false);
+}
 
 void DlgDirEdit::on_btnPrev_clicked(bool) {
     emit sig_returnPrev();
@@ -223,8 +230,12 @@ void DlgDirEdit::on_btnClose_clicked(bool) {
     endModal(0);
 }
 
-void DlgDirEdit::slotShortCurPrev() { on_btnPrev_clicked(false); }
-void DlgDirEdit::slotShortCurNext() { on_btnNext_clicked(false); }
+void DlgDirEdit::slotShortCurPrev() {
+    on_btnPrev_clicked(false);
+}
+void DlgDirEdit::slotShortCurNext() {
+    on_btnNext_clicked(false);
+}
 
 void DlgDirEdit::endModal(int result) {
     if (isModal() && isVisible()) done(result);

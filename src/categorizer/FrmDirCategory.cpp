@@ -89,7 +89,8 @@ public:
 private:
     template <typename F> void post(F fn) {
         FrmDirCategory *f = pFrame;
-        QMetaObject::invokeMethod(f, [f, fn]() { fn(f); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            f, [f, fn]() { fn(f); }, Qt::QueuedConnection);
     }
     FrmDirCategory *pFrame;
     int iStep = 1;
@@ -114,7 +115,9 @@ FrmDirCategory::~FrmDirCategory() {
     stopJobAndWait();
 }
 
-void FrmDirCategory::setPreviewHook(PreviewHook hook) { previewHook() = std::move(hook); }
+void FrmDirCategory::setPreviewHook(PreviewHook hook) {
+    previewHook() = std::move(hook);
+}
 
 void FrmDirCategory::buildForm() {
     setObjectName(QStringLiteral("FrmDirCategoryBase"));
@@ -239,7 +242,8 @@ void FrmDirCategory::buildMenu() {
     };
     add(tr("PreView"), tr("PerView Image files"), [this] { slotPreView(); });
     add(tr("Edit Name"), tr("Edit Folder Name at current cell of Name column"), [this] { slotEditName(); });
-    add(tr("Change Group"), tr("Change group at current cell of Group column"), [this] { slotChangeGroup(); });
+    add(tr("Change Group"), tr("Change group at current cell of Group column"),
+        [this] { slotChangeGroup(); });
     add(tr("Edit To"), tr("Edit to-path at current cell of To column"), [this] { slotEditTo(); });
     QMenu *dc = menuPopup->addMenu(tr("DoubleClick Act Mode"));
     auto *group = new QActionGroup(this);
@@ -253,10 +257,12 @@ void FrmDirCategory::buildMenu() {
     connect(group, &QActionGroup::triggered, this, &FrmDirCategory::slotGroupDblCkActMode);
     menuPopup->addSeparator();
     add(tr("Categorize"), tr("Categorize folder in target, and remake tree"), [this] { slotReCategorize(); });
-    add(tr("Load Category File"), tr("Load Category File, and re-categorize"), [this] { slotLoadCategoryFile(); });
+    add(tr("Load Category File"), tr("Load Category File, and re-categorize"),
+        [this] { slotLoadCategoryFile(); });
     add(tr("Reload Category File"), tr("Read the category file again, and re-categorize"),
         [this] { slotReloadCategoryFile(); });
-    add(tr("Edit Category File"), tr("Open category file in a text editor"), [this] { slotEditCategoryFile(); });
+    add(tr("Edit Category File"), tr("Open category file in a text editor"),
+        [this] { slotEditCategoryFile(); });
     add(tr("Set Target"), tr("Set target path, and recategorize"), [this] { slotSetTarget(); });
     add(tr("Add Target"), tr("Add target path, and recategorize"), [this] { slotAddTarget(); });
     add(tr("Set TO Dir"), tr("Set TO path from directory dialog"), [this] { slotChangeToBase(); });
@@ -328,7 +334,9 @@ void FrmDirCategory::clearPlan() {
     bPlanUsesRules = false;
 }
 
-bool FrmDirCategory::slotIsEdit() { return false; }
+bool FrmDirCategory::slotIsEdit() {
+    return false;
+}
 
 void FrmDirCategory::slotInit() {
     stopJobAndWait();
@@ -348,15 +356,22 @@ void FrmDirCategory::slotViewResizeRC(bool force) {
 QString FrmDirCategory::dataInfoText() const {
     QString text;
     if (chkCategoryFile->isChecked())
-        text = QStringLiteral("Category:%1, TargetDir:%2, MoveDir:%3").arg(ctgRules.count()).arg(nLeafDir).arg(mMoveTo.size());
+        text = QStringLiteral("Category:%1, TargetDir:%2, MoveDir:%3")
+                   .arg(ctgRules.count())
+                   .arg(nLeafDir)
+                   .arg(mMoveTo.size());
     else
         text = QStringLiteral("TargetDir:%1, MoveDir:%2").arg(nLeafDir).arg(mMoveTo.size());
     return text + QLatin1Char(' ');
 }
 
-void FrmDirCategory::updateAlwaysDataInfo() { emit sig_StatusDataInfo(dataInfoText()); }
+void FrmDirCategory::updateAlwaysDataInfo() {
+    emit sig_StatusDataInfo(dataInfoText());
+}
 
-void FrmDirCategory::slotProgressStop(bool) { bStop = true; }
+void FrmDirCategory::slotProgressStop(bool) {
+    bStop = true;
+}
 
 void FrmDirCategory::on_grpSetBox_clicked(bool on) {
     frmSettingInner->setVisible(on);
@@ -370,11 +385,21 @@ void FrmDirCategory::on_chkCategoryFile_clicked(bool on) {
     updateAlwaysDataInfo();
 }
 
-void FrmDirCategory::on_btnCategoryFPath_clicked(bool) { slotLoadCategoryFile(); }
-void FrmDirCategory::on_btnTargetDPathFrom_clicked(bool) { slotSetTarget(); }
-void FrmDirCategory::on_btnTargetDPathTo_clicked(bool) { slotChangeToBase(); }
-void FrmDirCategory::on_btnCategorize_clicked(bool) { slotReCategorize(); }
-void FrmDirCategory::on_btnMoveDir_clicked(bool) { slotExeMove(false); }
+void FrmDirCategory::on_btnCategoryFPath_clicked(bool) {
+    slotLoadCategoryFile();
+}
+void FrmDirCategory::on_btnTargetDPathFrom_clicked(bool) {
+    slotSetTarget();
+}
+void FrmDirCategory::on_btnTargetDPathTo_clicked(bool) {
+    slotChangeToBase();
+}
+void FrmDirCategory::on_btnCategorize_clicked(bool) {
+    slotReCategorize();
+}
+void FrmDirCategory::on_btnMoveDir_clicked(bool) {
+    slotExeMove(false);
+}
 
 void FrmDirCategory::slotTreeSort(bool on) {
     treeWidget->setSortingEnabled(on);
@@ -391,7 +416,8 @@ void FrmDirCategory::slotGroupDblCkActMode(QAction *action) {
 
 void FrmDirCategory::slotSetTarget() {
     if (isBusy()) return;
-    const QString dir = Prompter::instance()->getExistingDirectory(this, tr("Select Target Dir"), sTargetDir.value(0));
+    const QString dir =
+        Prompter::instance()->getExistingDirectory(this, tr("Select Target Dir"), sTargetDir.value(0));
     if (dir.isEmpty() || !isDir(dir)) return;
     sTargetDir.clear();
     slotAddTarget(QStringList{dir});
@@ -399,7 +425,8 @@ void FrmDirCategory::slotSetTarget() {
 
 void FrmDirCategory::slotAddTarget() {
     if (isBusy()) return;
-    const QString dir = Prompter::instance()->getExistingDirectory(this, tr("Select Target Dir"), sTargetDir.value(0));
+    const QString dir =
+        Prompter::instance()->getExistingDirectory(this, tr("Select Target Dir"), sTargetDir.value(0));
     if (dir.isEmpty() || !isDir(dir)) return;
     slotAddTarget(QStringList{dir});
 }
@@ -462,8 +489,9 @@ void FrmDirCategory::slotLoadCategoryFile() {
     loadCategoryFile(file);
     updateAlwaysDataInfo();
     if (!ctgRules.problems().isEmpty()) {
-        Prompter::instance()->information(this, tr("Category File"),
-                                          tr("Lines left out:\n%1").arg(ctgRules.problems().join(QLatin1Char('\n'))));
+        Prompter::instance()->information(
+            this, tr("Category File"),
+            tr("Lines left out:\n%1").arg(ctgRules.problems().join(QLatin1Char('\n'))));
     }
     QStringList failed;
     if (!ctgRules.createFolders(&failed)) {
@@ -485,7 +513,8 @@ void FrmDirCategory::slotLoadCategoryFile() {
 void FrmDirCategory::slotReloadCategoryFile() {
     if (isBusy() || strCategoryFile.isEmpty()) return;
     if (!loadCategoryFile(strCategoryFile)) {
-        Prompter::instance()->information(this, tr("Category File"), tr("Cannot read %1").arg(strCategoryFile));
+        Prompter::instance()->information(this, tr("Category File"),
+                                          tr("Cannot read %1").arg(strCategoryFile));
         return;
     }
     QStringList failed;
@@ -503,10 +532,13 @@ void FrmDirCategory::slotEditCategoryFile() {
         const QString editor = qEnvironmentVariable(var);
         if (!editor.isEmpty() && p->startDetached(editor, {strCategoryFile})) return;
     }
-    p->information(this, tr("Edit Category File"), tr("No editor could be started for %1").arg(strCategoryFile));
+    p->information(this, tr("Edit Category File"),
+                   tr("No editor could be started for %1").arg(strCategoryFile));
 }
 
-bool FrmDirCategory::useRulesNow() const { return chkCategoryFile->isChecked() && !ctgRules.isEmpty(); }
+bool FrmDirCategory::useRulesNow() const {
+    return chkCategoryFile->isChecked() && !ctgRules.isEmpty();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Jobs
@@ -634,7 +666,8 @@ void FrmDirCategory::applyPlan(const CategorizePlan &plan) {
     for (const QString &p : plan.problems)
         Logger::error(QStringLiteral("Categorize: ") + p);
     if (!plan.problems.isEmpty())
-        emit sig_StatusMessage(tr("%n folder(s) left unplanned, see the log", nullptr, int(plan.problems.size())));
+        emit sig_StatusMessage(
+            tr("%n folder(s) left unplanned, see the log", nullptr, int(plan.problems.size())));
 
     treeWidget->clear();
     treeWidget->setSortingEnabled(false);
@@ -759,7 +792,9 @@ void FrmDirCategory::updateAncestors(QTreeWidgetItem *item) {
             unchecked += s == Qt::Unchecked;
         }
         const int n = p->childCount();
-        p->setCheckState(0, checked == n ? Qt::Checked : unchecked == n ? Qt::Unchecked : Qt::PartiallyChecked);
+        p->setCheckState(0, checked == n     ? Qt::Checked
+                            : unchecked == n ? Qt::Unchecked
+                                             : Qt::PartiallyChecked);
     }
 }
 
@@ -831,7 +866,8 @@ void FrmDirCategory::dropEvent(QDropEvent *event) {
     for (const QUrl &url : event->mimeData()->urls()) {
         if (url.isLocalFile()) paths.append(url.toLocalFile());
     }
-    if (paths.size() == 1 && isFile(paths.first()) && lowerSuffix(paths.first()) == QLatin1String("tavo")) return;
+    if (paths.size() == 1 && isFile(paths.first()) && lowerSuffix(paths.first()) == QLatin1String("tavo"))
+        return;
     event->acceptProposedAction();
     slotAddTarget(paths);
 }
@@ -883,7 +919,8 @@ void FrmDirCategory::slotEditName() {
 bool FrmDirCategory::renameMidDir(QTreeWidgetItem *row, const QString &newName) {
     if (!row || isBusy()) return false;
     if (!CategoryRules::isFolderName(newName)) {
-        Prompter::instance()->information(this, tr("Rename Dir"), tr("\"%1\" is not a folder name").arg(newName));
+        Prompter::instance()->information(this, tr("Rename Dir"),
+                                          tr("\"%1\" is not a folder name").arg(newName));
         return false;
     }
     QStringList ancestors;
@@ -955,7 +992,8 @@ void FrmDirCategory::slotDlgDirEditRename(QString oldPath, QString newPath) {
     QTreeWidgetItem *row = mDirItem.value(oldPath);
     // A dialog left open over an older plan names a folder that has no row any more: nothing to do.
     if (!row || isBusy()) return;
-    if (parentOfPath(newPath) != parentOfPath(oldPath) || !CategoryRules::isFolderName(lastNameOfPath(newPath)))
+    if (parentOfPath(newPath) != parentOfPath(oldPath) ||
+        !CategoryRules::isFolderName(lastNameOfPath(newPath)))
         return;
     QString target = newPath;
     QString error;
@@ -974,8 +1012,8 @@ void FrmDirCategory::slotDlgDirEditRename(QString oldPath, QString newPath) {
     mGroupOf.remove(oldPath);
     QString planned, group, problem;
     TakenPaths taken = takenTargets(QString());
-    if (CategorizePlanner::planLeaf(target, bPlanUsesRules ? &ctgRules : nullptr, strMoveToDir, taken, &planned,
-                                    &group, &problem)) {
+    if (CategorizePlanner::planLeaf(target, bPlanUsesRules ? &ctgRules : nullptr, strMoveToDir, taken,
+                                    &planned, &group, &problem)) {
         mMoveTo.insert(target, planned);
         if (bPlanUsesRules) mGroupOf.insert(target, group);
     } else if (!problem.isEmpty()) {
@@ -1008,9 +1046,15 @@ void FrmDirCategory::walkLeaves(bool forward) {
     if (isLeafRow(next)) openDirEdit(pathOfItem(next));
 }
 
-void FrmDirCategory::slotDlgDirEditReturnPrev() { walkLeaves(false); }
-void FrmDirCategory::slotDlgDirEditReturnNext() { walkLeaves(true); }
-void FrmDirCategory::slotDlgDirEditReturnClose() { DlgDirEdit::getInstance()->hide(); }
+void FrmDirCategory::slotDlgDirEditReturnPrev() {
+    walkLeaves(false);
+}
+void FrmDirCategory::slotDlgDirEditReturnNext() {
+    walkLeaves(true);
+}
+void FrmDirCategory::slotDlgDirEditReturnClose() {
+    DlgDirEdit::getInstance()->hide();
+}
 
 void FrmDirCategory::slotChangeGroup() {
     QTreeWidgetItem *row = treeWidget->currentItem();
@@ -1028,8 +1072,8 @@ void FrmDirCategory::slotChangeGroup() {
     const QStringList items = QStringList{kNullGroup} + groups;
     const int current = qMax(0, int(items.indexOf(rows.first()->text(1), 1)));
     bool ok = false;
-    const QString chosen = Prompter::instance()->getItem(this, tr("Change Group"), tr("Group"), items, current,
-                                                         false, &ok);
+    const QString chosen =
+        Prompter::instance()->getItem(this, tr("Change Group"), tr("Group"), items, current, false, &ok);
     if (!ok || !items.contains(chosen)) return;
 
     const QSignalBlocker block(treeWidget);
@@ -1074,9 +1118,11 @@ void FrmDirCategory::slotEditTo() {
     // A typed target is taken only as an absolute path outside the folder itself: a relative one
     // would depend on the program's current folder.
     const QString clean = QDir::cleanPath(text);
-    if (!QDir::isAbsolutePath(clean) || CategorizePlanner::isAtOrBelow(clean, leaf) || clean == QLatin1String("/")) {
-        Prompter::instance()->information(this, tr("Rename ToPath"),
-                                          tr("\"%1\" is not an absolute folder path outside the folder").arg(text));
+    if (!QDir::isAbsolutePath(clean) || CategorizePlanner::isAtOrBelow(clean, leaf) ||
+        clean == QLatin1String("/")) {
+        Prompter::instance()->information(
+            this, tr("Rename ToPath"),
+            tr("\"%1\" is not an absolute folder path outside the folder").arg(text));
         return;
     }
     mMoveTo.remove(leaf);
@@ -1097,9 +1143,9 @@ void FrmDirCategory::slotEditTo() {
 void FrmDirCategory::slotExeMove(bool confirm) {
     if (isBusy()) return;
     if (confirm) {
-        const auto answer = Prompter::instance()->warning(
-            this, tr("Move Dir"), tr("Move Dir, OK ?\nMoves cannot be undone."),
-            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+        const auto answer =
+            Prompter::instance()->warning(this, tr("Move Dir"), tr("Move Dir, OK ?\nMoves cannot be undone."),
+                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
         if (answer != QMessageBox::Ok) return;
     }
     QList<DirMove> moves;
@@ -1157,7 +1203,8 @@ void FrmDirCategory::showSummary(const QString &head, const QStringList &lines) 
     dlg.setObjectName(QStringLiteral("MoveSummary"));
     dlg.setWindowTitle(tr("Move Dir"));
     auto *layout = new QVBoxLayout(&dlg);
-    auto *label = new QLabel(head + QLatin1Char('\n') + tr("Moves cannot be undone; every move is listed below."), &dlg);
+    auto *label = new QLabel(
+        head + QLatin1Char('\n') + tr("Moves cannot be undone; every move is listed below."), &dlg);
     auto *text = new QPlainTextEdit(&dlg);
     text->setObjectName(QStringLiteral("summaryText"));
     text->setReadOnly(true);
@@ -1186,7 +1233,8 @@ void FrmDirCategory::slotDelEmpDir() {
     if (isBusy()) return;
     // Without a categorize run there is no base folder, and the walk would work on the current folder.
     if (strBaseDir.isEmpty() || !isDir(strBaseDir)) {
-        Prompter::instance()->information(this, tr("Delete Empty Dir"), tr("No base folder: categorize first."));
+        Prompter::instance()->information(this, tr("Delete Empty Dir"),
+                                          tr("No base folder: categorize first."));
         return;
     }
     const QString base = strBaseDir;

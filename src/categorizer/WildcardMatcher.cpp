@@ -9,7 +9,9 @@ namespace {
 using Token = WildcardMatcher::Token;
 using Range = WildcardMatcher::Range;
 
-char32_t fold(char32_t c) { return QChar::toCaseFolded(c); }
+char32_t fold(char32_t c) {
+    return QChar::toCaseFolded(c);
+}
 
 std::vector<char32_t> toPoints(const QString &s) {
     std::vector<char32_t> out;

@@ -12,7 +12,7 @@ struct WildcardText {
     QString text;
     std::vector<char32_t> points; // code points as given
     std::vector<char32_t> folded; // code points, case-folded
-    QByteArray asciiLower; // the text in lower case, when it is all ASCII
+    QByteArray asciiLower;        // the text in lower case, when it is all ASCII
     bool ascii = false;
     quint64 chars[2] = {0, 0}; // which ASCII characters (lower case) occur, one bit each
 };
@@ -49,9 +49,9 @@ public:
     // Parsed pattern: one token per character, "?", "*" or set.
     struct Token {
         enum Kind { Char, Any, Star, Set } kind = Char;
-        char32_t c = 0; // Char: the folded character
-        int set = -1; // Set: index into sets
-        QString raw; // Set: the members as written; Char: the character as written
+        char32_t c = 0;      // Char: the folded character
+        int set = -1;        // Set: index into sets
+        QString raw;         // Set: the members as written; Char: the character as written
         bool negate = false; // Set
     };
     struct Range {
