@@ -1506,4 +1506,343 @@ Removed data, failed to convert</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>DlgDirEdit</name>
+    <message>
+        <source>Tree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put the selected name in front of the folder's name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use the selected name as the folder's name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put the selected name after the folder's name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Selected Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FrmDirCategory</name>
+    <message>
+        <source>Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CategoryFile :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>use category file, or not</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set category file from file dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set target path from directory dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TargetDir(From) : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set move to path from directory dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MoveTo : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Categorize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>categorize folder in target dir, remake tree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MoveDir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move dir, according to To-path in tree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PreView</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PerView Image files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Folder Name at current cell of Name column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change group at current cell of Group column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit to-path at current cell of To column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DoubleClick Act Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Categorize folder in target, and remake tree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load Category File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load Category File, and re-categorize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reload Category File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read the category file again, and re-categorize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Category File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open category file in a text editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set target path, and recategorize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add target path, and recategorize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set TO Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set TO path from directory dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tree Sort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set enable/disable tree column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Init</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Initiarize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Empty Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete empty folder in target dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exe Move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exe to Move Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Target Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Category File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CategoryFile (*.ctg);;All (*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lines left out:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed Make Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed Make Dir which target dir move to it.
+Exe context menu,  &quot;Change To BaseDir&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed Make SubDir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed Make Dir,
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No editor could be started for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 folder(s) left unplanned, see the log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot rename %1:
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>please select term cell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename ToPath</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an absolute folder path outside the folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move Dir, OK ?
+Moves cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moved %1 folder(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 failed and stay in the plan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped: %1 not moved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moves cannot be undone; every move is listed below.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No base folder: categorize first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -1509,4 +1509,348 @@ Removed data, failed to convert</source>
         <translation>%1 読み込み完了</translation>
     </message>
 </context>
+<context>
+    <name>DlgDirEdit</name>
+    <message>
+        <source>Tree</source>
+        <translation>ツリー</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>前へ</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message>
+        <source>Put the selected name in front of the folder's name</source>
+        <translation>選択した名前をフォルダ名の前に付ける</translation>
+    </message>
+    <message>
+        <source>Use the selected name as the folder's name</source>
+        <translation>選択した名前をフォルダ名にする</translation>
+    </message>
+    <message>
+        <source>Put the selected name after the folder's name</source>
+        <translation>選択した名前をフォルダ名の後に付ける</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>注意</translation>
+    </message>
+    <message>
+        <source>No Selected Item</source>
+        <translation>項目が選択されていません</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder name</source>
+        <translation>「%1」はフォルダ名として使えません</translation>
+    </message>
+</context>
+<context>
+    <name>FrmDirCategory</name>
+    <message>
+        <source>Setting</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>CategoryFile :</source>
+        <translation>分類ファイル :</translation>
+    </message>
+    <message>
+        <source>use category file, or not</source>
+        <translation>分類ファイルを使うかどうか</translation>
+    </message>
+    <message>
+        <source>set category file from file dialog</source>
+        <translation>ファイルダイアログで分類ファイルを選ぶ</translation>
+    </message>
+    <message>
+        <source>set target path from directory dialog</source>
+        <translation>フォルダダイアログで対象フォルダを選ぶ</translation>
+    </message>
+    <message>
+        <source>TargetDir(From) : </source>
+        <translation>対象フォルダ(移動元) : </translation>
+    </message>
+    <message>
+        <source>set move to path from directory dialog</source>
+        <translation>フォルダダイアログで移動先を選ぶ</translation>
+    </message>
+    <message>
+        <source>MoveTo : </source>
+        <translation>移動先 : </translation>
+    </message>
+    <message>
+        <source>Categorize</source>
+        <translation>分類</translation>
+    </message>
+    <message>
+        <source>categorize folder in target dir, remake tree</source>
+        <translation>対象フォルダ内のフォルダを分類し、ツリーを作り直す</translation>
+    </message>
+    <message>
+        <source>MoveDir</source>
+        <translation>フォルダ移動</translation>
+    </message>
+    <message>
+        <source>move dir, according to To-path in tree</source>
+        <translation>ツリーの移動先に従ってフォルダを移動する</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>グループ</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>移動先</translation>
+    </message>
+    <message>
+        <source>PreView</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>PerView Image files</source>
+        <translation>画像ファイルをプレビューする</translation>
+    </message>
+    <message>
+        <source>Edit Name</source>
+        <translation>名前の編集</translation>
+    </message>
+    <message>
+        <source>Edit Folder Name at current cell of Name column</source>
+        <translation>名前列の選択中のフォルダ名を編集する</translation>
+    </message>
+    <message>
+        <source>Change Group</source>
+        <translation>グループの変更</translation>
+    </message>
+    <message>
+        <source>Change group at current cell of Group column</source>
+        <translation>グループ列の選択中のグループを変更する</translation>
+    </message>
+    <message>
+        <source>Edit To</source>
+        <translation>移動先の編集</translation>
+    </message>
+    <message>
+        <source>Edit to-path at current cell of To column</source>
+        <translation>移動先列の選択中の移動先を編集する</translation>
+    </message>
+    <message>
+        <source>DoubleClick Act Mode</source>
+        <translation>ダブルクリック時の動作</translation>
+    </message>
+    <message>
+        <source>Categorize folder in target, and remake tree</source>
+        <translation>対象内のフォルダを分類し、ツリーを作り直す</translation>
+    </message>
+    <message>
+        <source>Load Category File</source>
+        <translation>分類ファイルの読み込み</translation>
+    </message>
+    <message>
+        <source>Load Category File, and re-categorize</source>
+        <translation>分類ファイルを読み込み、分類し直す</translation>
+    </message>
+    <message>
+        <source>Reload Category File</source>
+        <translation>分類ファイルの再読み込み</translation>
+    </message>
+    <message>
+        <source>Read the category file again, and re-categorize</source>
+        <translation>分類ファイルを読み直し、分類し直す</translation>
+    </message>
+    <message>
+        <source>Edit Category File</source>
+        <translation>分類ファイルの編集</translation>
+    </message>
+    <message>
+        <source>Open category file in a text editor</source>
+        <translation>分類ファイルをテキストエディタで開く</translation>
+    </message>
+    <message>
+        <source>Set Target</source>
+        <translation>対象の設定</translation>
+    </message>
+    <message>
+        <source>Set target path, and recategorize</source>
+        <translation>対象フォルダを設定し、分類し直す</translation>
+    </message>
+    <message>
+        <source>Add Target</source>
+        <translation>対象の追加</translation>
+    </message>
+    <message>
+        <source>Add target path, and recategorize</source>
+        <translation>対象フォルダを追加し、分類し直す</translation>
+    </message>
+    <message>
+        <source>Set TO Dir</source>
+        <translation>移動先の設定</translation>
+    </message>
+    <message>
+        <source>Set TO path from directory dialog</source>
+        <translation>フォルダダイアログで移動先を設定する</translation>
+    </message>
+    <message>
+        <source>Tree Sort</source>
+        <translation>ツリーの並べ替え</translation>
+    </message>
+    <message>
+        <source>Set enable/disable tree column</source>
+        <translation>ツリーの並べ替えを切り替える</translation>
+    </message>
+    <message>
+        <source>Init</source>
+        <translation>初期化</translation>
+    </message>
+    <message>
+        <source>Data Initiarize</source>
+        <translation>データを初期化する</translation>
+    </message>
+    <message>
+        <source>Delete Empty Dir</source>
+        <translation>空フォルダの削除</translation>
+    </message>
+    <message>
+        <source>Delete empty folder in target dir</source>
+        <translation>対象フォルダ内の空フォルダを削除する</translation>
+    </message>
+    <message>
+        <source>Exe Move</source>
+        <translation>移動の実行</translation>
+    </message>
+    <message>
+        <source>Exe to Move Dir</source>
+        <translation>フォルダの移動を実行する</translation>
+    </message>
+    <message>
+        <source>Select Target Dir</source>
+        <translation>対象フォルダの選択</translation>
+    </message>
+    <message>
+        <source>Category File</source>
+        <translation>分類ファイル</translation>
+    </message>
+    <message>
+        <source>CategoryFile (*.ctg);;All (*.*)</source>
+        <translation>分類ファイル (*.ctg);;すべて (*.*)</translation>
+    </message>
+    <message>
+        <source>Lines left out:
+%1</source>
+        <translation>読み飛ばした行:
+%1</translation>
+    </message>
+    <message>
+        <source>Failed Make Dir</source>
+        <translation>フォルダを作成できません</translation>
+    </message>
+    <message>
+        <source>Failed Make Dir which target dir move to it.
+Exe context menu,  &quot;Change To BaseDir&quot;</source>
+        <translation>移動先フォルダを作成できません。
+コンテキストメニューの「移動先の設定」を実行してください</translation>
+    </message>
+    <message>
+        <source>Failed Make SubDir</source>
+        <translation>サブフォルダを作成できません</translation>
+    </message>
+    <message>
+        <source>Failed Make Dir,
+</source>
+        <translation>フォルダを作成できません,
+</translation>
+    </message>
+    <message>
+        <source>Cannot read %1</source>
+        <translation>%1 を読み込めません</translation>
+    </message>
+    <message>
+        <source>No editor could be started for %1</source>
+        <translation>%1 を開くエディタを起動できません</translation>
+    </message>
+    <message>
+        <source>%1 folder(s) left unplanned, see the log</source>
+        <translation>%1 個のフォルダは移動先を決められませんでした。ログを参照してください</translation>
+    </message>
+    <message>
+        <source>Rename Dir</source>
+        <translation>フォルダ名の変更</translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation>新しい名前=</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder name</source>
+        <translation>「%1」はフォルダ名として使えません</translation>
+    </message>
+    <message>
+        <source>Cannot rename %1:
+%2</source>
+        <translation>%1 の名前を変更できません:
+%2</translation>
+    </message>
+    <message>
+        <source>Re-Select</source>
+        <translation>再選択</translation>
+    </message>
+    <message>
+        <source>please select term cell</source>
+        <translation>末端のフォルダを選択してください</translation>
+    </message>
+    <message>
+        <source>Rename ToPath</source>
+        <translation>移動先の変更</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an absolute folder path outside the folder</source>
+        <translation>「%1」はフォルダの外を指す絶対パスではありません</translation>
+    </message>
+    <message>
+        <source>Move Dir</source>
+        <translation>フォルダ移動</translation>
+    </message>
+    <message>
+        <source>Move Dir, OK ?
+Moves cannot be undone.</source>
+        <translation>フォルダを移動します。よろしいですか？
+移動は元に戻せません。</translation>
+    </message>
+    <message>
+        <source>Moved %1 folder(s).</source>
+        <translation>%1 個のフォルダを移動しました。</translation>
+    </message>
+    <message>
+        <source>%1 failed and stay in the plan.</source>
+        <translation>%1 個は失敗し、計画に残っています。</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 not moved.</source>
+        <translation>中止: %1 個は移動していません。</translation>
+    </message>
+    <message>
+        <source>Moves cannot be undone; every move is listed below.</source>
+        <translation>移動は元に戻せません。行った移動はすべて下に示します。</translation>
+    </message>
+    <message>
+        <source>No base folder: categorize first.</source>
+        <translation>基準フォルダがありません。先に分類してください。</translation>
+    </message>
+</context>
 </TS>

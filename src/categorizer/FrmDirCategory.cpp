@@ -667,7 +667,7 @@ void FrmDirCategory::applyPlan(const CategorizePlan &plan) {
         Logger::error(QStringLiteral("Categorize: ") + p);
     if (!plan.problems.isEmpty())
         emit sig_StatusMessage(
-            tr("%n folder(s) left unplanned, see the log", nullptr, int(plan.problems.size())));
+            tr("%1 folder(s) left unplanned, see the log").arg(plan.problems.size()));
 
     treeWidget->clear();
     treeWidget->setSortingEnabled(false);
