@@ -1,6 +1,9 @@
 #include "FrmFactory.h"
 
 #include "Frm.h"
+#include "AvgHashFileOps.h"
+#include "BinFileOps.h"
+#include "FileFrameBase.h"
 #include "FrmDirCategory.h"
 #include "ModeInfo.h"
 
@@ -38,4 +41,7 @@ void registerBuiltInFrames() {
     // One line per frame class, e.g.
     //   FrmFactory::registerMaker(ModeId::BIN_FILE, [](int id, int) { return new FrmBinFile(id); });
     FrmFactory::registerMaker(ModeId::RE_DIR, [](int, int) { return new FrmDirCategory(); });
+    FrmFactory::registerMaker(ModeId::BIN_FILE, [](int id, int) { return new FileFrameBase(id, std::make_unique<BinFileOps>()); });
+    FrmFactory::registerMaker(ModeId::AVGHASH_FILE,
+                              [](int id, int) { return new FileFrameBase(id, std::make_unique<AvgHashFileOps>()); });
 }

@@ -58,7 +58,18 @@ constexpr int kDefaultColumnWidth[PairTableModel::COLUMNS] = {100, 100, 50, 100,
 ResultFrameBase::ResultFrameBase(int frameId, QWidget *parent) : Frm(parent), iFrameId(frameId) {}
 
 ResultFrameBase::~ResultFrameBase() {
-    stopJobAndWait();
+    stopWorkers();
+}
+
+void ResultFrameBase::stopWorkers() {
+    if (job) {
+        ComputeJob *j = job;
+        job = nullptr;
+        j->disconnect(this);
+        j->requestStop();
+        j->wait();
+        delete j;
+    }
     if (trFrmImage) {
         ThreadFrmImage *loader = trFrmImage;
         trFrmImage = nullptr;
@@ -67,16 +78,6 @@ ResultFrameBase::~ResultFrameBase() {
         loader->wait();
         delete loader;
     }
-}
-
-void ResultFrameBase::stopJobAndWait() {
-    if (!job) return;
-    ComputeJob *j = job;
-    job = nullptr;
-    j->disconnect(this);
-    j->requestStop();
-    j->wait();
-    delete j;
 }
 
 void ResultFrameBase::initFrame() {
@@ -592,6 +593,13 @@ void ResultFrameBase::resetView() {
     if (actSortable) actSortable->setEnabled(true);
     slotViewThumb(true);
     slotViewThumbSize(0, 0);
+}
+
+void ResultFrameBase::resetRowsOnly() {
+    vPendingEdge.clear();
+    model->clear();
+    iIVRow = -1;
+    lIVNode.clear();
 }
 
 void ResultFrameBase::slotInit() {

@@ -175,6 +175,11 @@ protected:
     // command-frame registration. Called by the derived constructor once getData()
     // answers.
     void initFrame();
+    // Stops and waits for the job and the thumbnail loader (a frame whose graph dies before
+    // this base calls it from its own destructor).
+    void stopWorkers();
+    // Empties the table (and the viewer's row) but keeps the graph.
+    void resetRowsOnly();
 
     // CellSource
     QVariant cellData(const PairRow &row, int column, int role) const override;
@@ -238,7 +243,6 @@ protected:
 
 private:
     void onJobFinished();
-    void stopJobAndWait();
 
     int iFrameId;
     ComputeJob *job = nullptr;

@@ -1,0 +1,18 @@
+#pragma once
+// The AvgHash file mode's differences.
+#include "SimFileOps.h"
+
+class AvgHashFileOps : public SimFileOps {
+public:
+    int modeId() const override;
+    const char *trContext() const override { return "FrmAvgHashFileResultBase"; }
+    Data *newData() const override;
+    void clear(Data *data) const override;
+    void clearQuery(Data *data) const override;
+    void nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, int side) const override;
+    void reviewRange(Data *data, int side, int *first, int *end) const override;
+    bool reviewChecksHeld() const override { return true; }
+    bool pairStillMatches(Data *data, Node *a, Node *b) const override;
+    void removePairEdge(Data *data, Node *a, Node *b) const override;
+    ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
+};

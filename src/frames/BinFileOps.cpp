@@ -1,0 +1,82 @@
+#include "BinFileOps.h"
+
+#include "AppSettings.h"
+#include "DataBinFile.h"
+#include "Edge.h"
+#include "ModeInfo.h"
+#include "ThreadBinFile.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QCoreApplication>
+
+namespace {
+DataBinFile *bin(Data *d) {
+    return static_cast<DataBinFile *>(d);
+}
+} // namespace
+
+int BinFileOps::modeId() const {
+    return ModeId::BIN_FILE;
+}
+
+Data *BinFileOps::newData() const {
+    return new DataBinFile;
+}
+
+void BinFileOps::clear(Data *data) const {
+    bin(data)->clear();
+}
+
+void BinFileOps::clearQuery(Data *data) const {
+    bin(data)->clearQuery();
+}
+
+void BinFileOps::nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, int side) const {
+    bin(data)->nodesOfEdge(edge, out, side);
+}
+
+bool BinFileOps::passesValue(const Edge *edge, int) const {
+    const int type = AppSettings::instance()->getInt(VIEW_SIM_TYPE);
+    if (type == 0) return true;
+    if (edge->simVal.startsWith("1:1")) return type == 6;
+    if (edge->simVal.startsWith("1:0")) return type == 7;
+    return true;
+}
+
+void BinFileOps::reviewRange(Data *data, int side, int *first, int *end) const {
+    bin(data)->categoryRange(AppSettings::instance()->getInt(VIEW_SIM_TYPE), side, first, end);
+}
+
+int BinFileOps::reviewNodeSide(Data *, Edge *, int compType) const {
+    return compType;
+}
+
+QVariant BinFileOps::simCellData(const Edge *edge, int role) const {
+    static const QColor same(QStringLiteral("#c0ffc0")), sameFeature(QStringLiteral("#ffffc0")),
+        diff(QStringLiteral("#ffc0c0"));
+    const QByteArray &k = edge->simVal;
+    const int kind = k.startsWith("1:1") ? 1 : k.startsWith("1:0") ? 2 : k.startsWith("0:0") ? 3 : 0;
+    if (kind == 0) return {};
+    if (role == Qt::BackgroundRole) return QBrush(kind == 1 ? same : kind == 2 ? sameFeature : diff);
+    if (role == Qt::ToolTipRole) {
+        static const char *const tips[] = {
+            nullptr, QT_TRANSLATE_NOOP("FrmBinFileResultBase", "same feature, same fname"),
+            QT_TRANSLATE_NOOP("FrmBinFileResultBase", "same feature, diff fname"),
+            QT_TRANSLATE_NOOP("FrmBinFileResultBase", "diff feature")};
+        return QCoreApplication::translate(trContext(), tips[kind]);
+    }
+    return {};
+}
+
+bool BinFileOps::pairStillMatches(Data *data, Node *a, Node *b) const {
+    return !bin(data)->compare_lock(a, b).isEmpty();
+}
+
+void BinFileOps::removePairEdge(Data *data, Node *a, Node *b) const {
+    bin(data)->removeEdgeBetween(a, b);
+}
+
+ComputeJob *BinFileOps::newAddTarget(Data *data, const QStringList &targets, bool reTarget) const {
+    return new ThreadBinFile(data, targets, reTarget);
+}

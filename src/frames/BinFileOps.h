@@ -1,0 +1,21 @@
+#pragma once
+// The Bin file mode's differences: match-kind keys ("1:1", "1:0", "0:0") with fixed colours.
+#include "FileModeOps.h"
+
+class BinFileOps : public FileModeOps {
+public:
+    int modeId() const override;
+    const char *trContext() const override { return "FrmBinFileResultBase"; }
+    Data *newData() const override;
+    void clear(Data *data) const override;
+    void clearQuery(Data *data) const override;
+    void nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, int side) const override;
+    bool passesValue(const Edge *edge, int compType) const override;
+    void reviewRange(Data *data, int side, int *first, int *end) const override;
+    bool reviewFiltersValue() const override { return false; }
+    int reviewNodeSide(Data *data, Edge *edge, int compType) const override;
+    QVariant simCellData(const Edge *edge, int role) const override;
+    bool pairStillMatches(Data *data, Node *a, Node *b) const override;
+    void removePairEdge(Data *data, Node *a, Node *b) const override;
+    ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
+};

@@ -1,0 +1,224 @@
+#include "FileFrameBase.h"
+
+#include "AppSettings.h"
+#include "ComputeJob.h"
+#include "Data.h"
+#include "Edge.h"
+#include "Node.h"
+#include "Prompter.h"
+
+#include <QCursor>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSet>
+#include <QTableView>
+#include <QUrl>
+
+namespace {
+
+AppSettings *settings() {
+    return AppSettings::instance();
+}
+
+bool levelPasses(int kind, int x, int la, int lb) {
+    switch (kind) {
+    case 2: return la == x && lb == x;
+    case 3: return la != x && lb != x;
+    case 4: return la >= x && lb >= x;
+    case 5: return la <= x && lb <= x;
+    case 6: return la == lb;
+    case 7: return la != lb;
+    default: return true;
+    }
+}
+
+bool edgeLevelPasses(int kind, int x, int l) {
+    switch (kind) {
+    case 2: return l == x;
+    case 3: return l != x;
+    case 4: return l >= x;
+    case 5: return l <= x;
+    default: return true;
+    }
+}
+
+// -1, 0, 1 by the VIEW_NODE_COMP key.
+int compareByKey(int key, Node *a, Node *b) {
+    const auto cmp = [](const auto &x, const auto &y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (key) {
+    case 1: return cmp(a->path, b->path);
+    case 2: return cmp(a->path.section(QLatin1Char('/'), -1), b->path.section(QLatin1Char('/'), -1));
+    case 3: return cmp(quint8(a->level), quint8(b->level));
+    case 4: return cmp(QFileInfo(a->path).lastModified(), QFileInfo(b->path).lastModified());
+    case 5: return cmp(QFileInfo(a->path).size(), QFileInfo(b->path).size());
+    default: return 0;
+    }
+}
+
+} // namespace
+
+FileFrameBase::FileFrameBase(int frameId, std::unique_ptr<FileModeOps> o, QWidget *parent)
+    : ResultFrameBase(frameId, parent), ops(std::move(o)), data(ops->newData()) {
+    initFrame();
+}
+
+FileFrameBase::~FileFrameBase() {
+    // Jobs and loaders write to data: they stop before it goes.
+    stopWorkers();
+}
+
+bool FileFrameBase::passesLevels(Node *a, Node *b, Edge *edge) {
+    const AppSettings *s = settings();
+    if (a->path == b->path) return false;
+    if (!levelPasses(s->getInt(VIEW_NODE_FILTER_LEVEL_ENUM), s->getInt(VIEW_NODE_FILTER_LEVEL_VAL), quint8(a->level),
+                     quint8(b->level)))
+        return false;
+    return edgeLevelPasses(s->getInt(VIEW_EDGE_FILTER_LEVEL_ENUM), s->getInt(VIEW_EDGE_FILTER_LEVEL_VAL),
+                           quint8(edge->level));
+}
+
+bool FileFrameBase::swapsPair(Node *first, Node *second, int compType) const {
+    if (compType == 2) return data->hasNode_lock(second, 2);
+    const int c = compareByKey(settings()->getInt(VIEW_NODE_COMP), first, second);
+    return settings()->getBool(VIEW_NODE_COMP_INV_ORDER) ? c < 0 : c > 0;
+}
+
+bool FileFrameBase::buildRow(Edge *edge, PairRow *row) {
+    const int compType = settings()->getInt(COMP_TYPE);
+    QList<Node *> ends;
+    ops->nodesOfEdge(data.get(), edge, ends, compType);
+    if (ends.size() < 2 || !ends[0] || !ends[1]) return false;
+    if (!passesLevels(ends[0], ends[1], edge)) return false;
+    if (!ops->passesValue(edge, compType)) return false;
+    if (swapsPair(ends[0], ends[1], compType)) std::swap(ends[0], ends[1]);
+    *row = {ends[0], ends[1], edge};
+    return true;
+}
+
+void FileFrameBase::clearData() {
+    ops->clear(data.get());
+}
+
+QVariant FileFrameBase::simCellData(const PairRow &row, int role) const {
+    return row.edge ? ops->simCellData(row.edge, role) : QVariant();
+}
+
+void FileFrameBase::slotDeleteQueryInfo() {
+    if (refuseWhileBusy()) return;
+    // The query nodes' rows go first: the table must not keep pointers into freed nodes.
+    resetRowsOnly();
+    ops->clearQuery(data.get());
+}
+
+void FileFrameBase::slotClearCache() {
+    if (refuseWhileBusy()) return;
+    data->clearCacheAll();
+    resetView();
+    updateAlwaysDataInfo();
+}
+
+void FileFrameBase::slotAddTarget(QStringList targets) {
+    if (strDataPath.isEmpty()) {
+        for (const QString &t : targets)
+            if (QFileInfo(t).isDir()) {
+                strDataPath = t;
+                break;
+            }
+    }
+    if (isBusy() || isJobRunning()) {
+        refuseWhileBusy();
+        return;
+    }
+    startJob(JOB_ADD_TARGET, ops->newAddTarget(data.get(), targets, false),
+             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "add target...")));
+}
+
+void FileFrameBase::slotReView() {
+    // Rows point into the graph: never rebuild while a job may free what they show.
+    if (refuseWhileBusy()) return;
+    flushPendingEdges();
+    setCursor(Qt::WaitCursor);
+    const bool sorting = table->isSortingEnabled();
+    const int section = table->horizontalHeader()->sortIndicatorSection();
+    const Qt::SortOrder order = table->horizontalHeader()->sortIndicatorOrder();
+    if (sorting) table->setSortingEnabled(false);
+    resetRowsOnly();
+
+    const AppSettings *s = settings();
+    int limit = s->getInt(VIEW_LIMIT_EDGE);
+    if (limit < 1) limit = -1;
+    const int side = s->getInt(COMP_TYPE);
+    data->sortEdges_lock(side);
+    int first = 0, end = 0;
+    ops->reviewRange(data.get(), side, &first, &end);
+    const QList<Edge *> edges = data->edges(side);
+    end = qMin(end, int(edges.size()));
+    QSet<QPair<Node *, Node *>> shown;
+    QVector<PairRow> rows;
+    for (int i = qMax(0, first); i < end; ++i) {
+        Edge *e = edges[i];
+        if (e->simVal.isEmpty()) continue;
+        if (ops->reviewChecksHeld() && !data->hasEdge_lock(e, side)) continue;
+        QList<Node *> ends;
+        ops->nodesOfEdge(data.get(), e, ends, ops->reviewNodeSide(data.get(), e, side));
+        if (ends.size() < 2 || !ends[0] || !ends[1]) continue;
+        if (!passesLevels(ends[0], ends[1], e)) continue;
+        const QPair<Node *, Node *> key = ends[0] < ends[1] ? qMakePair(ends[0], ends[1]) : qMakePair(ends[1], ends[0]);
+        if (shown.contains(key)) continue;
+        shown.insert(key);
+        if (ops->reviewFiltersValue() && !ops->passesValue(e, side)) continue;
+        if (swapsPair(ends[0], ends[1], side)) std::swap(ends[0], ends[1]);
+        rows.append({ends[0], ends[1], e});
+        if (limit > 0 && rows.size() >= limit) break;
+    }
+    model->appendRows(rows);
+    if (sorting) {
+        table->setSortingEnabled(true);
+        table->horizontalHeader()->setSortIndicator(section, order);
+    }
+    slotTableVScrollValueChanged(0);
+    slotViewResizeRC(false);
+    unsetCursor();
+    slotViewInfo();
+    updateAlwaysDataInfo();
+}
+
+void FileFrameBase::slotViewNodeComp() {
+    const int compType = settings()->getInt(COMP_TYPE);
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const PairRow &row = model->row(r);
+        if (row.a && row.b && swapsPair(row.a, row.b, compType)) model->swapRow(r);
+    }
+}
+
+void FileFrameBase::slotViewNodeName() {
+    model->refreshColumns(COL_NAME_A, COL_NAME_B);
+}
+
+void FileFrameBase::slotUpdateEdgeView(Node *a, Node *b) {
+    flushPendingEdges();
+    const int r = rowOfPair(a, b);
+    if (r < 0) return;
+    if (ops->pairStillMatches(data.get(), a, b)) return;
+    const bool thumb = bViewThumb;
+    bViewThumb = false;
+    model->removeRowList({r});
+    bViewThumb = thumb;
+    ops->removePairEdge(data.get(), a, b);
+}
+
+void FileFrameBase::slotPopupOpenExplorer() {
+    const QString program = settings()->getString(EXPLORER_PATH);
+    QSet<QString> done;
+    for (Node *n : selectedNodes()) {
+        const QString folder = QFileInfo(n->path).absolutePath();
+        if (done.contains(folder)) continue;
+        done.insert(folder);
+        // An argument list, never a shell: the folder is one argument whatever it holds.
+        if (program.isEmpty())
+            Prompter::instance()->openUrl(QUrl::fromLocalFile(folder));
+        else
+            Prompter::instance()->startDetached(program, {folder});
+    }
+}

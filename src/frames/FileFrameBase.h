@@ -1,0 +1,43 @@
+#pragma once
+// The result frame of the file modes (Bin, AvgHash, OpenCV): one body for the three, the
+// per-mode differences in its FileModeOps. Adds to the shared pair-table frame the row
+// builder (filters and pair order), the re-view, the node views and the file-mode jobs.
+#include "FileModeOps.h"
+#include "ResultFrameBase.h"
+
+#include <memory>
+
+class FileFrameBase : public ResultFrameBase {
+    Q_OBJECT
+public:
+    FileFrameBase(int frameId, std::unique_ptr<FileModeOps> ops, QWidget *parent = nullptr);
+    ~FileFrameBase() override;
+
+    Data *getData() override { return data.get(); }
+    const FileModeOps &modeOps() const { return *ops; }
+
+    // The view filters of a pair (same path, node and edge levels; not the value filter).
+    static bool passesLevels(Node *a, Node *b, Edge *edge);
+    // Whether the row must show second before first (query first, else VIEW_NODE_COMP).
+    bool swapsPair(Node *first, Node *second, int compType) const;
+
+public slots:
+    void slotDeleteQueryInfo() override;
+    void slotClearCache() override;
+    void slotAddTarget(QStringList targets) override;
+    void slotReView() override;
+    void slotViewNodeComp() override;
+    void slotViewNodeName() override;
+    void slotUpdateEdgeView(Node *a, Node *b) override;
+    void slotPopupOpenExplorer() override;
+
+protected:
+    const char *trContext() const override { return ops->trContext(); }
+    int cmdModeId() const override { return ops->modeId(); }
+    bool buildRow(Edge *edge, PairRow *row) override;
+    void clearData() override;
+    QVariant simCellData(const PairRow &row, int role) const override;
+
+    std::unique_ptr<FileModeOps> ops;
+    std::unique_ptr<Data> data;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// What differs between the file modes' result frames (Bin, AvgHash, OpenCV): one small
+// object per mode, used by the one FileFrameBase. Everything else is shared.
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+class ComputeJob;
+class Data;
+class Edge;
+class Node;
+
+class FileModeOps {
+public:
+    virtual ~FileModeOps() = default;
+
+    // Mode id of the registry and the undo commands (1, 13, 20).
+    virtual int modeId() const = 0;
+    // Translation context of the frame's texts.
+    virtual const char *trContext() const = 0;
+    // A new empty graph of the mode; the frame owns it.
+    virtual Data *newData() const = 0;
+    // Empties the graph completely (nodes, edges, maps, base folder).
+    virtual void clear(Data *data) const = 0;
+    // Drops the query side.
+    virtual void clearQuery(Data *data) const = 0;
+
+    // The edge's two nodes (live rows and updates), from the given side.
+    virtual void nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, int side) const = 0;
+    // Value filter of a new row (live): Bin by key kind, the others by the limits.
+    virtual bool passesValue(const Edge *edge, int compType) const = 0;
+    // Re-view: walked range of the side's sorted edge list, and whether the value filter
+    // still applies to each walked edge.
+    virtual void reviewRange(Data *data, int side, int *first, int *end) const = 0;
+    virtual bool reviewFiltersValue() const = 0;
+    // Re-view: side the two nodes are taken from, and whether an edge no longer held is skipped.
+    virtual int reviewNodeSide(Data *data, Edge *edge, int compType) const = 0;
+    virtual bool reviewChecksHeld() const { return false; }
+    // The Sim cell beyond its text (background, tooltip), by role.
+    virtual QVariant simCellData(const Edge *edge, int role) const = 0;
+    // After a node changed: does the pair still match? If not, the edge goes (a raised
+    // edge is kept by the data).
+    virtual bool pairStillMatches(Data *data, Node *a, Node *b) const = 0;
+    virtual void removePairEdge(Data *data, Node *a, Node *b) const = 0;
+
+    // Compute jobs of the frame.
+    virtual ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const = 0;
+};

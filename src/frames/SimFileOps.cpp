@@ -1,0 +1,27 @@
+#include "SimFileOps.h"
+
+#include "AppSettings.h"
+#include "AuxText.h"
+#include "Data.h"
+#include "Edge.h"
+
+#include <QBrush>
+
+bool SimFileOps::passesValue(const Edge *edge, int compType) const {
+    if (compType == 2) return true;
+    const AppSettings *s = AppSettings::instance();
+    const float v = edge->simNumber();
+    return float(s->getDouble(VIEW_SIM_VAL_LIMIT_LOW)) <= v && v <= float(s->getDouble(VIEW_SIM_VAL_LIMIT_HIGH));
+}
+
+int SimFileOps::reviewNodeSide(Data *data, Edge *edge, int) const {
+    return data->sideOfEdge(edge);
+}
+
+QVariant SimFileOps::simCellData(const Edge *edge, int role) const {
+    if (role != Qt::BackgroundRole) return {};
+    const float e = float(AppSettings::instance()->getDouble(VIEW_SIM_VAL_LIMIT_EDGE));
+    // A limit of 1 leaves the scale no width: everything at the top colour.
+    const float t = e < 1.0f ? (edge->simNumber() - e) / (1.0f - e) : 1.0f;
+    return QBrush(simValueColor(t));
+}

@@ -1,0 +1,13 @@
+#pragma once
+// What the similarity-valued file modes (AvgHash, OpenCV) share: the low/high limits as
+// value filter (not in the query layout), the colour scale of the Sim cell, and the re-view
+// range of the edges at or above the low limit.
+#include "FileModeOps.h"
+
+class SimFileOps : public FileModeOps {
+public:
+    bool passesValue(const Edge *edge, int compType) const override;
+    bool reviewFiltersValue() const override { return true; }
+    int reviewNodeSide(Data *data, Edge *edge, int compType) const override;
+    QVariant simCellData(const Edge *edge, int role) const override;
+};

@@ -1,0 +1,356 @@
+// The file-mode result frame over each mode's graph: which pairs become rows and in which
+// order, the re-view, node views, the real add-target jobs on generated folders and the
+// explorer hand-off.
+#include "AppSettings.h"
+#include "AvgHashFileOps.h"
+#include "BinFileOps.h"
+#include "DataAvgHashFile.h"
+#include "DataBinFile.h"
+#include "Edge.h"
+#include "FileFrameBase.h"
+#include "NodeAvgHashFile.h"
+#include "NodeBinFile.h"
+#include "ScriptedPrompter.h"
+#include "Screenshot.h"
+#include "TestGraph.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+AppSettings *S() {
+    return AppSettings::instance();
+}
+
+std::unique_ptr<FileModeOps> opsOf(const QString &mode) {
+    if (mode == "bin") return std::make_unique<BinFileOps>();
+    return std::make_unique<AvgHashFileOps>();
+}
+
+// A frame with direct access to its graph.
+class Frame : public FileFrameBase {
+public:
+    explicit Frame(const QString &m) : FileFrameBase(4, opsOf(m)), mode(m) {}
+    QString mode;
+
+    Node *node(const QString &path, int level = 1, int side = 1) {
+        if (mode == "bin") {
+            auto *n = new NodeBinFile(data->newNID(), path, QByteArray(16, char(path.size())), qint8(level));
+            if (static_cast<DataBinFile *>(data.get())->addNode(n, side)) return n;
+            delete n;
+            return nullptr;
+        }
+        auto *n = new NodeAvgHashFile(data->newNID(), path, FeatureAvgHash(QByteArray(8, char(path.size()))),
+                                      qint8(level));
+        if (static_cast<DataAvgHashFile *>(data.get())->addNode(n, side)) return n;
+        delete n;
+        return nullptr;
+    }
+    Edge *edge(Node *a, Node *b, const QByteArray &sim, int level = 1, int side = 1) {
+        auto *e = new Edge(data->newEID(), sim, qint8(level));
+        data->addEdge(a, b, e, side);
+        return e;
+    }
+    using ResultFrameBase::addEdge_unlock;
+    Data &graph() { return *data; }
+};
+
+// The similarity text of each mode for a strong, a middle and a weak pair.
+QByteArray simOf(const QString &mode, int strength) {
+    if (mode == "bin") return strength == 2 ? "1:1:1" : strength == 1 ? "1:0:1" : "0:0:1";
+    return strength == 2 ? "0.95" : strength == 1 ? "0.85" : "0.75";
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestFileFrame : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        AppSettings::release();
+        S()->setDefaults();
+        S()->setString(EXPLORER_PATH, QString());
+        S()->setBool(TABLE_SORT, false);
+        S()->setInt(VIEW_NODE_COMP, 1);
+        S()->setInt(VIEW_NODE_NAME, 2);
+    }
+
+    void filters_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("setting"); // setting id changed for the case (0: none)
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("setting2");
+        QTest::addColumn<int>("value2");
+        QTest::addColumn<int>("levelA");
+        QTest::addColumn<int>("levelB");
+        QTest::addColumn<int>("edgeLevel");
+        QTest::addColumn<QByteArray>("sim");
+        QTest::addColumn<bool>("shown");
+        for (const QString m : {"bin", "avghash"}) {
+            const QByteArray mid = simOf(m, 1);
+            const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(m + ": " + name)) << m; };
+            row("no filter") << 0 << 0 << 0 << 0 << 1 << 1 << 1 << mid << true;
+            for (int kind = 1; kind <= 7; ++kind) {
+                // levels 3 and 5 against x = 3
+                static const bool expect[] = {false, true, false, false, true, false, false, true};
+                row(qPrintable(QString("node kind %1").arg(kind)))
+                    << int(VIEW_NODE_FILTER_LEVEL_ENUM) << kind << int(VIEW_NODE_FILTER_LEVEL_VAL) << 3 << 3 << 5 << 1
+                    << mid << expect[kind];
+            }
+            row("level 200 over 150") << int(VIEW_NODE_FILTER_LEVEL_ENUM) << 4 << int(VIEW_NODE_FILTER_LEVEL_VAL) << 150
+                                      << 200 << 200 << 1 << mid << true;
+            row("edge equal") << int(VIEW_EDGE_FILTER_LEVEL_ENUM) << 2 << int(VIEW_EDGE_FILTER_LEVEL_VAL) << 4 << 1 << 1
+                              << 4 << mid << true;
+            row("edge not equal") << int(VIEW_EDGE_FILTER_LEVEL_ENUM) << 3 << int(VIEW_EDGE_FILTER_LEVEL_VAL) << 4 << 1
+                                  << 1 << 4 << mid << false;
+            row("edge under") << int(VIEW_EDGE_FILTER_LEVEL_ENUM) << 5 << int(VIEW_EDGE_FILTER_LEVEL_VAL) << 3 << 1 << 1
+                              << 4 << mid << false;
+        }
+        const auto bin = [](const char *name) -> QTestData & { return QTest::newRow(name) << QString("bin"); };
+        bin("bin sim type 6, 1:1") << int(VIEW_SIM_TYPE) << 6 << 0 << 0 << 1 << 1 << 1 << QByteArray("1:1:1") << true;
+        bin("bin sim type 6, 1:0") << int(VIEW_SIM_TYPE) << 6 << 0 << 0 << 1 << 1 << 1 << QByteArray("1:0:1") << false;
+        bin("bin sim type 6, 0:0") << int(VIEW_SIM_TYPE) << 6 << 0 << 0 << 1 << 1 << 1 << QByteArray("0:0:1") << true;
+        bin("bin sim type 7, 1:0") << int(VIEW_SIM_TYPE) << 7 << 0 << 0 << 1 << 1 << 1 << QByteArray("1:0:1") << true;
+        const auto avg = [](const char *name) -> QTestData & { return QTest::newRow(name) << QString("avghash"); };
+        avg("0.80 in") << int(VIEW_SIM_VAL_LIMIT_LOW) << 0 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.80") << true;
+        avg("0.79 out") << int(VIEW_SIM_VAL_LIMIT_LOW) << 0 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.79") << false;
+        avg("0.79 query layout") << int(COMP_TYPE) << 2 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.79") << true;
+    }
+    void filters() {
+        QFETCH(QString, mode);
+        QFETCH(int, setting);
+        QFETCH(int, value);
+        QFETCH(int, setting2);
+        QFETCH(int, value2);
+        QFETCH(int, levelA);
+        QFETCH(int, levelB);
+        QFETCH(int, edgeLevel);
+        QFETCH(QByteArray, sim);
+        QFETCH(bool, shown);
+        S()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.8);
+        S()->setDouble(VIEW_SIM_VAL_LIMIT_HIGH, 1.0);
+        if (setting == VIEW_SIM_VAL_LIMIT_LOW) setting = 0;
+        if (setting) S()->setInt(setting, value);
+        if (setting2) S()->setInt(setting2, value2);
+        Frame f(mode);
+        const int side = S()->getInt(COMP_TYPE) == 2 ? 2 : 1;
+        Node *a = f.node("/t/a.jpg", levelA);
+        Node *b = f.node("/t/q.jpg", levelB, side);
+        Edge *e = f.edge(a, b, sim, edgeLevel, side);
+        QCOMPARE(f.addEdge_unlock(e), shown);
+        QCOMPARE(f.rowCount(), shown ? 1 : 0);
+        // The re-view agrees with the live rows except for Bin's key runs (own test).
+        if (setting != VIEW_SIM_TYPE) {
+            f.slotReView();
+            QCOMPARE(f.rowCount(), shown ? 1 : 0);
+        }
+        if (shown && side == 2) QCOMPARE(f.tableModel()->row(0).a, b); // the query is A
+    }
+
+    void samePathNeverShown_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("bin") << "bin";
+        QTest::newRow("avghash") << "avghash";
+    }
+    void samePathNeverShown() {
+        QFETCH(QString, mode);
+        Frame f(mode);
+        Node *a = f.node("/t/a.jpg");
+        Node *q = f.node("/t/a.jpg", 1, 2);
+        QVERIFY(a && q);
+        S()->setInt(COMP_TYPE, 2);
+        QVERIFY(!f.addEdge_unlock(f.edge(a, q, simOf(mode, 2), 1, 2)));
+    }
+
+    void pairOrder_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("sizeFirst");
+        QTest::addColumn<int>("sizeSecond");
+        QTest::addColumn<bool>("inverse");
+        QTest::addColumn<bool>("firstIsA");
+        for (const QString m : {"bin", "avghash"}) {
+            QTest::newRow(qPrintable(m + " smaller first")) << m << 10 << 20 << false << true;
+            QTest::newRow(qPrintable(m + " larger first")) << m << 20 << 10 << false << false;
+            QTest::newRow(qPrintable(m + " inverse")) << m << 10 << 20 << true << false;
+            QTest::newRow(qPrintable(m + " tie")) << m << 10 << 10 << false << true;
+            QTest::newRow(qPrintable(m + " tie inverse")) << m << 10 << 10 << true << true;
+        }
+    }
+    void pairOrder() {
+        QFETCH(QString, mode);
+        QFETCH(int, sizeFirst);
+        QFETCH(int, sizeSecond);
+        QFETCH(bool, inverse);
+        QFETCH(bool, firstIsA);
+        QTemporaryDir dir;
+        writeFile(dir.path() + "/z.jpg", QByteArray(sizeFirst, 'x'));
+        writeFile(dir.path() + "/a.jpg", QByteArray(sizeSecond, 'y'));
+        S()->setInt(VIEW_NODE_COMP, 5);
+        S()->setBool(VIEW_NODE_COMP_INV_ORDER, inverse);
+        Frame f(mode);
+        Node *first = f.node(dir.path() + "/z.jpg");
+        Node *second = f.node(dir.path() + "/a.jpg");
+        Edge *e = f.edge(first, second, simOf(mode, 2));
+        QList<Node *> ends;
+        f.graph().nodesOfEdge(e, ends, 1);
+        QCOMPARE(ends.value(0), first); // the data's order
+        QVERIFY(f.addEdge_unlock(e));
+        QCOMPARE(f.tableModel()->row(0).a, firstIsA ? first : second);
+        // Swapping by the view's order afterwards: path order puts a.jpg first.
+        S()->setInt(VIEW_NODE_COMP, 1);
+        S()->setBool(VIEW_NODE_COMP_INV_ORDER, false);
+        f.slotViewNodeComp();
+        QCOMPARE(f.tableModel()->row(0).a, second);
+    }
+
+    void reviewBestPairsOnce_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("bin") << "bin";
+        QTest::newRow("avghash") << "avghash";
+    }
+    void reviewBestPairsOnce() {
+        QFETCH(QString, mode);
+        S()->setInt(VIEW_LIMIT_EDGE, 3);
+        Frame f(mode);
+        QList<Node *> n;
+        for (int i = 0; i < 6; ++i) n << f.node(QString("/t/n%1.jpg").arg(i));
+        // Five pairs, two of them strong; one pair twice.
+        f.edge(n[0], n[1], simOf(mode, 0));
+        f.edge(n[2], n[3], simOf(mode, 2));
+        f.edge(n[4], n[5], simOf(mode, 1));
+        f.edge(n[1], n[2], simOf(mode, 1));
+        f.edge(n[3], n[4], simOf(mode, 2));
+        f.edge(n[2], n[3], simOf(mode, 2)); // same pair again
+        f.slotReView();
+        QCOMPARE(f.rowCount(), 3);
+        QSet<QPair<Node *, Node *>> pairs;
+        for (const PairRow &r : f.tableModel()->rows()) {
+            pairs.insert(r.a < r.b ? qMakePair(r.a, r.b) : qMakePair(r.b, r.a));
+            QVERIFY(r.edge->simVal != simOf(mode, 0)); // the weakest never reaches the first three
+        }
+        QCOMPARE(pairs.size(), 3);
+        QVERIFY(f.rowOfPair(n[2], n[3]) >= 0);
+        QVERIFY(f.rowOfPair(n[3], n[4]) >= 0);
+    }
+
+    void binSimTypeLiveVsReview() {
+        S()->setInt(VIEW_SIM_TYPE, 6);
+        Frame f("bin");
+        QList<Node *> n;
+        for (int i = 0; i < 4; ++i) n << f.node(QString("/t/n%1.jpg").arg(i));
+        Edge *same = f.edge(n[0], n[1], "1:1:1");
+        Edge *diff = f.edge(n[2], n[3], "0:0:1");
+        QVERIFY(f.addEdge_unlock(same));
+        QVERIFY(f.addEdge_unlock(diff)); // live: kinds other than 1:0 pass
+        f.slotReView();                  // re-view: only the 1:1 run
+        QCOMPARE(f.rowCount(), 1);
+        QCOMPARE(f.tableModel()->row(0).edge, same);
+    }
+
+    void simCellLook() {
+        S()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.0);
+        Frame bin("bin");
+        QList<Node *> n;
+        for (int i = 0; i < 8; ++i) n << bin.node(QString("/t/n%1.jpg").arg(i));
+        const QList<QByteArray> keys{"1:1:1", "1:0:1", "0:0:1", "x"};
+        for (int i = 0; i < keys.size(); ++i) QVERIFY(bin.addEdge_unlock(bin.edge(n[2 * i], n[2 * i + 1], keys[i])));
+        const auto cell = [](Frame &f, int r) { return f.tableModel()->index(r, ResultFrameBase::COL_SIM_VAL); };
+        QCOMPARE(cell(bin, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor("#c0ffc0"));
+        QCOMPARE(cell(bin, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor("#ffffc0"));
+        QCOMPARE(cell(bin, 2).data(Qt::BackgroundRole).value<QBrush>().color(), QColor("#ffc0c0"));
+        QVERIFY(cell(bin, 3).data(Qt::BackgroundRole).isNull());
+        QCOMPARE(cell(bin, 0).data(Qt::ToolTipRole).toString(), QString("same feature, same fname"));
+        QCOMPARE(cell(bin, 2).data(Qt::ToolTipRole).toString(), QString("diff feature"));
+        QCOMPARE(cell(bin, 0).data().toString(), QString("1:1:1"));
+        bin.resize(500, 200);
+        testutil::saveScreenshot(&bin, "fileframe_bin_keys");
+
+        Frame avg("avghash");
+        QList<Node *> m;
+        for (int i = 0; i < 8; ++i) m << avg.node(QString("/t/m%1.jpg").arg(i));
+        const QList<QByteArray> sims{"1.00", "0.90", "0.80", "0.70"};
+        for (int i = 0; i < sims.size(); ++i) QVERIFY(avg.addEdge_unlock(avg.edge(m[2 * i], m[2 * i + 1], sims[i])));
+        QSet<QRgb> colours;
+        for (int r = 0; r < 4; ++r) {
+            const QBrush b = cell(avg, r).data(Qt::BackgroundRole).value<QBrush>();
+            QCOMPARE(b.style(), Qt::SolidPattern);
+            colours.insert(b.color().rgb());
+            QVERIFY(cell(avg, r).data(Qt::ToolTipRole).isNull());
+        }
+        QCOMPARE(colours.size(), 4);
+        avg.resize(500, 200);
+        testutil::saveScreenshot(&avg, "fileframe_avghash_scale");
+    }
+
+    void openExplorer_data() {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("program") << "/usr/bin/xdg-open";
+        QTest::newRow("url") << "";
+    }
+    void openExplorer() {
+        QFETCH(QString, program);
+        S()->setString(EXPLORER_PATH, program);
+        ScriptedPrompter prompter;
+        Frame f("bin");
+        Node *a = f.node("/t/one dir/a.jpg");
+        Node *b = f.node("/t/$(x)/b.jpg");
+        QVERIFY(f.addEdge_unlock(f.edge(a, b, "1:0:1")));
+        f.slotSelectAll();
+        f.slotPopupOpenExplorer();
+        if (program.isEmpty()) {
+            QCOMPARE(prompter.openedUrls.size(), 2);
+            QVERIFY(prompter.openedUrls.contains(QUrl::fromLocalFile("/t/$(x)")));
+        } else {
+            QCOMPARE(prompter.started.size(), 2);
+            QVERIFY(prompter.started.contains(QStringList{program, "/t/one dir"}));
+            QVERIFY(prompter.started.contains(QStringList{program, "/t/$(x)"}));
+        }
+    }
+
+    void addTargetJob_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("bin") << "bin";
+        QTest::newRow("avghash") << "avghash";
+    }
+    void addTargetJob() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // Three pictures, two of them the same file twice.
+        for (int i = 0; i < 3; ++i) QVERIFY(testgraph::cellImage(quint32(10 + i), 64).save(dir.path() + QString("/p%1.png").arg(i)));
+        QVERIFY(QFile::copy(dir.path() + "/p0.png", dir.path() + "/copy.png"));
+        S()->setBool(ALWAYS_VIEW_DATA_INFO, false);
+        Frame f(mode);
+        QStringList order;
+        connect(&f, &Frm::sig_MWMenuLock_addTarget, this, [&] { order << "lock"; });
+        connect(&f, &Frm::sig_MWMenuUnlock_addTarget, this, [&] { order << "unlock"; });
+        connect(&f, &Frm::sig_StatusProgressStart, this, [&](const QString &t) { order << "start:" + t; });
+        connect(&f, &Frm::sig_StatusProgressEnd, this, [&](const QString &t) { order << "end:" + t; });
+        QSignalSpy end(&f, &Frm::sig_StatusProgressEnd);
+        f.slotAddTarget({dir.path()});
+        QCOMPARE(f.slotGetDataPath(), dir.path());
+        QVERIFY(end.wait(testgraph::kRunGuardMs));
+        QCOMPARE(order.mid(0, 2), (QStringList{"lock", "start:add target..."}));
+        QVERIFY(order.contains("unlock"));
+        QVERIFY(order.last().endsWith(" [sec]"));
+        QVERIFY(order.last().startsWith("end:N:4 / E:"));
+        QVERIFY(f.rowOfPair(f.graph().nodeOfPath(dir.path() + "/p0.png", 1),
+                            f.graph().nodeOfPath(dir.path() + "/copy.png", 1)) >= 0);
+        QVERIFY(!f.isSortLocked());
+    }
+};
+
+QTEST_MAIN(TestFileFrame)
+#include "tst_file_frame.moc"
