@@ -1,0 +1,185 @@
+#include "DataOpenCVFile.h"
+
+#include "AppSettings.h"
+#include "AuxFile.h"
+#include "ImgFeatureOpenCV.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+
+DataOpenCVFile::DataOpenCVFile() : tree(10) {
+    registerDataClass<DataOpenCVFile>(13, false);
+}
+
+DataOpenCVFile::~DataOpenCVFile() = default;
+
+NodeOpenCVFile *DataOpenCVFile::nodeOfPath(const QString &path, int side) {
+    return dynamic_cast<NodeOpenCVFile *>(DataOpenCVBase::nodeOfPath(path, side));
+}
+
+Node *DataOpenCVFile::newNode() {
+    return new NodeOpenCVFile(newNID(), QString(), FeatureOpenCV(), qint8(settingInt(NODE_LEVEL_DEF)));
+}
+
+Node *DataOpenCVFile::newNodeOfPath(const QString &path) {
+    if (!isFile(path)) return nullptr;
+    ImgFeatureOpenCV def;
+    FeatureOpenCV f;
+    ImgFeatureOpenCV::getFeature(path, imgFeature() ? imgFeature() : &def, &f);
+    auto *n = new NodeOpenCVFile(newNID(), path, f, qint8(settingInt(NODE_LEVEL_DEF)));
+    addNode(n, 1);
+    return n;
+}
+
+QByteArray DataOpenCVFile::simValue(Node *a, Node *b, float *sim) {
+    NodeOpenCVFile ca, cb;
+    copyNode(a, &ca);
+    copyNode(b, &cb);
+    float s = ca.feature.compare(cb.feature);
+    if (s > 1.0f) s = 1.0f;
+    if (sim) *sim = s;
+    return simText(double(s));
+}
+
+QByteArray DataOpenCVFile::simValue_lock(Node *a, Node *b, float *sim) {
+    QMutexLocker lock(&ocvMutex);
+    return simValue(a, b, sim);
+}
+
+float DataOpenCVFile::similarity(Node *a, Node *b) {
+    float s = 0.0f;
+    simValue(a, b, &s);
+    return s;
+}
+
+float DataOpenCVFile::similarity_lock(Node *a, Node *b) {
+    QMutexLocker lock(&ocvMutex);
+    return similarity(a, b);
+}
+
+bool DataOpenCVFile::isSimilar(Node *a, Node *b, QByteArray *text) {
+    const float thr = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
+    float s = 0.0f;
+    const QByteArray t = simValue_lock(a, b, &s);
+    if (text) *text = t;
+    return s >= thr;
+}
+
+Edge *DataOpenCVFile::newEdge(Node *a, Node *b, bool force) {
+    const float thr = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
+    float s = 0.0f;
+    const QByteArray t = simValue_lock(a, b, &s);
+    if (!force && !(s >= thr)) return nullptr;
+    auto *e = new Edge(newEID(), t, qint8(settingInt(EDGE_LEVEL_DEF)));
+    linkPair(a, b, e);
+    return e;
+}
+
+bool DataOpenCVFile::addNode(Node *node, int side) {
+    if (side != 1 && side != 2) return false;
+    QMutexLocker lock(&ocvMutex);
+    NodeOpenCVFile c;
+    copyNode(node, &c);
+    if (!addNodeIn(node, side, c.path)) return false;
+    if (!tree.contains(node)) tree.insert(node, this);
+    return true;
+}
+
+QList<Node *> DataOpenCVFile::candidateNodes(Node *node, int compType) {
+    QList<Node *> out;
+    neighbourNodes(node, &out, compType);
+    return out;
+}
+
+void DataOpenCVFile::candidateNodes(Node *node, QList<Node *> *out, int compType) {
+    QMutexLocker lock(&ocvMutex);
+    candidatesIn(node, *out, compType, false);
+}
+
+void DataOpenCVFile::neighbourNodes(Node *node, QList<Node *> *out, int compType) {
+    QMutexLocker lock(&ocvMutex);
+    candidatesIn(node, *out, compType, true);
+}
+
+void DataOpenCVFile::updateNode(Node *node, QList<Node *> *affected) {
+    QMutexLocker lock(&ocvMutex);
+    affected->clear();
+    NodeOpenCVFile c;
+    copyNode(node, &c);
+    QList<Edge *> extra;
+    if (!tree.contains(node)) {
+        tree.insert(node, this);
+    } else if (tree.update(node, this)) {
+        // The node moved: pairs with its new neighbours are re-checked too.
+        QList<Node *> near;
+        tree.neighbours(node, &near, this);
+        for (Node *m : std::as_const(near))
+            if (Edge *e = edgeBetween(node, m)) extra.append(e);
+    }
+    const float thr = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
+    for (int side = 1; side <= 2; ++side) {
+        QList<Edge *> list;
+        {
+            QMutexLocker dl(&mutex);
+            list = (side == 1 ? mNEs : mNEq).values(node);
+            for (Edge *e : std::as_const(extra))
+                if (!list.contains(e) && (side == 1 ? sEs : sEq).contains(e)) list.append(e);
+        }
+        for (Edge *e : std::as_const(list)) {
+            Node *other = nullptr;
+            {
+                QMutexLocker dl(&mutex);
+                const QList<Node *> ends = endNodesIn(side, e);
+                if (ends.size() != 2) continue;
+                other = ends[0] == node ? ends[1] : ends[0];
+            }
+            float s = 0.0f;
+            simValue(node, other, &s);
+            if (s >= thr) continue;
+            if (!affected->contains(other)) affected->append(other);
+            QMutexLocker dl(&mutex);
+            unlinkEdgeIn(e, side);
+            freeEdge(e);
+        }
+    }
+    QMutexLocker dl(&mutex);
+    rekeyIn(node, c.path);
+}
+
+bool DataOpenCVFile::renameNode(Node *node, QString &newPath) {
+    QMutexLocker lock(&ocvMutex);
+    NodeOpenCVFile c;
+    copyNode(node, &c);
+    const QString old = c.path;
+    QString target = absCleanPath(newPath);
+    if (!moveToFreeName(old, target)) return false;
+    newPath = target;
+    c.path = target;
+    Data::updateNode(node, &c);
+    for (int side = 1; side <= 2; ++side) {
+        QList<Edge *> list;
+        {
+            QMutexLocker dl(&mutex);
+            list = (side == 1 ? mNEs : mNEq).values(node);
+        }
+        for (Edge *e : std::as_const(list)) {
+            QList<Node *> ends;
+            {
+                QMutexLocker dl(&mutex);
+                ends = endNodesIn(side, e);
+            }
+            if (ends.size() != 2) continue;
+            setEdgeText(e, simValue(ends[0], ends[1], nullptr));
+        }
+    }
+    QMutexLocker dl(&mutex);
+    rekeyIn(node, target);
+    return true;
+}
+
+QList<QList<Node *>> DataOpenCVFile::treeBucketNodes() {
+    QList<QList<Node *>> out;
+    for (auto *b : tree.buckets())
+        out.append(tree.leafNodes(b));
+    return out;
+}

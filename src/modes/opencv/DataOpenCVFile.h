@@ -1,0 +1,60 @@
+#pragma once
+// Result graph of the OpenCV file mode: one NodeOpenCVFile per image file; an edge joins two
+// files whose histogram intersection reaches VIEW_SIM_VAL_LIMIT_EDGE and holds it as text.
+// Candidate partners come from the file kd-tree.
+#include "DataOpenCVBase.h"
+#include "KDTreeOpenCV.h"
+#include "NodeOpenCVFile.h"
+
+class DataOpenCVFile : public DataOpenCVBase {
+public:
+    DataOpenCVFile();
+    ~DataOpenCVFile() override;
+
+    KDTreeOpenCV tree;
+
+    NodeOpenCVFile *nodeOfPath(const QString &path, int side) override;
+    Node *newNode() override;
+    // A node for an existing file, added on the target side; null for a missing file. Returned
+    // also when the path was already mapped (the caller then owns it).
+    Node *newNodeOfPath(const QString &path) override;
+    Edge *newEdge(Node *a, Node *b, bool force) override;
+    QList<Node *> candidateNodes(Node *node, int compType) override;
+    bool isSimilar(Node *a, Node *b, QByteArray *text) override;
+    QByteArray simValue_lock(Node *a, Node *b, float *sim) override;
+    // The intersection of the two histograms, at most 1, as text; *sim receives the value.
+    QByteArray simValue(Node *a, Node *b, float *sim) override;
+    float similarity_lock(Node *a, Node *b) override;
+    float similarity(Node *a, Node *b) override;
+
+    // The harness's name for simValue_lock.
+    QByteArray simTextLocked(Node *a, Node *b, float *sim) { return simValue_lock(a, b, sim); }
+
+    // Adds the node on side 1 or 2 and into the tree; false (nothing changed) when that side
+    // already maps its path or the side is another value. The graph owns the node once added.
+    bool addNode(Node *node, int side);
+    // Candidates of the node for a comparison type (all, or cut to NE_MAX).
+    void candidateNodes(Node *node, QList<Node *> *out, int compType);
+    void neighbourNodes(Node *node, QList<Node *> *out, int compType);
+    // Re-files a node whose histogram or path changed: its tree place, the path maps that hold
+    // it, and its edges; edges that fell below the edge limit are deleted and their partners
+    // listed in affected (each once).
+    void updateNode(Node *node, QList<Node *> *affected);
+    using Data::updateNode;
+    // Moves the node's file to newPath (a free numbered name when taken; newPath returns the path
+    // used) and re-texts its edges; false and nothing changed when the move failed.
+    bool renameNode(Node *node, QString &newPath);
+
+    QList<QList<Node *>> treeBucketNodes() override;
+    int treeBucketCount() override { return tree.bucketCount(); }
+
+protected:
+    const char *debugName() const override { return "DataOpenCVFile"; }
+    bool clearEmptiesCache() const override { return true; }
+    void treeRemove(Node *node) override { tree.remove(node); }
+    bool treeContains(Node *node) override { return tree.contains(node); }
+    void treeReset() override { tree.reset(); }
+    void treeNeighbours(Node *node, QList<Node *> *out) override { tree.neighbours(node, out, this); }
+    void enterTree(Node *node) override { tree.insert(node, this); }
+    bool isOwnNode(const Node *node) const override { return dynamic_cast<const NodeOpenCVFile *>(node); }
+};

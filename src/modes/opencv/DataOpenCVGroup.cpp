@@ -1,0 +1,293 @@
+#include "DataOpenCVGroup.h"
+
+#include "AppSettings.h"
+#include "AuxFile.h"
+#include "AuxZip.h"
+#include "GroupMatch.h"
+#include "ImgFeatureOpenCV.h"
+#include "OpenCVGroupContents.h"
+
+#include <QMutexLocker>
+
+DataOpenCVGroup::DataOpenCVGroup() : tree(10) {
+    registerDataClass<DataOpenCVGroup>(19, true);
+}
+
+DataOpenCVGroup::~DataOpenCVGroup() = default;
+
+NodeOpenCVGroup *DataOpenCVGroup::nodeOfPath(const QString &path, int side) {
+    return dynamic_cast<NodeOpenCVGroup *>(DataOpenCVBase::nodeOfPath(path, side));
+}
+
+int DataOpenCVGroup::listGroupType() const {
+    return groupTypeOfEntry(iCacheId);
+}
+
+int DataOpenCVGroup::settingIntGrpSimType() {
+    return settingInt(GRP_SIM_TYPE);
+}
+
+void DataOpenCVGroup::enterRepresentatives(Node *node, int type) {
+    NodeOpenCVGroup c;
+    copyNode(node, &c);
+    tree.insertFeatures(c.representativeCopies(type), node);
+}
+
+Node *DataOpenCVGroup::newNode() {
+    auto *n = new NodeOpenCVGroup;
+    n->id = newNID();
+    n->level = qint8(settingInt(NODE_LEVEL_DEF));
+    n->bFeature = true;
+    return n;
+}
+
+Node *DataOpenCVGroup::newNodeOfPath(const QString &path) {
+    ImgFeatureOpenCV def;
+    QStringList files;
+    QList<FeatureOpenCV> features;
+    openCVGroupContents(path, imgFeature() ? imgFeature() : &def, listGroupType(), &files, &features);
+    if (features.isEmpty()) return nullptr;
+    auto *n = new NodeOpenCVGroup(newNID(), path, files, features, qint8(settingInt(NODE_LEVEL_DEF)));
+    addNode(n, 1);
+    return n;
+}
+
+bool DataOpenCVGroup::addNode(Node *node, int side) {
+    if (side != 1 && side != 2) return false;
+    QMutexLocker lock(&ocvMutex);
+    NodeOpenCVGroup c;
+    copyNode(node, &c);
+    if (!addNodeIn(node, side, c.path)) return false;
+    if (!tree.contains(node)) tree.insertFeatures(c.representativeCopies(listGroupType()), node);
+    return true;
+}
+
+// ---- matching -------------------------------------------------------------------------------
+
+void matchFeatureLists(const QList<FeatureOpenCV> &a, const QList<FeatureOpenCV> &b, float valid, float *validRatio,
+                       float *mean, float *cover) {
+    const int n = int(a.size()), m = int(b.size());
+    float v = 0.0f, me = 0.0f, co = 0.0f;
+    if (n > 0 && m > 0) {
+        int count = 0;
+        float sum = 0.0f;
+        greedyMatch(
+            n, m, [&](int i, int j) { return a[i].compare(b[j]); }, valid, &count, &sum);
+        const int k = qMin(n, m);
+        v = qMin(1.0f, float(count) / float(k));
+        me = qMin(1.0f, sum / float(k));
+        co = qMin(1.0f, sum / float(qMax(n, m)));
+    }
+    if (validRatio) *validRatio = v;
+    if (mean) *mean = me;
+    if (cover) *cover = co;
+}
+
+float DataOpenCVGroup::similarity(Node *a, Node *b) {
+    NodeOpenCVGroup ca, cb;
+    copyNode(a, &ca);
+    copyNode(b, &cb);
+    float v = 0.0f;
+    matchFeatureLists(ca.features, cb.features, float(settingDouble(VIEW_SIM_VAL_VALID)), &v, nullptr, nullptr);
+    return v;
+}
+
+float DataOpenCVGroup::similarity_lock(Node *a, Node *b) {
+    QMutexLocker lock(&ocvMutex);
+    return similarity(a, b);
+}
+
+void DataOpenCVGroup::completeIn(Node *stored, NodeOpenCVGroup &c) {
+    if (c.files.size() == c.features.size()) return;
+    ImgFeatureOpenCV def;
+    ImgFeatureOpenCV *e = imgFeature() ? imgFeature() : &def;
+    QList<FeatureOpenCV> list;
+    if (c.bDir) {
+        openCVFeaturesOfFileList(c.path, c.files, e, &list, 3);
+    } else {
+        QList<FileData> members;
+        readZipEntries(c.path, members, true, true);
+        openCVFeaturesOfZip(members, e, &list, 3);
+    }
+    c.features = list;
+    Data::updateNode(stored, &c);
+}
+
+// With representatives "first two and last two", the files next to a shared first or last image
+// become extra leaves of the other group, so that overlapping groups find each other. A leaf that
+// is there already is not entered again.
+void DataOpenCVGroup::extraLeavesIn(NodeOpenCVGroup &a, Node *storedB, NodeOpenCVGroup &b) {
+    const int nb = int(b.features.size());
+    auto enter = [&](int i) {
+        if (i < 0 || i >= nb) return;
+        if (!tree.containsFeature(b.features[i], storedB)) tree.insert(b.features[i], storedB);
+    };
+    const int k = int(b.features.indexOf(a.features.first()));
+    if (k >= 1) enter(k - 1);
+    if (k >= 2) enter(k - 2);
+    const int l = int(b.features.indexOf(a.features.last()));
+    if (l >= 0) {
+        if (l + 1 < nb - 1) enter(l + 1);
+        if (l + 2 < nb - 1) enter(l + 2);
+    }
+}
+
+QByteArray DataOpenCVGroup::matchGroups(Node *a, Node *b, float *valid, float *mean, float *cover) {
+    NodeOpenCVGroup ca, cb;
+    copyNode(a, &ca);
+    copyNode(b, &cb);
+    completeIn(a, ca);
+    completeIn(b, cb);
+    if (settingInt(GRP_SIM_TYPE) == 2 && !ca.features.isEmpty() && !cb.features.isEmpty()) {
+        extraLeavesIn(ca, b, cb);
+        extraLeavesIn(cb, a, ca);
+    }
+    float v = 0.0f, me = 0.0f, co = 0.0f;
+    matchFeatureLists(ca.features, cb.features, float(settingDouble(VIEW_SIM_VAL_VALID)), &v, &me, &co);
+    if (valid) *valid = v;
+    if (mean) *mean = me;
+    if (cover) *cover = co;
+    return simText(double(v)) + '/' + simText(double(me)) + '/' + simText(double(co));
+}
+
+QByteArray DataOpenCVGroup::simValueLocked(Node *a, Node *b, float *valid, float *mean, float *cover) {
+    QMutexLocker lock(&ocvMutex);
+    return matchGroups(a, b, valid, mean, cover);
+}
+
+QByteArray DataOpenCVGroup::simValue(Node *a, Node *b, float *valid) {
+    return matchGroups(a, b, valid, nullptr, nullptr);
+}
+
+bool DataOpenCVGroup::isSimilar(Node *a, Node *b, QByteArray *text) {
+    float v = 0.0f;
+    const QByteArray t = simValueLocked(a, b, &v, nullptr, nullptr);
+    if (text) *text = t;
+    return v > 0.0f;
+}
+
+Edge *DataOpenCVGroup::newEdge(Node *a, Node *b, bool force) {
+    float v = 0.0f;
+    const QByteArray t = simValueLocked(a, b, &v, nullptr, nullptr);
+    if (!force && !(v > 0.0f)) return nullptr;
+    auto *e = new Edge(newEID(), t, qint8(settingInt(EDGE_LEVEL_DEF)));
+    linkPair(a, b, e);
+    return e;
+}
+
+// ---- candidates and re-filing ---------------------------------------------------------------
+
+QList<Node *> DataOpenCVGroup::candidateNodes(Node *node, int compType) {
+    QList<Node *> out;
+    neighbourNodes(node, &out, compType);
+    return out;
+}
+
+void DataOpenCVGroup::neighbourNodes(Node *node, QList<Node *> *out, int compType) {
+    QMutexLocker lock(&ocvMutex);
+    candidatesIn(node, *out, compType, true);
+}
+
+void DataOpenCVGroup::updateNode(Node *node, QList<Node *> *changed) {
+    QMutexLocker lock(&ocvMutex);
+    changed->clear();
+    NodeOpenCVGroup c;
+    copyNode(node, &c);
+    QList<Edge *> extra;
+    if (!tree.contains(node)) {
+        tree.insertFeatures(c.representativeCopies(settingInt(GRP_SIM_TYPE)), node);
+    } else if (tree.update(node)) {
+        QList<Node *> near;
+        tree.neighbours(node, &near, this);
+        for (Node *m : std::as_const(near))
+            if (Edge *e = edgeBetween(node, m)) extra.append(e);
+    }
+    for (int side = 1; side <= 2; ++side) {
+        QList<Edge *> list;
+        {
+            QMutexLocker dl(&mutex);
+            list = (side == 1 ? mNEs : mNEq).values(node);
+            for (Edge *e : std::as_const(extra))
+                if (!list.contains(e) && (side == 1 ? sEs : sEq).contains(e)) list.append(e);
+        }
+        for (Edge *e : std::as_const(list)) {
+            Node *other = nullptr;
+            {
+                QMutexLocker dl(&mutex);
+                const QList<Node *> ends = endNodesIn(side, e);
+                if (ends.size() != 2) continue;
+                other = ends[0] == node ? ends[1] : ends[0];
+            }
+            float v = 0.0f;
+            matchGroups(node, other, &v, nullptr, nullptr);
+            if (v != 0.0f) continue;
+            if (!changed->contains(other)) changed->append(other);
+            QMutexLocker dl(&mutex);
+            unlinkEdgeIn(e, side);
+            freeEdge(e);
+        }
+    }
+    QMutexLocker dl(&mutex);
+    rekeyIn(node, c.path);
+}
+
+QList<QList<Node *>> DataOpenCVGroup::treeBucketNodes() {
+    QList<QList<Node *>> out;
+    for (auto *b : tree.buckets())
+        out.append(tree.leafNodes(b));
+    return out;
+}
+
+// ---- group edits ----------------------------------------------------------------------------
+
+bool DataOpenCVGroup::renameDir(Node *node, QString &newPath) {
+    QMutexLocker lock(&ocvMutex);
+    NodeOpenCVGroup c;
+    copyNode(node, &c);
+    QString target = absCleanPath(newPath);
+    const bool ok = isDir(c.path) ? moveDirToFreeName(c.path, target) : renameFileToFreeName(c.path, target);
+    if (!ok) return false;
+    newPath = target;
+    c.path = target;
+    Data::updateNode(node, &c);
+    QMutexLocker dl(&mutex);
+    rekeyIn(node, target);
+    return true;
+}
+
+void DataOpenCVGroup::deleteNodeToDustAt(Node *node) {
+    QString dust;
+    deleteNodeToDust(node, dust);
+}
+
+void DataOpenCVGroup::refreshNodeFeatures(Node *node) {
+    NodeOpenCVGroup c;
+    copyNode(node, &c);
+    const int type = settingInt(GRP_SIM_TYPE);
+    // The leaves follow the node's current representatives.
+    tree.remove(node);
+    tree.insertFeatures(c.representativeCopies(type), node);
+    for (int side = 1; side <= 2; ++side) {
+        QList<Edge *> list;
+        {
+            QMutexLocker dl(&mutex);
+            list = (side == 1 ? mNEs : mNEq).values(node);
+        }
+        for (Edge *e : std::as_const(list)) {
+            QMutexLocker dl(&mutex);
+            unlinkEdgeIn(e, side);
+            freeEdge(e);
+        }
+    }
+    QList<Node *> near;
+    tree.neighbours(node, &near, this);
+    QList<Node *> seen;
+    for (Node *m : std::as_const(near)) {
+        if (seen.contains(m)) continue;
+        seen.append(m);
+        const QByteArray t = matchGroups(node, m, nullptr, nullptr, nullptr);
+        QMutexLocker dl(&mutex);
+        if (sideForEdgeIn(node, m) == 0) continue;
+        linkPair(node, m, new Edge(newEID(), t, qint8(settingInt(EDGE_LEVEL_DEF))));
+    }
+}

@@ -1,0 +1,27 @@
+#include "ThreadOpenCVFileLoad.h"
+
+#include "DataOpenCVFile.h"
+
+ThreadOpenCVFileLoad::ThreadOpenCVFileLoad(Data *d, const QString &p) : ThreadLegacyLoad(d, p) {}
+
+ThreadOpenCVFileLoad::~ThreadOpenCVFileLoad() = default;
+
+ThreadLegacyLoad::Layout ThreadOpenCVFileLoad::layoutOf(const QString &magic) const {
+    if (magic == QLatin1String("TAVO_OPENCVF_4_0")) return LAYOUT_FULL;
+    if (magic == QLatin1String("TAVO_CF_2_0")) return LAYOUT_PAIRS;
+    if (magic == QLatin1String("TAVO_CF_1_0")) return LAYOUT_PAIRS_NO_TOTAL;
+    return LAYOUT_NONE;
+}
+
+QMutex *ThreadOpenCVFileLoad::modeMutex() const {
+    auto *d = dynamic_cast<DataOpenCVFile *>(data);
+    return d ? &d->ocvMutex : nullptr;
+}
+
+Node *ThreadOpenCVFileLoad::newRecordNode() const {
+    return new NodeOpenCVFile;
+}
+
+void ThreadOpenCVFileLoad::indexLoaded(Node *node) {
+    static_cast<DataOpenCVFile *>(data)->indexLoadedNode(node);
+}
