@@ -79,3 +79,5 @@ protected:
 std::unique_ptr<ProfModeAdapter> makeProfModeBin();
 // The AvgHash file mode ("avghash").
 std::unique_ptr<ProfModeAdapter> makeProfModeAvgHash();
+// The OpenCV file mode ("opencv").
+std::unique_ptr<ProfModeAdapter> makeProfModeOpenCV();

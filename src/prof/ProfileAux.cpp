@@ -205,7 +205,6 @@ int profAvgHash(const QStringList &args) {
 }
 
 int profOpenCVFile(const QStringList &args) {
-    Q_UNUSED(args);
-    // The OpenCV file engine is not part of this build yet.
-    return ProfRun::modeMissing(QStringLiteral("MODE,OpenCVFile"), QStringLiteral("OpenCV"));
+    std::unique_ptr<ProfModeAdapter> mode = makeProfModeOpenCV();
+    return ProfRun(*mode).run(args);
 }

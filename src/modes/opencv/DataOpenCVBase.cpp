@@ -385,7 +385,7 @@ void DataOpenCVBase::storeLimit(int id, int listId, double v) {
 
 void DataOpenCVBase::readHeader(QDataStream &in) {
     if (!featureMaker) featureMaker = std::make_unique<ImgFeatureOpenCV>();
-    featureMaker->read(in);
+    if (!featureMaker->read(in)) return;
     double high = 0, low = 0, edge = 0;
     in >> high >> low >> edge;
     // A damaged header changes no setting.
@@ -397,7 +397,7 @@ void DataOpenCVBase::readHeader(QDataStream &in) {
 
 void DataOpenCVBase::readHeaderPrev(QDataStream &in) {
     if (!featureMaker) featureMaker = std::make_unique<ImgFeatureOpenCV>();
-    featureMaker->read(in);
+    if (!featureMaker->read(in)) return;
     double low = 0, edge = 0;
     in >> low >> edge;
     if (in.status() != QDataStream::Ok) return;
@@ -407,6 +407,21 @@ void DataOpenCVBase::readHeaderPrev(QDataStream &in) {
 
 void DataOpenCVBase::indexNode(Node *node) {
     if (!treeContains(node)) enterTree(node);
+}
+
+void DataOpenCVBase::enterNewNodeLocked(Node *node) {
+    QMutexLocker lock(&ocvMutex);
+    if (!treeContains(node)) enterTree(node);
+}
+
+void DataOpenCVBase::enterUnindexedNodesLocked() {
+    QList<Node *> all;
+    {
+        QMutexLocker dl(&mutex);
+        all = sNs + sNq;
+    }
+    for (Node *n : std::as_const(all))
+        if (isOwnNode(n)) enterNewNodeLocked(n);
 }
 
 void DataOpenCVBase::indexLoadedNode(Node *node) {

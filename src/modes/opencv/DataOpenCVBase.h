@@ -45,6 +45,11 @@ public:
     void indexNode(Node *node) override;
     // A node read by a loader (which holds ocvMutex): its leaves and its target path entry.
     void indexLoadedNode(Node *node);
+    // Leaves for a node added without them (a pipeline enters its new nodes in id order, since
+    // the tree's shape depends on the order of its insertions); nothing when it has leaves.
+    void enterNewNodeLocked(Node *node);
+    // Leaves for every own node of sides 1 and 2 that has none (after a stopped pipeline run).
+    void enterUnindexedNodesLocked();
 
     // The side an edge of a and b lives on: 1 both targets, otherwise 2.
     int edgeSideOf(Node *a, Node *b);

@@ -9,6 +9,12 @@
 
 DataOpenCVFile::DataOpenCVFile() : tree(10) {
     registerDataClass<DataOpenCVFile>(13, false);
+    // The tree reads a node's histogram through the graph, under the Data mutex.
+    tree.setFeatureReader([](Node *node, Data *graph) {
+        NodeOpenCVFile c;
+        graph->copyNode(node, &c);
+        return c.feature;
+    });
 }
 
 DataOpenCVFile::~DataOpenCVFile() = default;
@@ -83,6 +89,13 @@ bool DataOpenCVFile::addNode(Node *node, int side) {
     if (!addNodeIn(node, side, c.path)) return false;
     if (!tree.contains(node)) tree.insert(node, this);
     return true;
+}
+
+bool DataOpenCVFile::addNodeUnindexed(Node *node, int side) {
+    QMutexLocker lock(&ocvMutex);
+    NodeOpenCVFile c;
+    copyNode(node, &c);
+    return addNodeIn(node, side, c.path);
 }
 
 QList<Node *> DataOpenCVFile::candidateNodes(Node *node, int compType) {

@@ -33,6 +33,8 @@ public:
     // Adds the node on side 1 or 2 and into the tree; false (nothing changed) when that side
     // already maps its path or the side is another value. The graph owns the node once added.
     bool addNode(Node *node, int side);
+    // The same without the tree (enterNewNodeLocked enters it later).
+    bool addNodeUnindexed(Node *node, int side);
     // Candidates of the node for a comparison type (all, or cut to NE_MAX).
     void candidateNodes(Node *node, QList<Node *> *out, int compType);
     void neighbourNodes(Node *node, QList<Node *> *out, int compType);

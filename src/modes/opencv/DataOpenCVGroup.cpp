@@ -5,12 +5,18 @@
 #include "AuxZip.h"
 #include "GroupMatch.h"
 #include "ImgFeatureOpenCV.h"
+#include "OpenCVGroupFeaturesStub.h"
 #include "OpenCVGroupContents.h"
 
 #include <QMutexLocker>
 
 DataOpenCVGroup::DataOpenCVGroup() : tree(10) {
     registerDataClass<DataOpenCVGroup>(19, true);
+    tree.setRepresentativeFeatures([this](Node *node) {
+        NodeOpenCVGroup c;
+        copyNode(node, &c);
+        return c.representativeCopies(settingInt(GRP_SIM_TYPE));
+    });
 }
 
 DataOpenCVGroup::~DataOpenCVGroup() = default;
@@ -60,6 +66,13 @@ bool DataOpenCVGroup::addNode(Node *node, int side) {
     if (!addNodeIn(node, side, c.path)) return false;
     if (!tree.contains(node)) tree.insertFeatures(c.representativeCopies(listGroupType()), node);
     return true;
+}
+
+bool DataOpenCVGroup::addNodeUnindexed(Node *node, int side) {
+    QMutexLocker lock(&ocvMutex);
+    NodeOpenCVGroup c;
+    copyNode(node, &c);
+    return addNodeIn(node, side, c.path);
 }
 
 // ---- matching -------------------------------------------------------------------------------

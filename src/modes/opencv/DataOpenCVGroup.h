@@ -3,7 +3,7 @@
 // are compared by a greedy one-to-one matching of their histograms; an edge holds three ratios
 // of it as "valid/mean/cover". Candidate partners come from the group kd-tree.
 #include "DataOpenCVBase.h"
-#include "KDTreeOpenCV.h"
+#include "KDTreeOpenCV2.h"
 #include "NodeOpenCVGroup.h"
 
 class DataOpenCVGroup : public DataOpenCVBase {
@@ -40,6 +40,8 @@ public:
     // Adds the node on side 1 or 2 and its representative histograms into the tree; false
     // (nothing changed) when that side maps its path already or the side is another value.
     bool addNode(Node *node, int side);
+    // The same without the tree (enterNewNodeLocked enters it later).
+    bool addNodeUnindexed(Node *node, int side);
     void neighbourNodes(Node *node, QList<Node *> *out, int compType);
     void candidateNodes(Node *node, QList<Node *> *out, int compType) { neighbourNodes(node, out, compType); }
     // Re-files a changed group: tree leaves, the path maps that hold it, and its edges; an edge

@@ -4,6 +4,7 @@
 #include "AuxFile.h"
 #include "AuxZip.h"
 #include "ImgFeatureOpenCV.h"
+#include "OpenCVGroupFeaturesStub.h"
 
 #include <QDir>
 
