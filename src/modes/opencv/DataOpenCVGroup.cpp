@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "AuxFile.h"
 #include "AuxZip.h"
+#include "GroupFileEdits.h"
 #include "GroupMatch.h"
 #include "ImgFeatureOpenCV.h"
 #include "OpenCVGroupFeaturesStub.h"
@@ -276,10 +277,13 @@ void DataOpenCVGroup::deleteNodeToDustAt(Node *node) {
 void DataOpenCVGroup::refreshNodeFeatures(Node *node) {
     NodeOpenCVGroup c;
     copyNode(node, &c);
-    const int type = settingInt(GRP_SIM_TYPE);
-    // The leaves follow the node's current representatives.
+    const QList<FeatureOpenCV> reps = c.representativeCopies(settingInt(GRP_SIM_TYPE));
+    bool changed = !tree.contains(node);
+    for (const FeatureOpenCV &f : reps)
+        if (!changed && !tree.containsFeature(f, node)) changed = true;
+    // The leaves follow the node's current representatives (no stale or repeated leaf stays).
     tree.remove(node);
-    tree.insertFeatures(c.representativeCopies(type), node);
+    tree.insertFeatures(reps, node);
     for (int side = 1; side <= 2; ++side) {
         QList<Edge *> list;
         {
@@ -287,20 +291,138 @@ void DataOpenCVGroup::refreshNodeFeatures(Node *node) {
             list = (side == 1 ? mNEs : mNEq).values(node);
         }
         for (Edge *e : std::as_const(list)) {
+            QList<Node *> ends;
+            {
+                QMutexLocker dl(&mutex);
+                ends = endNodesIn(side, e);
+            }
+            if (!changed && ends.size() == 2) {
+                setEdgeText(e, matchGroups(ends[0], ends[1], nullptr, nullptr, nullptr));
+                continue;
+            }
             QMutexLocker dl(&mutex);
             unlinkEdgeIn(e, side);
             freeEdge(e);
         }
     }
+    if (!changed) return;
+    // Rebuilt from a neighbour search: one edge per neighbour that shares a valid pair.
     QList<Node *> near;
     tree.neighbours(node, &near, this);
     QList<Node *> seen;
     for (Node *m : std::as_const(near)) {
-        if (seen.contains(m)) continue;
+        if (m == node || seen.contains(m)) continue;
         seen.append(m);
-        const QByteArray t = matchGroups(node, m, nullptr, nullptr, nullptr);
+        float valid = 0.0f;
+        const QByteArray t = matchGroups(node, m, &valid, nullptr, nullptr);
+        if (!(valid > 0.0f)) continue;
         QMutexLocker dl(&mutex);
         if (sideForEdgeIn(node, m) == 0) continue;
         linkPair(node, m, new Edge(newEID(), t, qint8(settingInt(EDGE_LEVEL_DEF))));
     }
+}
+
+void DataOpenCVGroup::fullFeaturesIn(NodeOpenCVGroup &c) {
+    if (c.files.size() == c.features.size()) return;
+    ImgFeatureOpenCV def;
+    openCVFeaturesOfFileList(c.path, c.files, imgFeature() ? imgFeature() : &def, &c.features, 3);
+}
+
+FeatureOpenCV DataOpenCVGroup::featureOfFile(const QString &path) {
+    ImgFeatureOpenCV def;
+    FeatureOpenCV f;
+    if (isImageFile(path)) ImgFeatureOpenCV::getFeature(path, imgFeature() ? imgFeature() : &def, &f);
+    return f;
+}
+
+void DataOpenCVGroup::storeEditedIn(Node *node, NodeOpenCVGroup &copy) {
+    {
+        QMutexLocker dl(&mutex);
+        bEdit = true;
+    }
+    Data::updateNode(node, &copy);
+    refreshNodeFeatures(node);
+}
+
+bool DataOpenCVGroup::renameFile(Node *node, const QString &fromName, QString &toName) {
+    if (!node) return false;
+    QMutexLocker lock(&ocvMutex);
+    NodeOpenCVGroup copy;
+    copyNode(node, &copy);
+    if (!copy.bDir) return false;
+    fullFeaturesIn(copy); // reads the files under their present names
+    if (!renameInGroup(copy.path, fromName, toName)) return false;
+    GroupFileList<FeatureOpenCV>(copy.files, copy.features).rename({fromName}, {toName});
+    storeEditedIn(node, copy);
+    return true;
+}
+
+bool DataOpenCVGroup::renameFileList(Node *node, const QStringList &fromNames, QStringList &toNames) {
+    if (!node) return false;
+    QMutexLocker lock(&ocvMutex);
+    NodeOpenCVGroup copy;
+    copyNode(node, &copy);
+    if (!copy.bDir) return false;
+    fullFeaturesIn(copy);
+    if (!renameListInGroup(copy.path, fromNames, toNames)) return false;
+    GroupFileList<FeatureOpenCV>(copy.files, copy.features).rename(fromNames, toNames);
+    storeEditedIn(node, copy);
+    return true;
+}
+
+bool DataOpenCVGroup::deleteFile(Node *node, const QString &name, QString &dustPath) {
+    if (!node) return false;
+    QMutexLocker lock(&ocvMutex);
+    NodeOpenCVGroup copy;
+    copyNode(node, &copy);
+    if (!copy.bDir || !copy.files.contains(name)) return false;
+    fullFeaturesIn(copy);
+    if (!deleteToDust(copy.path, name, settingString(DUST_PATH), dustPath)) return false;
+    GroupFileList<FeatureOpenCV>(copy.files, copy.features).take(name);
+    storeEditedIn(node, copy);
+    return true;
+}
+
+bool DataOpenCVGroup::restoreFile(Node *node, const QString &dustPath, QString &name) {
+    if (!node) return false;
+    QMutexLocker lock(&ocvMutex);
+    NodeOpenCVGroup copy;
+    copyNode(node, &copy);
+    if (!copy.bDir) return false;
+    fullFeaturesIn(copy);
+    if (!restoreFromDust(copy.path, dustPath, name)) return false;
+    GroupFileList<FeatureOpenCV>(copy.files, copy.features).add(name, featureOfFile(copy.path + '/' + name));
+    storeEditedIn(node, copy);
+    return true;
+}
+
+bool DataOpenCVGroup::moveFileBetweenDirs(Node *source, Node *target, const QStringList &names,
+                                          QStringList &targetNames) {
+    if (!source || !target || source == target) return false;
+    QMutexLocker lock(&ocvMutex);
+    NodeOpenCVGroup S, T;
+    copyNode(source, &S);
+    copyNode(target, &T);
+    // Zip groups hold no files of their own on disk; only files of the source group move.
+    if (!S.bDir || !T.bDir) return false;
+    for (const QString &n : names)
+        if (!S.files.contains(n)) return false;
+    fullFeaturesIn(S);
+    fullFeaturesIn(T);
+    if (!moveBetweenGroups(S.path, T.path, names, targetNames)) return false;
+    GroupFileList<FeatureOpenCV> from(S.files, S.features), to(T.files, T.features);
+    for (int i = 0; i < names.size(); ++i) {
+        FeatureOpenCV f;
+        if (!from.take(names[i], &f)) f = featureOfFile(T.path + '/' + targetNames[i]);
+        to.add(targetNames[i], f);
+    }
+    {
+        QMutexLocker dl(&mutex);
+        bEdit = true;
+    }
+    Data::updateNode(source, &S);
+    Data::updateNode(target, &T);
+    refreshNodeFeatures(source);
+    refreshNodeFeatures(target);
+    return true;
 }

@@ -56,6 +56,19 @@ public:
     // when taken; newPath returns the path used); false and nothing changed when it failed.
     bool renameDir(Node *node, QString &newPath);
     void deleteNodeToDustAt(Node *node);
+    // File edits of folder groups (zip groups are refused: false, nothing changed). Files and
+    // histograms stay paired and sorted by name, and the changed groups are relinked. Each checks
+    // every name and move and leaves disk and graph as they were when refused (false).
+    // Renames one file; toName in: wanted, out: the name used.
+    bool renameFile(Node *node, const QString &fromName, QString &toName);
+    // Renames many files at once (names may be swapped among them); toNames returns the names used.
+    bool renameFileList(Node *node, const QStringList &fromNames, QStringList &toNames);
+    // Moves one file of the group to the dust folder; dustPath returns where it went.
+    bool deleteFile(Node *node, const QString &name, QString &dustPath);
+    // Moves a file from the dust folder back into the group as name (out: the name used).
+    bool restoreFile(Node *node, const QString &dustPath, QString &name);
+    // Moves files into another group folder; targetNames in: wanted, out: used.
+    bool moveFileBetweenDirs(Node *source, Node *target, const QStringList &names, QStringList &targetNames);
     // ocvMutex held: re-places the group in the tree and renews its edges (re-texted when its
     // place did not change, rebuilt from a neighbour search when it did).
     void refreshNodeFeatures(Node *node);
@@ -78,6 +91,11 @@ private:
     void completeIn(Node *stored, NodeOpenCVGroup &copy);
     void extraLeavesIn(NodeOpenCVGroup &a, Node *storedB, NodeOpenCVGroup &b);
     void enterRepresentatives(Node *node, int type);
+    // Histograms of every file of a copy whose lists do not pair up yet (not stored).
+    void fullFeaturesIn(NodeOpenCVGroup &copy);
+    FeatureOpenCV featureOfFile(const QString &path);
+    // ocvMutex held: stores an edited copy and relinks the group.
+    void storeEditedIn(Node *node, NodeOpenCVGroup &copy);
     static int settingIntGrpSimType();
 };
 

@@ -1,6 +1,7 @@
 #include "NodeOpenCVDir.h"
 
 #include "AuxSys.h"
+#include "GroupFileEdits.h"
 #include "GroupMatch.h"
 #include "NodeOpenCVGroup.h"
 
@@ -64,6 +65,7 @@ void NodeOpenCVDir::read(QDataStream &in) {
     readNameList(in, files);
     readFeatureList(in, features);
     in >> level;
+    dropUnsafeGroupNames(files, features);
 }
 
 void NodeOpenCVDir::write(QDataStream &out) const {

@@ -2,6 +2,7 @@
 
 #include "AuxFile.h"
 #include "AuxSys.h"
+#include "GroupFileEdits.h"
 #include "GroupMatch.h"
 #include "NodeOpenCVDir.h"
 
@@ -98,6 +99,8 @@ void NodeOpenCVGroup::read(QDataStream &in) {
     readNameList(in, files);
     readFeatureList(in, features);
     in >> level >> bDir;
+    // A folder group's names never reach outside the folder, whatever the file said.
+    if (bDir) dropUnsafeGroupNames(files, features);
 }
 
 void NodeOpenCVGroup::write(QDataStream &out) const {
