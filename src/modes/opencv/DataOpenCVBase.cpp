@@ -6,6 +6,7 @@
 #include "ImgFeatureOpenCV.h"
 #include "NodeOpenCVFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSet>
@@ -221,6 +222,7 @@ bool DataOpenCVBase::deleteNodeToDust(Node *node, QString &dustPath) {
     }
     if (QFileInfo::exists(path)) {
         QString target = dustPathOf(path);
+        QDir().mkpath(parentOfPath(target));
         if (!moveToFreeName(path, target)) return false;
         dustPath = target;
     }

@@ -196,3 +196,11 @@ QList<QList<Node *>> DataOpenCVFile::treeBucketNodes() {
         out.append(tree.leafNodes(b));
     return out;
 }
+
+void DataOpenCVFile::setNodeFeature(Node *node, const FeatureOpenCV &feature) {
+    QMutexLocker dl(&mutex);
+    if (auto *n = dynamic_cast<NodeOpenCVFile *>(node)) {
+        n->feature = feature;
+        n->bFeature = true;
+    }
+}

@@ -46,6 +46,9 @@ public:
     // Moves the node's file to newPath (a free numbered name when taken; newPath returns the path
     // used) and re-texts its edges; false and nothing changed when the move failed.
     bool renameNode(Node *node, QString &newPath);
+    // Stores a new histogram in a node of the graph (the Data's updateNode keeps the feature when
+    // the path is unchanged); the tree follows through updateNode(node, affected).
+    void setNodeFeature(Node *node, const FeatureOpenCV &feature);
 
     QList<QList<Node *>> treeBucketNodes() override;
     int treeBucketCount() override { return tree.bucketCount(); }

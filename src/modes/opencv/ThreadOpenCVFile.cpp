@@ -78,6 +78,7 @@ void ThreadOpenCVFile::workItem(const PipeDirItem &item, const std::function<boo
             copy.path = path;
             copy.feature = f;
             d->updateNode(node, &copy);
+            d->setNodeFeature(node, f);
             if (!handOn(node)) return;
         } else {
             NodeOpenCVFile *node = nullptr;

@@ -1,0 +1,819 @@
+// OpenCV nodes, file and group result graphs, their edits and the older OpenCV data-file readers.
+#include "AppSettings.h"
+#include "AuxFile.h"
+#include "DataOpenCVFile.h"
+#include "DataOpenCVGroup.h"
+#include "GroupMatch.h"
+#include "ImgFeatureOpenCV.h"
+#include "NodeOpenCVDir.h"
+#include "NodeOpenCVFile.h"
+#include "NodeOpenCVGroup.h"
+#include "NodeUtil.h"
+#include "TestUtil.h"
+#include "ThreadOpenCVFileLoad.h"
+#include "ThreadOpenCVGroupLoad.h"
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+FeatureOpenCV feat(std::initializer_list<std::pair<const int, float>> entries) {
+    FeatureOpenCV f;
+    f.mHist = QMap<int, float>(entries);
+    return f;
+}
+
+// Histogram of one cell: two such histograms intersect in 1 when equal and 0 otherwise.
+FeatureOpenCV cell(int key) {
+    return feat({{key, 1.0f}});
+}
+
+QByteArray recordOf(const Node &n) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    n.write(out);
+    return bytes;
+}
+
+// Every edge of the graph's side as "pathA|pathB|text", ends in path order, sorted.
+QStringList edgeSet(DataOpenCVBase &d, int side) {
+    QStringList out;
+    for (Edge *e : d.edges(side)) {
+        QList<Node *> ends;
+        d.nodesOfEdgeLocked(e, ends, side);
+        if (ends.size() != 2) continue;
+        QString a = ends[0]->path, b = ends[1]->path;
+        if (b < a) std::swap(a, b);
+        out << a + "|" + b + "|" + QString::fromLatin1(e->simVal);
+    }
+    out.sort();
+    return out;
+}
+
+template <class T> QString runLoad(T &t) {
+    QSignalSpy end(&t, &T::sig_StatusProgressEnd);
+    t.start();
+    t.wait();
+    return end.isEmpty() ? QString() : end.first().first().toString();
+}
+
+// Writer of the older layouts.
+struct OldFile {
+    explicit OldFile(const QString &path) : file(path) {
+        file.open(QIODevice::WriteOnly);
+        out.setDevice(&file);
+        out.setVersion(QDataStream::Qt_4_6);
+    }
+    QFile file;
+    QDataStream out;
+};
+
+} // namespace
+
+class TstOpenCVData : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir cacheDir;
+
+private slots:
+    void init() {
+        AppSettings::instance()->setDefaults();
+        AppSettings::instance()->setString(CACHE_MEM_PATH, cacheDir.path());
+    }
+
+    // ---- nodes ------------------------------------------------------------------------------
+
+    void nodeRecords() {
+        NodeOpenCVFile f(7, "/p/a.jpg", feat({{3, 0.25f}, {9, 0.75f}}), 2);
+        NodeOpenCVFile rf;
+        {
+            QByteArray bytes = recordOf(f);
+            QDataStream in(bytes);
+            rf.read(in);
+            QCOMPARE(in.status(), QDataStream::Ok);
+            QVERIFY(in.atEnd());
+        }
+        QCOMPARE(rf.id, 7);
+        QCOMPARE(rf.path, QString("/p/a.jpg"));
+        QCOMPARE(rf.level, qint8(2));
+        QVERIFY(rf.feature == f.feature);
+
+        QTemporaryDir tmp;
+        NodeOpenCVGroup g(3, tmp.path(), {"a.jpg", "s/b.png"}, {cell(1), cell(2)}, 4);
+        QVERIFY(g.bDir);
+        const QByteArray gb = recordOf(g);
+        NodeOpenCVGroup rg;
+        {
+            QDataStream in(gb);
+            rg.read(in);
+            QVERIFY(in.atEnd());
+        }
+        QCOMPARE(rg.files, g.files);
+        QVERIFY(featureListsEqualAll(rg.features, g.features));
+        QCOMPARE(rg.level, qint8(4));
+        QVERIFY(rg.bDir);
+        // The folder node's record is the group record without the final folder flag.
+        NodeOpenCVDir dir;
+        dir.copyFrom(g);
+        QCOMPARE(recordOf(dir), gb.left(gb.size() - 1));
+
+        // A file record whose stream ends inside the name list keeps the names read so far.
+        QByteArray cut = recordOf(dir);
+        cut.truncate(4 + 4 + g.path.size() * 2 + 4 + 4 + 10);
+        NodeOpenCVDir partial;
+        QDataStream in(cut);
+        partial.read(in);
+        QCOMPARE(partial.files, QStringList{"a.jpg"});
+    }
+
+    void nodeCopiesAndPaths() {
+        NodeOpenCVFile f(1, "/x/a.jpg", cell(1), 1);
+        f.clear();
+        QCOMPARE(f.id, 1);
+        QVERIFY(f.feature.isEmpty());
+        QVERIFY(!f.bFeature);
+
+        NodeOpenCVDir empty;
+        empty.path = "/x";
+        QCOMPARE(empty.imagePath(), QString());
+
+        // A zip group copied into a folder node leaves it without lists.
+        NodeOpenCVGroup zip(5, "/x/a.zip", {"m.jpg"}, {cell(1)}, 1);
+        QVERIFY(!zip.bDir);
+        QCOMPARE(zip.imagePath(), QString("/x/a.zip/m.jpg"));
+        NodeOpenCVDir d;
+        d.files = {"old.jpg"};
+        d.copyFrom(zip);
+        QCOMPARE(d.id, 5);
+        QVERIFY(d.files.isEmpty() && d.features.isEmpty());
+        // A folder node copied into a group node makes it a folder, whatever its path.
+        NodeOpenCVDir src;
+        src.path = "/not/there";
+        src.files = {"a.jpg"};
+        src.features = {cell(1)};
+        NodeOpenCVGroup g;
+        g.copyFrom(src);
+        QVERIFY(g.bDir);
+        QCOMPARE(g.files, src.files);
+
+        // The factory knows both classes by mode id.
+        std::unique_ptr<Node> made13(newNodeOfMode(13)), made19(newNodeOfMode(19));
+        QVERIFY(dynamic_cast<NodeOpenCVFile *>(made13.get()));
+        QVERIFY(dynamic_cast<NodeOpenCVGroup *>(made19.get()));
+    }
+
+    void representatives_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QList<int>>("chosen");
+        QTest::newRow("type 2, none") << 0 << 2 << QList<int>{};
+        QTest::newRow("type 2, one") << 1 << 2 << QList<int>{0};
+        QTest::newRow("type 2, three") << 3 << 2 << QList<int>{0, 1, 2};
+        QTest::newRow("type 2, four") << 4 << 2 << QList<int>{0, 1, 2, 3};
+        QTest::newRow("type 2, five") << 5 << 2 << QList<int>{0, 1, 3, 4};
+        QTest::newRow("type 2, six") << 6 << 2 << QList<int>{0, 1, 4, 5};
+        QTest::newRow("type 2, seven") << 7 << 2 << QList<int>{0, 1, 5, 6};
+        QTest::newRow("type 1") << 4 << 1 << QList<int>{0};
+        QTest::newRow("type 1, none") << 0 << 1 << QList<int>{};
+        QTest::newRow("type 3") << 3 << 3 << QList<int>{0, 1, 2};
+        QTest::newRow("type 0") << 3 << 0 << QList<int>{};
+        QTest::newRow("type 4") << 3 << 4 << QList<int>{};
+    }
+    void representatives() {
+        QFETCH(int, n);
+        QFETCH(int, type);
+        QFETCH(QList<int>, chosen);
+        NodeOpenCVGroup g;
+        NodeOpenCVDir d;
+        for (int i = 0; i < n; ++i) {
+            g.features.append(cell(i));
+            d.features.append(cell(i));
+        }
+        for (Node *node : {static_cast<Node *>(&g), static_cast<Node *>(&d)}) {
+            QList<FeatureOpenCV *> out;
+            if (auto *gg = dynamic_cast<NodeOpenCVGroup *>(node))
+                gg->representativeFeatures(type, &out);
+            else
+                static_cast<NodeOpenCVDir *>(node)->representativeFeatures(type, &out);
+            QList<int> got;
+            for (FeatureOpenCV *f : out)
+                got.append(f->mHist.firstKey());
+            QCOMPARE(got, chosen);
+        }
+        NodeOpenCVFile empty;
+        QList<FeatureOpenCV *> none{nullptr};
+        empty.representativeFeatures(type, &none);
+        QVERIFY(none.isEmpty());
+    }
+
+    // ---- matching ---------------------------------------------------------------------------
+
+    void groupRatios_data() {
+        QTest::addColumn<QList<int>>("a");
+        QTest::addColumn<QList<int>>("b");
+        QTest::addColumn<float>("valid");
+        QTest::addColumn<float>("mean");
+        QTest::addColumn<float>("cover");
+        QTest::newRow("same cells") << QList<int>{1, 2, 3} << QList<int>{3, 1, 2} << 1.0f << 1.0f << 1.0f;
+        QTest::newRow("2 of 4") << QList<int>{5, 7} << QList<int>{1, 5, 7, 9} << 1.0f << 1.0f << 0.5f;
+        QTest::newRow("half match") << QList<int>{1, 2} << QList<int>{1, 8} << 0.5f << 0.5f << 0.5f;
+        QTest::newRow("nothing shared") << QList<int>{1} << QList<int>{2} << 0.0f << 0.0f << 0.0f;
+        QTest::newRow("one side empty") << QList<int>{} << QList<int>{2} << 0.0f << 0.0f << 0.0f;
+    }
+    void groupRatios() {
+        QFETCH(QList<int>, a);
+        QFETCH(QList<int>, b);
+        QFETCH(float, valid);
+        QFETCH(float, mean);
+        QFETCH(float, cover);
+        QList<FeatureOpenCV> fa, fb;
+        for (int k : a)
+            fa.append(cell(k));
+        for (int k : b)
+            fb.append(cell(k));
+        float v = -1, m = -1, c = -1;
+        matchFeatureLists(fa, fb, 0.8f, &v, &m, &c);
+        QCOMPARE(v, valid);
+        QCOMPARE(m, mean);
+        QCOMPARE(c, cover);
+    }
+
+    void greedyMatchRules() {
+        // A pair at exactly the valid limit counts, one just below does not.
+        int count = 0;
+        greedyMatch(
+            1, 1, [](int, int) { return 0.8f; }, 0.8f, &count, nullptr);
+        QCOMPARE(count, 1);
+        greedyMatch(
+            1, 1, [](int, int) { return std::nextafter(0.8f, 0.0f); }, 0.8f, &count, nullptr);
+        QCOMPARE(count, 0);
+        // Ties: s(0,0) = s(1,0) = 0.9 share a column; (1,0) goes first, which leaves row 0 only
+        // s(0,1) = 0.2 (taking (0,0) first would have matched (1,1) = 0.6 too).
+        const float s[2][2] = {{0.9f, 0.2f}, {0.9f, 0.6f}};
+        float sum = 0;
+        greedyMatch(
+            2, 2, [&](int i, int j) { return s[i][j]; }, 0.5f, &count, &sum);
+        QCOMPARE(count, 1);
+        QCOMPARE(sum, 0.9f + 0.2f);
+    }
+
+    // ---- file graph -------------------------------------------------------------------------
+
+    void fileGraphNodes() {
+        DataOpenCVFile d;
+        auto *a = new NodeOpenCVFile(d.newNID(), "/g/a.jpg", cell(1), 1);
+        QVERIFY(d.addNode(a, 1));
+        // The same path again on the target side is refused; on the query side it is taken.
+        auto *dup = new NodeOpenCVFile(d.newNID(), "/g/a.jpg", cell(1), 1);
+        QVERIFY(!d.addNode(dup, 1));
+        QVERIFY(!d.tree.contains(dup));
+        // A comparison type is no side: side 0 adds nothing anywhere.
+        QVERIFY(!d.addNode(dup, 0));
+        QVERIFY(!d.tree.contains(dup));
+        QVERIFY(d.addNode(dup, 2));
+        QCOMPARE(d.nodeCount(1), 1);
+        QCOMPARE(d.nodeCount(2), 1);
+        QCOMPARE(d.nodeOfPath("/g/a.jpg", 0), dup);
+        QCOMPARE(d.nodeOfPath("/g/a.jpg", 1), a);
+        // Missing files give no node.
+        QVERIFY(!d.newNodeOfPath("/no/such/file.jpg"));
+        d.clearAll();
+        QCOMPARE(d.nodeCount(0), 0);
+        QCOMPARE(d.newNID(), 0);
+        QCOMPARE(d.newEID(), 0);
+    }
+
+    void fileGraphEdges() {
+        DataOpenCVFile d;
+        auto *a = new NodeOpenCVFile(d.newNID(), "/g/a.jpg", feat({{1, 0.5f}, {2, 0.5f}}), 1);
+        auto *b = new NodeOpenCVFile(d.newNID(), "/g/b.jpg", feat({{1, 0.5f}, {2, 0.5f}}), 1);
+        auto *c = new NodeOpenCVFile(d.newNID(), "/g/c.jpg", feat({{1, 0.5f}, {3, 0.5f}}), 1);
+        auto *q = new NodeOpenCVFile(d.newNID(), "/q/q.jpg", feat({{1, 0.5f}, {2, 0.5f}}), 1);
+        QVERIFY(d.addNode(a, 1) && d.addNode(b, 1) && d.addNode(c, 1) && d.addNode(q, 2));
+        float s = 0;
+        QCOMPARE(d.simValue_lock(a, b, &s), QByteArray("1.00"));
+        QCOMPARE(s, 1.0f);
+        QByteArray text;
+        QVERIFY(!d.isSimilar(a, c, &text));
+        QCOMPARE(text, QByteArray("0.50"));
+        QVERIFY(!d.newEdge(a, c, false));
+        Edge *ab = d.newEdge(a, b, false);
+        QVERIFY(ab);
+        QCOMPARE(d.edgeBetweenLocked(b, a), ab);
+        // A target-query edge lives on the query side and is found there.
+        Edge *aq = d.newEdge(a, q, false);
+        QVERIFY(aq);
+        QVERIFY(d.edges(2).contains(aq));
+        QCOMPARE(d.edgeBetweenLocked(q, a), aq);
+        QCOMPARE(d.edgeCount(1), 1);
+        QCOMPARE(d.edgeCount(2), 1);
+        // A raised edge stays.
+        ab->level = 2;
+        QVERIFY(!d.removeEdgeBetween(a, b));
+        ab->level = 1;
+        QVERIFY(d.removeEdgeBetween(a, b));
+        QVERIFY(!d.edgeBetweenLocked(a, b));
+        QCOMPARE(d.adjacentNodes(a, 2), QList<Node *>{q});
+        // Dropping the queries leaves the targets in the tree.
+        d.clearQuery();
+        QCOMPARE(d.edgeCount(2), 0);
+        QCOMPARE(d.nodeCount(2), 0);
+        QVERIFY(d.tree.contains(a));
+        delete q;
+        d.clearAll();
+    }
+
+    void countEdgesAtLeast_data() {
+        QTest::addColumn<QList<float>>("sims");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("mixed") << QList<float>{0.95f, 0.75f, 0.85f, 0.80f} << 3;
+        QTest::newRow("all below") << QList<float>{0.5f, 0.79f} << 0;
+        QTest::newRow("all above") << QList<float>{0.8f, 1.0f, 0.9f} << 3;
+        QTest::newRow("none") << QList<float>{} << 0;
+    }
+    void countEdgesAtLeast() {
+        QFETCH(QList<float>, sims);
+        QFETCH(int, expected);
+        DataOpenCVFile d;
+        QList<Node *> nodes;
+        for (int i = 0; i <= sims.size(); ++i) {
+            auto *n = new NodeOpenCVFile(d.newNID(), QString("/g/%1.jpg").arg(i), cell(i), 1);
+            QVERIFY(d.addNode(n, 1));
+            nodes << n;
+        }
+        for (int i = 0; i < sims.size(); ++i)
+            d.linkPair(nodes[i], nodes[i + 1], new Edge(d.newEID(), DataOpenCVBase::simText(sims[i]), 1));
+        QCOMPARE(d.countEdgesAtLeast(0.8f, 1), expected);
+        // Changing a text through the graph makes the next count sort again.
+        if (!sims.isEmpty()) {
+            Edge *e = d.edges(1).last();
+            d.setEdgeText(e, "0.10");
+            QVERIFY(!d.bsEsSorted);
+            int n = 0;
+            for (Edge *x : d.edges(1))
+                n += x->simNumber() >= 0.8f ? 1 : 0;
+            QCOMPARE(d.countEdgesAtLeast(0.8f, 1), n);
+        }
+        d.clearAll();
+    }
+
+    void fileGraphDiskEdits() {
+        QTemporaryDir tmp;
+        const QString dir = tmp.path();
+        AppSettings::instance()->setString(DUST_PATH, dir + "/dust");
+        AppSettings::instance()->setBool(B_UNION_DUST, true);
+        QVERIFY(testutil::writeFile(dir + "/g/a.jpg", "A"));
+        QVERIFY(testutil::writeFile(dir + "/g/b.jpg", "B"));
+        DataOpenCVFile d;
+        auto *a = new NodeOpenCVFile(d.newNID(), dir + "/g/a.jpg", cell(1), 1);
+        auto *b = new NodeOpenCVFile(d.newNID(), dir + "/g/b.jpg", cell(1), 1);
+        QVERIFY(d.addNode(a, 1) && d.addNode(b, 1));
+        Edge *e = d.newEdge(a, b, true);
+        d.setEdgeText(e, "old");
+        // Renaming onto a taken name picks a free one, keeps the edge and re-texts it.
+        QString to = dir + "/g/b.jpg";
+        QVERIFY(d.renameNode(a, to));
+        QCOMPARE(to, dir + "/g/b(1).jpg");
+        QVERIFY(isFile(to));
+        QCOMPARE(d.nodeOfPath(to, 1), a);
+        QVERIFY(!d.nodeOfPath(dir + "/g/a.jpg", 1));
+        QCOMPARE(d.edgeBetweenLocked(a, b), e);
+        QCOMPARE(e->simVal, QByteArray("1.00"));
+        // Undo of the rename.
+        QString back = dir + "/g/a.jpg";
+        QVERIFY(d.renameNode(a, back));
+        QCOMPARE(back, dir + "/g/a.jpg");
+        // A rename that cannot move changes nothing.
+        QString bad = dir + "/missing-dir/x.jpg";
+        QVERIFY(testutil::writeFile(dir + "/missing-dir", "a file in the way"));
+        QVERIFY(!d.renameNode(a, bad));
+        QCOMPARE(d.nodeOfPath(dir + "/g/a.jpg", 1), a);
+
+        // Delete to dust: the node and its edges leave; a taken dust name gets a free one.
+        QString dustPath;
+        QVERIFY(d.deleteNodeToDust(b, dustPath));
+        QVERIFY(!isFile(dir + "/g/b.jpg"));
+        QVERIFY(isFile(dustPath));
+        QVERIFY(!d.hasNode_lock(b, 0));
+        QCOMPARE(d.edgeCount(0), 0);
+        QVERIFY(testutil::writeFile(dir + "/g/b.jpg", "B2"));
+        auto *b2 = new NodeOpenCVFile(d.newNID(), dir + "/g/b.jpg", cell(1), 1);
+        QVERIFY(d.addNode(b2, 1));
+        QString dust2;
+        QVERIFY(d.deleteNodeToDust(b2, dust2));
+        QVERIFY(dust2 != dustPath);
+        QCOMPARE(testutil::readFile(dust2), QByteArray("B2"));
+        delete b;
+        delete b2;
+        d.clearAll();
+    }
+
+    void updateNodeDropsFallenEdges() {
+        DataOpenCVFile d;
+        auto *a = new NodeOpenCVFile(d.newNID(), "/g/a.jpg", cell(1), 1);
+        auto *b = new NodeOpenCVFile(d.newNID(), "/g/b.jpg", cell(1), 1);
+        auto *c = new NodeOpenCVFile(d.newNID(), "/g/c.jpg", cell(1), 1);
+        QVERIFY(d.addNode(a, 1) && d.addNode(b, 1) && d.addNode(c, 1));
+        Edge *ab = d.newEdge(a, b, false);
+        Edge *ac = d.newEdge(a, c, false);
+        d.setEdgeText(ac, "keep");
+        QList<Node *> affected;
+        d.updateNode(a, &affected);
+        QVERIFY(affected.isEmpty());
+        QCOMPARE(ac->simVal, QByteArray("keep"));
+        // b's histogram changes: its edge falls below the limit and b's partner is reported.
+        d.setNodeFeature(b, cell(2));
+        d.deferFrees();
+        d.updateNode(b, &affected);
+        QCOMPARE(affected, QList<Node *>{a});
+        QVERIFY(!d.edgeBetweenLocked(a, b));
+        QVERIFY(d.edgeBetweenLocked(a, c));
+        qDeleteAll(d.endDeferFrees());
+        Q_UNUSED(ab);
+        d.clearAll();
+    }
+
+    void candidatesBySide() {
+        DataOpenCVFile d;
+        auto *t1 = new NodeOpenCVFile(d.newNID(), "/t/1.jpg", cell(1), 1);
+        auto *t2 = new NodeOpenCVFile(d.newNID(), "/t/2.jpg", cell(1), 1);
+        auto *q1 = new NodeOpenCVFile(d.newNID(), "/q/1.jpg", cell(1), 1);
+        auto *q2 = new NodeOpenCVFile(d.newNID(), "/q/2.jpg", cell(1), 1);
+        QVERIFY(d.addNode(t1, 1) && d.addNode(t2, 1) && d.addNode(q1, 2) && d.addNode(q2, 2));
+        AppSettings::instance()->setStringList(QUERY_PATH_LIST, {"/q/2.jpg", "/q/none.jpg", "/q/1.jpg"});
+        QList<Node *> out;
+        d.candidateNodes(t1, &out, 1);
+        QCOMPARE(out, QList<Node *>{t2});
+        d.candidateNodes(t1, &out, 2);
+        QCOMPARE(out, (QList<Node *>{q2, q1}));
+        d.candidateNodes(q1, &out, 2);
+        std::sort(out.begin(), out.end());
+        QList<Node *> targets{t1, t2};
+        std::sort(targets.begin(), targets.end());
+        QCOMPARE(out, targets);
+        d.candidateNodes(t1, &out, 0);
+        QVERIFY(out.isEmpty());
+        d.clearAll();
+    }
+
+    void headerRoundTrip() {
+        AppSettings::instance()->setDouble(VIEW_SIM_VAL_LIMIT_HIGH, 0.99);
+        AppSettings::instance()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.85);
+        AppSettings::instance()->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, 0.75);
+        DataOpenCVFile w;
+        auto *ex = new ImgFeatureOpenCV;
+        QVERIFY(ex->setModel(0));
+        w.setImgFeature(ex);
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            w.writeHeader(out);
+        }
+        AppSettings::instance()->setDefaults();
+        const QList<double> lowList = settingDoubleList(VIEW_SIM_VAL_LIMIT_LOW_LIST);
+        DataOpenCVGroup r; // the group graph reads the same header
+        QDataStream in(bytes);
+        r.readHeader(in);
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QVERIFY(in.atEnd());
+        QCOMPARE(settingDouble(VIEW_SIM_VAL_LIMIT_HIGH), 0.99);
+        QCOMPARE(settingDouble(VIEW_SIM_VAL_LIMIT_LOW), 0.85);
+        QCOMPARE(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE), 0.75);
+        // iCacheId -1: the per-entry lists stay.
+        QCOMPARE(settingDoubleList(VIEW_SIM_VAL_LIMIT_LOW_LIST), lowList);
+        QVERIFY(r.imgFeature());
+        QCOMPARE(r.imgFeature()->detectorList(), ex->detectorList());
+        // A truncated header changes no setting.
+        AppSettings::instance()->setDefaults();
+        QDataStream cut(bytes.left(bytes.size() - 4));
+        DataOpenCVFile r2;
+        r2.readHeader(cut);
+        QCOMPARE(settingDouble(VIEW_SIM_VAL_LIMIT_HIGH), 1.0);
+    }
+
+    // ---- group graph ------------------------------------------------------------------------
+
+    void groupGraphBasics() {
+        DataOpenCVGroup d;
+        auto *a = new NodeOpenCVGroup(d.newNID(), "/g/a", {"1.jpg", "2.jpg"}, {cell(1), cell(2)}, 1);
+        auto *b = new NodeOpenCVGroup(d.newNID(), "/g/b", {"1.jpg", "2.jpg"}, {cell(2), cell(9)}, 1);
+        auto *c = new NodeOpenCVGroup(d.newNID(), "/g/c", {"1.jpg"}, {cell(7)}, 1);
+        QVERIFY(d.addNode(a, 1) && d.addNode(b, 1) && d.addNode(c, 1));
+        auto *again = new NodeOpenCVGroup(d.newNID(), "/g/a", {"1.jpg"}, {cell(1)}, 1);
+        QVERIFY(!d.addNode(again, 1));
+        QVERIFY(!d.addNode(again, 0));
+        QVERIFY(d.addNode(again, 2));
+        QCOMPARE(d.nodeOfPath("/g/a", 0), again);
+        QVERIFY(!d.newEdge(a, c, false));
+        Edge *forced = d.newEdge(a, c, true);
+        QVERIFY(forced && forced->simVal.startsWith("0.00/"));
+        Edge *ab = d.newEdge(a, b, false);
+        QVERIFY(ab);
+        QCOMPARE(ab->simVal, QByteArray("0.50/0.50/0.50"));
+        QByteArray text;
+        QVERIFY(!d.isSimilar(b, c, &text));
+        QCOMPARE(text, QByteArray("0.00/0.00/0.00"));
+        QCOMPARE(d.similarity_lock(a, b), 0.5f);
+        // updateNode drops the forced edge without a valid pair and reports its partner; it keys
+        // a target only in the target map.
+        QList<Node *> changed;
+        d.deferFrees();
+        d.updateNode(a, &changed);
+        QCOMPARE(changed, QList<Node *>{c});
+        QVERIFY(!d.edgeBetweenLocked(a, c));
+        QCOMPARE(d.edgeBetweenLocked(a, b), ab);
+        qDeleteAll(d.endDeferFrees());
+        QCOMPARE(d.nodeOfPath("/g/a", 2), again);
+        QCOMPARE(d.nodeOfPath("/g/a", 1), a);
+        d.clearAll();
+    }
+
+    void groupCompletionAndExtraLeaves() {
+        // Real files: the groups complete to one histogram per file at their first comparison,
+        // and repeated comparisons enter no leaf twice.
+        QTemporaryDir tmp;
+        for (const char *g : {"a", "b"}) {
+            QVERIFY(QDir().mkpath(tmp.filePath(g)));
+            for (int i = 0; i < 6; ++i)
+                QVERIFY(testutil::makeImage(64, 64, Qt::white, Qt::black, i + 1)
+                            .save(tmp.filePath(QString("%1/%2.png").arg(g).arg(i))));
+        }
+        DataOpenCVGroup d;
+        auto *ex = new ImgFeatureOpenCV;
+        QVERIFY(ex->setModel(0));
+        d.setImgFeature(ex);
+        auto *a = static_cast<NodeOpenCVGroup *>(d.newNodeOfPath(tmp.filePath("a")));
+        auto *b = static_cast<NodeOpenCVGroup *>(d.newNodeOfPath(tmp.filePath("b")));
+        QVERIFY(a && b);
+        QCOMPARE(a->files.size(), 6);
+        QCOMPARE(a->features.size(), 4);
+        float v = 0, m = 0, c = 0;
+        const QByteArray t1 = d.simValueLocked(a, b, &v, &m, &c);
+        QCOMPARE(a->features.size(), 6);
+        QCOMPARE(b->features.size(), 6);
+        QCOMPARE(t1, QByteArray("1.00/1.00/1.00"));
+        const int leaves = d.tree.leafCount();
+        QVERIFY(leaves >= 8);
+        const QByteArray t2 = d.simValueLocked(a, b, nullptr, nullptr, nullptr);
+        QCOMPARE(t2, t1);
+        // Comparing again enters no leaf twice.
+        QCOMPARE(d.tree.leafCount(), leaves);
+        d.clearAll();
+    }
+
+    void groupFileEdits() {
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        AppSettings::instance()->setString(DUST_PATH, root + "/dust");
+        QDir().mkpath(root + "/dust");
+        for (int i = 0; i < 3; ++i) {
+            QDir().mkpath(root + "/g");
+            QVERIFY(testutil::makeImage(48, 48, Qt::white, Qt::black, i + 1).save(QString("%1/g/%2.png").arg(root).arg(i)));
+        }
+        QDir().mkpath(root + "/h");
+        QVERIFY(testutil::makeImage(48, 48, Qt::black, Qt::white, 9).save(root + "/h/x.png"));
+        QVERIFY(testutil::writeFile(root + "/outside.txt", "keep"));
+        DataOpenCVGroup d;
+        auto *ex = new ImgFeatureOpenCV;
+        QVERIFY(ex->setModel(0));
+        d.setImgFeature(ex);
+        auto *g = static_cast<NodeOpenCVGroup *>(d.newNodeOfPath(root + "/g"));
+        auto *h = static_cast<NodeOpenCVGroup *>(d.newNodeOfPath(root + "/h"));
+        QVERIFY(g && h);
+        const QStringList before = testutil::treeOf(root);
+
+        // Rename and its inverse; the histogram follows its file.
+        NodeOpenCVGroup c0;
+        d.copyNode(g, &c0);
+        QString to = "z.png";
+        QVERIFY(d.renameFile(g, "0.png", to));
+        NodeOpenCVGroup c1;
+        d.copyNode(g, &c1);
+        QCOMPARE(c1.files, (QStringList{"1.png", "2.png", "z.png"}));
+        QCOMPARE(c1.features.size(), 3);
+        FeatureOpenCV f0;
+        ImgFeatureOpenCV::getFeature(root + "/g/z.png", ex, &f0);
+        QVERIFY(c1.features[2] == f0);
+        QString back = "0.png";
+        QVERIFY(d.renameFile(g, "z.png", back));
+        QCOMPARE(testutil::treeOf(root), before);
+
+        // Swap through the list rename, then back.
+        QStringList swapTo{"1.png", "0.png"};
+        QVERIFY(d.renameFileList(g, {"0.png", "1.png"}, swapTo));
+        QStringList swapBack{"1.png", "0.png"};
+        QVERIFY(d.renameFileList(g, {"0.png", "1.png"}, swapBack));
+        QCOMPARE(testutil::treeOf(root), before);
+
+        // Names that leave the group are refused and change nothing.
+        QString evil = "../outside.txt";
+        QVERIFY(!d.renameFile(g, "0.png", evil));
+        QString dust;
+        QVERIFY(!d.deleteFile(g, "../outside.txt", dust));
+        QCOMPARE(testutil::treeOf(root), before);
+
+        // Delete and restore.
+        QVERIFY(d.deleteFile(g, "2.png", dust));
+        QVERIFY(isFile(dust));
+        NodeOpenCVGroup c2;
+        d.copyNode(g, &c2);
+        QCOMPARE(c2.files.size(), 2);
+        QCOMPARE(c2.features.size(), 2);
+        QString name = "2.png";
+        QVERIFY(d.restoreFile(g, dust, name));
+        QCOMPARE(testutil::treeOf(root).filter("/g/").size(), before.filter("/g/").size());
+
+        // Move into another group and back, under the names actually used.
+        QStringList targets{"x.png"};
+        QVERIFY(d.moveFileBetweenDirs(g, h, {"1.png"}, targets));
+        QCOMPARE(targets, QStringList{"x(1).png"});
+        QStringList home{"1.png"};
+        QVERIFY(d.moveFileBetweenDirs(h, g, targets, home));
+        QCOMPARE(testutil::treeOf(root).filter("/g/"), before.filter("/g/"));
+
+        // Group rename with a free name, then back.
+        QString newDir = root + "/h";
+        QVERIFY(d.renameDir(g, newDir));
+        QCOMPARE(newDir, root + "/h(1)");
+        QCOMPARE(d.nodeOfPath(newDir, 1), g);
+        QVERIFY(!d.nodeOfPath(root + "/g", 1));
+        QString oldDir = root + "/g";
+        QVERIFY(d.renameDir(g, oldDir));
+        d.clearAll();
+    }
+
+    void zipGroupEditsRefused() {
+        QTemporaryDir tmp;
+        DataOpenCVGroup d;
+        auto *z = new NodeOpenCVGroup(d.newNID(), tmp.filePath("a.zip"), {"m.jpg"}, {cell(1)}, 1);
+        auto *g = new NodeOpenCVGroup(d.newNID(), tmp.path(), {"m.jpg"}, {cell(1)}, 1);
+        QVERIFY(d.addNode(z, 1) && d.addNode(g, 1));
+        QString to = "n.jpg", dust;
+        QStringList names{"n.jpg"};
+        QVERIFY(!d.renameFile(z, "m.jpg", to));
+        QVERIFY(!d.deleteFile(z, "m.jpg", dust));
+        QVERIFY(!d.moveFileBetweenDirs(z, g, {"m.jpg"}, names));
+        QVERIFY(!d.moveFileBetweenDirs(g, z, {"m.jpg"}, names));
+        QCOMPARE(z->files, QStringList{"m.jpg"});
+        d.clearAll();
+    }
+
+    // ---- older data files -------------------------------------------------------------------
+
+    void olderFileFormats_data() {
+        QTest::addColumn<QString>("magic");
+        QTest::newRow("4.0") << "TAVO_OPENCVF_4_0";
+        QTest::newRow("colour 2.0") << "TAVO_CF_2_0";
+        QTest::newRow("colour 1.0") << "TAVO_CF_1_0";
+    }
+    void olderFileFormats() {
+        QFETCH(QString, magic);
+        QTemporaryDir tmp;
+        const QString base = tmp.filePath("photos");
+        for (const char *n : {"a.jpg", "b.jpg", "c.jpg"})
+            QVERIFY(testutil::writeFile(base + "/" + n, "x"));
+        const bool full = magic == "TAVO_OPENCVF_4_0";
+        const QString file = tmp.filePath("old.tavo");
+        {
+            OldFile w(file);
+            w.out << magic;
+            if (magic != "TAVO_CF_1_0") w.out << qint32(10);
+            w.out << base;
+            w.out << qint32(4);
+            NodeOpenCVFile(0, "a.jpg", cell(1), 1).write(w.out);
+            NodeOpenCVFile(3, "b.jpg", cell(1), 2).write(w.out);
+            NodeOpenCVFile(4, "c.jpg", cell(2), 1).write(w.out);
+            // Leaves its folder: refused.
+            NodeOpenCVFile(5, "../../etc/passwd", cell(3), 1).write(w.out);
+            w.out << qint32(3);
+            for (qint32 id : {10, 11, 12})
+                w.out << id << QString("0.9%1").arg(id - 10) << qint8(1);
+            if (full) {
+                w.out << qint32(4) << qint32(10) << qint32(0) << qint32(3) // a - b
+                      << qint32(11) << qint32(3) << qint32(3)               // self-link
+                      << qint32(12) << qint32(4) << qint32(5)               // to the refused node
+                      << qint32(10) << qint32(99) << qint32(0);             // unknown id
+            } else {
+                w.out << qint32(5) << qint32(0) << qint32(10) << qint32(3) << qint32(10) // a - b
+                      << qint32(3) << qint32(11)                                         // one end only
+                      << qint32(4) << qint32(12) << qint32(5) << qint32(12);             // refused end
+            }
+        }
+        DataOpenCVFile d;
+        // A node with id 3 is there already: the loaded one is renumbered, links still reach it.
+        auto *pre = new NodeOpenCVFile(3, tmp.filePath("pre.jpg"), cell(5), 1);
+        QVERIFY(d.addNode(pre, 1));
+        d.uniNID = 4;
+        ThreadOpenCVFileLoad t(&d, file);
+        QSignalSpy range(&t, &ThreadOpenCVFileLoad::sig_progRange);
+        QCOMPARE(runLoad(t), QString("old.tavo load end"));
+        QCOMPARE(range.isEmpty(), magic == "TAVO_CF_1_0");
+        QCOMPARE(d.nodeCount(1), 4);
+        Node *a = d.nodeOfPath(base + "/a.jpg", 1);
+        Node *b = d.nodeOfPath(base + "/b.jpg", 1);
+        QVERIFY(a && b && d.nodeOfPath(base + "/c.jpg", 1));
+        QVERIFY(b->id != 3);
+        QCOMPARE(d.edgeCount(1), 1);
+        QVERIFY(d.edgeBetweenLocked(a, b));
+        QVERIFY(d.tree.contains(a) && d.tree.contains(b));
+        d.clearAll();
+    }
+
+    void olderFileFailures_data() {
+        // Where the file ends, in percent of its length.
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("empty") << 0 << "ERR UnSupport Format old.tavo";
+        QTest::newRow("inside magic") << 5 << "ERR UnSupport Format old.tavo";
+        for (int cut : {25, 40, 55, 70, 85, 95, 99})
+            QTest::newRow(qPrintable(QString("cut %1%").arg(cut))) << cut << "old.tavo load end";
+    }
+    void olderFileFailures() {
+        QFETCH(int, cut);
+        QFETCH(QString, end);
+        QTemporaryDir tmp;
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_4_6);
+            out << QString("TAVO_OPENCVF_4_0") << qint32(5) << QString() << qint32(2);
+            NodeOpenCVFile(0, "/x/a.jpg", feat({{1, 0.5f}, {2, 0.5f}}), 1).write(out);
+            NodeOpenCVFile(1, "/x/b.jpg", feat({{1, 0.5f}, {2, 0.5f}}), 1).write(out);
+            out << qint32(1) << qint32(7) << QString("0.99") << qint8(1);
+            out << qint32(1) << qint32(7) << qint32(0) << qint32(1);
+        }
+        QVERIFY(testutil::writeFile(tmp.filePath("old.tavo"), bytes.left(bytes.size() * cut / 100)));
+        DataOpenCVFile d;
+        ThreadOpenCVFileLoad t(&d, tmp.filePath("old.tavo"));
+        QCOMPARE(runLoad(t), end);
+        // Whatever was read is consistent: every edge has two ends in the graph.
+        for (Edge *e : d.edges(0)) {
+            QList<Node *> ends;
+            d.nodesOfEdgeLocked(e, ends, 1);
+            QCOMPARE(ends.size(), 2);
+        }
+        QVERIFY(d.nodeCount(1) <= 2);
+        d.clearAll();
+        // A file that does not open.
+        DataOpenCVFile e;
+        ThreadOpenCVFileLoad none(&e, tmp.filePath("none.tavo"));
+        QCOMPARE(runLoad(none), QString("ERR Failed Open File none.tavo"));
+    }
+
+    void olderGroupFile() {
+        QTemporaryDir tmp;
+        // The base folder moved with the data file: C:/a/b/photos -> <tmp>/b/photos.
+        const QString moved = tmp.filePath("b/photos");
+        QVERIFY(QDir().mkpath(moved + "/g1"));
+        QVERIFY(QDir().mkpath(moved + "/g2"));
+        const QString file = tmp.filePath("b/old.og.tavo");
+        {
+            OldFile w(file);
+            w.out << QString("TAVO_OPENCVG_5_0") << qint32(3) << QString("/a/b/photos") << qint32(3);
+            NodeOpenCVGroup g1(1, "", {}, {}, 1);
+            g1.path = "g1";
+            g1.files = {"x.jpg", "../../escape.jpg"};
+            g1.features = {cell(1), cell(2)};
+            g1.bDir = true;
+            g1.write(w.out);
+            NodeOpenCVGroup g2(2, "", {}, {}, 1);
+            g2.path = "g2";
+            g2.files = {"x.jpg"};
+            g2.features = {cell(1)};
+            g2.bDir = true;
+            g2.write(w.out);
+            NodeOpenCVGroup gone(3, "", {}, {}, 1);
+            gone.path = "g3";
+            gone.features = {cell(1)};
+            gone.bDir = true;
+            gone.write(w.out);
+            w.out << qint32(2) << qint32(20) << QString("1.00/1.00/1.00") << qint8(1) << qint32(21)
+                  << QString("0.50/0.50/0.50") << qint8(1);
+            w.out << qint32(2) << qint32(20) << qint32(1) << qint32(2) << qint32(21) << qint32(1) << qint32(3);
+        }
+        AppSettings::instance()->setBool(LOAD_SAFE, true);
+        DataOpenCVGroup d;
+        ThreadOpenCVGroupLoad t(&d, file);
+        QCOMPARE(runLoad(t), QString("old.og.tavo load end"));
+        QCOMPARE(d.dirBase(), moved);
+        QCOMPARE(d.nodeCount(1), 2);
+        auto *g1 = d.nodeOfPath(moved + "/g1", 1);
+        QVERIFY(g1);
+        // The name leaving its folder was dropped with its histogram.
+        QCOMPARE(g1->files, QStringList{"x.jpg"});
+        QCOMPARE(g1->features.size(), 1);
+        QCOMPARE(d.edgeCount(1), 1);
+        // The file graph's reader refuses the group magic, and the other way round.
+        DataOpenCVFile f;
+        ThreadOpenCVFileLoad wrong(&f, file);
+        QCOMPARE(runLoad(wrong), QString("ERR UnSupport Format old.og.tavo"));
+        d.clearAll();
+    }
+};
+
+QTEST_GUILESS_MAIN(TstOpenCVData)
+#include "tst_opencv_data.moc"
