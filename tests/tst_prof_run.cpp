@@ -311,9 +311,19 @@ private slots:
         QTest::newRow("report file cannot be written")
             << QStringList{"bf", imgs, "-o", tmp.filePath("no/such/dir/rep.txt")}
             << "Err: cannot write the report file" << QStringList{"MODE,BinFile"};
-        QTest::newRow("opencv not built")
-            << QStringList{"opencv", "2", imgs} << "Err: the OpenCV file mode is not available in this build"
+        QTest::newRow("opencv too few arguments")
+            << QStringList{"opencv", "0"} << "arg error" << QStringList{"MODE,OpenCVFile"};
+        QTest::newRow("opencv detector not an integer")
+            << QStringList{"opencv", "x1", imgs} << "detector の指定(int値)が不正です\nx1"
             << QStringList{"MODE,OpenCVFile"};
+        QTest::newRow("opencv no such user model")
+            << QStringList{"opencv", "50", imgs} << "Err: no user model 50" << QStringList{"MODE,OpenCVFile"};
+        QTest::newRow("opencv model without detector")
+            << QStringList{"opencv", "4", imgs} << "OpenCV パラメータ取得に失敗 iDetector=4"
+            << QStringList{"MODE,OpenCVFile"};
+        QTest::newRow("opencv missing target") << QStringList{"opencv", "0", none}
+                                               << "Err: target folder not found: " + none
+                                               << QStringList{"MODE,OpenCVFile", "  " + none};
     }
     void badInput() {
         QFETCH(QStringList, args);
@@ -341,6 +351,39 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out.size(), 4);
         QCOMPARE(r.out.at(3), QStringLiteral("  nEdge,3"));
+    }
+
+    void openCVRun() {
+        const QString dir = tmp.filePath(QStringLiteral("ocv"));
+        QDir().mkpath(dir);
+        QImage base(320, 240, QImage::Format_RGB32);
+        base.fill(qRgb(30, 30, 30));
+        {
+            QPainter p(&base);
+            for (int i = 0; i < 30; ++i)
+                p.fillRect((i * 53) % 300, (i * 37) % 220, 10 + (i * 7) % 40, 8 + (i * 11) % 30,
+                           QColor((i * 70) % 256, (i * 130) % 256, (i * 40) % 256));
+        }
+        QVERIFY(base.save(dir + "/orig.png"));
+        QVERIFY(base.scaled(240, 180, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(dir + "/small.png"));
+        QVERIFY(base.save(dir + "/copy.jpg", "JPG", 90));
+        QImage other = base.mirrored(true, true);
+        QVERIFY(other.save(dir + "/other.png"));
+        const QString ans = tmp.filePath(QStringLiteral("ans-ocv.txt"));
+        QVERIFY(testutil::writeFile(ans, "#base,ocv\norig.png,small.png\norig.png,copy.jpg\n"));
+        const QString rep = tmp.filePath(QStringLiteral("rep-ocv.txt"));
+        const RunResult r = prof({"opencv", "0", dir, "-r", ans, "-o", rep});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.at(0), QStringLiteral("MODE,OpenCVFile"));
+        checkTimeLine(r.out.at(1), QStringLiteral("  "));
+        QCOMPARE(r.out.at(2), QStringLiteral("  nNode,4"));
+        QVERIFY2(r.out.at(3).startsWith(QLatin1String("  nEdge,")), qPrintable(r.out.at(3)));
+        QVERIFY(r.out.at(3).section(',', 1).toInt() >= 2);
+        const QStringList l = fileLines(rep);
+        QCOMPARE(l.at(0), QStringLiteral("mode,opencvFile.0"));
+        QCOMPARE(l.at(7), QStringLiteral("FeaturePara"));
+        QVERIFY(l.at(8).startsWith(QLatin1String("maxSizeW,")));
+        QVERIFY(l.contains(QStringLiteral("DetectorPara,EIGEN,1000,0.01,1.0,3,0.04")));
     }
 
     void avgHashRunBandTable() {

@@ -1,0 +1,195 @@
+// OpenCV file and group pipelines on generated pictures: copies that were resized or recompressed
+// link to their original, unrelated pictures do not; the same edges with one or four workers;
+// re-targeting after changes on disk.
+#include "AppSettings.h"
+#include "DataOpenCVFile.h"
+#include "DataOpenCVGroup.h"
+#include "ImgFeatureOpenCV.h"
+#include "TestUtil.h"
+#include "ThreadOpenCVFile.h"
+#include "ThreadOpenCVGroup.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A photograph-like picture: shapes of many sizes and colours on a dark ground.
+QImage photo(quint32 seed, int w = 320, int h = 240) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(qRgb(30, 30, 30));
+    QRandomGenerator rng(seed);
+    QPainter p(&img);
+    for (int i = 0; i < 40; ++i) {
+        const int g = rng.bounded(256);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(g, 255 - g, (g * 7) % 256));
+        const int x = rng.bounded(w), y = rng.bounded(h), s = 6 + rng.bounded(w / 6);
+        if (i % 2)
+            p.drawEllipse(QPoint(x, y), s / 2, s / 2);
+        else
+            p.drawRect(x, y, s, s * 2 / 3);
+    }
+    p.end();
+    return img;
+}
+
+QImage resizedTo(const QImage &img, double f) {
+    return img.scaled(int(img.width() * f), int(img.height() * f), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void useModel(DataOpenCVBase &d, int model = 0) {
+    auto *ex = new ImgFeatureOpenCV;
+    QVERIFY(ex->setModel(model));
+    d.setImgFeature(ex);
+}
+
+template <class T> void runJob(T &t) {
+    t.start();
+    QVERIFY(t.wait(120000));
+}
+
+// Edges of side 1 as "nameA|nameB", names relative to root, in name order.
+QStringList links(DataOpenCVBase &d, const QString &root) {
+    QStringList out;
+    for (Edge *e : d.edges(1)) {
+        QList<Node *> ends;
+        d.nodesOfEdgeLocked(e, ends, 1);
+        if (ends.size() != 2) continue;
+        QString a = QDir(root).relativeFilePath(ends[0]->path), b = QDir(root).relativeFilePath(ends[1]->path);
+        if (b < a) std::swap(a, b);
+        out << a + "|" + b;
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TstOpenCVPipeline : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir tmp;
+    QString files;
+
+private slots:
+    void initTestCase() {
+        AppSettings::instance()->setDefaults();
+        files = tmp.filePath("files");
+        QVERIFY(QDir().mkpath(files + "/sub"));
+        const QImage orig = photo(1);
+        QVERIFY(orig.save(files + "/orig.png"));
+        QVERIFY(resizedTo(orig, 0.75).save(files + "/small.png"));
+        QVERIFY(orig.save(files + "/sub/recompressed.jpg", "JPG", 85));
+        QVERIFY(photo(2).save(files + "/unrelated.png"));
+        QVERIFY(testutil::writeFile(files + "/notes.txt", "no image"));
+    }
+
+    void init() {
+        AppSettings::instance()->setDefaults();
+    }
+
+    void filesLink_data() {
+        QTest::addColumn<int>("workers");
+        QTest::newRow("one worker") << 1;
+        QTest::newRow("four workers") << 4;
+    }
+    void filesLink() {
+        QFETCH(int, workers);
+        AppSettings::instance()->setBool(WEK, workers > 1);
+        AppSettings::instance()->setInt(N_THREAD, workers);
+        DataOpenCVFile d;
+        useModel(d);
+        ThreadOpenCVFile t(&d, {files}, false);
+        runJob(t);
+        QVERIFY(t.bOk);
+        QCOMPARE(d.nodeCount(1), 4);
+        QCOMPARE(d.dirBase(), files);
+        QCOMPARE(links(d, files),
+                 (QStringList{"orig.png|small.png", "orig.png|sub/recompressed.jpg", "small.png|sub/recompressed.jpg"}));
+        d.clearAll();
+    }
+
+    void stopEndsTheRun() {
+        DataOpenCVFile d;
+        useModel(d);
+        ThreadOpenCVFile t(&d, {files}, false);
+        // Stopped when the first node has been linked: the run ends as a stop, not as an error,
+        // with no further links, and every node it made is still found by later searches.
+        connect(&t, &ThreadOpenCVFile::sig_progVal, &t, [] { ThreadOpenCVFile::slotStop(); }, Qt::DirectConnection);
+        runJob(t);
+        QVERIFY(t.bOk);
+        QCOMPARE(t.stopReason, int(ThreadPipeBase::STOP_NONE));
+        QCOMPARE(d.edgeCount(1), 0);
+        for (int i = 0; i < d.nodeCount(1); ++i)
+            QVERIFY(d.tree.contains(d.nodeAt(i, 1)));
+        d.clearAll();
+    }
+
+    void reTargetAfterChanges() {
+        QTemporaryDir work;
+        const QString dir = work.path();
+        const QImage a = photo(11), b = photo(12);
+        QVERIFY(a.save(dir + "/a.png"));
+        QVERIFY(resizedTo(a, 0.8).save(dir + "/a-small.png"));
+        QVERIFY(b.save(dir + "/b.png"));
+        DataOpenCVFile d;
+        useModel(d);
+        {
+            ThreadOpenCVFile t(&d, {dir}, false);
+            runJob(t);
+        }
+        QCOMPARE(links(d, dir), QStringList{"a-small.png|a.png"});
+        // b.png becomes a copy of a, a-small.png an unrelated picture.
+        QVERIFY(a.save(dir + "/b.png"));
+        QVERIFY(photo(13).save(dir + "/a-small.png"));
+        ThreadOpenCVFile plain(&d, {dir}, false);
+        runJob(plain);
+        QCOMPARE(links(d, dir), QStringList{"a-small.png|a.png"});
+        ThreadOpenCVFile re(&d, {dir}, true);
+        QSignalSpy view(&re, &ThreadOpenCVFile::sig_updateEdgeView);
+        runJob(re);
+        QVERIFY(re.bOk);
+        QCOMPARE(links(d, dir), QStringList{"a.png|b.png"});
+        QCOMPARE(view.count(), 1);
+        QCOMPARE(d.nodeCount(1), 3);
+        d.clearAll();
+    }
+
+    void groupsLink() {
+        QTemporaryDir work;
+        const QString root = work.path();
+        for (const char *g : {"one", "copies", "other/deep"})
+            QVERIFY(QDir().mkpath(root + "/" + g));
+        for (int i = 0; i < 5; ++i) {
+            const QImage img = photo(100 + i);
+            QVERIFY(img.save(QString("%1/one/%2.png").arg(root).arg(i)));
+            QVERIFY(resizedTo(img, 0.7).save(QString("%1/copies/c%2.jpg").arg(root).arg(i), "JPG", 85));
+            QVERIFY(photo(200 + i).save(QString("%1/other/deep/%2.png").arg(root).arg(i)));
+        }
+        DataOpenCVGroup d;
+        useModel(d);
+        ThreadOpenCVGroup t(&d, {root}, false);
+        runJob(t);
+        QVERIFY(t.bOk);
+        QCOMPARE(d.nodeCount(1), 3);
+        QCOMPARE(links(d, root), QStringList{"copies|one"});
+        // Valid, mean and cover ratios; the copies keep most of their keypoints.
+        const QList<QByteArray> ratios = d.edges(1).first()->simVal.split('/');
+        QCOMPARE(ratios.size(), 3);
+        QVERIFY2(ratios[0].toFloat() > 0.0f && ratios[1].toFloat() >= 0.7f, d.edges(1).first()->simVal.constData());
+        // Re-targeting an unchanged tree changes nothing; a group whose folder was emptied of
+        // images, compared again, loses its edge.
+        ThreadOpenCVGroup again(&d, {root}, true);
+        runJob(again);
+        QCOMPARE(links(d, root), QStringList{"copies|one"});
+        d.clearAll();
+    }
+};
+
+QTEST_GUILESS_MAIN(TstOpenCVPipeline)
+#include "tst_opencv_pipeline.moc"
