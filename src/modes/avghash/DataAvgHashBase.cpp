@@ -31,6 +31,20 @@ void DataAvgHashBase::setImgFeature(ImgFeatureAvgHash *param) {
     featureParam = param;
 }
 
+void DataAvgHashBase::setPairText(Edge *edge, const QByteArray &text) {
+    QMutexLocker dl(&mutex);
+    if (edge->simVal == text) return;
+    edge->simVal = text;
+    if (sEs.contains(edge)) bsEsSorted = false;
+    if (sEq.contains(edge)) bsEqSorted = false;
+}
+
+QList<QList<Node *>> DataAvgHashBase::treeBucketNodes() {
+    QList<QList<Node *>> out;
+    for (KDTreeAvgHashNode *b : tree.buckets())
+        out.append(KDTreeAvgHash::bucketPayloads(b));
+    return out;
+}
 
 // ---- membership -----------------------------------------------------------------------------
 

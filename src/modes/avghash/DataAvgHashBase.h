@@ -12,6 +12,7 @@
 // rebuilt before use, so results never differ from a scan.
 #include "Data.h"
 #include "DeferredEdgeFree.h"
+#include "FeatureGraph.h"
 #include "FeatureAvgHash.h"
 #include "ImgFeatureAvgHash.h"
 #include "KDTreeAvgHash.h"
@@ -23,7 +24,7 @@
 
 #include <functional>
 
-class DataAvgHashBase : public Data {
+class DataAvgHashBase : public Data, public FeatureGraph {
 public:
     DataAvgHashBase();
     ~DataAvgHashBase() override;
@@ -97,6 +98,13 @@ public:
     // Text of the last rejected mode header (empty when the last one was read).
     QString headerError() const { return strHeaderError; }
 
+    // The shared pipelines' view (FeatureGraph).
+    void enterUnindexedNodesLocked() override { enterUnindexedNodes_lock(); }
+    Edge *pairEdgeLocked(Node *a, Node *b) override { return edgeBetween_lock(a, b); }
+    void setPairText(Edge *edge, const QByteArray &text) override;
+    // New edges of the AvgHash graphs go to the target side.
+    void linkNewPair(Node *a, Node *b, Edge *edge) override { addEdge(a, b, edge, 1); }
+    QList<QList<Node *>> treeBucketNodes() override;
 
 protected:
     virtual const char *debugName() const = 0;

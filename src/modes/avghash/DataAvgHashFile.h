@@ -16,6 +16,7 @@ public:
     QList<Node *> candidateNodes(Node *node, int compType) override;
     bool isSimilar(Node *a, Node *b, QByteArray *text) override;
     QByteArray simValue_lock(Node *a, Node *b, float *sim) override;
+    QByteArray pairScoreLocked(Node *a, Node *b, float *sim) override { return simValue_lock(a, b, sim); }
     QByteArray simValue(Node *a, Node *b, float *sim) override;
     float similarity_lock(Node *a, Node *b) override;
     float similarity(Node *a, Node *b) override;

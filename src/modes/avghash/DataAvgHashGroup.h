@@ -27,6 +27,10 @@ public:
     QByteArray groupSimValue(Node *a, Node *b, float *fraction, float *meanOfMatched, float *meanOfLarger);
     virtual QByteArray groupSimValue_lock(Node *a, Node *b, float *fraction, float *meanOfMatched,
                                           float *meanOfLarger);
+    // Re-edge scores a group pair by its matched fraction.
+    QByteArray pairScoreLocked(Node *a, Node *b, float *sim) override {
+        return groupSimValue_lock(a, b, sim, nullptr, nullptr);
+    }
     // The frames' name for groupSimValue_lock.
     QByteArray pairSimText_lock(Node *a, Node *b, float *fraction, float *meanOfMatched,
                                 float *meanOfLarger) {

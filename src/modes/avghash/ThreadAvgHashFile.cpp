@@ -18,12 +18,12 @@ DataAvgHashFile *ThreadAvgHashFile::avg() const {
 }
 
 void ThreadAvgHashFile::beginRun() {
-    ThreadAvgHashPipe::beginRun();
+    ThreadFeaturePipe::beginRun();
     fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
 }
 
 void ThreadAvgHashFile::endRun() {
-    ThreadAvgHashPipe::endRun();
+    ThreadFeaturePipe::endRun();
 }
 
 void ThreadAvgHashFile::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {

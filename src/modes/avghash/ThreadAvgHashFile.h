@@ -2,11 +2,11 @@
 // AvgHash file pipeline: every image file under the targets gets a node with its average hash;
 // nodes whose hashes are similar enough (VIEW_SIM_VAL_LIMIT_EDGE) are linked. Candidates come
 // from the similarity tree.
-#include "ThreadAvgHashPipe.h"
+#include "ThreadFeaturePipe.h"
 
 class DataAvgHashFile;
 
-class ThreadAvgHashFile : public PipeJobClass<ThreadAvgHashFile, ThreadAvgHashPipe> {
+class ThreadAvgHashFile : public PipeJobClass<ThreadAvgHashFile, ThreadFeaturePipe> {
     Q_OBJECT
 
 public:

@@ -22,7 +22,7 @@ DataAvgHashGroup *ThreadAvgHashGroup::avg() const {
 }
 
 void ThreadAvgHashGroup::beginRun() {
-    ThreadAvgHashPipe::beginRun();
+    ThreadFeaturePipe::beginRun();
     iCompType = settingInt(COMP_TYPE);
     // Sides other than targets (1) and queries (2) do not exist: anything else is a target run.
     if (iCompType != 1 && iCompType != 2) iCompType = 1;
@@ -30,7 +30,7 @@ void ThreadAvgHashGroup::beginRun() {
 }
 
 void ThreadAvgHashGroup::endRun() {
-    ThreadAvgHashPipe::endRun();
+    ThreadFeaturePipe::endRun();
 }
 
 void ThreadAvgHashGroup::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {

@@ -2,11 +2,11 @@
 // AvgHash group pipeline: every folder with images and every zip archive under the targets gets
 // a group node with the hashes of its representative images; groups that the similarity tree
 // offers as candidates are linked when at least one pair of their hashes matches.
-#include "ThreadAvgHashPipe.h"
+#include "ThreadFeaturePipe.h"
 
 class DataAvgHashGroup;
 
-class ThreadAvgHashGroup : public PipeJobClass<ThreadAvgHashGroup, ThreadAvgHashPipe> {
+class ThreadAvgHashGroup : public PipeJobClass<ThreadAvgHashGroup, ThreadFeaturePipe> {
     Q_OBJECT
 
 public:

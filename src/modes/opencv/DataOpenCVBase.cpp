@@ -16,7 +16,6 @@ DataOpenCVBase::DataOpenCVBase() {
 }
 
 DataOpenCVBase::~DataOpenCVBase() {
-    // Nothing may be deferred once the graph goes.
     edgeFrees.stop();
 }
 
@@ -26,20 +25,6 @@ void DataOpenCVBase::setImgFeature(ImgFeatureOpenCV *extractor) {
 
 QByteArray DataOpenCVBase::simText(double s) {
     return formatSimVal(s).toLatin1();
-}
-
-void DataOpenCVBase::deferFrees() {
-    QMutexLocker dl(&mutex);
-    edgeFrees.begin();
-}
-
-QList<Edge *> DataOpenCVBase::endDeferFrees() {
-    QMutexLocker dl(&mutex);
-    return edgeFrees.end();
-}
-
-void DataOpenCVBase::freeEdge(Edge *edge) {
-    edgeFrees.free(edge);
 }
 
 Node *DataOpenCVBase::nodeOfPath(const QString &path, int side) {
@@ -77,24 +62,6 @@ Edge *DataOpenCVBase::edgeBetween(Node *a, Node *b) {
 Edge *DataOpenCVBase::edgeBetweenLocked(Node *a, Node *b) {
     QMutexLocker lock(&ocvMutex);
     return edgeBetween(a, b);
-}
-
-QList<Node *> DataOpenCVBase::endNodesIn(int side, Edge *edge) {
-    const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
-    QList<Node *> ends;
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        if (it.value() == edge && (ends.isEmpty() || ends.last() != it.key())) ends.append(it.key());
-    return ends;
-}
-
-void DataOpenCVBase::unlinkEdgeIn(Edge *edge, int side) {
-    QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
-    for (Node *n : endNodesIn(side, edge))
-        map.remove(n, edge);
-    QList<Edge *> &list = side == 2 ? sEq : sEs;
-    list.removeAll(edge);
-    (side == 2 ? bsEqSorted : bsEsSorted) = false;
-    nEdgeMem -= edge->memSize();
 }
 
 bool DataOpenCVBase::removeEdgeBetween(Node *a, Node *b) {

@@ -9,7 +9,7 @@
 // An edge always lives on the side its two ends give (both targets: 1, else 2) and is looked up
 // there, so the pipelines, the frames and the edits agree on where a pair's edge is.
 #include "Data.h"
-#include "DeferredEdgeFree.h"
+#include "FeatureGraph.h"
 
 #include <QList>
 #include <QMutex>
@@ -18,7 +18,7 @@
 
 class ImgFeatureOpenCV;
 
-class DataOpenCVBase : public Data {
+class DataOpenCVBase : public Data, public FeatureGraph {
 public:
     DataOpenCVBase();
     ~DataOpenCVBase() override;
@@ -49,7 +49,7 @@ public:
     // the tree's shape depends on the order of its insertions); nothing when it has leaves.
     void enterNewNodeLocked(Node *node);
     // Leaves for every own node of sides 1 and 2 that has none (after a stopped pipeline run).
-    void enterUnindexedNodesLocked();
+    void enterUnindexedNodesLocked() override;
 
     // The side an edge of a and b lives on: 1 both targets, otherwise 2.
     int edgeSideOf(Node *a, Node *b);
@@ -79,13 +79,12 @@ public:
     void clearAllWithFiles();
     void clearQuery();
 
-    // Node lists of every bucket of the tree, in bucket order (the re-edge walk).
-    virtual QList<QList<Node *>> treeBucketNodes() = 0;
     virtual int treeBucketCount() = 0;
 
-    // Edge frees are deferred while a pipeline runs; the last end hands the kept edges over.
-    void deferFrees();
-    QList<Edge *> endDeferFrees();
+    // The shared pipelines' view (FeatureGraph).
+    Edge *pairEdgeLocked(Node *a, Node *b) override { return edgeBetweenLocked(a, b); }
+    void setPairText(Edge *edge, const QByteArray &text) override { setEdgeText(edge, text); }
+    void linkNewPair(Node *a, Node *b, Edge *edge) override { linkPair(a, b, edge); }
 
     // A similarity as edge text (SIM_VAL_FORMAT).
     static QByteArray simText(double s);
@@ -109,14 +108,10 @@ protected:
     // ocvMutex held: candidates of a node for a comparison type (trimmed to NE_MAX when trim).
     void candidatesIn(Node *node, QList<Node *> &out, int compType, bool trim);
     // Data mutex held for these.
-    QList<Node *> endNodesIn(int side, Edge *edge);
-    void unlinkEdgeIn(Edge *edge, int side);
-    void freeEdge(Edge *edge);
     // Every path map that holds the node keys it by path from now on.
     void rekeyIn(Node *node, const QString &path);
 
 private:
     void storeLimit(int id, int listId, double v);
     std::unique_ptr<ImgFeatureOpenCV> featureMaker;
-    DeferredEdgeFree edgeFrees;
 };

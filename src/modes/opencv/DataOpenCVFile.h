@@ -51,6 +51,7 @@ public:
     void setNodeFeature(Node *node, const FeatureOpenCV &feature);
 
     QList<QList<Node *>> treeBucketNodes() override;
+    QByteArray pairScoreLocked(Node *a, Node *b, float *sim) override { return simValue_lock(a, b, sim); }
     int treeBucketCount() override { return tree.bucketCount(); }
 
 protected:

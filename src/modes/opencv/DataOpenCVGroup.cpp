@@ -6,7 +6,7 @@
 #include "GroupFileEdits.h"
 #include "GroupMatch.h"
 #include "ImgFeatureOpenCV.h"
-#include "OpenCVGroupFeaturesStub.h"
+#include "OpenCVGroupFeatures.h"
 #include "OpenCVGroupContents.h"
 
 #include <QMutexLocker>

@@ -74,6 +74,10 @@ public:
     void refreshNodeFeatures(Node *node);
 
     QList<QList<Node *>> treeBucketNodes() override;
+    // Re-edge scores a group pair by its mean ratio.
+    QByteArray pairScoreLocked(Node *a, Node *b, float *sim) override {
+        return simValueLocked(a, b, nullptr, sim, nullptr);
+    }
     int treeBucketCount() override { return tree.bucketCount(); }
 
 protected:

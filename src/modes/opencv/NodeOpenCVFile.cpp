@@ -4,7 +4,7 @@
 #include "AuxSys.h"
 #include "DataOpenCVFile.h"
 #include "ImgFeatureOpenCV.h"
-#include "OpenCVGroupFeaturesStub.h"
+#include "OpenCVGroupFeatures.h"
 #include "NodeOpenCVGroup.h"
 #include "NodeUtil.h"
 #include "OpenCVGroupContents.h"

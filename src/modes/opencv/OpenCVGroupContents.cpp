@@ -4,7 +4,7 @@
 #include "AuxFile.h"
 #include "AuxZip.h"
 #include "ImgFeatureOpenCV.h"
-#include "OpenCVGroupFeaturesStub.h"
+#include "OpenCVGroupFeatures.h"
 
 #include <QDir>
 

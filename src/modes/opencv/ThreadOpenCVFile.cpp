@@ -6,35 +6,17 @@
 
 #include <new>
 
-StopFlag ThreadOpenCVFile::bStop{false};
-
-namespace {
-std::atomic<int> iLastFileWorker{-1};
-std::atomic<int> iLastDirWorker{-1};
-} // namespace
-
 ThreadOpenCVFile::ThreadOpenCVFile(Data *data, QStringList targets, bool bReTarget)
-    : ThreadOpenCVPipe(data, targets, bReTarget, &bStop, "src\\ThreadOpenCVFile") {}
+    : PipeJobClass(data, targets, bReTarget, "src\\ThreadOpenCVFile") {}
 
 ThreadOpenCVFile::~ThreadOpenCVFile() = default;
-
-void ThreadOpenCVFile::slotStop() {
-    bStop.store(true);
-}
 
 DataOpenCVFile *ThreadOpenCVFile::ocv() const {
     return dynamic_cast<DataOpenCVFile *>(data);
 }
 
-std::atomic<int> &ThreadOpenCVFile::fileWorkerCounter() {
-    return iLastFileWorker;
-}
-std::atomic<int> &ThreadOpenCVFile::dirWorkerCounter() {
-    return iLastDirWorker;
-}
-
 void ThreadOpenCVFile::beginRun() {
-    ThreadOpenCVPipe::beginRun();
+    ThreadFeaturePipe::beginRun();
     fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
 }
 
@@ -49,17 +31,17 @@ void ThreadOpenCVFile::workItem(const PipeDirItem &item, const std::function<boo
     const qint8 level = qint8(settingInt(NODE_LEVEL_DEF));
     qint64 memCheck = -1;
     for (int i = 0; i < item.files.size(); ++i) {
-        if (stopping()) return;
+        if (isStopping()) return;
         const QString &path = item.files[i];
         if (d->hasPath(path, 0)) {
             if (!bReTarget) {
-                incProgress();
+                progressStep();
                 continue;
             }
             NodeOpenCVFile *node = d->nodeOfPath(path, 1);
             if (!node) {
                 // Known only on the query side: nothing of the target side to re-check.
-                incProgress();
+                progressStep();
                 continue;
             }
             NodeOpenCVFile copy;
@@ -72,7 +54,7 @@ void ThreadOpenCVFile::workItem(const PipeDirItem &item, const std::function<boo
                 return;
             }
             if (f.isEmpty() || (copy.feature == f && copy.path == path)) {
-                incProgress();
+                progressStep();
                 continue;
             }
             copy.path = path;
@@ -87,7 +69,7 @@ void ThreadOpenCVFile::workItem(const PipeDirItem &item, const std::function<boo
                 ImgFeatureOpenCV::getFeature(path, extractor, &f);
                 if (f.isEmpty()) {
                     // Unreadable, or no keypoints: no node, it only counts as progress.
-                    incProgress();
+                    progressStep();
                     continue;
                 }
                 const qint32 id = i < item.ids.size() && item.ids[i] >= 0 ? item.ids[i] : d->newNID();
@@ -102,7 +84,7 @@ void ThreadOpenCVFile::workItem(const PipeDirItem &item, const std::function<boo
             if (!d->addNodeUnindexed(node, 1)) {
                 // The path was added meanwhile (overlapping targets); nobody has seen this node.
                 delete node;
-                incProgress();
+                progressStep();
                 continue;
             }
             if (!handOn(node)) return;
@@ -123,9 +105,10 @@ void ThreadOpenCVFile::linkNode(Node *n, int compType, QSet<QPair<Node *, Node *
     for (Node *a : std::as_const(affected))
         emit sig_updateEdgeView(n, a);
     const int rounds = settingInt(KDTREE_NLOOP_SEARCH);
+    const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
     // Streaming runs: partners of smaller ids only; a later node links back to this one.
     const qint32 idLimit = linkIdLimit(n);
-    for (int round = 0; round < rounds && !stopping(); ++round) {
+    for (int round = 0; round < rounds && !isStopping(); ++round) {
         QList<Node *> cands;
         d->candidateNodes(n, &cands, compType);
         for (int i = int(cands.size()) - 1; i >= 0; --i)
@@ -135,7 +118,7 @@ void ThreadOpenCVFile::linkNode(Node *n, int compType, QSet<QPair<Node *, Node *
         const int total = int(cands.size());
         int hits = 0;
         for (Node *c : std::as_const(cands)) {
-            if (stopping()) return;
+            if (isStopping()) return;
             if (!d->hasNode_lock(c, 0)) continue;
             Node *a = n < c ? n : c;
             Node *b = n < c ? c : n;
@@ -146,7 +129,7 @@ void ThreadOpenCVFile::linkNode(Node *n, int compType, QSet<QPair<Node *, Node *
             const QByteArray text = d->simValue_lock(a, b, &sim);
             if (!(sim >= fLimit)) continue;
             ++hits;
-            if (!setPairEdge(a, b, text)) return;
+            if (!setPairEdge(a, b, text, level)) return;
         }
         // Another search only while at least half of this round's candidates were linked.
         if (hits * 100 / total < 50) return;

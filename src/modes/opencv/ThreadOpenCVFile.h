@@ -2,26 +2,20 @@
 // OpenCV file pipeline: every image file under the targets gets a node with its keypoint
 // histogram; nodes whose histograms intersect enough (VIEW_SIM_VAL_LIMIT_EDGE) are linked.
 // Candidates come from the file kd-tree.
-#include "ThreadOpenCVPipe.h"
+#include "ThreadFeaturePipe.h"
 
 class DataOpenCVFile;
 
-class ThreadOpenCVFile : public ThreadOpenCVPipe {
+class ThreadOpenCVFile : public PipeJobClass<ThreadOpenCVFile, ThreadFeaturePipe> {
     Q_OBJECT
 
 public:
     ThreadOpenCVFile(Data *data, QStringList targets, bool bReTarget);
     ~ThreadOpenCVFile() override;
 
-    // Stops every running ThreadOpenCVFile (one stop flag for the class).
-    static void slotStop();
-    static StopFlag bStop;
-
 protected:
     WalkKind walkKind() const override { return WALK_FILES; }
     void beginRun() override;
-    std::atomic<int> &fileWorkerCounter() override;
-    std::atomic<int> &dirWorkerCounter() override;
     void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
     void edgeNode(Node *node, int compType) override;
     void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;

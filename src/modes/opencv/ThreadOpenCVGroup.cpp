@@ -10,35 +10,17 @@
 
 #include <new>
 
-StopFlag ThreadOpenCVGroup::bStop{false};
-
-namespace {
-std::atomic<int> iLastFileWorker{-1};
-std::atomic<int> iLastDirWorker{-1};
-} // namespace
-
 ThreadOpenCVGroup::ThreadOpenCVGroup(Data *data, QStringList targets, bool bReTarget)
-    : ThreadOpenCVPipe(data, targets, bReTarget, &bStop, "src\\ThreadOpenCVGroup") {}
+    : PipeJobClass(data, targets, bReTarget, "src\\ThreadOpenCVGroup") {}
 
 ThreadOpenCVGroup::~ThreadOpenCVGroup() = default;
-
-void ThreadOpenCVGroup::slotStop() {
-    bStop.store(true);
-}
 
 DataOpenCVGroup *ThreadOpenCVGroup::ocv() const {
     return dynamic_cast<DataOpenCVGroup *>(data);
 }
 
-std::atomic<int> &ThreadOpenCVGroup::fileWorkerCounter() {
-    return iLastFileWorker;
-}
-std::atomic<int> &ThreadOpenCVGroup::dirWorkerCounter() {
-    return iLastDirWorker;
-}
-
 void ThreadOpenCVGroup::beginRun() {
-    ThreadOpenCVPipe::beginRun();
+    ThreadFeaturePipe::beginRun();
     iGrpSimType = settingInt(GRP_SIM_TYPE);
 }
 
@@ -64,7 +46,7 @@ void ThreadOpenCVGroup::workItem(const PipeDirItem &item, const std::function<bo
         NodeOpenCVGroup *node = bReTarget ? d->nodeOfPath(path, 1) : nullptr;
         if (!node) {
             // Known, and not to be re-checked (or known only as a query).
-            incProgress();
+            progressStep();
             return;
         }
         NodeOpenCVGroup copy;
@@ -79,7 +61,7 @@ void ThreadOpenCVGroup::workItem(const PipeDirItem &item, const std::function<bo
         }
         if (features.isEmpty() || (featureListsEqualByType(copy.features, features, iGrpSimType) &&
                                    equalStringLists(copy.files, names))) {
-            incProgress();
+            progressStep();
             return;
         }
         copy.files = names;
@@ -108,10 +90,10 @@ void ThreadOpenCVGroup::workItem(const PipeDirItem &item, const std::function<bo
     }
     if (!node) {
         // No histogram in the group: no node; the group still counts as done.
-        incProgress();
+        progressStep();
     } else if (!d->addNodeUnindexed(node, 1)) {
         delete node;
-        incProgress();
+        progressStep();
     } else if (!handOn(node)) {
         return;
     }
@@ -138,8 +120,9 @@ void ThreadOpenCVGroup::linkNode(Node *u, int compType, QSet<QPair<Node *, Node 
     for (int i = int(cands.size()) - 1; i >= 0; --i)
         if (cands[i]->id >= idLimit) cands.removeAt(i);
     dropVanished(cands);
+    const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
     for (Node *c : std::as_const(cands)) {
-        if (stopping()) return;
+        if (isStopping()) return;
         if (!d->hasNode_lock(c, 0)) continue;
         Node *a = u < c ? u : c;
         Node *b = u < c ? c : u;
@@ -149,6 +132,6 @@ void ThreadOpenCVGroup::linkNode(Node *u, int compType, QSet<QPair<Node *, Node 
         float valid = 0.0f;
         const QByteArray text = d->simValueLocked(a, b, &valid, nullptr, nullptr);
         if (!(valid > 0.0f)) continue;
-        if (!setPairEdge(a, b, text)) return;
+        if (!setPairEdge(a, b, text, level)) return;
     }
 }

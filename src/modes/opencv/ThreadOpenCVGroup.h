@@ -3,25 +3,20 @@
 // images becomes a group node with the histograms of its representative images; groups that
 // the group kd-tree offers as candidates are linked when at least one pair of their histograms
 // matches (VIEW_SIM_VAL_VALID).
-#include "ThreadOpenCVPipe.h"
+#include "ThreadFeaturePipe.h"
 
 class DataOpenCVGroup;
 
-class ThreadOpenCVGroup : public ThreadOpenCVPipe {
+class ThreadOpenCVGroup : public PipeJobClass<ThreadOpenCVGroup, ThreadFeaturePipe> {
     Q_OBJECT
 
 public:
     ThreadOpenCVGroup(Data *data, QStringList targets, bool bReTarget);
     ~ThreadOpenCVGroup() override;
 
-    static void slotStop();
-    static StopFlag bStop;
-
 protected:
     WalkKind walkKind() const override { return WALK_GROUPS; }
     void beginRun() override;
-    std::atomic<int> &fileWorkerCounter() override;
-    std::atomic<int> &dirWorkerCounter() override;
     void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
     void edgeNode(Node *node, int compType) override;
     void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;

@@ -1,24 +1,24 @@
 #pragma once
-// What the AvgHash file and group pipelines share on top of the staged pipeline: edge frees
-// deferred for the run, the sweep of candidates whose file, folder or archive vanished, and the
-// making or re-texting of one pair's edge.
+// What the pipelines of the feature modes (AvgHash, OpenCV; files and groups) add to the staged
+// pipeline, on a graph that is a FeatureGraph: edge frees deferred for the run, the sweep of
+// candidates whose file, folder or archive vanished, and the making or re-texting of one pair's
+// edge.
+#include "FeatureGraph.h"
 #include "ThreadPipeBase.h"
 
-class DataAvgHashBase;
-
-class ThreadAvgHashPipe : public ThreadPipeBase {
+class ThreadFeaturePipe : public ThreadPipeBase {
     Q_OBJECT
 
 public:
-    ~ThreadAvgHashPipe() override;
+    ~ThreadFeaturePipe() override;
 
 protected:
-    ThreadAvgHashPipe(Data *data, const QStringList &targets, bool bReTarget, const char *srcName);
+    ThreadFeaturePipe(Data *data, const QStringList &targets, bool bReTarget, const char *srcName);
 
     void beginRun() override;
     void endRun() override;
 
-    DataAvgHashBase *avgData() const;
+    FeatureGraph *featureGraph() const;
     // Removes (and reports) every candidate the graph holds whose path is gone; each node is
     // looked at once per run.
     void dropVanished(QList<Node *> &cands);

@@ -1,0 +1,79 @@
+#include "ThreadFeaturePipe.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <new>
+
+ThreadFeaturePipe::ThreadFeaturePipe(Data *data, const QStringList &targets, bool bReTarget, const char *srcName)
+    : ThreadPipeBase(data, targets, bReTarget, srcName) {}
+
+ThreadFeaturePipe::~ThreadFeaturePipe() = default;
+
+FeatureGraph *ThreadFeaturePipe::featureGraph() const {
+    return dynamic_cast<FeatureGraph *>(data);
+}
+
+void ThreadFeaturePipe::beginRun() {
+    sChecked.clear();
+    // Edges deleted during the run stay allocated until the controller goes, after the caller
+    // has taken the run's queued signals.
+    data->deferFrees();
+}
+
+void ThreadFeaturePipe::endRun() {
+    // New nodes enter the tree when they are linked; after a stop, those added but never linked
+    // still get their leaves, so that later searches and re-edge runs find them.
+    if (FeatureGraph *g = featureGraph(); g && isStopping()) g->enterUnindexedNodesLocked();
+    retire(data->endDeferFrees());
+}
+
+void ThreadFeaturePipe::dropVanished(QList<Node *> &cands) {
+    for (int i = 0; i < cands.size();) {
+        Node *c = cands[i];
+        if (sChecked.contains(c) || !data->hasNode_lock(c, 0)) {
+            ++i;
+            continue;
+        }
+        QString path;
+        {
+            QMutexLocker dl(&data->mutex);
+            path = c->path;
+        }
+        if (!QFileInfo::exists(path)) {
+            data->removeNode(c);
+            emit sig_deleteNode(c);
+            retire(c);
+            cands.removeAt(i);
+            continue;
+        }
+        sChecked.insert(c);
+        ++i;
+    }
+}
+
+bool ThreadFeaturePipe::setPairEdge(Node *a, Node *b, const QByteArray &text, qint8 level) {
+    FeatureGraph *g = featureGraph();
+    if (Edge *e = g->pairEdgeLocked(a, b)) {
+        bool changed;
+        {
+            QMutexLocker dl(&data->mutex);
+            changed = e->simVal != text;
+        }
+        if (changed) {
+            g->setPairText(e, text);
+            emit sig_updateEdge(e);
+        }
+        return true;
+    }
+    Edge *e = nullptr;
+    try {
+        e = new Edge(data->newEID(), text, level);
+    } catch (const std::bad_alloc &) {
+        fail(QStringLiteral("Failed new Edge()"), "ERR: BAD ALLOC ", __LINE__);
+        return false;
+    }
+    g->linkNewPair(a, b, e);
+    emit sig_newEdge(e);
+    return true;
+}
