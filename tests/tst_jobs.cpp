@@ -146,6 +146,11 @@ public:
         hit("edgeBetween");
         return DataAvgHashFile::edgeBetween(a, b, side);
     }
+    // The re-edge consumer's look-up of a pair's edge.
+    Edge *pairEdgeLocked(Node *a, Node *b) override {
+        hit("edgeBetween");
+        return DataAvgHashFile::pairEdgeLocked(a, b);
+    }
     Node *nodeAt(int index, int side) override {
         hit("nodeAt");
         return DataAvgHashFile::nodeAt(index, side);

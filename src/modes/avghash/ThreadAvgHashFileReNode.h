@@ -1,9 +1,9 @@
 #pragma once
 // AvgHash file re-node: drops nodes whose file is gone and, with repair on, re-hashes each file
 // and relinks a node whose hash changed.
-#include "ThreadAvgHashReNodeBase.h"
+#include "ThreadFeatureReNode.h"
 
-class ThreadAvgHashFileReNode : public JobClass<ThreadAvgHashFileReNode, ThreadAvgHashReNodeBase> {
+class ThreadAvgHashFileReNode : public JobClass<ThreadAvgHashFileReNode, ThreadFeatureReNode> {
     Q_OBJECT
 
 public:

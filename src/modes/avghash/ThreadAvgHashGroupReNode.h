@@ -1,9 +1,9 @@
 #pragma once
 // AvgHash group re-node: drops groups whose folder or archive is gone and, with repair on,
 // rebuilds each group's file list and representative hashes and re-scores a changed group.
-#include "ThreadAvgHashReNodeBase.h"
+#include "ThreadFeatureReNode.h"
 
-class ThreadAvgHashGroupReNode : public JobClass<ThreadAvgHashGroupReNode, ThreadAvgHashReNodeBase> {
+class ThreadAvgHashGroupReNode : public JobClass<ThreadAvgHashGroupReNode, ThreadFeatureReNode> {
     Q_OBJECT
 
 public:

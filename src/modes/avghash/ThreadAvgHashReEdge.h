@@ -1,33 +1,11 @@
 #pragma once
-// AvgHash re-edge, for both AvgHash graphs: re-checks the given edges (or all edges, then the
-// node pairs that share a bucket of the similarity tree) and re-scores, creates or flags edges.
-#include "ComputeJob.h"
-#include "Data.h"
-#include "Edge.h"
-#include "Node.h"
+// AvgHash re-edge, for both AvgHash graphs (the shared feature re-edge with its own stop flag).
+#include "ThreadFeatureReEdge.h"
 
-#include <QList>
-#include <QSet>
-
-class ThreadAvgHashReEdge : public JobClass<ThreadAvgHashReEdge, ComputeJob> {
+class ThreadAvgHashReEdge : public JobClass<ThreadAvgHashReEdge, ThreadFeatureReEdge> {
     Q_OBJECT
 
 public:
-    ThreadAvgHashReEdge(Data *data, QList<Edge *> edges, int skip);
-    ~ThreadAvgHashReEdge() override;
-
-    QList<Edge *> edges;
-    Data *data;
-    int skip;
-
-protected:
-    void run() override;
-
-private:
-    void produce(PipeChannel<QList<Node *>> &ch);
-    void consume(PipeChannel<QList<Node *>> &ch);
-    // False when the stop flag ended a hand-over.
-    bool checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch);
-    QString pathOf(Node *node);
-    QSet<QPair<Node *, Node *>> mPairDone;
+    ThreadAvgHashReEdge(Data *data, QList<Edge *> edges, int skip)
+        : JobClass(data, edges, skip, "src\\ThreadAvgHashReEdge") {}
 };

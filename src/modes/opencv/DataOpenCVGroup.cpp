@@ -426,3 +426,19 @@ bool DataOpenCVGroup::moveFileBetweenDirs(Node *source, Node *target, const QStr
     refreshNodeFeatures(target);
     return true;
 }
+
+void DataOpenCVGroup::replaceRepresentatives(Node *node, const QList<FeatureOpenCV> &oldReps,
+                                             const QStringList &files, const QList<FeatureOpenCV> &features,
+                                             int type) {
+    QMutexLocker lock(&ocvMutex);
+    NodeOpenCVGroup c;
+    copyNode(node, &c);
+    c.files = files;
+    c.features = features;
+    const QList<FeatureOpenCV> reps = c.representativeCopies(type);
+    for (const FeatureOpenCV &f : oldReps)
+        if (!featureListContains(reps, f)) tree.removeFeature(f, node);
+    for (const FeatureOpenCV &f : reps)
+        if (!tree.containsFeature(f, node)) tree.insert(f, node);
+    Data::updateNode(node, &c);
+}

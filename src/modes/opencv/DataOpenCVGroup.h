@@ -49,6 +49,11 @@ public:
     void updateNode(Node *node, QList<Node *> *changed);
     using Data::updateNode;
 
+    // New contents of a group (re-node): its lists are stored and its tree leaves follow; the
+    // leaves of representatives that are gone leave, new ones enter, none is entered twice.
+    void replaceRepresentatives(Node *node, const QList<FeatureOpenCV> &oldReps, const QStringList &files,
+                                const QList<FeatureOpenCV> &features, int type);
+
     // Representative type of new nodes of this mode-list entry.
     int listGroupType() const;
 

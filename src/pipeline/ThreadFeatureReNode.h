@@ -1,20 +1,22 @@
 #pragma once
-// Shared controller of the two AvgHash re-node pipelines: a producer walks the nodes (all of
-// them from the last, or a given list from the front), drops the nodes whose file, folder or
-// archive is gone and hands the others to a consumer, which the file and group classes supply.
+// Shared controller of the re-node pipelines of the feature modes (AvgHash, OpenCV; files and
+// groups), on a graph that is a FeatureGraph: a producer walks the nodes (all of them from the
+// last, or a given list from the front), drops the nodes whose file, folder or archive is gone
+// and hands the others to a consumer, whose work on one node the mode's classes supply.
 #include "ComputeJob.h"
 #include "Data.h"
 #include "Edge.h"
+#include "FeatureGraph.h"
 #include "Node.h"
 
 #include <QList>
 #include <QSet>
 
-class ThreadAvgHashReNodeBase : public ComputeJob {
+class ThreadFeatureReNode : public ComputeJob {
     Q_OBJECT
 
 public:
-    ~ThreadAvgHashReNodeBase() override;
+    ~ThreadFeatureReNode() override;
 
     QList<Node *> nodes;
     Data *data;
@@ -22,7 +24,7 @@ public:
     bool repair;
 
 protected:
-    ThreadAvgHashReNodeBase(Data *data, const QList<Node *> &nodes, int skip, bool repair, const char *srcName);
+    ThreadFeatureReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair, const char *srcName);
     void run() override;
 
     // Consumer setup after its start wait, and the work on one node that the graph holds.

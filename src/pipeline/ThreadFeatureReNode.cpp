@@ -1,25 +1,24 @@
-#include "ThreadAvgHashReNodeBase.h"
+#include "ThreadFeatureReNode.h"
 
 #include "AppSettings.h"
-#include "DataAvgHashBase.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>
 
 #include <memory>
 
-ThreadAvgHashReNodeBase::ThreadAvgHashReNodeBase(Data *d, const QList<Node *> &n, int s, bool r,
+ThreadFeatureReNode::ThreadFeatureReNode(Data *d, const QList<Node *> &n, int s, bool r,
                                                  const char *srcName)
     : ComputeJob(srcName), nodes(n), data(d), skip(s), repair(r) {}
 
-ThreadAvgHashReNodeBase::~ThreadAvgHashReNodeBase() = default;
+ThreadFeatureReNode::~ThreadFeatureReNode() = default;
 
-QString ThreadAvgHashReNodeBase::pathOf(Node *node) {
+QString ThreadFeatureReNode::pathOf(Node *node) {
     QMutexLocker dl(&data->mutex);
     return node->path;
 }
 
-bool ThreadAvgHashReNodeBase::dropIfGone(Node *node, const QString &path) {
+bool ThreadFeatureReNode::dropIfGone(Node *node, const QString &path) {
     if (QFileInfo::exists(path)) return false;
     emit sig_deleteNode(node);
     data->removeNode(node);
@@ -27,19 +26,19 @@ bool ThreadAvgHashReNodeBase::dropIfGone(Node *node, const QString &path) {
     return true;
 }
 
-void ThreadAvgHashReNodeBase::run() {
+void ThreadFeatureReNode::run() {
     mPairDone.clear();
     // Edges deleted during the run are freed with the controller, after the caller has taken
     // the run's queued signals that may name them.
-    auto *avg = dynamic_cast<DataAvgHashBase *>(data);
-    if (avg) avg->deferFrees();
+    auto *graph = dynamic_cast<FeatureGraph *>(data);
+    if (graph) graph->deferFrees();
     runTwoStages<Node *>(settingInt(THREAD_BUFSIZE_RENODE),                                  //
                      __LINE__, [this](PipeChannel<Node *> &ch) { produce(ch); }, //
                      __LINE__, [this](PipeChannel<Node *> &ch) { consume(ch); });
-    if (avg) retire(avg->endDeferFrees());
+    if (graph) retire(graph->endDeferFrees());
 }
 
-void ThreadAvgHashReNodeBase::produce(PipeChannel<Node *> &ch) {
+void ThreadFeatureReNode::produce(PipeChannel<Node *> &ch) {
     StopFlag &stop = *pStop;
     auto visit = [&](Node *node) -> bool {
         if (!data->hasNode_lock(node, 0)) {
@@ -79,7 +78,7 @@ void ThreadAvgHashReNodeBase::produce(PipeChannel<Node *> &ch) {
     }
 }
 
-void ThreadAvgHashReNodeBase::consume(PipeChannel<Node *> &ch) {
+void ThreadFeatureReNode::consume(PipeChannel<Node *> &ch) {
     StopFlag &stop = *pStop;
     while (ch.status.get() == STAGE_IDLE && !stop.load())
         QThread::msleep(PipeTiming::sliceMs());
@@ -90,13 +89,16 @@ void ThreadAvgHashReNodeBase::consume(PipeChannel<Node *> &ch) {
     });
 }
 
-void ThreadAvgHashReNodeBase::addEdgeAndSignal(Node *a, Node *b, const QByteArray &text) {
+void ThreadFeatureReNode::addEdgeAndSignal(Node *a, Node *b, const QByteArray &text) {
     auto *e = new Edge(data->newEID(), text, qint8(settingInt(EDGE_LEVEL_DEF)));
-    data->addEdge(a, b, e, 1);
+    if (auto *graph = dynamic_cast<FeatureGraph *>(data))
+        graph->linkNewPair(a, b, e);
+    else
+        data->addEdge(a, b, e, 1);
     emit sig_newEdge(e);
 }
 
-void ThreadAvgHashReNodeBase::linkPair(Node *u, Node *c,
+void ThreadFeatureReNode::linkPair(Node *u, Node *c,
                                        const std::function<QByteArray(Node *, Node *, float *)> &score,
                                        float limit, bool fileRules, int *linked) {
     if (!data->hasNode_lock(c, 0)) return;
@@ -107,15 +109,23 @@ void ThreadAvgHashReNodeBase::linkPair(Node *u, Node *c,
     mPairDone.insert(pair);
     float sim = 0.0f;
     const QByteArray text = score(a, b, &sim);
-    Edge *e = data->edgeBetween(a, b, 0);
+    auto *graph = dynamic_cast<FeatureGraph *>(data);
+    Edge *e = graph ? graph->pairEdgeLocked(a, b) : data->edgeBetween(a, b, 0);
     if (e) {
         if (linked) ++*linked;
         bool differs;
         {
             QMutexLocker dl(&data->mutex);
             differs = e->simVal != text;
-            // The file run keeps the old text of an edge that fell below the limit.
-            if (differs && (!fileRules || sim >= limit)) e->simVal = text;
+        }
+        // The file run keeps the old text of an edge that fell below the limit.
+        if (differs && (!fileRules || sim >= limit)) {
+            if (graph) {
+                graph->setPairText(e, text);
+            } else {
+                QMutexLocker dl(&data->mutex);
+                e->simVal = text;
+            }
         }
         if (differs) emit sig_updateEdge(e);
         return;

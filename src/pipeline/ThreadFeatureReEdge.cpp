@@ -1,37 +1,34 @@
-#include "ThreadAvgHashReEdge.h"
+#include "ThreadFeatureReEdge.h"
 
 #include "AppSettings.h"
-#include "DataAvgHashFile.h"
-#include "DataAvgHashGroup.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>
 
-#include <typeinfo>
 
-ThreadAvgHashReEdge::ThreadAvgHashReEdge(Data *d, QList<Edge *> e, int s)
-    : JobClass("src\\ThreadAvgHashReEdge"), edges(e), data(d), skip(s) {}
+ThreadFeatureReEdge::ThreadFeatureReEdge(Data *d, const QList<Edge *> &e, int s, const char *srcName)
+    : ComputeJob(srcName), edges(e), data(d), skip(s) {}
 
-ThreadAvgHashReEdge::~ThreadAvgHashReEdge() = default;
+ThreadFeatureReEdge::~ThreadFeatureReEdge() = default;
 
-QString ThreadAvgHashReEdge::pathOf(Node *node) {
+QString ThreadFeatureReEdge::pathOf(Node *node) {
     QMutexLocker dl(&data->mutex);
     return node->path;
 }
 
-void ThreadAvgHashReEdge::run() {
+void ThreadFeatureReEdge::run() {
     mPairDone.clear();
     // Edges deleted during the run are freed with the controller, after the caller has taken
     // the run's queued signals that may name them.
-    auto *avg = dynamic_cast<DataAvgHashBase *>(data);
-    if (avg) avg->deferFrees();
+    auto *graph = dynamic_cast<FeatureGraph *>(data);
+    if (graph) graph->deferFrees();
     runTwoStages<QList<Node *>>(settingInt(THREAD_BUFSIZE_REEDGE),                                  //
                      __LINE__, [this](PipeChannel<QList<Node *>> &ch) { produce(ch); }, //
                      __LINE__, [this](PipeChannel<QList<Node *>> &ch) { consume(ch); });
-    if (avg) retire(avg->endDeferFrees());
+    if (graph) retire(graph->endDeferFrees());
 }
 
-bool ThreadAvgHashReEdge::checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch) {
+bool ThreadFeatureReEdge::checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch) {
     if (!data->hasEdge_lock(e, 0)) {
         progressStep();
         return true;
@@ -74,18 +71,17 @@ bool ThreadAvgHashReEdge::checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch) {
     return true;
 }
 
-void ThreadAvgHashReEdge::produce(PipeChannel<QList<Node *>> &ch) {
-    auto *base = dynamic_cast<DataAvgHashBase *>(data);
+void ThreadFeatureReEdge::produce(PipeChannel<QList<Node *>> &ch) {
+    auto *graph = dynamic_cast<FeatureGraph *>(data);
     if (edges.isEmpty()) {
         QList<Edge *> all = data->edges(0);
-        QList<KDTreeAvgHashNode *> buckets;
-        if (base && (typeid(*data) == typeid(DataAvgHashFile) || typeid(*data) == typeid(DataAvgHashGroup)))
-            buckets = base->treeBuckets();
+        QList<QList<Node *>> buckets;
+        if (graph) buckets = graph->treeBucketNodes();
         progressSet(skip, int(all.size()));
         if (skip >= all.size()) {
             const int rest = skip - int(all.size());
             all.clear();
-            buckets = rest < buckets.size() ? buckets.mid(rest) : QList<KDTreeAvgHashNode *>();
+            buckets = rest < buckets.size() ? buckets.mid(rest) : QList<QList<Node *>>();
         } else if (skip > 0) {
             all = all.mid(skip);
         }
@@ -95,11 +91,11 @@ void ThreadAvgHashReEdge::produce(PipeChannel<QList<Node *>> &ch) {
             if (!checkEdge(e, ch)) return;
         }
         while (!buckets.isEmpty() && !isStopping()) {
-            const QList<Node *> nodes = base->treeBucketPayloads(buckets.takeFirst());
+            const QList<Node *> nodes = buckets.takeFirst();
             for (int i = 0; i + 1 < nodes.size(); ++i)
                 for (int j = i + 1; j < nodes.size(); ++j) {
                     if (pathOf(nodes[i]) == pathOf(nodes[j])) continue;
-                    if (data->edgeBetween(nodes[i], nodes[j], 0)) continue;
+                    if (graph->pairEdgeLocked(nodes[i], nodes[j])) continue;
                     // A stop ends the wait for a free slot; the pair is dropped.
                     if (!Pipe::acquireWatching(ch.free, *pStop)) return;
                     progressAddMax(1);
@@ -117,12 +113,11 @@ void ThreadAvgHashReEdge::produce(PipeChannel<QList<Node *>> &ch) {
     }
 }
 
-void ThreadAvgHashReEdge::consume(PipeChannel<QList<Node *>> &ch) {
+void ThreadFeatureReEdge::consume(PipeChannel<QList<Node *>> &ch) {
     while (ch.status.get() == STAGE_IDLE && !isStopping())
         QThread::msleep(PipeTiming::sliceMs());
     const float limit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-    auto *file = typeid(*data) == typeid(DataAvgHashFile) ? static_cast<DataAvgHashFile *>(data) : nullptr;
-    auto *group = typeid(*data) == typeid(DataAvgHashGroup) ? static_cast<DataAvgHashGroup *>(data) : nullptr;
+    auto *graph = dynamic_cast<FeatureGraph *>(data);
     const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
     Pipe::consumeSingle(ch, *pStop, [&](const QList<Node *> &p) {
         if (p.size() == 2 && data->hasNode_lock(p[0], 0) && data->hasNode_lock(p[1], 0)) {
@@ -133,23 +128,22 @@ void ThreadAvgHashReEdge::consume(PipeChannel<QList<Node *>> &ch) {
                 mPairDone.insert(pair);
                 float sim = 0.0f;
                 QByteArray text;
-                if (file) text = file->simValue_lock(a, b, &sim);
-                if (group) text = group->groupSimValue_lock(a, b, &sim, nullptr, nullptr);
-                Edge *e = data->edgeBetween(a, b, 0);
+                if (graph) text = graph->pairScoreLocked(a, b, &sim);
+                Edge *e = graph ? graph->pairEdgeLocked(a, b) : nullptr;
                 if (e) {
                     bool same;
                     {
                         QMutexLocker dl(&data->mutex);
                         same = e->simVal == text;
-                        if (!same) e->simVal = text;
                     }
+                    if (!same) graph->setPairText(e, text);
                     if (same || sim >= limit)
                         emit sig_updateEdge(e);
                     else
                         emit sig_updateEdgeView(a, b);
-                } else if (sim >= limit) {
+                } else if (graph && sim >= limit) {
                     e = new Edge(data->newEID(), text, level);
-                    data->addEdge(a, b, e, 1);
+                    graph->linkNewPair(a, b, e);
                     emit sig_newEdge(e);
                 }
             }
