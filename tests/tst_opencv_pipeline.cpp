@@ -7,7 +7,10 @@
 #include "ImgFeatureOpenCV.h"
 #include "TestUtil.h"
 #include "ThreadOpenCVFile.h"
+#include "ThreadOpenCVFileReNode.h"
 #include "ThreadOpenCVGroup.h"
+#include "ThreadOpenCVGroupReNode.h"
+#include "ThreadOpenCVReEdge.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
@@ -157,6 +160,130 @@ private slots:
         QCOMPARE(links(d, dir), QStringList{"a.png|b.png"});
         QCOMPARE(view.count(), 1);
         QCOMPARE(d.nodeCount(1), 3);
+        d.clearAll();
+    }
+
+    void reNodeAfterChanges() {
+        QTemporaryDir work;
+        const QString dir = work.path();
+        const QImage a = photo(21);
+        QVERIFY(a.save(dir + "/a.png"));
+        QVERIFY(resizedTo(a, 0.8).save(dir + "/a-small.png"));
+        QVERIFY(photo(22).save(dir + "/b.png"));
+        QVERIFY(photo(23).save(dir + "/c.png"));
+        DataOpenCVFile d;
+        useModel(d);
+        {
+            ThreadOpenCVFile t(&d, {dir}, false);
+            runJob(t);
+        }
+        QCOMPARE(links(d, dir), QStringList{"a-small.png|a.png"});
+        // On disk: a-small.png is replaced by an unrelated picture, b.png becomes a copy of a,
+        // c.png is deleted.
+        QVERIFY(photo(24).save(dir + "/a-small.png"));
+        QVERIFY(a.save(dir + "/b.png"));
+        QVERIFY(QFile::remove(dir + "/c.png"));
+        // Without repair only the missing file goes.
+        {
+            ThreadOpenCVFileReNode t(&d, {}, 0, false);
+            QSignalSpy gone(&t, &ThreadOpenCVFileReNode::sig_deleteNode);
+            runJob(t);
+            QVERIFY(t.bOk);
+            QCOMPARE(gone.count(), 1);
+        }
+        QCOMPARE(d.nodeCount(1), 3);
+        QCOMPARE(links(d, dir), QStringList{"a-small.png|a.png"});
+        // With repair the changed pictures are relinked.
+        {
+            ThreadOpenCVFileReNode t(&d, {}, 0, true);
+            runJob(t);
+            QVERIFY(t.bOk);
+        }
+        QCOMPARE(links(d, dir), QStringList{"a.png|b.png"});
+        d.clearAll();
+    }
+
+    void reEdge() {
+        QTemporaryDir work;
+        const QString dir = work.path();
+        const QImage a = photo(31);
+        QVERIFY(a.save(dir + "/a.png"));
+        QVERIFY(resizedTo(a, 0.8).save(dir + "/a-small.png"));
+        QVERIFY(a.save(dir + "/a-copy.jpg", "JPG", 90));
+        QVERIFY(photo(32).save(dir + "/b.png"));
+        DataOpenCVFile d;
+        useModel(d);
+        {
+            ThreadOpenCVFile t(&d, {dir}, false);
+            runJob(t);
+        }
+        const QStringList all = links(d, dir);
+        QCOMPARE(all.size(), 3);
+        QList<Edge *> edges = d.edges(1);
+        const QByteArray text = edges[0]->simVal;
+        // A changed text is scored again; a deleted edge comes back from the tree's buckets.
+        d.setEdgeText(edges[0], "0.10");
+        QList<Node *> ends;
+        d.nodesOfEdgeLocked(edges[1], ends, 1);
+        QVERIFY(d.removeEdgeBetween(ends[0], ends[1]));
+        {
+            ThreadOpenCVReEdge t(&d, {}, 0);
+            QSignalSpy added(&t, &ThreadOpenCVReEdge::sig_newEdge);
+            runJob(t);
+            QVERIFY(t.bOk);
+            QCOMPARE(added.count(), 1);
+        }
+        QCOMPARE(links(d, dir), all);
+        QCOMPARE(edges[0]->simVal, text);
+        // A file gone from disk: its node and edges leave the graph.
+        QVERIFY(QFile::remove(dir + "/a-copy.jpg"));
+        {
+            ThreadOpenCVReEdge t(&d, d.edges(1), 0);
+            QSignalSpy gone(&t, &ThreadOpenCVReEdge::sig_deleteNode);
+            runJob(t);
+            QVERIFY(gone.count() >= 1);
+        }
+        QCOMPARE(links(d, dir), QStringList{"a-small.png|a.png"});
+        QCOMPARE(d.nodeCount(1), 3);
+        d.clearAll();
+    }
+
+    void groupReNode() {
+        QTemporaryDir work;
+        const QString root = work.path();
+        QVERIFY(QDir().mkpath(root + "/one"));
+        QVERIFY(QDir().mkpath(root + "/two"));
+        QVERIFY(QDir().mkpath(root + "/three"));
+        for (int i = 0; i < 3; ++i) {
+            const QImage img = photo(300 + i);
+            QVERIFY(img.save(QString("%1/one/%2.png").arg(root).arg(i)));
+            QVERIFY(img.save(QString("%1/two/%2.png").arg(root).arg(i)));
+            QVERIFY(photo(400 + i).save(QString("%1/three/%2.png").arg(root).arg(i)));
+        }
+        DataOpenCVGroup d;
+        useModel(d);
+        {
+            ThreadOpenCVGroup t(&d, {root}, false);
+            runJob(t);
+        }
+        QCOMPARE(links(d, root), QStringList{"one|two"});
+        // "three" loses its images (a text file stays), "two" gets one more image and a note.
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(QFile::remove(QString("%1/three/%2.png").arg(root).arg(i)));
+        QVERIFY(testutil::writeFile(root + "/three/readme.txt", "x"));
+        QVERIFY(photo(500).save(root + "/two/9.png"));
+        QVERIFY(testutil::writeFile(root + "/two/note.txt", "x"));
+        ThreadOpenCVGroupReNode t(&d, {}, 0, true);
+        QSignalSpy gone(&t, &ThreadOpenCVGroupReNode::sig_deleteNode);
+        runJob(t);
+        QVERIFY(t.bOk);
+        QCOMPARE(gone.count(), 1);
+        QCOMPARE(d.nodeCount(1), 2);
+        NodeOpenCVGroup two;
+        d.copyNode(d.nodeOfPath(root + "/two", 1), &two);
+        // Image files only, as the group pipeline lists them.
+        QCOMPARE(two.files, (QStringList{"0.png", "1.png", "2.png", "9.png"}));
+        QCOMPARE(links(d, root), QStringList{"one|two"});
         d.clearAll();
     }
 
