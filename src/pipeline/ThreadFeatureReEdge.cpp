@@ -20,12 +20,11 @@ void ThreadFeatureReEdge::run() {
     mPairDone.clear();
     // Edges deleted during the run are freed with the controller, after the caller has taken
     // the run's queued signals that may name them.
-    auto *graph = dynamic_cast<FeatureGraph *>(data);
-    if (graph) graph->deferFrees();
+    data->deferFrees();
     runTwoStages<QList<Node *>>(settingInt(THREAD_BUFSIZE_REEDGE),                                  //
                      __LINE__, [this](PipeChannel<QList<Node *>> &ch) { produce(ch); }, //
                      __LINE__, [this](PipeChannel<QList<Node *>> &ch) { consume(ch); });
-    if (graph) retire(graph->endDeferFrees());
+    retire(data->endDeferFrees());
 }
 
 bool ThreadFeatureReEdge::checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch) {

@@ -30,12 +30,11 @@ void ThreadFeatureReNode::run() {
     mPairDone.clear();
     // Edges deleted during the run are freed with the controller, after the caller has taken
     // the run's queued signals that may name them.
-    auto *graph = dynamic_cast<FeatureGraph *>(data);
-    if (graph) graph->deferFrees();
+    data->deferFrees();
     runTwoStages<Node *>(settingInt(THREAD_BUFSIZE_RENODE),                                  //
                      __LINE__, [this](PipeChannel<Node *> &ch) { produce(ch); }, //
                      __LINE__, [this](PipeChannel<Node *> &ch) { consume(ch); });
-    if (graph) retire(graph->endDeferFrees());
+    retire(data->endDeferFrees());
 }
 
 void ThreadFeatureReNode::produce(PipeChannel<Node *> &ch) {

@@ -16,7 +16,10 @@ DataOpenCVBase::DataOpenCVBase() {
 }
 
 DataOpenCVBase::~DataOpenCVBase() {
+    // The graph owns what is still in it when it goes, as the other graphs do; cache files stay.
     edgeFrees.stop();
+    QMutexLocker dl(&mutex);
+    freeContentsIn();
 }
 
 void DataOpenCVBase::setImgFeature(ImgFeatureOpenCV *extractor) {
@@ -65,15 +68,9 @@ Edge *DataOpenCVBase::edgeBetweenLocked(Node *a, Node *b) {
 }
 
 bool DataOpenCVBase::removeEdgeBetween(Node *a, Node *b) {
-    const int levelDef = settingInt(EDGE_LEVEL_DEF);
     QMutexLocker lock(&ocvMutex);
     QMutexLocker dl(&mutex);
-    const int side = edgeSideOf(a, b);
-    Edge *e = edgeBetweenIn(a, b, side);
-    if (!e || int(quint8(e->level)) > levelDef) return false;
-    unlinkEdgeIn(e, side);
-    freeEdge(e);
-    return true;
+    return deleteEdgeUnlessRaisedIn(a, b, edgeSideOf(a, b));
 }
 
 void DataOpenCVBase::nodesOfEdgeLocked(Edge *edge, QList<Node *> &out, int side) {
@@ -81,16 +78,7 @@ void DataOpenCVBase::nodesOfEdgeLocked(Edge *edge, QList<Node *> &out, int side)
     if (side != 1 && side != 2) return;
     QMutexLocker lock(&ocvMutex);
     QMutexLocker dl(&mutex);
-    const QList<Node *> ends = endNodesIn(side, edge);
-    if (ends.size() == 2) {
-        out = ends;
-        return;
-    }
-    // A broken edge is unlinked so that it is not met again; a caller may still hold it.
-    QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
-    for (Node *n : ends)
-        map.remove(n, edge);
-    (side == 2 ? sEq : sEs).removeAll(edge);
+    endsOrUnlinkBrokenIn(side, edge, out);
 }
 
 QList<Edge *> DataOpenCVBase::edgesOfNodesLocked(const QList<Node *> &nodes, int side) {
@@ -234,6 +222,10 @@ void DataOpenCVBase::clearAll() {
     if (clearEmptiesCache() && settingBool(B_CACHE_MEM)) clearCacheAll();
     treeReset();
     QMutexLocker dl(&mutex);
+    freeContentsIn();
+}
+
+void DataOpenCVBase::freeContentsIn() {
     baFileKey.clear();
     bEdit = false;
     strDirBase.clear();
@@ -254,6 +246,7 @@ void DataOpenCVBase::clearAll() {
     mPathNodeq.clear();
     mNEs.clear();
     mNEq.clear();
+    clearEdgeEnds();
     uniNID = 0;
     uniEID = 0;
     mCacheBlock.clear();
@@ -287,6 +280,7 @@ void DataOpenCVBase::clearQuery() {
     QSet<Edge *> edgeSet(sEq.cbegin(), sEq.cend());
     for (Edge *e : std::as_const(edgeSet)) {
         nEdgeMem -= e->memSize();
+        edgeEnds.remove(e);
         freeEdge(e);
     }
     sEq.clear();

@@ -108,6 +108,8 @@ protected:
     // ocvMutex held: candidates of a node for a comparison type (trimmed to NE_MAX when trim).
     void candidatesIn(Node *node, QList<Node *> &out, int compType, bool trim);
     // Data mutex held for these.
+    // Frees every node and edge and empties the collections and counters.
+    void freeContentsIn();
     // Every path map that holds the node keys it by path from now on.
     void rekeyIn(Node *node, const QString &path);
 
