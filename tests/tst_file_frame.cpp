@@ -13,6 +13,7 @@
 #include "ScriptedPrompter.h"
 #include "Screenshot.h"
 #include "TestGraph.h"
+#include "DataFile.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -349,6 +350,164 @@ private slots:
         QVERIFY(f.rowOfPair(f.graph().nodeOfPath(dir.path() + "/p0.png", 1),
                             f.graph().nodeOfPath(dir.path() + "/copy.png", 1)) >= 0);
         QVERIFY(!f.isSortLocked());
+    }
+
+    void modes_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("bin") << "bin";
+        QTest::newRow("avghash") << "avghash";
+    }
+
+    void saveLoadRoundTrip_data() { modes_data(); }
+    void saveLoadRoundTrip() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/result.dat";
+        QSet<QString> before;
+        {
+            Frame f(mode);
+            // Paths are stored relative to the base folder, the file's own folder here.
+            f.graph().setDirBase(dir.path());
+            QList<Node *> n;
+            for (int i = 0; i < 6; ++i) n << f.node(dir.path() + QString("/n%1.jpg").arg(i));
+            for (int i = 0; i + 1 < 6; ++i) f.edge(n[i], n[i + 1], simOf(mode, i % 3));
+            before = testgraph::edgeSet(f.graph(), dir.path());
+            QCOMPARE(before.size(), 5);
+            QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
+            QVERIFY(f.slotSaveAsComp(file));
+            QCOMPARE(unlock.size(), 1);
+            QCOMPARE(f.slotGetDataPath(), file);
+        }
+        Frame g(mode);
+        QVERIFY(g.slotLoadAdd(file));
+        QCOMPARE(g.slotGetDataPath(), file);
+        QCOMPARE(testgraph::edgeSet(g.graph(), dir.path()), before);
+        S()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.0);
+        g.slotReView();
+        QCOMPARE(g.rowCount(), 5);
+        // A failed load (no such file) returns false and keeps the path.
+        QSignalSpy end(&g, &Frm::sig_StatusProgressEnd);
+        QSignalSpy unlock(&g, &Frm::sig_MWMenuUnlock_addTarget);
+        QVERIFY(!g.slotLoadAdd(dir.path() + "/missing.dat"));
+        QCOMPARE(g.slotGetDataPath(), file);
+        QCOMPARE(unlock.size(), 1);
+        QVERIFY(!end.isEmpty());
+    }
+
+    void versionDispatch_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("magic");
+        QTest::addColumn<bool>("unsupported"); // false: some reader takes it (and fails on the junk body)
+        for (const QString m : {"bin", "avghash"}) {
+            QTest::newRow(qPrintable(m + " 5_5")) << m << "TAVO_X_5_5" << true;
+            QTest::newRow(qPrintable(m + " junk 7_0")) << m << "TAVO_X_7_0" << false;
+            QTest::newRow(qPrintable(m + " junk 5_0")) << m << "TAVO_X_5_0" << false;
+            QTest::newRow(qPrintable(m + " junk 4_0")) << m << "TAVO_X_4_0" << false;
+        }
+    }
+    void versionDispatch() {
+        QFETCH(QString, mode);
+        QFETCH(QString, magic);
+        QFETCH(bool, unsupported);
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/odd.dat";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QDataStream out(&f);
+            setDataStreamFormat(out);
+            out << magic << qint32(-7) << QString("junk");
+        }
+        QCOMPARE(dataFileVersion(file), magic.section('_', 2).replace('_', '.').toFloat());
+        Frame f(mode);
+        QSignalSpy end(&f, &Frm::sig_StatusProgressEnd);
+        QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
+        QVERIFY(!f.slotLoadAdd(file));
+        QVERIFY(f.slotGetDataPath().isEmpty());
+        QCOMPARE(unlock.size(), 1);
+        QVERIFY(!end.isEmpty());
+        if (unsupported) QVERIFY(end.last().at(0).toString().startsWith("ERR UnSupport Format"));
+    }
+
+    void otherModesFileRefused() {
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/bin.dat";
+        {
+            Frame f("bin");
+            f.edge(f.node("/t/a.jpg"), f.node("/t/b.jpg"), "1:1:1");
+            QVERIFY(f.slotSaveAsComp(file));
+        }
+        Frame g("avghash");
+        QVERIFY(!g.slotLoadAdd(file));
+        QVERIFY(g.slotGetDataPath().isEmpty());
+    }
+
+    void stoppedSaveKeepsOldFile() {
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/big.dat";
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+        old.close();
+        Frame f("avghash");
+        Node *prev = nullptr;
+        for (int i = 0; i < 20000; ++i) {
+            Node *n = f.node(QString("/t/dir%1/n%2.jpg").arg(i % 50).arg(i));
+            if (prev) f.edge(prev, n, "0.90");
+            prev = n;
+        }
+        // Stop as soon as the writer reports progress.
+        int ranges = 0;
+        connect(&f, &Frm::sig_StatusProgressRange, this, [&] {
+            if (++ranges == 2) f.slotProgressStop(true);
+        });
+        const bool saved = f.slotSaveAsComp(file);
+        QFile now(file);
+        QVERIFY(now.open(QIODevice::ReadOnly));
+        if (!saved) {
+            QCOMPARE(now.readAll(), QByteArray("old contents"));
+            QVERIFY(f.slotGetDataPath().isEmpty());
+        } else {
+            QVERIFY(now.readAll() != QByteArray("old contents"));
+        }
+    }
+
+    void csvWriterPerMode_data() { modes_data(); }
+    void csvWriterPerMode() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/pairs.CSV";
+        Frame f(mode);
+        f.edge(f.node("/t/a.jpg"), f.node("/t/b.jpg"), simOf(mode, 2));
+        QVERIFY(f.slotSaveAsComp(file));
+        // Bin has no CSV export: its writer saves the result itself.
+        const float v = dataFileVersion(file);
+        if (mode == "bin") {
+            QVERIFY(v >= 6);
+            QCOMPARE(f.slotGetDataPath(), file);
+        } else {
+            QCOMPARE(v, 0.0f);
+            QFile csv(file);
+            QVERIFY(csv.open(QIODevice::ReadOnly));
+            QVERIFY(csv.readAll().contains("/t/a.jpg"));
+            QVERIFY(f.slotGetDataPath().isEmpty());
+        }
+    }
+
+    void editsRefusedWhileJobRuns() {
+        QTemporaryDir dir;
+        for (int i = 0; i < 30; ++i) QVERIFY(testgraph::cellImage(quint32(i), 64).save(dir.path() + QString("/p%1.png").arg(i)));
+        Frame f("avghash");
+        QSignalSpy end(&f, &Frm::sig_StatusProgressEnd);
+        QSignalSpy msg(&f, &Frm::sig_StatusMessage);
+        f.slotAddTarget({dir.path()});
+        if (f.isJobRunning()) {
+            QVERIFY(!f.slotLoadAdd(dir.path() + "/x.dat"));
+            f.slotReView();
+            QVERIFY(msg.size() >= 2);
+        }
+        QVERIFY(end.wait(testgraph::kRunGuardMs));
+        QVERIFY(!f.isJobRunning());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "DataAvgHashFile.h"
 #include "ModeInfo.h"
+#include "ThreadAvgHashFileLoad.h"
 #include "ThreadAvgHashFile.h"
 
 namespace {
@@ -50,4 +51,8 @@ void AvgHashFileOps::removePairEdge(Data *data, Node *a, Node *b) const {
 
 ComputeJob *AvgHashFileOps::newAddTarget(Data *data, const QStringList &targets, bool reTarget) const {
     return new ThreadAvgHashFile(data, targets, reTarget);
+}
+
+QThread *AvgHashFileOps::newLegacyLoader(Data *data, const QString &path) const {
+    return new ThreadAvgHashFileLoad(data, path);
 }

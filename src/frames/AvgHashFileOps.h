@@ -14,5 +14,7 @@ public:
     bool reviewChecksHeld() const override { return true; }
     bool pairStillMatches(Data *data, Node *a, Node *b) const override;
     void removePairEdge(Data *data, Node *a, Node *b) const override;
+    QThread *newLegacyLoader(Data *data, const QString &path) const override;
+    bool savesCsv() const override { return true; }
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
 };

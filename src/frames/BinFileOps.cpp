@@ -4,6 +4,7 @@
 #include "DataBinFile.h"
 #include "Edge.h"
 #include "ModeInfo.h"
+#include "ThreadBinLoad.h"
 #include "ThreadBinFile.h"
 
 #include <QBrush>
@@ -79,4 +80,8 @@ void BinFileOps::removePairEdge(Data *data, Node *a, Node *b) const {
 
 ComputeJob *BinFileOps::newAddTarget(Data *data, const QStringList &targets, bool reTarget) const {
     return new ThreadBinFile(data, targets, reTarget);
+}
+
+QThread *BinFileOps::newLegacyLoader(Data *data, const QString &path) const {
+    return new ThreadBinFileLoad(data, path);
 }

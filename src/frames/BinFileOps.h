@@ -17,5 +17,7 @@ public:
     QVariant simCellData(const Edge *edge, int role) const override;
     bool pairStillMatches(Data *data, Node *a, Node *b) const override;
     void removePairEdge(Data *data, Node *a, Node *b) const override;
+    QThread *newLegacyLoader(Data *data, const QString &path) const override;
+    bool savesCsv() const override { return false; }
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
 };

@@ -5,7 +5,14 @@
 #include "Data.h"
 #include "Edge.h"
 #include "Node.h"
+#include "DataFile.h"
 #include "Prompter.h"
+#include "ThreadDataLoad.h"
+#include "ThreadDataLoad_5_0.h"
+#include "ThreadDataSave.h"
+#include "ThreadDataSaveCSV.h"
+#include "AuxSys.h"
+#include "Logger.h"
 
 #include <QCursor>
 #include <QDateTime>
@@ -221,4 +228,96 @@ void FileFrameBase::slotPopupOpenExplorer() {
         else
             Prompter::instance()->startDetached(program, {folder});
     }
+}
+
+// ---------------------------------------------------------------- load and save
+
+bool FileFrameBase::slotLoad(QString path) {
+    if (isBusy() || isJobRunning()) return !refuseWhileBusy();
+    slotInit();
+    return loadFile(path, false);
+}
+
+bool FileFrameBase::slotLoadAdd(QString path) {
+    if (isBusy() || isJobRunning()) return !refuseWhileBusy();
+    return loadFile(path, true);
+}
+
+bool FileFrameBase::loadFile(const QString &path, bool add) {
+    emit sig_MWMenuLock_addTarget();
+    if (settings()->getBool(B_LOG)) Logger::info(QString(add ? "LoadAdd %1" : "Load %1").arg(path));
+    timeStart();
+    emit sig_StatusProgressStart(
+        trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 loading...")).arg(path.section(QLatin1Char('/'), -1)));
+    emit sig_StatusProgressRange(0, 0);
+    // The rows point into the graph the loader writes: they go first.
+    resetRowsOnly();
+    const float v = dataFileVersion(path);
+    QThread *loader = nullptr;
+    if (v >= 6)
+        loader = new ThreadDataLoad(data.get(), path);
+    else if (v == 5)
+        loader = new ThreadDataLoad_5_0(data.get(), path);
+    else if (v < 5)
+        loader = ops->newLegacyLoader(data.get(), path);
+    bool ok = false;
+    if (!loader) {
+        emit sig_StatusProgressEnd(QStringLiteral("ERR UnSupport Format %1").arg(path.section(QLatin1Char('/'), -1)));
+    } else {
+        auto *modern = qobject_cast<ThreadDataFile *>(loader);
+        const bool finished = waitDataThreadKeep(loader);
+        ok = finished && (modern ? modern->isSucceeded() : !strLastDataEnd.startsWith(QLatin1String("ERR")));
+        delete loader;
+    }
+    if (ok) {
+        strDataPath = path;
+        if (!add || data->dirBase().isEmpty()) data->setDirBase(QFileInfo(path).absolutePath());
+    }
+    updateAlwaysDataInfo();
+    if (settings()->getBool(B_LOG)) Logger::info(QStringLiteral("  time:%1").arg(timeElapsedSec(), 0, 'g', 6));
+    emit sig_MWMenuUnlock_addTarget();
+    return ok;
+}
+
+bool FileFrameBase::slotSave(QString path, bool saveAll) {
+    if (isBusy() || isJobRunning()) return !refuseWhileBusy();
+    emit sig_MWMenuLock_addTarget();
+    if (settings()->getBool(B_LOG)) Logger::info(QStringLiteral("Save %1 %2").arg(saveAll ? 1 : 0).arg(path));
+    timeStart();
+    emit sig_StatusProgressStart(
+        trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 saveing...")).arg(path.section(QLatin1Char('/'), -1)));
+    emit sig_StatusProgressRange(0, 0);
+    ThreadDataFile *writer = nullptr;
+    const bool csv = ops->savesCsv() && QFileInfo(path).suffix().toLower() == QLatin1String("csv");
+    if (csv)
+        writer = new ThreadDataSaveCSV(data.get(), path, saveAll);
+    else
+        writer = new ThreadDataSave(data.get(), path, saveAll);
+    const bool finished = waitDataThreadKeep(writer);
+    Q_UNUSED(finished); // a stop that came after the last record changes nothing: the file is complete
+    const bool ok = writer->isSucceeded();
+    delete writer;
+    // A CSV export is not the result's file: the path of the result stays.
+    if (ok && !csv) strDataPath = path;
+    emit sig_MWMenuUnlock_addTarget();
+    return ok;
+}
+
+bool FileFrameBase::slotSave(QString path) {
+    return settings()->getBool(B_CACHE_MEM) ? slotSaveAsUseCache(path) : slotSaveAsComp(path);
+}
+
+bool FileFrameBase::slotSaveAsComp(QString path) {
+    return slotSave(path, true);
+}
+
+bool FileFrameBase::slotSaveAsUseCache(QString path) {
+    return slotSave(path, false);
+}
+
+void FileFrameBase::slotBaseDir() {
+    const QString dir = Prompter::instance()->getExistingDirectory(
+        this, trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Select dir base")), data->dirBase());
+    if (!dir.isEmpty() && QFileInfo(dir).isDir()) data->setDirBase(dir);
+    if (settings()->getInt(VIEW_NODE_NAME) == 2) slotViewNodeName();
 }

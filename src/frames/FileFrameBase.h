@@ -25,6 +25,13 @@ public slots:
     void slotDeleteQueryInfo() override;
     void slotClearCache() override;
     void slotAddTarget(QStringList targets) override;
+    bool slotLoad(QString path) override;
+    bool slotLoadAdd(QString path) override;
+    bool slotSave(QString path, bool saveAll) override;
+    bool slotSave(QString path) override;
+    bool slotSaveAsComp(QString path) override;
+    bool slotSaveAsUseCache(QString path) override;
+    void slotBaseDir() override;
     void slotReView() override;
     void slotViewNodeComp() override;
     void slotViewNodeName() override;
@@ -32,6 +39,7 @@ public slots:
     void slotPopupOpenExplorer() override;
 
 protected:
+    bool loadFile(const QString &path, bool add);
     const char *trContext() const override { return ops->trContext(); }
     int cmdModeId() const override { return ops->modeId(); }
     bool buildRow(Edge *edge, PairRow *row) override;

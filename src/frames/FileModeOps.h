@@ -10,6 +10,7 @@ class ComputeJob;
 class Data;
 class Edge;
 class Node;
+class QThread;
 
 class FileModeOps {
 public:
@@ -43,6 +44,11 @@ public:
     // edge is kept by the data).
     virtual bool pairStillMatches(Data *data, Node *a, Node *b) const = 0;
     virtual void removePairEdge(Data *data, Node *a, Node *b) const = 0;
+
+    // Reader of the mode's files older than version 5.
+    virtual QThread *newLegacyLoader(Data *data, const QString &path) const = 0;
+    // Whether a ".csv" path saves the similarity table instead of the result.
+    virtual bool savesCsv() const = 0;
 
     // Compute jobs of the frame.
     virtual ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const = 0;

@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -871,4 +872,40 @@ void ResultFrameBase::slotProgressStop(bool) {
         emit sig_MWMenuUnlock_addTarget();
     }
     emit sig_ProgressStop();
+}
+
+// ---------------------------------------------------------------- data-file threads
+
+bool ResultFrameBase::waitDataThread(QThread *thread) {
+    const bool ok = waitDataThreadKeep(thread);
+    delete thread;
+    return ok;
+}
+
+bool ResultFrameBase::waitDataThreadKeep(QThread *thread) {
+    bStop = false;
+    const bool wasBusy = bBusy;
+    bBusy = true;
+    // The threads of the model and of the old-format readers share these names, not a class.
+    connect(this, SIGNAL(sig_ProgressStop()), thread, SLOT(slotStop()), Qt::DirectConnection);
+    connect(thread, SIGNAL(sig_progRange(int, int)), this, SIGNAL(sig_StatusProgressRange(int, int)));
+    connect(thread, SIGNAL(sig_progVal(int)), this, SIGNAL(sig_StatusProgressSetVal(int)));
+    connect(thread, SIGNAL(sig_StatusProgressEnd(QString)), this, SIGNAL(sig_StatusProgressEnd(QString)));
+    strLastDataEnd.clear();
+    connect(thread, SIGNAL(sig_StatusProgressEnd(QString)), this, SLOT(slotDataThreadEnd(QString)));
+    QEventLoop loop;
+    connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start(QThread::InheritPriority);
+    if (!thread->isFinished()) loop.exec();
+    thread->wait();
+    // Queued progress and end texts of the thread arrive before it is deleted.
+    QCoreApplication::sendPostedEvents(this);
+    disconnect(this, nullptr, thread, nullptr);
+    thread->disconnect(this);
+    bBusy = wasBusy;
+    return !bStop;
+}
+
+void ResultFrameBase::slotDataThreadEnd(QString text) {
+    strLastDataEnd = text;
 }

@@ -150,6 +150,7 @@ public slots:
     void slotTableHeaderSortIndicatorChanged(int section, Qt::SortOrder order);
     void slotTableVScrollReleased();
     void slotTrFrmImageSetImage(QString key, QImage image);
+    void slotDataThreadEnd(QString text);
     // Appends the edges that arrived since the last turn of the event loop.
     void flushPendingEdges();
 
@@ -192,6 +193,17 @@ protected:
     bool startJob(JobKind kind, ComputeJob *job, const QString &startText);
     // Adds one edge now (rows of an undo); false when it got no row.
     bool addEdge_unlock(Edge *edge);
+
+    // Runs a data-file thread (load, save, export) to its end while the event loop keeps
+    // serving the window; the frame is busy meanwhile (no lock is held). Stop reaches the
+    // thread through sig_ProgressStop. The thread needs the signals sig_progRange,
+    // sig_progVal, sig_StatusProgressEnd and the slot slotStop(). True unless stopped;
+    // the thread is deleted.
+    bool waitDataThread(QThread *thread);
+    // The same, leaving the finished thread to the caller (to read its result).
+    bool waitDataThreadKeep(QThread *thread);
+    // The last end text a data-file thread sent ("ERR ..." on failure).
+    QString strLastDataEnd;
 
     // Busy while loading, saving or asking; edits arriving meanwhile are refused.
     void setBusy(bool busy) { bBusy = busy; }
