@@ -12,6 +12,8 @@
 #include "TestUtil.h"
 #include "ThreadOpenCVFileLoad.h"
 #include "ThreadOpenCVGroupLoad.h"
+#include "ThreadDataLoad.h"
+#include "ThreadDataSave.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -660,6 +662,61 @@ private slots:
         QVERIFY(!d.moveFileBetweenDirs(g, z, {"m.jpg"}, names));
         QCOMPARE(z->files, QStringList{"m.jpg"});
         d.clearAll();
+    }
+
+    // ---- current data files ------------------------------------------------------------------
+
+    void currentFormatRoundTrip_data() {
+        QTest::addColumn<bool>("group");
+        QTest::newRow("files") << false;
+        QTest::newRow("groups") << true;
+    }
+    void currentFormatRoundTrip() {
+        QFETCH(bool, group);
+        QTemporaryDir tmp;
+        const QString file = tmp.filePath("r.tavo");
+        auto makeGraph = [&]() -> std::unique_ptr<DataOpenCVBase> {
+            if (group) return std::make_unique<DataOpenCVGroup>();
+            return std::make_unique<DataOpenCVFile>();
+        };
+        auto makeNode = [&](DataOpenCVBase &d, const QString &path, const FeatureOpenCV &f) -> Node * {
+            if (group) return new NodeOpenCVGroup(d.newNID(), path, {"x.jpg", "y.jpg"}, {f, cell(9)}, 1);
+            return new NodeOpenCVFile(d.newNID(), path, f, 1);
+        };
+        QStringList before;
+        {
+            std::unique_ptr<DataOpenCVBase> d = makeGraph();
+            auto *ex = new ImgFeatureOpenCV;
+            QVERIFY(ex->setModel(0));
+            d->setImgFeature(ex);
+            Node *a = makeNode(*d, tmp.filePath("a"), feat({{1, 0.5f}, {2, 0.5f}}));
+            Node *b = makeNode(*d, tmp.filePath("b"), feat({{1, 0.5f}, {3, 0.5f}}));
+            auto add = [&](Node *n) {
+                return group ? static_cast<DataOpenCVGroup *>(d.get())->addNode(n, 1)
+                             : static_cast<DataOpenCVFile *>(d.get())->addNode(n, 1);
+            };
+            QVERIFY(add(a) && add(b));
+            QVERIFY(d->newEdge(a, b, true));
+            before = edgeSet(*d, 1);
+            ThreadDataSave save(d.get(), file, true);
+            save.start();
+            QVERIFY(save.wait(120000));
+        }
+        std::unique_ptr<DataOpenCVBase> r = makeGraph();
+        ThreadDataLoad load(r.get(), file);
+        load.start();
+        QVERIFY(load.wait(120000));
+        QCOMPARE(r->nodeCount(1), 2);
+        QCOMPARE(edgeSet(*r, 1), before);
+        QVERIFY(r->imgFeature());
+        Node *a = r->nodeOfPath(tmp.filePath("a"), 1);
+        QVERIFY(a);
+        // Loaded nodes are in the tree.
+        for (int i = 0; i < r->nodeCount(1); ++i) {
+            Node *n = r->nodeAt(i, 1);
+            QVERIFY(group ? static_cast<DataOpenCVGroup *>(r.get())->tree.contains(n)
+                          : static_cast<DataOpenCVFile *>(r.get())->tree.contains(n));
+        }
     }
 
     // ---- older data files -------------------------------------------------------------------
