@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Peer benchmark: tavo -prof bf beside jdupes and rdfind (exact duplicates), and tavo -prof avghash
-# beside findimagedupes (near duplicates), on generated image sets with known true pairs.
+# and tavo -prof opencv beside findimagedupes (near duplicates), on generated image sets with
+# known true pairs.
 # Prints wall time, the ratio to the peer, precision and recall per tool. Not run by CI.
 #
 # Environment: WORK (scratch folder, default a new one under /tmp), N_NEAR (near-duplicate
@@ -129,13 +130,14 @@ OUT=$WORK/out-tavo-bf.txt;     T_TAVO_BF=$(best_time "$TAVO" -ini "$INI" -wek -p
 OUT=$WORK/out-jdupes.txt;      T_JDUPES=$(best_time jdupes -r -q "$WORK/exact")
 OUT=$WORK/out-rdfind.txt;      T_RDFIND=$(best_time rdfind -dryrun true -outputname "$WORK/rdfind-results.txt" "$WORK/exact")
 OUT=$WORK/out-tavo-ah.txt;     T_TAVO_AH=$(best_time "$TAVO" -ini "$INI" -wek -prof avghash 10 "$WORK/near" -o "$WORK/rep-ah.txt" -noSummary)
+OUT=$WORK/out-tavo-ocv.txt;    T_TAVO_OCV=$(best_time "$TAVO" -ini "$INI" -wek -prof opencv 0 "$WORK/near" -o "$WORK/rep-ocv.txt" -noSummary)
 OUT=$WORK/out-fid.txt;         T_FID=$(best_time findimagedupes -q -R -t 90% "$WORK/near")
 
 # --- scoring -------------------------------------------------------------------------------
-python3 - "$WORK" "$T_TAVO_BF" "$T_JDUPES" "$T_RDFIND" "$T_TAVO_AH" "$T_FID" <<'EOF'
+python3 - "$WORK" "$T_TAVO_BF" "$T_JDUPES" "$T_RDFIND" "$T_TAVO_AH" "$T_FID" "$T_TAVO_OCV" <<'EOF'
 import hashlib, itertools, os, re, sys
 work = sys.argv[1]
-t_bf, t_jd, t_rd, t_ah, t_fid = map(float, sys.argv[2:7])
+t_bf, t_jd, t_rd, t_ah, t_fid, t_ocv = map(float, sys.argv[2:8])
 
 def pairs_of_groups(groups):
     out = set()
@@ -210,6 +212,7 @@ rows = [
     ("exact", "jdupes -r", t_jd, None, jdupes_pairs(os.path.join(work, "out-jdupes.txt")), truth_exact),
     ("exact", "rdfind -dryrun true", t_rd, None, rdfind_pairs(os.path.join(work, "rdfind-results.txt")), truth_exact),
     ("near", "tavo -prof avghash 10", t_ah, t_fid, tavo_pairs(os.path.join(work, "rep-ah.txt")), truth_near),
+    ("near", "tavo -prof opencv 0", t_ocv, t_fid, tavo_pairs(os.path.join(work, "rep-ocv.txt")), truth_near),
     ("near", "findimagedupes -t 90%", t_fid, None, fid_pairs(os.path.join(work, "out-fid.txt")), truth_near),
 ]
 n_exact = sum(len(fs) for _, _, fs in os.walk(os.path.join(work, "exact")))
