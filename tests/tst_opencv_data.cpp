@@ -821,6 +821,31 @@ private slots:
         QCOMPARE(runLoad(none), QString("ERR Failed Open File none.tavo"));
     }
 
+    void stoppedOlderLoadSaysSo() {
+        QTemporaryDir tmp;
+        const QString file = tmp.filePath("old.tavo");
+        {
+            OldFile w(file);
+            w.out << QString("TAVO_OPENCVF_4_0") << qint32(40) << QString() << qint32(40);
+            for (int i = 0; i < 40; ++i)
+                NodeOpenCVFile(i, QString("/x/%1.jpg").arg(i), cell(i), 1).write(w.out);
+            w.out << qint32(0) << qint32(0);
+        }
+        DataOpenCVFile d;
+        ThreadOpenCVFileLoad t(&d, file);
+        // Stopped at the first progress report: nodes read so far stay, the end says abort.
+        connect(&t, &ThreadOpenCVFileLoad::sig_progVal, &t, &ThreadOpenCVFileLoad::slotStop, Qt::DirectConnection);
+        QCOMPARE(runLoad(t), QString("old.tavo load abort"));
+        QVERIFY(!t.isSucceeded());
+        QVERIFY(d.nodeCount(1) < 40);
+        d.clearAll();
+        DataOpenCVFile whole;
+        ThreadOpenCVFileLoad u(&whole, file);
+        QCOMPARE(runLoad(u), QString("old.tavo load end"));
+        QVERIFY(u.isSucceeded());
+        QCOMPARE(whole.nodeCount(1), 40);
+    }
+
     void olderGroupFile() {
         QTemporaryDir tmp;
         // The base folder moved with the data file: C:/a/b/photos -> <tmp>/b/photos.

@@ -298,5 +298,12 @@ void ThreadLegacyLoad::run() {
     }
     file.close();
     d->sortEdges(0);
+    // A stopped load keeps what it read (the nodes read before the stop may lack their index
+    // entries) and says so; only a whole read ends as a normal end.
+    if (stop.load()) {
+        bOk = false;
+        return finish(tr("%1 load abort").arg(name));
+    }
+    bOk = true;
     finish(tr("%1 load end").arg(name));
 }

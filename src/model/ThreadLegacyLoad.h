@@ -27,6 +27,9 @@ public:
     std::atomic<bool> stop{false};
     // The message of the run's end (also sent with sig_StatusProgressEnd).
     QString strResult;
+    // True when the file was read whole ("%1 load end"); a stop ends with "%1 load abort".
+    bool bOk = false;
+    bool isSucceeded() const { return bOk; }
 
 public slots:
     void slotStop() { stop.store(true); }
