@@ -509,6 +509,107 @@ private slots:
         QVERIFY(end.wait(testgraph::kRunGuardMs));
         QVERIFY(!f.isJobRunning());
     }
+
+    void levels_data() { modes_data(); }
+    void levels() {
+        QFETCH(QString, mode);
+        S()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.0);
+        Frame f(mode);
+        Node *x = f.node("/t/x.jpg", 254);
+        Node *y = f.node("/t/y.jpg", 0);
+        Node *z = f.node("/t/z.jpg", 7);
+        Node *w = f.node("/t/w.jpg", 7);
+        Edge *xy = f.edge(x, y, simOf(mode, 2), 255);
+        Edge *xz = f.edge(x, z, simOf(mode, 2), 0);
+        Edge *xw = f.edge(x, w, simOf(mode, 2), 5);
+        f.slotReView();
+        QCOMPARE(f.rowCount(), 3); // x in three rows
+        f.graph().bEdit = false; // as after a save
+        QItemSelectionModel *sel = f.tableView()->selectionModel();
+        const auto select = [&](Node *a, Node *b, int column) {
+            const int r = f.rowOfPair(a, b);
+            sel->select(f.tableModel()->index(r, column), QItemSelectionModel::ClearAndSelect);
+            return r;
+        };
+        // Keys with nothing selected: nothing changes.
+        f.slotLevelPlus();
+        QCOMPARE(int(quint8(x->level)), 254);
+        QVERIFY(!f.slotIsEdit());
+        // z on x's name cell: x +1 in every row that shows it; at 255 it stays.
+        const int rx = f.rowOfPair(x, y);
+        const int colX = f.tableModel()->row(rx).a == x ? ResultFrameBase::COL_NAME_A : ResultFrameBase::COL_NAME_B;
+        select(x, y, colX);
+        f.slotLevelPlus();
+        f.slotLevelPlus();
+        QCOMPARE(int(quint8(x->level)), 255);
+        QVERIFY(f.slotIsEdit());
+        for (int r = 0; r < 3; ++r) {
+            const PairRow &row = f.tableModel()->row(r);
+            const int col = row.a == x ? ResultFrameBase::COL_LEVEL_A : ResultFrameBase::COL_LEVEL_B;
+            QCOMPARE(f.tableModel()->index(r, col).data().toString(), QString("255"));
+        }
+        QCOMPARE(int(quint8(xy->level)), 255); // the edge was not touched
+        // x on a Sim cell: the edge only; 0 stays 0.
+        const int rz = select(x, z, ResultFrameBase::COL_SIM_VAL);
+        f.slotLevelMinus();
+        QCOMPARE(int(quint8(xz->level)), 0);
+        QCOMPARE(int(quint8(x->level)), 255);
+        select(x, w, ResultFrameBase::COL_SIM_LV);
+        f.slotLevelMinus();
+        QCOMPARE(int(quint8(xw->level)), 4);
+        QCOMPARE(f.tableModel()->index(f.rowOfPair(x, w), ResultFrameBase::COL_SIM_LV).data().toString(), QString("4"));
+        Q_UNUSED(rz);
+        // Menu +1 with nothing selected: every target node (255 stays).
+        sel->clearSelection();
+        f.slotPopupNodeLevelPlus();
+        QCOMPARE(int(quint8(y->level)), 1);
+        QCOMPARE(int(quint8(z->level)), 8);
+        QCOMPARE(int(quint8(x->level)), 255);
+        // Menu edge -1 with nothing selected: every edge, then a rebuild.
+        f.slotPopupEdgeLevelMinus();
+        QCOMPARE(int(quint8(xy->level)), 254);
+        QCOMPARE(int(quint8(xz->level)), 0);
+        QCOMPARE(f.rowCount(), 3);
+    }
+
+    void setLevelValue_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("expected");
+        for (const QString m : {"bin", "avghash"}) {
+            QTest::newRow(qPrintable(m + " 42")) << m << true << 42 << 42;
+            QTest::newRow(qPrintable(m + " 300 refused")) << m << true << 300 << 9;
+            QTest::newRow(qPrintable(m + " -1 refused")) << m << true << -1 << 9;
+            QTest::newRow(qPrintable(m + " cancel")) << m << false << 42 << 9;
+        }
+    }
+    void setLevelValue() {
+        QFETCH(QString, mode);
+        QFETCH(bool, ok);
+        QFETCH(int, value);
+        QFETCH(int, expected);
+        ScriptedPrompter prompter;
+        Frame f(mode);
+        Node *a = f.node("/t/a.jpg", 9);
+        Node *b = f.node("/t/b.jpg", 9);
+        Edge *e = f.edge(a, b, simOf(mode, 2), 9);
+        f.graph().bEdit = false;
+        for (int round = 0; round < 2; ++round) {
+            ScriptedPrompter::Answer answer;
+            answer.ok = ok;
+            answer.intValue = value;
+            prompter.answers.enqueue(answer);
+        }
+        f.slotPopupNodeLevelCustom();
+        f.slotPopupEdgeLevelCustom();
+        QCOMPARE(int(quint8(a->level)), expected);
+        QCOMPARE(int(quint8(b->level)), expected);
+        QCOMPARE(int(quint8(e->level)), expected);
+        QCOMPARE(prompter.calls.size(), 2);
+        QCOMPARE(prompter.calls.first().title, QString("Set node level"));
+        QCOMPARE(f.slotIsEdit(), expected != 9);
+    }
 };
 
 QTEST_MAIN(TestFileFrame)

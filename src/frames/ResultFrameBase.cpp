@@ -10,6 +10,7 @@
 #include "Logger.h"
 #include "Node.h"
 #include "ResultScrollBar.h"
+#include "Prompter.h"
 #include "ThreadFrmImage.h"
 
 #include <QAction>
@@ -908,4 +909,131 @@ bool ResultFrameBase::waitDataThreadKeep(QThread *thread) {
 
 void ResultFrameBase::slotDataThreadEnd(QString text) {
     strLastDataEnd = text;
+}
+
+// ---------------------------------------------------------------- levels
+
+void ResultFrameBase::changeNodeLevels(const QList<Node *> &nodes, int delta, int set) {
+    Data *d = getData();
+    if (!d || nodes.isEmpty()) return;
+    for (int i = int(nodes.size()) - 1; i >= 0; --i) {
+        Node *n = nodes[i];
+        const int level = quint8(n->level);
+        const int next = set >= 0 ? set : level + delta;
+        if (next < 0 || next > 255 || next == level) continue;
+        // Through a copy, so the data writes it under its lock and marks the node changed.
+        Node *copy = d->newNode();
+        if (!copy) continue;
+        d->copyNode(n, copy);
+        copy->level = qint8(next);
+        d->updateNode(n, copy);
+        delete copy;
+    }
+    d->setEdit();
+    updateNodeCells(nodes);
+}
+
+void ResultFrameBase::changeEdgeLevels(const QList<Edge *> &edges, int delta, int set) {
+    Data *d = getData();
+    if (!d || edges.isEmpty()) return;
+    for (int i = int(edges.size()) - 1; i >= 0; --i) {
+        Edge *e = edges[i];
+        const int next = set >= 0 ? set : int(quint8(e->level)) + delta;
+        if (next >= 0 && next <= 255) e->level = qint8(next);
+    }
+    d->setEdit();
+}
+
+QList<Node *> ResultFrameBase::nodesOrAll() const {
+    QList<Node *> nodes = selectedNodes();
+    if (nodes.isEmpty())
+        if (Data *d = const_cast<ResultFrameBase *>(this)->getData()) nodes = d->sNs;
+    return nodes;
+}
+
+QList<Edge *> ResultFrameBase::edgesOfView() const {
+    Data *d = const_cast<ResultFrameBase *>(this)->getData();
+    const int side = settings()->getInt(COMP_TYPE);
+    if (!d || (side != 1 && side != 2)) return {};
+    return d->edges(side);
+}
+
+void ResultFrameBase::nodeLevelMenu(int delta) {
+    if (refuseWhileBusy()) return;
+    flushPendingEdges();
+    changeNodeLevels(nodesOrAll(), delta);
+}
+
+void ResultFrameBase::edgeLevelMenu(int delta) {
+    if (refuseWhileBusy()) return;
+    flushPendingEdges();
+    QList<Edge *> edges;
+    QList<int> rows;
+    selectedEdges(edges, rows);
+    if (edges.isEmpty()) edges = edgesOfView();
+    changeEdgeLevels(edges, delta);
+    // All edges changed: the level filters apply again.
+    if (rows.isEmpty())
+        slotReView();
+    else
+        for (int r : rows) model->refreshRow(r);
+}
+
+void ResultFrameBase::levelKey(int delta) {
+    if (refuseWhileBusy()) return;
+    flushPendingEdges();
+    QList<Node *> nodes;
+    QList<Edge *> edges;
+    QList<int> rows;
+    selectedNodesAndEdges(nodes, edges, rows);
+    changeNodeLevels(nodes, delta);
+    changeEdgeLevels(edges, delta);
+    for (int r : rows) model->refreshRow(r);
+}
+
+void ResultFrameBase::slotPopupNodeLevelPlus() { nodeLevelMenu(+1); }
+void ResultFrameBase::slotPopupNodeLevelMinus() { nodeLevelMenu(-1); }
+void ResultFrameBase::slotPopupEdgeLevelPlus() { edgeLevelMenu(+1); }
+void ResultFrameBase::slotPopupEdgeLevelMinus() { edgeLevelMenu(-1); }
+void ResultFrameBase::slotLevelPlus() { levelKey(+1); }
+void ResultFrameBase::slotLevelMinus() { levelKey(-1); }
+
+void ResultFrameBase::slotPopupNodeLevelCustom() {
+    if (refuseWhileBusy()) return;
+    QList<Node *> nodes = nodesOrAll();
+    const int initial = nodes.isEmpty() ? 0 : quint8(nodes.first()->level);
+    bool ok = false;
+    // Busy while the dialog runs: rows and undo arriving meanwhile wait or are refused.
+    setBusy(true);
+    const int value = Prompter::instance()->getInt(this, trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Set node level")),
+                                                   trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Level=")), initial, 0,
+                                                   255, 1, &ok);
+    setBusy(false);
+    if (!ok || value < 0 || value > 255) return;
+    flushPendingEdges();
+    changeNodeLevels(nodesOrAll(), 0, value);
+}
+
+void ResultFrameBase::slotPopupEdgeLevelCustom() {
+    if (refuseWhileBusy()) return;
+    QList<Edge *> edges;
+    QList<int> rows;
+    selectedEdges(edges, rows);
+    if (edges.isEmpty()) edges = edgesOfView();
+    const int initial = edges.isEmpty() ? 0 : quint8(edges.first()->level);
+    bool ok = false;
+    setBusy(true);
+    const int value = Prompter::instance()->getInt(this, trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Set edge level")),
+                                                   trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Level=")), initial, 0,
+                                                   255, 1, &ok);
+    setBusy(false);
+    if (!ok || value < 0 || value > 255) return;
+    flushPendingEdges();
+    selectedEdges(edges, rows);
+    if (edges.isEmpty()) edges = edgesOfView();
+    changeEdgeLevels(edges, 0, value);
+    if (rows.isEmpty())
+        slotReView();
+    else
+        for (int r : rows) model->refreshRow(r);
 }

@@ -132,6 +132,15 @@ public slots:
     void setTableSortingDisable() override;
     void setTableSortingEnable() override;
     void slotTableVScrollValueChanged(int position) override;
+    void slotPopupNodeLevelPlus() override;
+    void slotPopupNodeLevelMinus() override;
+    void slotPopupNodeLevelCustom() override;
+    void slotPopupEdgeLevelPlus() override;
+    void slotPopupEdgeLevelMinus() override;
+    void slotPopupEdgeLevelCustom() override;
+    // Keys: selected node cells and edge cells only; nothing selected changes nothing.
+    void slotLevelPlus() override;
+    void slotLevelMinus() override;
     void slotAddNewEdge(Edge *edge) override;
     void slotUpdateEdge(Edge *edge) override;
     void slotDeleteNode(Node *node) override;
@@ -209,6 +218,18 @@ protected:
     void setBusy(bool busy) { bBusy = busy; }
     // True (and a status message) when an edit must be refused now.
     bool refuseWhileBusy();
+
+    // Levels (0..255, never wrapping): delta +1/-1, or a set value when set >= 0. A level
+    // change marks the result edited; it is not undoable.
+    void changeNodeLevels(const QList<Node *> &nodes, int delta, int set = -1);
+    void changeEdgeLevels(const QList<Edge *> &edges, int delta, int set = -1);
+    // Selected nodes, or every target node when none is selected.
+    QList<Node *> nodesOrAll() const;
+    // Edges of the side COMP_TYPE names (none for another value).
+    QList<Edge *> edgesOfView() const;
+    void nodeLevelMenu(int delta);
+    void edgeLevelMenu(int delta);
+    void levelKey(int delta);
 
     ThreadFrmImage *createThreadFrmImage();
     void requestThumb(Node *node);
