@@ -3,6 +3,7 @@
 #include "DeferredEdgeFree.h"
 #include "Edge.h"
 #include "Node.h"
+#include "RecursiveMutex.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -11,7 +12,6 @@
 #include <QMap>
 #include <QMultiMap>
 #include <QPair>
-#include <QRecursiveMutex>
 #include <QString>
 
 #include <atomic>
@@ -58,7 +58,7 @@ public:
     // Blocks whose contents live only in their cache block file -> ids of the block's nodes
     // (written out by the swap or restored as placeholders by a load).
     QMap<int, QList<qint32>> mBlockIds;
-    mutable QRecursiveMutex mutex;
+    mutable RecursiveMutex mutex;
 
     Data();
     Data(const Data &) = delete;

@@ -4,6 +4,7 @@
 #include "Edge.h"
 #include "Logger.h"
 #include "Node.h"
+#include "TsanSync.h"
 
 #include <QMutexLocker>
 
@@ -21,6 +22,14 @@ ComputeJob::ComputeJob(const char *src) : QThread(nullptr), srcName(src), pStop(
     // The signals cross to the GUI thread as queued calls.
     qRegisterMetaType<Edge *>("Edge*");
     qRegisterMetaType<Node *>("Node*");
+    // Emitted in the job's thread after run(): the run's writes are published for wait().
+    connect(this, &QThread::finished, this, [this] { tsanRelease(this); }, Qt::DirectConnection);
+}
+
+bool ComputeJob::wait(QDeadlineTimer deadline) {
+    const bool done = QThread::wait(deadline);
+    if (done) tsanAcquire(this);
+    return done;
 }
 
 ComputeJob::~ComputeJob() {
@@ -28,6 +37,7 @@ ComputeJob::~ComputeJob() {
         requestStop();
         wait();
     }
+    tsanAcquire(this);
     // The caller deletes the controller after finished(): every queued signal of the run has
     // been delivered by then, so nothing names these any more.
     qDeleteAll(lRetiredNodes);
@@ -128,6 +138,8 @@ void ComputeJob::runStages(const QList<PipeStage *> &stages) {
     if (p != QThread::InheritPriority)
         for (PipeStage *s : stages)
             if (s->isRunning()) s->setPriority(p);
-    for (PipeStage *s : stages)
+    for (PipeStage *s : stages) {
         s->wait();
+        tsanAcquire(s);
+    }
 }

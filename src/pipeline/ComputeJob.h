@@ -32,6 +32,7 @@
 #include <QString>
 #include <QThread>
 
+#include <climits>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -51,6 +52,12 @@ public:
     // Arms the class's stop flag, then starts the thread. Hides QThread::start: start a job
     // through its own type (or a ComputeJob pointer), never through a QThread pointer.
     void start(QThread::Priority priority = QThread::InheritPriority);
+    // QThread::wait that also tells ThreadSanitizer the run's writes are visible now (Qt's own
+    // wait is not seen by it in a Qt built without it). Hides QThread::wait like start().
+    bool wait(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    bool wait(unsigned long msecs) {
+        return wait(msecs == ULONG_MAX ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(qint64(msecs)));
+    }
     void requestStop() { pStop->store(true); }
     bool isStopping() const { return pStop->load(); }
     const StopFlag &stopFlag() const { return *pStop; }

@@ -1,5 +1,7 @@
 #include "PipeStage.h"
 
+#include "TsanSync.h"
+
 #include <exception>
 #include <new>
 
@@ -25,4 +27,6 @@ void PipeStage::run() {
         bFailed = true;
         if (onError) onError(QStringLiteral("exception at stage end"), false);
     }
+    // The stage's writes, for whoever waited for it (see TsanSync.h).
+    tsanRelease(this);
 }

@@ -5,6 +5,7 @@
 #include "AuxSys.h"
 #include "Logger.h"
 #include "PipeStage.h"
+#include "TsanSync.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -158,8 +159,10 @@ void ThreadPipeBase::run() {
         if (!busy) break;
         stages.back()->wait(PipeTiming::sliceMs());
     }
-    for (auto &s : stages)
+    for (auto &s : stages) {
         s->wait();
+        tsanAcquire(s.get());
+    }
     stages.clear();
     qDeleteAll(workerCh);
     qDeleteAll(workerOut);
