@@ -20,6 +20,8 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -120,10 +122,10 @@ private slots:
     void selfLinks();
     void deferredFreeHoldsEachEdgeOnce();
     void progressTotalCannotOverflow();
+    void candidateSortWhilePartnersChange();
 
     void initTestCase() {
         bin = qEnvironmentVariable("TAVO_BIN");
-        QVERIFY2(!bin.isEmpty(), "TAVO_BIN is not set");
         QVERIFY(tmp.isValid());
         dir = tmp.filePath(QStringLiteral("hostile"));
         const QImage img = testutil::makeImage(64, 64, Qt::white, Qt::darkBlue, 3);
@@ -149,6 +151,7 @@ private slots:
 
     void headlessRunsFinish() {
         QFETCH(QStringList, args);
+        QVERIFY2(!bin.isEmpty(), "TAVO_BIN is not set");
         args.replaceInStrings(QStringLiteral("$DIR"), dir);
         const QString rep = tmp.filePath(QStringLiteral("rep-%1.txt").arg(QTest::currentDataTag()));
         args << QStringLiteral("-o") << rep;
@@ -258,6 +261,45 @@ void TstHostile::progressTotalCannotOverflow() {
     for (const QList<QVariant> &r : std::as_const(ranges))
         QVERIFY2(r.at(0).toInt() <= r.at(1).toInt() || r.at(1).toInt() == 0,
                  qPrintable(QString("%1..%2").arg(r.at(0).toInt()).arg(r.at(1).toInt())));
+}
+
+// Candidate lookups sort partners by id and path while workers rewrite partner nodes: both sides
+// hold the graph mutex (a ThreadSanitizer build reports a race otherwise).
+void TstHostile::candidateSortWhilePartnersChange() {
+    DataBinFile d;
+    QList<NodeBinFile *> ns;
+    for (int i = 0; i < 8; ++i) {
+        ns << new NodeBinFile(d.newNID(), QStringLiteral("/p/f%1.jpg").arg(i), "same", 1);
+        QVERIFY(d.addNode(ns.last(), 1));
+        d.indexNode(ns.last());
+    }
+    std::atomic<bool> done{false};
+    // Ends the writer on every exit path, a failed check included.
+    struct Stopper {
+        std::atomic<bool> &flag;
+        std::unique_ptr<QThread> &thread;
+        ~Stopper() {
+            flag.store(true);
+            if (thread) thread->wait(QDeadlineTimer(30000));
+        }
+    };
+    std::unique_ptr<QThread> writer;
+    Stopper stopper{done, writer};
+    writer.reset(QThread::create([&] {
+        for (int k = 0; !done.load(); ++k) {
+            NodeBinFile copy;
+            d.copyNode(ns[1 + k % 7], &copy);
+            copy.path = QStringLiteral("/p/r%1.jpg").arg(k % 64);
+            d.updateNode(ns[1 + k % 7], &copy);
+        }
+    }));
+    writer->start();
+    for (int k = 0; k < 300; ++k) {
+        QList<Node *> out;
+        d.neighbourCandidates(ns[0], out, 1, std::numeric_limits<qint32>::max() - 1);
+        QCOMPARE(out.size(), 7);
+        QVERIFY(!out.contains(ns[0]));
+    }
 }
 
 // The deferred-free list keeps an edge handed in twice once.
