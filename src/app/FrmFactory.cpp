@@ -3,7 +3,7 @@
 #include "Frm.h"
 #include "AvgHashFileOps.h"
 #include "BinFileOps.h"
-#include "FileFrameBase.h"
+#include "FileFrameOf.h"
 #include "FrmDirCategory.h"
 #include "ModeInfo.h"
 
@@ -41,7 +41,7 @@ void registerBuiltInFrames() {
     // One line per frame class, e.g.
     //   FrmFactory::registerMaker(ModeId::BIN_FILE, [](int id, int) { return new FrmBinFile(id); });
     FrmFactory::registerMaker(ModeId::RE_DIR, [](int, int) { return new FrmDirCategory(); });
-    FrmFactory::registerMaker(ModeId::BIN_FILE, [](int id, int) { return new FileFrameBase(id, std::make_unique<BinFileOps>()); });
+    FrmFactory::registerMaker(ModeId::BIN_FILE, [](int id, int) { return new FileFrameOf<CmdFrameBinFile>(id, std::make_unique<BinFileOps>()); });
     FrmFactory::registerMaker(ModeId::AVGHASH_FILE,
-                              [](int id, int) { return new FileFrameBase(id, std::make_unique<AvgHashFileOps>()); });
+                              [](int id, int) { return new FileFrameOf<CmdFrameAvgHashFile>(id, std::make_unique<AvgHashFileOps>()); });
 }

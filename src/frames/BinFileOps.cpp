@@ -2,7 +2,9 @@
 
 #include "AppSettings.h"
 #include "DataBinFile.h"
+#include "AuxHash.h"
 #include "Edge.h"
+#include "NodeBinFile.h"
 #include "ModeInfo.h"
 #include "ThreadBinLoad.h"
 #include "ThreadBinFile.h"
@@ -84,4 +86,33 @@ ComputeJob *BinFileOps::newAddTarget(Data *data, const QStringList &targets, boo
 
 QThread *BinFileOps::newLegacyLoader(Data *data, const QString &path) const {
     return new ThreadBinFileLoad(data, path);
+}
+
+bool BinFileOps::renameNode(Data *data, Node *node, QString &newPath) const {
+    return bin(data)->renameNode(static_cast<NodeBinFile *>(node), newPath);
+}
+
+bool BinFileOps::deleteNode(Data *data, Node *node, QString &dustPath) const {
+    return bin(data)->deleteNode(static_cast<NodeBinFile *>(node), dustPath);
+}
+
+Node *BinFileOps::restoreNode(Data *data, const QString &path, int side) const {
+    const QByteArray digest = AuxFile::md5(path);
+    if (digest.isEmpty()) return nullptr;
+    auto *node = new NodeBinFile(data->newNID(), path, digest, qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF)));
+    if (bin(data)->addNode(node, side)) return node;
+    delete node;
+    return nullptr;
+}
+
+QList<Node *> BinFileOps::partners(Data *data, Node *node, int compSide) const {
+    QList<Node *> out;
+    bin(data)->neighbourCandidates(node, out, compSide);
+    out.removeAll(node);
+    return out;
+}
+
+bool BinFileOps::edgeValue(Data *data, Node *a, Node *b, QByteArray *value) const {
+    *value = bin(data)->compare_lock(a, b);
+    return true;
 }

@@ -17,6 +17,11 @@ public:
     QVariant simCellData(const Edge *edge, int role) const override;
     bool pairStillMatches(Data *data, Node *a, Node *b) const override;
     void removePairEdge(Data *data, Node *a, Node *b) const override;
+    bool renameNode(Data *data, Node *node, QString &newPath) const override;
+    bool deleteNode(Data *data, Node *node, QString &dustPath) const override;
+    Node *restoreNode(Data *data, const QString &path, int side) const override;
+    QList<Node *> partners(Data *data, Node *node, int compSide) const override;
+    bool edgeValue(Data *data, Node *a, Node *b, QByteArray *value) const override;
     QThread *newLegacyLoader(Data *data, const QString &path) const override;
     bool savesCsv() const override { return false; }
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;

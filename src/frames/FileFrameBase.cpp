@@ -5,7 +5,10 @@
 #include "Data.h"
 #include "Edge.h"
 #include "Node.h"
+#include "AuxFile.h"
+#include "CmdFactory.h"
 #include "DataFile.h"
+#include "DlgQuery.h"
 #include "Prompter.h"
 #include "ThreadDataLoad.h"
 #include "ThreadDataLoad_5_0.h"
@@ -320,4 +323,172 @@ void FileFrameBase::slotBaseDir() {
         this, trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Select dir base")), data->dirBase());
     if (!dir.isEmpty() && QFileInfo(dir).isDir()) data->setDirBase(dir);
     if (settings()->getInt(VIEW_NODE_NAME) == 2) slotViewNodeName();
+}
+
+// ---------------------------------------------------------------- rename and delete
+
+bool FileFrameBase::isPlainName(const QString &name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+void FileFrameBase::slotPopupNodeRename() {
+    if (refuseWhileBusy()) return;
+    const QModelIndex cur = table->currentIndex();
+    if (!cur.isValid()) return;
+    Node *node = nodeOfCell(cur.row(), cur.column());
+    if (!node) return;
+    const QString path = node->path;
+    if (!QFileInfo::exists(path)) {
+        removeNodeRows(node);
+        data->removeNode(node);
+        delete node;
+        updateAlwaysDataInfo();
+        return;
+    }
+    const QString folder = path.section(QLatin1Char('/'), 0, -2);
+    QString text = path.section(QLatin1Char('/'), -1);
+    QString title = trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Rename"));
+    QString newPath;
+    bool ok = true;
+    setBusy(true);
+    for (;;) {
+        text = Prompter::instance()
+                   ->getText(this, title, trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "NewName=")), text, &ok)
+                   .trimmed();
+        if (!ok) break;
+        // The name stays in the node's folder: one component only.
+        if (!isPlainName(text)) {
+            title = trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Rename"));
+            continue;
+        }
+        newPath = folder + QLatin1Char('/') + text;
+        title = trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Rename(overlap)"));
+        if (newPath == path) break;
+        // Linux names are case-sensitive: a case-only change is a free name when no such file exists.
+        if (!QFileInfo::exists(newPath)) break;
+    }
+    setBusy(false);
+    if (ok && !newPath.isEmpty() && newPath != path) slotRenameNode(node, newPath);
+}
+
+bool FileFrameBase::slotRenameNode(Node *node, const QString &newPath) {
+    if (!node) return false;
+    return cmdNodeRename(ops->modeId(), node->path, newPath, frameId());
+}
+
+bool FileFrameBase::redoNodeRename(QString &oldPath, QString &newPath) {
+    if (isBusy()) {
+        refuseWhileBusy();
+        return false;
+    }
+    flushPendingEdges();
+    newPath = absCleanPath(newPath);
+    Node *node = data->nodeOfPath(oldPath, 1);
+    if (!node) node = data->nodeOfPath(oldPath, 2);
+    if (!node) return false;
+    if (node->path == newPath) return true;
+    // The new name stays in the node's folder.
+    if (QFileInfo(newPath).absolutePath() != QFileInfo(node->path).absolutePath()) return false;
+    const int side = data->sideOfNode(node);
+    if (!ops->renameNode(data.get(), node, newPath)) return false;
+    updateNodeCells({node});
+    if (side == 2) DlgQuery::getInstance()->removeMissingQueryPath();
+    updateAlwaysDataInfo();
+    return true;
+}
+
+bool FileFrameBase::undoNodeRename(QString &oldPath, QString &newPath) {
+    return redoNodeRename(newPath, oldPath);
+}
+
+bool FileFrameBase::requestNodeDelete(Node *node) {
+    if (!node) return false;
+    const QString path = node->path;
+    if (QFileInfo::exists(path)) return cmdNodeDelete(ops->modeId(), path, frameId(), data->sideOfNode(node));
+    removeNodeRows(node);
+    data->removeNode(node);
+    delete node;
+    updateAlwaysDataInfo();
+    return true;
+}
+
+void FileFrameBase::slotPopupNodeDelete() {
+    if (refuseWhileBusy()) return;
+    flushPendingEdges();
+    QList<Node *> candidates = selectedNodes();
+    QList<Node *> chosen;
+    const int side = settings()->getInt(COMP_TYPE);
+    while (!candidates.isEmpty()) {
+        Node *n = candidates.takeFirst();
+        for (Node *p : data->linkedNodes(n, side)) candidates.removeAll(p);
+        chosen << n;
+    }
+    for (Node *n : chosen) requestNodeDelete(n);
+}
+
+void FileFrameBase::slotDelete() {
+    if (refuseWhileBusy()) return;
+    flushPendingEdges();
+    const QModelIndex cur = table->currentIndex();
+    for (Node *n : selectedNodes()) requestNodeDelete(n);
+    if (cur.isValid() && cur.row() < rowCount()) table->setCurrentIndex(model->index(cur.row(), cur.column()));
+}
+
+bool FileFrameBase::redoNodeDelete(QString &path, QString &dustPath, int side) {
+    if (isBusy() || isJobRunning()) {
+        refuseWhileBusy();
+        return false;
+    }
+    flushPendingEdges();
+    Node *node = data->nodeOfPath(path, side == 1 ? 1 : 2);
+    if (!node && side != 1) node = data->nodeOfPath(path, 1);
+    if (!node) return false;
+    // The rows go only once the file has gone: a failed move changes nothing.
+    if (!ops->deleteNode(data.get(), node, dustPath)) return false;
+    removeNodeRows(node);
+    if (lIVNode.contains(node)) lIVNode.clear();
+    delete node;
+    if (side == 2) DlgQuery::getInstance()->removeMissingQueryPath();
+    updateAlwaysDataInfo();
+    return true;
+}
+
+bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, int side) {
+    if (isBusy() || isJobRunning()) {
+        refuseWhileBusy();
+        return false;
+    }
+    flushPendingEdges();
+    if (!QFileInfo::exists(dustPath)) return false;
+    QString target = path;
+    if (!moveToFreeName(dustPath, target)) return false;
+    path = target;
+    Node *node = ops->restoreNode(data.get(), path, side == 2 ? 2 : 1);
+    if (!node) {
+        // No node for a file we cannot read again: it goes back where it was.
+        QString back = dustPath;
+        moveToFreeName(path, back);
+        dustPath = back;
+        return false;
+    }
+    const int compSide = settings()->getInt(COMP_TYPE);
+    QList<Edge *> made;
+    for (Node *p : ops->partners(data.get(), node, compSide)) {
+        Node *a = node, *b = p;
+        if (compSide == 2 && data->hasNode_lock(b, 2)) std::swap(a, b);
+        QByteArray value;
+        if (!ops->edgeValue(data.get(), a, b, &value)) continue;
+        auto *e = new Edge(data->newEID(), value, qint8(settings()->getInt(EDGE_LEVEL_DEF)));
+        data->addEdge(a, b, e, compSide);
+        made << e;
+    }
+    for (Edge *e : made) addEdge_unlock(e);
+    if (side == 2) {
+        DlgQuery::getInstance()->addQueryPath(path);
+        DlgQuery::getInstance()->removeMissingQueryPath();
+    }
+    data->setEdit();
+    updateAlwaysDataInfo();
+    return true;
 }

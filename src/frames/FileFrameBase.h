@@ -37,6 +37,24 @@ public slots:
     void slotViewNodeName() override;
     void slotUpdateEdgeView(Node *a, Node *b) override;
     void slotPopupOpenExplorer() override;
+    void slotPopupNodeRename() override;
+    void slotPopupNodeDelete() override;
+    void slotDelete() override;
+    // Renames through the undo stack (the command runs the redo below at once).
+    bool slotRenameNode(Node *node, const QString &newPath);
+
+public:
+    // Undo targets (the per-mode command frame forwards here). Each returns false and
+    // changes nothing when its disk step failed; paths are written back as used.
+    bool redoNodeRename(QString &oldPath, QString &newPath);
+    bool undoNodeRename(QString &oldPath, QString &newPath);
+    bool redoNodeDelete(QString &path, QString &dustPath, int side);
+    bool undoNodeDelete(QString &path, QString &dustPath, int side);
+    // Deletes into the dust folder through the undo stack; a node without a file just
+    // leaves the graph.
+    bool requestNodeDelete(Node *node);
+    // A typed name is one path component: not empty, not "." or "..", no separators or NUL.
+    static bool isPlainName(const QString &name);
 
 protected:
     bool loadFile(const QString &path, bool add);

@@ -50,6 +50,19 @@ public:
     // Whether a ".csv" path saves the similarity table instead of the result.
     virtual bool savesCsv() const = 0;
 
+    // Edits (undo targets). Rename: the file moves to newPath or its free variant, which
+    // newPath then holds. Delete: the file goes into the dust folder (dustPath: where) and the
+    // node leaves the graph; the caller deletes it. Both false with the graph unchanged when
+    // the file could not be moved.
+    virtual bool renameNode(Data *data, Node *node, QString &newPath) const = 0;
+    virtual bool deleteNode(Data *data, Node *node, QString &dustPath) const = 0;
+    // A new node for a file that came back, its feature computed from the file, added on
+    // side; null when the feature or the add failed (nothing is left behind).
+    virtual Node *restoreNode(Data *data, const QString &path, int side) const = 0;
+    // Partners of a restored node and the value of the edge to each; false: no edge.
+    virtual QList<Node *> partners(Data *data, Node *node, int compSide) const = 0;
+    virtual bool edgeValue(Data *data, Node *a, Node *b, QByteArray *value) const = 0;
+
     // Compute jobs of the frame.
     virtual ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const = 0;
 };

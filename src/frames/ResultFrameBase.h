@@ -94,6 +94,8 @@ public:
     // The node a cell stands for (name, thumb and level cells), null for the edge cells.
     Node *nodeOfCell(int row, int column) const;
     int rowOfPair(Node *a, Node *b) const;
+    // Adds one edge now (rows of an undo); false when it got no row.
+    bool addEdge_unlock(Edge *edge);
     // Removes every row of the node; iIVRow follows rows removed above it.
     void removeNodeRows(Node *node);
     // Empties data, path, table and rows; thumbnail settings reloaded; sorting lock free.
@@ -200,8 +202,6 @@ protected:
     // Starts a job: refused (false) while another runs or the frame is busy. Takes
     // ownership. Emits the menu lock, the start text and range 0,0.
     bool startJob(JobKind kind, ComputeJob *job, const QString &startText);
-    // Adds one edge now (rows of an undo); false when it got no row.
-    bool addEdge_unlock(Edge *edge);
 
     // Runs a data-file thread (load, save, export) to its end while the event loop keeps
     // serving the window; the frame is busy meanwhile (no lock is held). Stop reaches the
