@@ -34,6 +34,8 @@ public:
     QString strDataPath;
     bool loadResult = true;
     bool saveResult = true;
+    // Saves asked for while the frame's own job still ran.
+    int savesDuringJob = 0;
     QStringList saved; // "type:path"
     QStringList loaded;
     QList<QStringList> targets;
@@ -108,6 +110,7 @@ public:
 private:
     bool save(const QString &type, const QString &path) {
         calls << QStringLiteral("save:") + type;
+        if (timer.isActive()) ++savesDuringJob;
         saved << type + QLatin1Char(':') + path;
         return saveResult;
     }

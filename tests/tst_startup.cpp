@@ -171,16 +171,62 @@ private slots:
         QVERIFY(QFile::exists(fakeTemp + "/keep.txt"));
     }
 
-    // Batch commands cannot run yet: the program says so and fails without opening a window.
-    void batchListFailsForNow() {
+    // Batch lists run offscreen and end with 0, or 1 when a command failed or was refused.
+    void batchList_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("stderrHas");
+        QTest::addColumn<QString>("cacheSize"); // CACHE_APP_MAX_SIZE in the written ini, "" = absent
+        QTest::newRow("clear history") << "clfh,exit" << 0 << "" << "";
+        QTest::newRow("long forms") << "clearFileHist,cacheAppSize,512,fin" << 0 << "" << "536870912";
+        QTest::newRow("cache size 512") << "cas,512,exit" << 0 << "" << "536870912";
+        QTest::newRow("cache size -1 refused") << "cas,-1,exit" << 1 << "\"-1\" refused" << "";
+        QTest::newRow("cache size 0 refused") << "cas,0,end" << 1 << "\"0\" refused" << "";
+        QTest::newRow("threads not a number") << "nth,x,exit" << 1 << "\"x\" refused" << "";
+        QTest::newRow("threads 0") << "nth,0,exit" << 1 << "\"0\" refused" << "";
+        QTest::newRow("blocks -3") << "cbn,-3,exit" << 1 << "\"-3\" refused" << "";
+        QTest::newRow("mode not a number") << "cm,x,exit" << 1 << "\"x\" refused" << "";
+        QTest::newRow("argument missing at the end") << "clfh,nth" << 1 << "lacks its argument" << "";
+        QTest::newRow("unknown word skipped") << "bogus,cas,256,exit" << 0 << "\"bogus\" skipped"
+                                              << "268435456";
+        QTest::newRow("missing load file") << "l,nothing-here,exit" << 1 << "loading" << "";
+    }
+    void batchList() {
+        QFETCH(QString, list);
+        QFETCH(int, status);
+        QFETCH(QString, stderrHas);
+        QFETCH(QString, cacheSize);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        const QString dir = freshDir(QStringLiteral("bcl"));
-        const RunResult r = run({"-ini", dir + "/none.ini", "-bcl", "cm,0", "exit"}, dir, env);
-        QVERIFY(r.normalExit);
-        QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QStringLiteral("batch commands are not supported")), qPrintable(r.err));
-        QVERIFY(!r.out.contains(QStringLiteral("##")));
+        const QString dir = freshDir(QStringLiteral("bcl-") + QTest::currentDataTag());
+        const QString ini = dir + "/t.ini";
+        const QString log = dir + "/l.txt";
+        const RunResult r = run({"-ini", ini, "-log", log, "-bcl", list}, dir, env);
+        QVERIFY2(r.normalExit, qPrintable(r.err));
+        QVERIFY2(r.exitCode == status, qPrintable(QString::number(r.exitCode) + r.err));
+        if (!stderrHas.isEmpty()) QVERIFY2(r.err.contains(stderrHas), qPrintable(r.err));
+        // Every run ends through the window's close path: settings written, log closed.
+        QVERIFY(QFile::exists(ini));
+        const QStringList lines = fileLines(log);
+        checkHeader(lines, 0, TAVO_VERSION_TEXT);
+        int endAt = -1;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines.at(i).startsWith(QStringLiteral("INFO     end at "))) endAt = i;
+        QVERIFY2(endAt > 0, qPrintable(lines.join('\n')));
+        QCOMPARE(lines.size(), endAt + 9);
+        for (int i = endAt + 1; i < lines.size(); ++i)
+            QVERIFY2(QRegularExpression(QStringLiteral("^INFO       \\w+ *:\\d+$")).match(lines.at(i)).hasMatch(),
+                     qPrintable(lines.at(i)));
+        const QString text = QString::fromLocal8Bit(testutil::readFile(ini));
+        const QRegularExpression key(QStringLiteral("(?m)^CACHE_APP_MAX_SIZE=(\\d+)$"));
+        const QRegularExpressionMatch m = key.match(text);
+        if (cacheSize.isEmpty()) {
+            // A refused value leaves the default, which is never the wrapped huge number.
+            if (m.hasMatch()) QVERIFY(m.captured(1).toULongLong() < (1ULL << 40));
+        } else {
+            QVERIFY2(m.hasMatch(), qPrintable(text));
+            QCOMPARE(m.captured(1), cacheSize);
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "AuxDust.h"
 #include "AuxSys.h"
+#include "BatchRunner.h"
 #include "CmdBase.h"
 #include "CmdFrameRegistry.h"
 #include "CmdMng.h"
@@ -512,6 +513,74 @@ private slots:
         QVERIFY(w->addData(tmp.path()));
         QVERIFY(!w->isMenuLocked());
         QCOMPARE(w->lLastTargets, QStringList{tmp.path()});
+    }
+
+    // A batch list drives the window as a user would: each save waits for the job before it.
+    void batchRun() {
+        auto w = makeWindow();
+        w->show();
+        const QString folder = tmp.filePath(QStringLiteral("batch-in"));
+        QDir().mkpath(folder);
+        const QString out = tmp.filePath(QStringLiteral("batch-out"));
+        const QString old = touch(QStringLiteral("batch-out.bg.tavo"));
+        FakeFrame *f = fake(w.get(), 3);
+        QVERIFY(f);
+        f->jobMax = 40;
+        f->jobStep = 1;
+        BatchRunner runner(w.get());
+        StderrCapture err(tmp.filePath(QStringLiteral("batch-err.txt")));
+        BatchRunner::Outcome o = runner.run({"cm", "3", "ad", folder, "save", out});
+        const QString errText = err.text();
+        QVERIFY2(runner.messages().isEmpty() && errText.isEmpty(), qPrintable(errText));
+        QVERIFY(!o.failed);
+        QVERIFY(!o.closed);
+        QCOMPARE(w->currentModeId(), w->lModeIds.at(3));
+        QCOMPARE(f->targets, QList<QStringList>{QStringList{folder}});
+        QCOMPARE(f->saved, QStringList{"save:" + old});
+        QCOMPARE(f->savesDuringJob, 0);
+        QVERIFY(!f->isRunning());
+
+        // A failing save keeps the old file and fails the run; later commands still run.
+        f->saveResult = false;
+        o = runner.run({"s", out, "cas", "64"});
+        QVERIFY(o.failed);
+        QVERIFY(QFile::exists(old));
+        QCOMPARE(st()->getULongLong(CACHE_APP_MAX_SIZE), 64ULL * 1048576ULL);
+
+        // Loads: the suffix is added; a name that exists only without it loads nothing.
+        f->saveResult = true;
+        touch(QStringLiteral("bare"));
+        o = runner.run({"l", tmp.filePath(QStringLiteral("batch-out"))});
+        QVERIFY(!o.failed);
+        QCOMPARE(f->loaded, QStringList{old});
+        o = runner.run({"load", tmp.filePath(QStringLiteral("bare"))});
+        QVERIFY(o.failed);
+        QCOMPARE(f->loaded, QStringList{old});
+        // A mode index out of range is refused and leaves the mode.
+        o = runner.run({"cm", "99"});
+        QVERIFY(o.failed);
+        QCOMPARE(w->currentModeId(), w->lModeIds.at(3));
+    }
+
+    // Cancel on the close question keeps the window and the rest of the list unrun.
+    void batchExitRefused() {
+        auto w = makeWindow();
+        w->show();
+        FakeFrame *f = fake(w.get(), 0);
+        f->bEdit = true;
+        st()->setBool(CONFIRM_CLOSE_EVENT, true);
+        ScriptedPrompter p;
+        p.answerButton(QMessageBox::Cancel);
+        BatchRunner runner(w.get());
+        const BatchRunner::Outcome o = runner.run({"exit", "cas", "77"});
+        QVERIFY(!o.closed);
+        QVERIFY(w->isVisible());
+        QVERIFY(st()->getULongLong(CACHE_APP_MAX_SIZE) != 77ULL * 1048576ULL);
+        QCOMPARE(p.count(QStringLiteral("critical")), 1);
+        // With OK the window closes and the run reports it.
+        f->bEdit = false;
+        BatchRunner second(w.get());
+        QVERIFY(second.run({"end"}).closed);
     }
 
     void loadFlows() {

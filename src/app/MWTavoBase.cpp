@@ -9,6 +9,7 @@
 #include "CmdMng.h"
 #include "Data.h"
 #include "DialogHooks.h"
+#include "DlgImageList.h"
 #include "FeatureAvgHash.h"
 #include "Frm.h"
 #include "FrmFactory.h"
@@ -369,6 +370,7 @@ void MWTavoBase::closeEvent(QCloseEvent *event) {
     bClosed = true;
     DialogHooks::queryDelete();
     DialogHooks::viewerDelete();
+    DlgImageList::deleteInstance();
     releaseCmdAll();
     Logger::close();
     ModeInfo::release();

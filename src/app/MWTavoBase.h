@@ -47,6 +47,10 @@ public:
     bool saveDataCache(const QString &path);
     // Serves events until no job holds the menus (the File menu is enabled again).
     void waitWhileLocked();
+    // Batch settings, already checked by the caller (each at least 1).
+    void setCacheAppSize(int megabytes);
+    void setCacheBlockNum(int blocks);
+    void setNThread(int threads);
 
     // The current frame (null when no mode has a frame).
     Frm *currentFrame() const;

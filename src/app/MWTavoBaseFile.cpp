@@ -273,3 +273,18 @@ void MWTavoBase::dropUrls(QDropEvent *event) {
     frm->slotAddTarget(paths);
     lLastTargets = paths;
 }
+
+void MWTavoBase::setCacheAppSize(int megabytes) {
+    AppSettings::instance()->setULongLong(CACHE_APP_MAX_SIZE, quint64(megabytes) * 1048576ULL);
+    updateMenu();
+}
+
+void MWTavoBase::setCacheBlockNum(int blocks) {
+    AppSettings::instance()->setInt(N_CACHE_BLOCK, blocks);
+    updateMenu();
+}
+
+void MWTavoBase::setNThread(int threads) {
+    AppSettings::instance()->setInt(N_THREAD, threads);
+    updateMenu();
+}

@@ -129,8 +129,8 @@ void MWTavoBase::slotStatusStopButton() {
 }
 
 void MWTavoBase::waitWhileLocked() {
-    while (!menuFile->isEnabled()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-        QThread::msleep(20);
-    }
+    // The job's end arrives as a queued event, so waiting for more events never
+    // misses it; the GUI thread keeps serving the window meanwhile.
+    while (!menuFile->isEnabled())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }

@@ -1,6 +1,7 @@
 // Process entry: settings, command-line options, log header, dust folder,
 // translations, then the main window and the event loop.
 #include "AppSettings.h"
+#include "BatchRunner.h"
 #include "AuxDust.h"
 #include "AuxFile.h"
 #include "AuxImage.h"
@@ -228,12 +229,6 @@ int main(int argc, char **argv) {
     // 16. Translations.
     installTranslations(app.get(), st->getString(LANG));
 
-    // Batch commands are not run yet: report it before any window opens.
-    if (!batch.isEmpty()) {
-        std::fprintf(stderr, "tavo: batch commands are not supported in this build\n");
-        releaseSingletons();
-        return 1;
-    }
     if (!qobject_cast<QApplication *>(app.get())) {
         releaseSingletons();
         return 1;
@@ -248,8 +243,16 @@ int main(int argc, char **argv) {
         window.show();
         // 18.
         if (st->getBool(INIT_AUTO_LOAD)) window.autoLoad();
+        // 19. The batch list; a closed window ends the process without the event loop.
+        BatchRunner::Outcome outcome;
+        if (!batch.isEmpty()) {
+            BatchRunner runner(&window);
+            outcome = runner.run(batch);
+            if (outcome.closed) return BatchRunner::exitStatus(outcome);
+        }
         // 20. The close of the window frees the frames and the process-wide objects.
         status = QApplication::exec();
+        if (outcome.failed && status == 0) status = 1;
     }
     return status;
 }

@@ -1,0 +1,33 @@
+#pragma once
+// Runs a batch word list through the main window's own operations, as a user
+// who clicks through the menus and waits for each job would.
+#include <QStringList>
+
+class MWTavoBase;
+
+class BatchRunner {
+public:
+    struct Outcome {
+        // The window was closed by "exit" (or after a malformed list); the
+        // caller must not enter the event loop.
+        bool closed = false;
+        // A command failed or was refused: the process ends with status 1.
+        bool failed = false;
+    };
+
+    explicit BatchRunner(MWTavoBase *window);
+    Outcome run(QStringList words);
+    // What the run reported, also written to the standard error.
+    const QStringList &messages() const { return lMessages; }
+    // The process status for a run that ended the window.
+    static int exitStatus(const Outcome &o) { return o.failed ? 1 : 0; }
+
+private:
+    void report(const QString &text);
+    // Reads a whole decimal integer; false (and a report) otherwise.
+    bool readInt(const QString &command, const QString &word, qint64 min, qint64 max, int *value);
+    bool closeWindow();
+
+    MWTavoBase *win;
+    QStringList lMessages;
+};
