@@ -34,6 +34,8 @@ public:
     QString strDataPath;
     bool loadResult = true;
     bool saveResult = true;
+    // A graph of another mode to hand out instead of the Bin file one (not owned).
+    Data *dataOverride = nullptr;
     // Saves asked for while the frame's own job still ran.
     int savesDuringJob = 0;
     QStringList saved; // "type:path"
@@ -58,7 +60,7 @@ public:
 
     Data *getData() override {
         calls << QStringLiteral("getData");
-        return &data;
+        return dataOverride ? dataOverride : &data;
     }
     void setTableHeader() override { calls << QStringLiteral("setTableHeader"); }
     void saveTableState() override { calls << QStringLiteral("saveTableState"); }
@@ -88,6 +90,9 @@ public:
         startJob();
     }
     void slotReView() override { calls << QStringLiteral("slotReView"); }
+    void lockTableSortForThread() override { calls << QStringLiteral("lockTableSortForThread"); }
+    void unlockTableSortForThread() override { calls << QStringLiteral("unlockTableSortForThread"); }
+    QString strViewInfo() override { return QStringLiteral("frame %1").arg(frameId); }
     void updateAlwaysDataInfo() override {
         calls << QStringLiteral("updateAlwaysDataInfo");
         emit sig_StatusDataInfo(QStringLiteral("info %1").arg(frameId));

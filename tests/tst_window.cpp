@@ -4,6 +4,9 @@
 #include "AppSettings.h"
 #include "AuxDust.h"
 #include "AuxSys.h"
+#include "DataAvgHashFile.h"
+#include "DlgGroupSelect.h"
+#include "ThreadDataTr.h"
 #include "BatchRunner.h"
 #include "CmdBase.h"
 #include "CmdFrameRegistry.h"
@@ -20,6 +23,9 @@
 #include "Translations.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPointer>
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
@@ -581,6 +587,158 @@ private slots:
         f->bEdit = false;
         BatchRunner second(w.get());
         QVERIFY(second.run({"end"}).closed);
+    }
+
+    // The pick-one dialog: codes and result strings, with and without the null row.
+    void groupSelect_data() {
+        QTest::addColumn<bool>("withNull");
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<int>("pickRow"); // -1: Cancel
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("code");
+        QTest::newRow("plain, preset b") << false << "b" << 2 << 1 << "c" << 2;
+        QTest::newRow("plain, unknown preset") << false << "zz" << 0 << 0 << "a" << 0;
+        QTest::newRow("null row picked") << true << "zz" << 0 << 0 << "" << -1;
+        QTest::newRow("null list, item") << true << "c" << 1 << 3 << "a" << 0;
+        QTest::newRow("cancel") << true << "a" << -1 << 1 << "--99--" << -99;
+    }
+    void groupSelect() {
+        QFETCH(bool, withNull);
+        QFETCH(QString, preset);
+        QFETCH(int, pickRow);
+        QFETCH(int, startRow);
+        QFETCH(QString, result);
+        QFETCH(int, code);
+        DlgGroupSelect dlg;
+        QString answer = preset;
+        if (withNull)
+            dlg.setListWithNull({"a", "b", "c"}, &answer);
+        else
+            dlg.setList({"a", "b", "c"}, &answer);
+        QCOMPARE(dlg.list->currentRow(), startRow);
+        QCOMPARE(dlg.list->count(), withNull ? 4 : 3);
+        if (withNull) QCOMPARE(dlg.list->item(0)->text(), QStringLiteral("(NULL)"));
+        ScriptedPrompter p;
+        p.answerExec([&](QDialog *) {
+            if (pickRow >= 0) {
+                dlg.list->setCurrentRow(pickRow);
+                dlg.buttonBox->button(QDialogButtonBox::Ok)->click();
+            } else {
+                dlg.buttonBox->button(QDialogButtonBox::Cancel)->click();
+            }
+            return dlg.result();
+        });
+        QCOMPARE(Prompter::instance()->exec(&dlg), code);
+        QCOMPARE(answer, result);
+    }
+
+    void convertCandidates_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QList<int>>("offered"); // mode ids
+        QTest::newRow("Bin file") << 0 << QList<int>{20, 13};
+        QTest::newRow("Bin group") << 3 << QList<int>{21, 19};
+    }
+    void convertCandidates() {
+        QFETCH(int, from);
+        QFETCH(QList<int>, offered);
+        auto w = makeWindow();
+        w->changeMode(from);
+        QStringList expected;
+        for (int id : offered) expected << w->lModeActions.at(w->lModeIds.indexOf(id))->text();
+        ScriptedPrompter p;
+        QStringList shown;
+        p.answerExec([&](QDialog *d) {
+            auto *dlg = static_cast<DlgGroupSelect *>(d);
+            for (int i = 0; i < dlg->list->count(); ++i) shown << dlg->list->item(i)->text();
+            dlg->buttonBox->button(QDialogButtonBox::Cancel)->click();
+            return dlg->result();
+        });
+        w->slotSearchConvert();
+        QCOMPARE(p.count(QStringLiteral("exec")), 1);
+        QCOMPARE(p.last().title, QStringLiteral("Select Mode"));
+        QCOMPARE(shown, expected);
+        // Cancel changes nothing.
+        QCOMPARE(w->iMode, from);
+        QVERIFY(!w->threadDataTr);
+    }
+
+    // Two entries of one text are told apart by "(2)"; a lone file mode offers nothing.
+    void convertNamesAndLoneMode() {
+        st()->setStringList(FRM_MODE_LIST, {"BIN_FILE", "AVGHASH_FILE.16", "AVGHASH_FILE.16"});
+        auto w = makeWindow();
+        QCOMPARE(w->lModeActions.size(), 3);
+        ScriptedPrompter p;
+        QStringList shown;
+        p.answerExec([&](QDialog *d) {
+            auto *dlg = static_cast<DlgGroupSelect *>(d);
+            for (int i = 0; i < dlg->list->count(); ++i) shown << dlg->list->item(i)->text();
+            return int(QDialog::Rejected); // closed without a button
+        });
+        w->slotSearchConvert();
+        const QString t = w->lModeActions.at(1)->text();
+        QCOMPARE(shown, (QStringList{t, t + "(2)"}));
+        QCOMPARE(w->iMode, 0);
+        w.reset();
+        cleanup();
+        init();
+        st()->setStringList(FRM_MODE_LIST, {"BIN_FILE", "BIN_GROUP"});
+        auto lone = makeWindow();
+        ScriptedPrompter q;
+        lone->slotSearchConvert();
+        QCOMPARE(q.count(QStringLiteral("exec")), 0);
+    }
+
+    // A real Bin file result converted into a real AvgHash file graph.
+    void convertRuns_data() {
+        QTest::addColumn<bool>("dataInfo");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("with count text") << false << false;
+        QTest::newRow("time alone") << true << false;
+        QTest::newRow("stopped") << false << true;
+    }
+    void convertRuns() {
+        QFETCH(bool, dataInfo);
+        QFETCH(bool, stop);
+        st()->setBool(ALWAYS_VIEW_DATA_INFO, dataInfo);
+        auto w = makeWindow();
+        w->show();
+        DataAvgHashFile avg;
+        FakeFrame *target = fake(w.get(), 1);
+        target->dataOverride = &avg;
+        ScriptedPrompter p;
+        auto pick = [](QDialog *d) {
+            auto *dlg = static_cast<DlgGroupSelect *>(d);
+            dlg->list->setCurrentRow(0);
+            dlg->buttonBox->button(QDialogButtonBox::Ok)->click();
+            return dlg->result();
+        };
+        p.answerExec(pick);
+        QSignalSpy ends(w->statusBar(), &QStatusBar::messageChanged);
+        w->slotSearchConvert();
+        QCOMPARE(w->iMode, 1);
+        QCOMPARE(st()->getInt(I_MODE), 1);
+        QPointer<ThreadDataTr> thread = w->threadDataTr;
+        QVERIFY(thread);
+        QVERIFY(w->isMenuLocked());
+        // A second Convert while the first runs is refused without a dialog.
+        if (thread && thread->isRunning()) {
+            w->slotSearchConvert();
+            QCOMPARE(p.count(QStringLiteral("exec")), 1);
+            QCOMPARE(w->threadDataTr, thread);
+        }
+        if (stop) w->btnStop->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->isMenuLocked(), 30000);
+        QVERIFY(!w->threadDataTr);
+        QTRY_VERIFY_WITH_TIMEOUT(!thread, 30000); // deleted once it had ended
+        const QStringList calls = target->calls;
+        const int lock = calls.indexOf(QStringLiteral("lockTableSortForThread"));
+        const int unlock = calls.indexOf(QStringLiteral("unlockTableSortForThread"));
+        QVERIFY2(lock >= 0 && unlock > lock, qPrintable(calls.join(',')));
+        const QString text = w->statusBar()->currentMessage();
+        QVERIFY2(QRegularExpression(QStringLiteral("^(frame \\d+ / )?[0-9.e+-]+ \\[sec\\]$")).match(text).hasMatch(),
+                 qPrintable(text));
+        QCOMPARE(text.contains(QStringLiteral(" / ")), !dataInfo);
     }
 
     void loadFlows() {

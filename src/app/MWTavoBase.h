@@ -161,6 +161,7 @@ public slots:
     void slotSearchQuery(QStringList paths);
     void slotSearchConvert();
     void slotModeConvert();
+    void slotModeConvertEnd();
     void slotExit();
 
     void slotFileAdd();
@@ -298,6 +299,8 @@ private:
     // Stops every job and serves events until the frames' jobs have ended.
     void stopJobsAndWait();
     void releaseFrames();
+    // Mode indexes a result of the current mode can be converted into.
+    QList<int> convertCandidates() const;
 
     QWidget *placeholder = nullptr;
     QMutex mutexStatus;

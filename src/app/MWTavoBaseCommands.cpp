@@ -191,8 +191,6 @@ void MWTavoBase::slotOptClearDust() {
 
 // Not built yet: these commands change view and option settings through
 // dialogs; until then they leave everything as it is.
-void MWTavoBase::slotSearchConvert() {}
-void MWTavoBase::slotModeConvert() {}
 void MWTavoBase::slotFileClear() {}
 void MWTavoBase::slotFileClearAll() {}
 void MWTavoBase::slotFileClearCache() {}
