@@ -90,6 +90,11 @@ public:
         startJob();
     }
     void slotReView() override { calls << QStringLiteral("slotReView"); }
+    void slotReEdge() override { calls << QStringLiteral("slotReEdge"); }
+    void slotInit() override { calls << QStringLiteral("slotInit"); }
+    void slotClearCache() override { calls << QStringLiteral("slotClearCache"); }
+    void slotViewNodeComp() override { calls << QStringLiteral("slotViewNodeComp"); }
+    void slotViewThumbSize(int w, int h) override { calls << QStringLiteral("slotViewThumbSize %1x%2").arg(w).arg(h); }
     void lockTableSortForThread() override { calls << QStringLiteral("lockTableSortForThread"); }
     void unlockTableSortForThread() override { calls << QStringLiteral("unlockTableSortForThread"); }
     QString strViewInfo() override { return QStringLiteral("frame %1").arg(frameId); }

@@ -741,6 +741,103 @@ private slots:
         QCOMPARE(text.contains(QStringLiteral(" / ")), !dataInfo);
     }
 
+    // Coupled similarity limits: a lowered view limit pulls the edge limit down, a raised
+    // edge limit pushes the view limits up; a moved edge limit recomputes the edges.
+    void viewLimits_data() {
+        QTest::addColumn<int>("command"); // 0 high, 1 low, 2 edge
+        QTest::addColumn<QList<double>>("before"); // high, low, edge
+        QTest::addColumn<double>("entered");
+        QTest::addColumn<QList<double>>("after");
+        QTest::addColumn<QString>("frameCall");
+        QTest::newRow("high below edge") << 0 << QList<double>{0.8, 0.75, 0.7} << 65.0
+                                         << QList<double>{0.65, 0.75, 0.65} << "slotReEdge";
+        QTest::newRow("high above edge") << 0 << QList<double>{0.8, 0.75, 0.7} << 90.0
+                                         << QList<double>{0.9, 0.75, 0.7} << "slotReView";
+        QTest::newRow("low below edge") << 1 << QList<double>{0.9, 0.8, 0.7} << 60.0
+                                        << QList<double>{0.9, 0.6, 0.6} << "slotReEdge";
+        QTest::newRow("edge above low") << 2 << QList<double>{1.0, 0.8, 0.7} << 85.0
+                                        << QList<double>{1.0, 0.85, 0.85} << "slotReEdge";
+        QTest::newRow("edge above both") << 2 << QList<double>{0.8, 0.75, 0.7} << 95.0
+                                         << QList<double>{0.95, 0.95, 0.95} << "slotReEdge";
+        QTest::newRow("edge lowered") << 2 << QList<double>{1.0, 0.8, 0.7} << 50.0
+                                      << QList<double>{1.0, 0.8, 0.5} << "slotReEdge";
+    }
+    void viewLimits() {
+        QFETCH(int, command);
+        QFETCH(QList<double>, before);
+        QFETCH(double, entered);
+        QFETCH(QList<double>, after);
+        QFETCH(QString, frameCall);
+        const int ids[3] = {VIEW_SIM_VAL_LIMIT_HIGH, VIEW_SIM_VAL_LIMIT_LOW, VIEW_SIM_VAL_LIMIT_EDGE};
+        const int lists[3] = {VIEW_SIM_VAL_LIMIT_HIGH_LIST, VIEW_SIM_VAL_LIMIT_LOW_LIST, VIEW_SIM_VAL_LIMIT_EDGE_LIST};
+        for (int i = 0; i < 3; ++i) st()->setDouble(ids[i], before.at(i));
+        auto w = makeWindow();
+        w->changeMode(1);
+        for (int i = 0; i < 3; ++i) st()->setDouble(ids[i], before.at(i));
+        FakeFrame *f = fake(w.get(), 1);
+        f->takeCalls();
+        ScriptedPrompter p;
+        p.answerDouble(entered);
+        if (command == 0) w->slotViewSimValLimitHigh();
+        if (command == 1) w->slotViewSimValLimitLow();
+        if (command == 2) w->slotViewSimValLimitEdge();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(st()->getDouble(ids[i]), after.at(i));
+            if (after.at(i) != before.at(i)) QCOMPARE(st()->getDoubleList(lists[i]).value(1), after.at(i));
+        }
+        const QStringList calls = f->takeCalls();
+        QVERIFY2(calls.contains(frameCall), qPrintable(calls.join(',')));
+        // Cancel changes nothing.
+        w->slotViewSimValLimitHigh();
+        QCOMPARE(st()->getDouble(ids[0]), after.at(0));
+    }
+
+    void viewEdgeLimitAndThumbSize() {
+        auto w = makeWindow();
+        FakeFrame *f = fake(w.get(), 0);
+        ScriptedPrompter p;
+        st()->setInt(VIEW_LIMIT_EDGE, 7);
+        f->takeCalls();
+        // The same custom number neither re-views nor refreshes.
+        p.answerInt(7);
+        w->actEdgeLimitCustom->trigger();
+        QVERIFY(!f->takeCalls().contains(QStringLiteral("slotReView")));
+        p.answerInt(9);
+        w->actEdgeLimitCustom->trigger();
+        QCOMPARE(st()->getInt(VIEW_LIMIT_EDGE), 9);
+        QVERIFY(f->takeCalls().contains(QStringLiteral("slotReView")));
+        w->actEdgeLimitNone->trigger();
+        QCOMPARE(st()->getInt(VIEW_LIMIT_EDGE), -1);
+
+        // Custom thumbnail sides 8 to 1024; a cancelled or refused size still squares them.
+        p.answerInt(96);
+        w->actThumbSizeCustom->trigger();
+        QCOMPARE(st()->getInt(VIEW_THUMBNAIL_SIZE_W), 96);
+        QCOMPARE(st()->getInt(VIEW_THUMBNAIL_SIZE_H), 96);
+        QCOMPARE(w->menuThumbSize->title(), QStringLiteral("Thumbnail Size (96x96)"));
+        QVERIFY(f->takeCalls().contains(QStringLiteral("slotViewThumbSize 96x96")));
+        st()->setInt(VIEW_THUMBNAIL_SIZE_H, 50);
+        p.answerInt(5000);
+        w->actThumbSizeCustom->trigger();
+        QCOMPARE(st()->getInt(VIEW_THUMBNAIL_SIZE_W), 96);
+        QCOMPARE(st()->getInt(VIEW_THUMBNAIL_SIZE_H), 96);
+
+        // Inverse toggled twice ends equal to the check state and re-sorts each time.
+        const bool start = st()->getBool(VIEW_NODE_COMP_INV_ORDER);
+        f->takeCalls();
+        w->actViewNodeCompInverse->trigger();
+        w->actViewNodeCompInverse->trigger();
+        QCOMPARE(st()->getBool(VIEW_NODE_COMP_INV_ORDER), w->actViewNodeCompInverse->isChecked());
+        QCOMPARE(st()->getBool(VIEW_NODE_COMP_INV_ORDER), start);
+        QCOMPARE(f->takeCalls().count(QStringLiteral("slotViewNodeComp")), 2);
+
+        // Data info off hides the label and hands the count text to the frame.
+        w->actViewInfo->setChecked(true);
+        w->slotViewInfo(false);
+        QVERIFY(!st()->getBool(ALWAYS_VIEW_DATA_INFO));
+        QVERIFY(w->lblDataInfo->isHidden());
+    }
+
     void loadFlows() {
         auto w = makeWindow();
         FakeFrame *f = fake(w.get(), 0);

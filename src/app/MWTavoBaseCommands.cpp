@@ -197,31 +197,6 @@ void MWTavoBase::slotFileClearCache() {}
 void MWTavoBase::slotFileClearCacheAll() {}
 void MWTavoBase::slotFileSimResult() {}
 void MWTavoBase::slotFileJudgeSim() {}
-void MWTavoBase::slotEditReNodeRepair(bool) {}
-void MWTavoBase::slotViewGrpSimType(QAction *) {}
-void MWTavoBase::slotViewSimType(QAction *) {}
-void MWTavoBase::slotViewSimValLimitHigh() {}
-void MWTavoBase::slotViewSimValLimitLow() {}
-void MWTavoBase::slotViewSimValLimitEdge() {}
-void MWTavoBase::slotViewEdgeLevelFilter(QAction *) {}
-void MWTavoBase::slotViewEdgeLevelFilterThreshold() {}
-void MWTavoBase::slotViewEdgeLimit(QAction *) {}
-void MWTavoBase::slotViewNodeName(QAction *) {}
-void MWTavoBase::slotViewNodeComp(QAction *) {}
-void MWTavoBase::slotViewNodeCompInverse() {}
-void MWTavoBase::slotViewNodeLevelFilter(QAction *) {}
-void MWTavoBase::slotViewNodeLevelFilterThreshold() {}
-void MWTavoBase::slotViewColumnThumbNA(bool) {}
-void MWTavoBase::slotViewColumnNameNA(bool) {}
-void MWTavoBase::slotViewColumnLevelNA(bool) {}
-void MWTavoBase::slotViewColumnThumbNB(bool) {}
-void MWTavoBase::slotViewColumnNameNB(bool) {}
-void MWTavoBase::slotViewColumnLevelNB(bool) {}
-void MWTavoBase::slotViewColumnNameE(bool) {}
-void MWTavoBase::slotViewColumnLevelE(bool) {}
-void MWTavoBase::slotViewThumb(bool) {}
-void MWTavoBase::slotViewThumbSize(QAction *) {}
-void MWTavoBase::slotViewInfo(bool) {}
 void MWTavoBase::slotOptNNEMax() {}
 void MWTavoBase::slotOptSetUnionDust(bool) {}
 void MWTavoBase::slotOptSetDustPath() {}
