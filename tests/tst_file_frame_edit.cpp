@@ -4,6 +4,8 @@
 #include "AvgHashFileOps.h"
 #include "BinFileOps.h"
 #include "CmdMng.h"
+#include "DlgImageViewer.h"
+#include "Screenshot.h"
 #include "Data.h"
 #include "Edge.h"
 #include "FileFrameOf.h"
@@ -260,6 +262,126 @@ private slots:
         QCOMPARE(QFile::exists(dir.path() + "/z.png"), !pickZ);
         QVERIFY(QFile::exists(dir.path() + "/y.png"));
         QCOMPARE(CmdMng::undoTexts().size(), pickZ ? 2 : 1);
+    }
+
+    // Five pairs p0-q0 ... p4-q4 in rows 0..4, the viewer wired to the frame.
+    void viewerWalk_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<int>("expectRow");   // iIVRow afterwards
+        QTest::addColumn<int>("expectRows");  // rows afterwards
+        QTest::addColumn<bool>("visible");
+        for (const QString m : {"bin", "avghash"}) {
+            QTest::newRow(qPrintable(m + " delete row 3")) << m << "deleteA" << 3 << 3 << 4 << true;
+            QTest::newRow(qPrintable(m + " delete last row")) << m << "deleteB" << 4 << 3 << 4 << true;
+            QTest::newRow(qPrintable(m + " level up at 255")) << m << "up" << 1 << 2 << 5 << true;
+            QTest::newRow(qPrintable(m + " ignore at the end")) << m << "ignore" << 4 << -1 << 5 << false;
+            QTest::newRow(qPrintable(m + " vanished next pair")) << m << "vanish" << 1 << 2 << 4 << true;
+            QTest::newRow(qPrintable(m + " not connected")) << m << "inactive" << 1 << 1 << 5 << true;
+        }
+    }
+    void viewerWalk() {
+        QFETCH(QString, mode);
+        QFETCH(QString, action);
+        QFETCH(int, startRow);
+        QFETCH(int, expectRow);
+        QFETCH(int, expectRows);
+        QFETCH(bool, visible);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        QStringList names;
+        for (int i = 0; i < 5; ++i) names << QString("p%1.png").arg(i) << QString("q%1.png").arg(i);
+        writePictures(dir.path(), names);
+        Fixture f = makeFrame(mode);
+        QList<Edge *> edges;
+        for (int i = 0; i < 5; ++i) {
+            Node *p = f.add(dir.path() + QString("/p%1.png").arg(i));
+            Node *q = f.add(dir.path() + QString("/q%1.png").arg(i));
+            edges << f.link(p, q);
+            QVERIFY(f.frame->addEdge_unlock(edges.last()));
+        }
+        edges[startRow]->level = qint8(255);
+        f.data->bEdit = false;
+        f.frame->resize(500, 300);
+        f.frame->show();
+        f.frame->activateSubWindows();
+        DlgImageViewer *v = DlgImageViewer::getInstance();
+        f.frame->on_table_cellDoubleClicked(startRow, 0);
+        QVERIFY(v->isVisible());
+        QCOMPARE(f.frame->iIVRow, startRow);
+        if (startRow == 1 && action == "up") testutil::saveScreenshot(v, "fileframe_viewer_pair");
+        if (action == "deleteA") emit v->sigDeleteFile(0);
+        if (action == "deleteB") emit v->sigDeleteFile(1);
+        if (action == "up") {
+            emit v->sigEdgeLvUp();
+            QCOMPARE(int(quint8(edges[startRow]->level)), 255);
+            QVERIFY(f.data->isEdit());
+        }
+        if (action == "ignore") emit v->sig_returnIgnore();
+        if (action == "vanish") {
+            QFile::remove(f.frame->nodeOfCell(startRow + 1, ResultFrameBase::COL_NAME_A)->path);
+            emit v->sig_returnIgnore();
+        }
+        if (action == "inactive") {
+            f.frame->deactivateSubWindows();
+            QVERIFY(!v->isVisible());
+            emit v->sig_returnIgnore();
+            f.frame->activateSubWindows(); // it was open: it comes back
+        }
+        QCOMPARE(f.frame->iIVRow, expectRow);
+        QCOMPARE(f.frame->rowCount(), expectRows);
+        QCOMPARE(v->isVisible(), visible);
+        if (expectRow >= 0 && action != "inactive") { // the shown pair's row is selected
+            QCOMPARE(f.frame->tableView()->currentIndex().row(), expectRow);
+        }
+        // A re-view while the viewer is open empties the viewer's row and keeps working.
+        f.frame->slotReView();
+        QCOMPARE(f.frame->iIVRow, -1);
+        emit v->sig_returnIgnore();
+        f.frame->deactivateSubWindows();
+        DlgImageViewer::deleteInstance();
+    }
+
+    void deleteOnlyPairHidesViewer_data() { modes_data(); }
+    void deleteOnlyPairHidesViewer() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        writePictures(dir.path(), {"a.png", "b.png"});
+        Fixture f = makeFrame(mode);
+        Node *a = f.add(dir.path() + "/a.png");
+        Node *b = f.add(dir.path() + "/b.png");
+        QVERIFY(f.frame->addEdge_unlock(f.link(a, b)));
+        f.frame->activateSubWindows();
+        f.frame->on_table_cellDoubleClicked(0, 0);
+        DlgImageViewer *v = DlgImageViewer::getInstance();
+        emit v->sigDeleteFile(1);
+        QVERIFY(!v->isVisible());
+        QCOMPARE(f.frame->iIVRow, -1);
+        QCOMPARE(f.frame->rowCount(), 0);
+        QVERIFY(!QFile::exists(dir.path() + "/b.png"));
+        f.frame->deactivateSubWindows();
+        DlgImageViewer::deleteInstance();
+    }
+
+    void stackKeepsLastTenDeletes() {
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        S()->setInt(CMD_STACK_SIZE, 10);
+        CmdMng::release();
+        QStringList names;
+        for (int i = 0; i < 12; ++i) names << QString("f%1.png").arg(i, 2, 10, QChar('0'));
+        writePictures(dir.path(), names);
+        Fixture f = makeFrame("bin");
+        QList<Node *> nodes;
+        for (const QString &n : names) nodes << f.add(dir.path() + "/" + n);
+        for (Node *n : nodes) QVERIFY(f.frame->requestNodeDelete(n));
+        QVERIFY(CmdMng::undo(-1));
+        for (int i = 0; i < 12; ++i)
+            QCOMPARE(QFile::exists(dir.path() + "/" + names[i]), i >= 2); // the first two stay in the dust
+        QCOMPARE(QDir(dust.path()).entryList(QDir::Files).size(), 2);
+        QCOMPARE(f.data->nodeCount(1), 10);
     }
 };
 

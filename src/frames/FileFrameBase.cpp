@@ -8,6 +8,7 @@
 #include "AuxFile.h"
 #include "CmdFactory.h"
 #include "DataFile.h"
+#include "DlgImageViewer.h"
 #include "DlgQuery.h"
 #include "Prompter.h"
 #include "ThreadDataLoad.h"
@@ -491,4 +492,168 @@ bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, int side) {
     data->setEdit();
     updateAlwaysDataInfo();
     return true;
+}
+
+// ---------------------------------------------------------------- image viewer
+
+void FileFrameBase::activateSubWindows() {
+    DlgImageViewer *v = DlgImageViewer::getInstance();
+    if (!bIVConnect) {
+        bIVConnect = true;
+        connect(v, &DlgImageViewer::sigDeleteFile, this, &FileFrameBase::slotIVDeleteFile);
+        connect(v, &DlgImageViewer::sigEdgeLvUp, this, &FileFrameBase::slotIVEdgeLvUp);
+        connect(v, &DlgImageViewer::sigEdgeLvDown, this, &FileFrameBase::slotIVEdgeLvDown);
+        connect(v, &DlgImageViewer::sig_returnIgnore, this, &FileFrameBase::slotIVIgnoreReturn);
+    }
+    v->setCmdButtonEnable(true);
+    if (bIVVisible) {
+        v->show();
+        v->raise();
+    }
+}
+
+void FileFrameBase::deactivateSubWindows() {
+    if (!DlgImageViewer::hasInstance()) {
+        bIVConnect = false;
+        return;
+    }
+    DlgImageViewer *v = DlgImageViewer::getInstance();
+    bIVVisible = v->isVisible();
+    if (bIVVisible) v->hide();
+    if (bIVConnect) {
+        bIVConnect = false;
+        disconnect(v, nullptr, this, nullptr);
+    }
+}
+
+void FileFrameBase::on_table_cellDoubleClicked(int row, int) {
+    if (refuseWhileBusy()) return;
+    flushPendingEdges();
+    Node *a = nodeOfCell(row, COL_NAME_A);
+    Node *b = nodeOfCell(row, COL_NAME_B);
+    if (!a || !b) return;
+    if (!QFileInfo::exists(a->path)) {
+        requestNodeDelete(a);
+        return;
+    }
+    if (!QFileInfo::exists(b->path)) {
+        requestNodeDelete(b);
+        return;
+    }
+    lIVNode = {a, b};
+    iIVRow = rowOfPair(a, b);
+    DlgImageViewer *v = DlgImageViewer::getInstance();
+    v->show();
+    v->raise();
+    v->activateWindow();
+    v->setImageAB(a->path, b->path);
+    actDlgImageViewer->setChecked(true);
+}
+
+void FileFrameBase::slotPopupDlgImageViewer() {
+    if (!actDlgImageViewer->isChecked()) {
+        if (DlgImageViewer::hasInstance()) DlgImageViewer::getInstance()->hide();
+        return;
+    }
+    if (rowCount() == 0) return;
+    const QModelIndex cur = table->currentIndex();
+    on_table_cellDoubleClicked(cur.isValid() ? cur.row() : 0, 0);
+}
+
+void FileFrameBase::slotDoubleClick() {
+    const QModelIndex cur = table->currentIndex();
+    if (!cur.isValid()) return;
+    on_table_cellDoubleClicked(cur.row(), 0);
+    if (window()) window()->activateWindow();
+}
+
+void FileFrameBase::slotWindowImageView() {
+    if (!DlgImageViewer::hasInstance()) return;
+    DlgImageViewer *v = DlgImageViewer::getInstance();
+    if (!v->isVisible()) return;
+    v->raise();
+    v->activateWindow();
+}
+
+void FileFrameBase::selectAndShowRow() {
+    const QModelIndex cell = model->index(iIVRow, COL_SIM_VAL);
+    table->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->scrollTo(cell, QAbstractItemView::EnsureVisible);
+    on_table_cellDoubleClicked(iIVRow, 0);
+}
+
+void FileFrameBase::showNextRow() {
+    iIVRow += 1;
+    for (;;) {
+        if (iIVRow >= rowCount() || iIVRow < 0) {
+            iIVRow = -1;
+            return;
+        }
+        Node *a = nodeOfCell(iIVRow, COL_NAME_A);
+        Node *b = nodeOfCell(iIVRow, COL_NAME_B);
+        if (a && !QFileInfo::exists(a->path)) {
+            requestNodeDelete(a);
+            continue;
+        }
+        if (b && !QFileInfo::exists(b->path)) {
+            requestNodeDelete(b);
+            continue;
+        }
+        selectAndShowRow();
+        return;
+    }
+}
+
+void FileFrameBase::slotIVDeleteFile(int side) {
+    if (refuseWhileBusy()) return;
+    DlgImageViewer::getInstance()->hide();
+    if (lIVNode.size() != 2 || side < 0 || side > 1) return;
+    Node *n = lIVNode[side];
+    lIVNode.clear();
+    requestNodeDelete(n);
+    while (rowCount() > 0) {
+        if (iIVRow >= rowCount() - 1 || iIVRow < 0) iIVRow = qBound(0, iIVRow, rowCount() - 1);
+        Node *a = nodeOfCell(iIVRow, COL_NAME_A);
+        Node *b = nodeOfCell(iIVRow, COL_NAME_B);
+        if (a && !QFileInfo::exists(a->path)) {
+            requestNodeDelete(a);
+            continue;
+        }
+        if (b && !QFileInfo::exists(b->path)) {
+            requestNodeDelete(b);
+            continue;
+        }
+        selectAndShowRow();
+        return;
+    }
+    iIVRow = -1;
+}
+
+void FileFrameBase::viewerLevel(int delta) {
+    if (refuseWhileBusy()) return;
+    DlgImageViewer::getInstance()->hide();
+    if (lIVNode.size() != 2) return;
+    if (Edge *e = data->edgeBetween(lIVNode[0], lIVNode[1], 0)) {
+        const int next = int(quint8(e->level)) + delta;
+        if (next >= 0 && next <= 255) e->level = qint8(next);
+        // Saved with the result, so the result counts as edited.
+        data->setEdit();
+        model->refreshRow(iIVRow);
+    }
+    showNextRow();
+}
+
+void FileFrameBase::slotIVEdgeLvUp() {
+    viewerLevel(+1);
+}
+
+void FileFrameBase::slotIVEdgeLvDown() {
+    viewerLevel(-1);
+}
+
+void FileFrameBase::slotIVIgnoreReturn() {
+    if (refuseWhileBusy()) return;
+    DlgImageViewer::getInstance()->hide();
+    if (lIVNode.size() != 2) return;
+    showNextRow();
 }

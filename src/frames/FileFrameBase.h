@@ -40,6 +40,17 @@ public slots:
     void slotPopupNodeRename() override;
     void slotPopupNodeDelete() override;
     void slotDelete() override;
+    void activateSubWindows() override;
+    void deactivateSubWindows() override;
+    void slotPopupDlgImageViewer() override;
+    void slotDoubleClick() override;
+    void slotWindowImageView() override;
+    // Shows the pair of the row in the image viewer (a pair with a vanished file is dropped).
+    void on_table_cellDoubleClicked(int row, int column) override;
+    void slotIVDeleteFile(int side);
+    void slotIVEdgeLvUp();
+    void slotIVEdgeLvDown();
+    void slotIVIgnoreReturn();
     // Renames through the undo stack (the command runs the redo below at once).
     bool slotRenameNode(Node *node, const QString &newPath);
 
@@ -57,6 +68,9 @@ public:
     static bool isPlainName(const QString &name);
 
 protected:
+    void selectAndShowRow();
+    void showNextRow();
+    void viewerLevel(int delta);
     bool loadFile(const QString &path, bool add);
     const char *trContext() const override { return ops->trContext(); }
     int cmdModeId() const override { return ops->modeId(); }

@@ -117,7 +117,8 @@ void ResultFrameBase::initFrame() {
     connect(header, &QHeaderView::sortIndicatorChanged, this, &ResultFrameBase::slotTableHeaderSortIndicatorChanged);
     connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &, const QModelIndex &) { slotTableVScrollValueChanged(0); });
-    connect(table, &QTableView::doubleClicked, this, [this](const QModelIndex &) { slotDoubleClick(); });
+    connect(table, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &i) { on_table_cellDoubleClicked(i.row(), i.column()); });
 
     // Popup menu.
     menuPopup = new QMenu(this);

@@ -154,6 +154,11 @@ public slots:
     virtual void slotDoubleClick() {}
     virtual void slotDelete() {}
     virtual void slotPopupDlgImageViewer() {}
+    // A row was double-clicked (the file frames show its pair in the image viewer).
+    virtual void on_table_cellDoubleClicked(int row, int column) {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+    }
     virtual void slotPopupOpenExplorer() {}
     // The pair's match was computed again; the default drops nothing.
     virtual void slotUpdateEdgeView(Node *a, Node *b);
