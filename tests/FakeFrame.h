@@ -91,7 +91,16 @@ public:
     }
     void slotReView() override { calls << QStringLiteral("slotReView"); }
     void slotReEdge() override { calls << QStringLiteral("slotReEdge"); }
-    void slotInit() override { calls << QStringLiteral("slotInit"); }
+    void slotInit() override {
+        calls << QStringLiteral("slotInit");
+        initOrder = ++*initSerial();
+    }
+    static int *initSerial() {
+        static int n = 0;
+        return &n;
+    }
+    // When slotInit last ran, on one count shared by every fake frame.
+    int initOrder = -1;
     void slotClearCache() override { calls << QStringLiteral("slotClearCache"); }
     void slotViewNodeComp() override { calls << QStringLiteral("slotViewNodeComp"); }
     void slotViewThumbSize(int w, int h) override { calls << QStringLiteral("slotViewThumbSize %1x%2").arg(w).arg(h); }

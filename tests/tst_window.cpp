@@ -838,6 +838,288 @@ private slots:
         QVERIFY(w->lblDataInfo->isHidden());
     }
 
+    // Clear All reaches the other frames in list order, then the current one; the
+    // results clear empties a visible query list, the cache clear never does.
+    void clearCommands() {
+        QWidget query;
+        int removed = 0;
+        DialogHooks hooks;
+        hooks.queryInstance = [&] { return &query; };
+        hooks.hasQuery = [] { return true; };
+        hooks.removeAllQueryPaths = [&] { ++removed; };
+        DialogHooks::install(hooks);
+        auto w = makeWindow();
+        w->changeMode(1);
+        for (int i = 0; i < w->lFrms.size(); ++i)
+            if (FakeFrame *f = fake(w.get(), i)) f->takeCalls();
+        QStringList order;
+        auto collect = [&](const QString &what) {
+            order.clear();
+            for (int i = 0; i < w->lFrms.size(); ++i) {
+                FakeFrame *f = fake(w.get(), i);
+                if (!f) continue;
+                const QStringList c = f->takeCalls();
+                const int d = c.indexOf(QStringLiteral("deactivateSubWindows"));
+                const int op = c.indexOf(what);
+                if (op >= 0) {
+                    QVERIFY(d >= 0 && d < op);
+                    order << QString::number(i);
+                }
+            }
+        };
+        query.show();
+        w->slotFileClearAll();
+        collect(QStringLiteral("slotInit"));
+        QCOMPARE(order.size(), int(w->lFrms.size() - w->lFrms.count(nullptr)));
+        QCOMPARE(removed, 1);
+        w->slotFileClearCache();
+        collect(QStringLiteral("slotClearCache"));
+        QCOMPARE(order, QStringList{"1"});
+        QCOMPARE(removed, 1);
+        query.hide();
+        w->slotFileClear();
+        collect(QStringLiteral("slotInit"));
+        QCOMPARE(order, QStringList{"1"});
+        QCOMPARE(removed, 1);
+        DialogHooks::install(DialogHooks());
+    }
+
+    void clearAllCurrentLast() {
+        auto w = makeWindow();
+        w->changeMode(1);
+        w->slotFileClearAll();
+        int last = -1;
+        for (int i = 0; i < w->lFrms.size(); ++i)
+            if (FakeFrame *f = fake(w.get(), i); f && i != 1) {
+                QVERIFY(f->initOrder > last || last < 0);
+                QVERIFY(f->initOrder < fake(w.get(), 1)->initOrder);
+                last = f->initOrder;
+            }
+        QVERIFY(last >= 0);
+    }
+
+    void resultLists() {
+        auto w = makeWindow();
+        ScriptedPrompter p;
+        // A list that cannot be written is reported with its name.
+        const QString bad = tmp.filePath(QStringLiteral("no-such-dir/out.csv"));
+        p.answerPath(bad);
+        w->slotFileSimResult();
+        QCOMPARE(p.last().title, QStringLiteral("Failed save file"));
+        QCOMPARE(p.last().text, QStringLiteral("Failed save file, ") + bad);
+        QVERIFY(!w->isMenuLocked());
+        // Judge Similar without a similar-answer file still writes the histogram.
+        const QString result = tmp.filePath(QStringLiteral("judge-result.csv"));
+        const QString right = tmp.filePath(QStringLiteral("judge-right.csv"));
+        const QString out = tmp.filePath(QStringLiteral("judge-out.csv"));
+        QVERIFY(testutil::writeFile(result, "/a/1.jpg,/a/2.jpg,0.95\n/a/3.jpg,/a/4.jpg,0.42\n"));
+        QVERIFY(testutil::writeFile(right, "/a/1.jpg,/a/2.jpg\n"));
+        p.calls.clear();
+        p.answerPath(out);
+        p.answerPath(result);
+        p.answerPath(right);
+        p.answerPath(QString());
+        w->slotFileJudgeSim();
+        QCOMPARE(p.count(QStringLiteral("information")), 0);
+        const QString text = QString::fromLocal8Bit(testutil::readFile(out));
+        QVERIFY2(text.startsWith(QStringLiteral("range,right,simi,oth,sum")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("sum,1,0,1,2")), qPrintable(text));
+        // Cancel on the result dialog writes nothing.
+        QFile::remove(out);
+        p.answerPath(out);
+        p.answerPath(QString());
+        w->slotFileJudgeSim();
+        QVERIFY(!QFile::exists(out));
+    }
+
+    // The manual: the desktop opener for no browser or the Windows one; another browser
+    // gets its own arguments first and the path last, as an argument list.
+    void helpManual_data() {
+        QTest::addColumn<QString>("browser");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("started"); // empty: opened as URL
+        QTest::newRow("none") << "" << QStringList{} << QStringList{};
+        QTest::newRow("rundll32") << "rundll32" << QStringList{"x"} << QStringList{};
+        QTest::newRow("one empty argument") << "firefox" << QStringList{""} << QStringList{"firefox", "@PATH"};
+        QTest::newRow("browser with arguments")
+            << "/opt/b; rm -rf ~" << QStringList{"--new-window", "a b"}
+            << QStringList{"/opt/b; rm -rf ~", "--new-window", "a b", "@PATH"};
+    }
+    void helpManual() {
+        QFETCH(QString, browser);
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, started);
+        const QString bin = tmp.filePath(QStringLiteral("bin"));
+        QDir().mkpath(bin + "/doc");
+        QVERIFY(testutil::writeFile(bin + "/doc/index.html", "<html></html>"));
+        st()->setString(BIN_DIR, bin);
+        st()->setString(BROWSER_PATH, browser);
+        st()->setStringList(BROWSER_ARG_LIST, args);
+        auto w = makeWindow();
+        ScriptedPrompter p;
+        w->slotHelpDocHtml();
+        const QString path = bin + "/doc/index.html";
+        if (started.isEmpty()) {
+            QCOMPARE(p.openedUrls, QList<QUrl>{QUrl::fromLocalFile(path)});
+            QVERIFY(p.started.isEmpty());
+        } else {
+            started.replaceInStrings(QStringLiteral("@PATH"), path);
+            QCOMPARE(p.started, QList<QStringList>{started});
+            QVERIFY(p.openedUrls.isEmpty());
+        }
+    }
+
+    void helpMissingAndVersion() {
+        const QString bin = tmp.filePath(QStringLiteral("empty-bin"));
+        QDir().mkpath(bin);
+        st()->setString(BIN_DIR, bin);
+        auto w = makeWindow();
+        ScriptedPrompter p;
+        w->slotHelpDocHtml();
+        QCOMPARE(p.last().title, QStringLiteral("Help"));
+        QCOMPARE(p.last().text, QStringLiteral("Not Found doc/index.html"));
+        w->slotHelpDocLicenseLGPL();
+        QCOMPARE(p.last().text, QStringLiteral("Not Found ") + bin + "/license_LGPL.txt");
+        QVERIFY(p.openedUrls.isEmpty() && p.started.isEmpty());
+        QVERIFY(testutil::writeFile(bin + "/license_OpenCV.txt", "x"));
+        w->slotHelpDocLicenseOpenCV();
+        QCOMPARE(p.openedUrls, QList<QUrl>{QUrl::fromLocalFile(bin + "/license_OpenCV.txt")});
+        w->slotHelpVersion();
+        QCOMPARE(p.last().title, QStringLiteral("Version Infomation"));
+        QCOMPARE(p.last().text, QStringLiteral("Tavo (%1bit) Version %2")
+                                    .arg(int(sizeof(void *) * 8))
+                                    .arg(st()->getString(VERSION)));
+    }
+
+    void optionNumbers() {
+        auto w = makeWindow();
+        ScriptedPrompter p;
+        p.answerInt(2048);
+        w->slotOptAppSize();
+        QCOMPARE(st()->getULongLong(APP_MAX_SIZE), 2147483648ULL);
+        const int threads = st()->getInt(N_THREAD);
+        p.answerInt(0);
+        w->slotOptNThread();
+        QCOMPARE(st()->getInt(N_THREAD), threads);
+        p.answerInt(3);
+        w->slotOptNThread();
+        QCOMPARE(st()->getInt(N_THREAD), 3);
+        QVERIFY(w->actOptNThread->text().contains(QStringLiteral("(3)")));
+        p.answerInt(0);
+        w->slotOptNNEMax();
+        QCOMPARE(st()->getInt(NE_MAX), 0);
+    }
+
+    void clearDustbox() {
+        const QString d = tmp.filePath(QStringLiteral("dust-clear"));
+        QVERIFY(makeDustDir(d));
+        st()->setString(DUST_PATH, d);
+        auto w = makeWindow();
+        ScriptedPrompter p;
+        int undos = 0;
+        QVERIFY(CmdMng::push(new CountingCmd(&undos)));
+        // Empty: no question, undo kept.
+        w->slotOptClearDust(true);
+        QVERIFY(p.calls.isEmpty());
+        QVERIFY(CmdMng::canUndo());
+        // Two folders and five files; a planted link's target stays.
+        const QString outside = tmp.filePath(QStringLiteral("precious"));
+        QDir().mkpath(outside);
+        QVERIFY(testutil::writeFile(outside + "/keep.txt", "keep"));
+        QDir().mkpath(d + "/f1/sub");
+        QDir().mkpath(d + "/f2");
+        QVERIFY(QFile::link(outside, d + "/f1/sub/link"));
+        for (int i = 0; i < 5; ++i) QVERIFY(testutil::writeFile(d + QStringLiteral("/file%1.jpg").arg(i), "x"));
+        p.answerButton(QMessageBox::Cancel);
+        w->slotOptClearDust(true);
+        QVERIFY(QFile::exists(d + "/file0.jpg"));
+        QVERIFY(CmdMng::canUndo());
+        const QString text = p.last().text;
+        QCOMPARE(text, QStringLiteral("Delete follow path, OK ?\n%1/f1\n%1/f2\n%1/file0.jpg\n... and more (7 dirs)").arg(d));
+        p.answerButton(QMessageBox::Ok);
+        w->slotOptClearDust(true);
+        QVERIFY(QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) ==
+                QStringList{QLatin1String(DUST_MARKER_NAME)});
+        QVERIFY(QFile::exists(outside + "/keep.txt"));
+        QVERIFY(!CmdMng::canUndo());
+        QVERIFY(!w->actEditUndo->isEnabled());
+    }
+
+    void setDustPathRefusesHome() {
+        auto w = makeWindow();
+        ScriptedPrompter p;
+        const QString before = st()->getString(DUST_PATH);
+        for (const QString &bad : {QDir::homePath(), QDir::rootPath(), QDir::tempPath()}) {
+            p.answerPath(bad);
+            w->slotOptSetDustPath();
+            QCOMPARE(st()->getString(DUST_PATH), before);
+            QCOMPARE(p.last().kind, QStringLiteral("warning"));
+        }
+        // A folder with files needs an explicit OK.
+        const QString full = tmp.filePath(QStringLiteral("full-dust"));
+        QDir().mkpath(full);
+        QVERIFY(testutil::writeFile(full + "/photo.jpg", "x"));
+        p.answerPath(full);
+        p.answerButton(QMessageBox::Cancel);
+        w->slotOptSetDustPath();
+        QCOMPARE(st()->getString(DUST_PATH), before);
+        p.answerPath(full);
+        p.answerButton(QMessageBox::Ok);
+        w->slotOptSetDustPath();
+        QCOMPARE(st()->getString(DUST_PATH), full);
+        QCOMPARE(st()->getString(DRIVE_DUST_PATH), full.mid(1));
+        QVERIFY(isMarkedDustDir(full));
+    }
+
+    void cachePathMovesTree() {
+        const QString old = tmp.filePath(QStringLiteral("cache-old"));
+        const QString neu = tmp.filePath(QStringLiteral("cache-new"));
+        QDir().mkpath(old + "/blocks/7");
+        QDir().mkpath(neu);
+        QVERIFY(testutil::writeFile(old + "/index.dat", "top"));
+        QVERIFY(testutil::writeFile(old + "/blocks/7/b0", "block"));
+        st()->setString(CACHE_MEM_PATH, old);
+        auto w = makeWindow();
+        ScriptedPrompter p;
+        p.answerPath(neu);
+        w->slotOptCachePath();
+        QCOMPARE(st()->getString(CACHE_MEM_PATH), neu);
+        QCOMPARE(testutil::readFile(neu + "/blocks/7/b0"), QByteArray("block"));
+        QCOMPARE(testutil::readFile(neu + "/index.dat"), QByteArray("top"));
+        QVERIFY(!QFile::exists(old + "/blocks/7/b0"));
+        // A target inside the cache itself is refused and the path stays.
+        QDir().mkpath(neu + "/inner");
+        p.answerPath(neu + "/inner");
+        w->slotOptCachePath();
+        QCOMPARE(st()->getString(CACHE_MEM_PATH), neu);
+        QCOMPARE(p.last().kind, QStringLiteral("information"));
+    }
+
+    void defaultOption() {
+        st()->setStringList(FRM_MODE_LIST, {"BIN_GROUP", "BIN_FILE"});
+        auto w = makeWindow();
+        QCOMPARE(w->lModeActions.size(), 2);
+        ScriptedPrompter p;
+        st()->setInt(N_THREAD, 5);
+        p.answerButton(QMessageBox::Cancel);
+        w->slotOptDefault();
+        QCOMPARE(st()->getInt(N_THREAD), 5);
+        QCOMPARE(w->lModeActions.size(), 2);
+        int undos = 0;
+        QVERIFY(CmdMng::push(new CountingCmd(&undos)));
+        const int destroyed = *FakeFrame::destroyedCounter();
+        QPointer<Frm> oldFrame = w->lFrms.value(0);
+        p.answerButton(QMessageBox::Ok);
+        w->slotOptDefault();
+        QVERIFY(!oldFrame);
+        QVERIFY(*FakeFrame::destroyedCounter() >= destroyed + 2);
+        QCOMPARE(st()->getInt(N_THREAD), 1);
+        QCOMPARE(w->lModeActions.size(), 6);
+        QCOMPARE(w->iMode, 0);
+        QVERIFY(w->currentFrame());
+        QVERIFY(!CmdMng::canUndo());
+    }
+
     void loadFlows() {
         auto w = makeWindow();
         FakeFrame *f = fake(w.get(), 0);

@@ -418,6 +418,17 @@ void MWTavoBase::connectFrame(Frm *frm, bool withMenuLock) {
 
 void MWTavoBase::createModes() {
     AppSettings *st = AppSettings::instance();
+    // A rebuild (Default Option) frees the earlier frames and mode entries once
+    // their jobs have ended; the current frame leaves the central slot first.
+    if (!lFrms.isEmpty() || !lModeActions.isEmpty()) {
+        stopJobsAndWait();
+        if (QWidget *central = centralWidget(); central && lFrms.contains(static_cast<Frm *>(central)))
+            takeCentralWidget();
+        for (Frm *frm : std::as_const(lFrms))
+            delete frm;
+        for (QAction *a : std::as_const(lModeActions))
+            delete a;
+    }
     // 1.-2.
     lFrms.clear();
     lModeActions.clear();

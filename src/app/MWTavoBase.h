@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class Frm;
 class QAction;
 class QActionGroup;
@@ -51,6 +53,8 @@ public:
     void setCacheAppSize(int megabytes);
     void setCacheBlockNum(int blocks);
     void setNThread(int threads);
+    // Warns when the dust still holds files (they go at the next clear).
+    void checkDustEmpty();
 
     // The current frame (null when no mode has a frame).
     Frm *currentFrame() const;
@@ -301,6 +305,9 @@ private:
     void releaseFrames();
     // Mode indexes a result of the current mode can be converted into.
     QList<int> convertCandidates() const;
+    bool askOptionInt(const QString &title, const QString &label, qint64 value, int min, int max, int *out);
+    // Runs work in a worker thread behind a window-modal busy dialog, menus locked.
+    bool runInWorker(const QString &label, const std::function<bool()> &work);
 
     QWidget *placeholder = nullptr;
     QMutex mutexStatus;
