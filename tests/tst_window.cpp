@@ -19,6 +19,7 @@
 #include "ModeInfo.h"
 #include "ProgressLine.h"
 #include "ScriptedPrompter.h"
+#include "Screenshot.h"
 #include "TestUtil.h"
 #include "Translations.h"
 
@@ -32,6 +33,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -2078,6 +2080,45 @@ private slots:
         QVERIFY(w->statusBar()->currentMessage().startsWith(QStringLiteral("add target...  ")));
         w->btnStop->click();
         QVERIFY(!f->isRunning());
+    }
+
+    // The pick-one list with its null row, the Clear Dustbox question and its progress dialog.
+    void screenshotsOfDialogs() {
+        DlgGroupSelect pick;
+        QString answer = QStringLiteral("AvgHash Group");
+        pick.setListWithNull({"Bin Group", "AvgHash Group", "OpenCV Group"}, &answer);
+        pick.setWindowTitle(QStringLiteral("Select Mode"));
+        pick.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pick));
+        QCOMPARE(pick.list->currentRow(), 2);
+        QVERIFY(testutil::saveScreenshot(&pick, QStringLiteral("dlg_group_select_null_row")));
+
+        const QString d = tmp.filePath(QStringLiteral("dust-shot"));
+        QVERIFY(makeDustDir(d));
+        for (int g = 0; g < 300; ++g) {
+            QDir().mkpath(d + QStringLiteral("/g%1").arg(g));
+            for (int f = 0; f < 20; ++f)
+                testutil::writeFile(d + QStringLiteral("/g%1/f%2.jpg").arg(g).arg(f), "x");
+        }
+        st()->setString(DUST_PATH, d);
+        auto w = makeWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        ScriptedPrompter p;
+        p.answerButton(QMessageBox::Ok);
+        QTimer::singleShot(0, w.get(), [&] {
+            if (auto *dlg = w->findChild<QProgressDialog *>())
+                testutil::saveScreenshot(dlg, QStringLiteral("clear_dustbox_progress"));
+        });
+        w->slotOptClearDust(true);
+        QCOMPARE(p.count(QStringLiteral("warning")), 1);
+        QMessageBox question(QMessageBox::Warning, p.last().title, p.last().text, QMessageBox::Ok | QMessageBox::Cancel,
+                             w.get());
+        question.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&question));
+        QVERIFY(testutil::saveScreenshot(&question, QStringLiteral("clear_dustbox_question")));
+        QCOMPARE(QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QLatin1String(DUST_MARKER_NAME)});
     }
 };
 
