@@ -1260,6 +1260,163 @@ Removed data, failed to convert</source>
         <source>  %1 / %2, rest %3, past %4</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>csv (*.csv);;All (*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing result list...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed save file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed save file, %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Result file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Similar file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing histogram...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not Found doc/index.html</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not Found %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version Infomation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tavo%1 Version %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Now converting or searching ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DataTr...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not Empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dir is not empty
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete of all dirs and files at exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Num NE Max</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>App MEM Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>val[MB]=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cache App Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cache Block Num</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Num Thread</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select dust path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder can not be a dust folder:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder is not empty:
+%1
+Its contents are deleted at the next clear of the dustbox. Use it ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to move the cache to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can not return to user&apos;s setting.
+Dose it return default option ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim value limit view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>val[%]=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim value limit edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge filter level value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node filter level value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limit number of view edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max=</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Mode</name>
@@ -1842,6 +1999,20 @@ Moves cannot be undone.</source>
     </message>
     <message>
         <source>No base folder: categorize first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgGroupSelect</name>
+    <message>
+        <source>(NULL)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgGroupSelectBase</name>
+    <message>
+        <source>Dialog</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

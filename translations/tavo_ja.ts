@@ -1263,6 +1263,168 @@ Removed data, failed to convert</source>
         <source>  %1 / %2, rest %3, past %4</source>
         <translation>  %1 / %2, 残り %3, 経過 %4</translation>
     </message>
+    <message>
+        <source>csv (*.csv);;All (*.*)</source>
+        <translation>csv (*.csv);;すべて (*.*)</translation>
+    </message>
+    <message>
+        <source>Writing result list...</source>
+        <translation>結果リストを書き出し中...</translation>
+    </message>
+    <message>
+        <source>Failed save file</source>
+        <translation>ファイルの保存に失敗</translation>
+    </message>
+    <message>
+        <source>Failed save file, %1</source>
+        <translation>ファイルを保存できません: %1</translation>
+    </message>
+    <message>
+        <source>Result file name</source>
+        <translation>結果ファイル名</translation>
+    </message>
+    <message>
+        <source>Right file name</source>
+        <translation>正解ファイル名</translation>
+    </message>
+    <message>
+        <source>Similar file name</source>
+        <translation>類似ファイル名</translation>
+    </message>
+    <message>
+        <source>Writing histogram...</source>
+        <translation>ヒストグラムを書き出し中...</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>Not Found doc/index.html</source>
+        <translation>doc/index.html が見つかりません</translation>
+    </message>
+    <message>
+        <source>Not Found %1</source>
+        <translation>%1 が見つかりません</translation>
+    </message>
+    <message>
+        <source>Version Infomation</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>Tavo%1 Version %2</source>
+        <translation>Tavo%1 バージョン %2</translation>
+    </message>
+    <message>
+        <source>Now converting or searching ...</source>
+        <translation>変換または検索の実行中です ...</translation>
+    </message>
+    <message>
+        <source>Select Mode</source>
+        <translation>モードの選択</translation>
+    </message>
+    <message>
+        <source>DataTr...</source>
+        <translation>データ変換中...</translation>
+    </message>
+    <message>
+        <source>not Empty</source>
+        <translation>空ではありません</translation>
+    </message>
+    <message>
+        <source>Dir is not empty
+</source>
+        <translation>フォルダーが空ではありません
+</translation>
+    </message>
+    <message>
+        <source>delete of all dirs and files at exit</source>
+        <translation>終了時にすべてのフォルダーとファイルを削除します</translation>
+    </message>
+    <message>
+        <source>Num NE Max</source>
+        <translation>NE 最大数</translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation>値=</translation>
+    </message>
+    <message>
+        <source>App MEM Size</source>
+        <translation>アプリのメモリサイズ</translation>
+    </message>
+    <message>
+        <source>val[MB]=</source>
+        <translation>値[MB]=</translation>
+    </message>
+    <message>
+        <source>Cache App Size</source>
+        <translation>キャッシュのアプリサイズ</translation>
+    </message>
+    <message>
+        <source>Cache Block Num</source>
+        <translation>キャッシュのブロック数</translation>
+    </message>
+    <message>
+        <source>Num Thread</source>
+        <translation>スレッド数</translation>
+    </message>
+    <message>
+        <source>Select dust path</source>
+        <translation>ごみ箱フォルダーの選択</translation>
+    </message>
+    <message>
+        <source>This folder can not be a dust folder:
+%1</source>
+        <translation>このフォルダーはごみ箱にできません:
+%1</translation>
+    </message>
+    <message>
+        <source>The folder is not empty:
+%1
+Its contents are deleted at the next clear of the dustbox. Use it ?</source>
+        <translation>フォルダーが空ではありません:
+%1
+次にごみ箱を空にするとき中身は削除されます。使用しますか？</translation>
+    </message>
+    <message>
+        <source>Failed to move the cache to %1</source>
+        <translation>キャッシュを %1 へ移動できません</translation>
+    </message>
+    <message>
+        <source>Can not return to user&apos;s setting.
+Dose it return default option ?</source>
+        <translation>ユーザー設定には戻せません。
+既定の設定に戻しますか？</translation>
+    </message>
+    <message>
+        <source>Sim value limit view</source>
+        <translation>表示する類似度の範囲</translation>
+    </message>
+    <message>
+        <source>val[%]=</source>
+        <translation>値[%]=</translation>
+    </message>
+    <message>
+        <source>Sim value limit edge</source>
+        <translation>エッジの類似度の下限</translation>
+    </message>
+    <message>
+        <source>Edge filter level value</source>
+        <translation>エッジのレベルフィルター値</translation>
+    </message>
+    <message>
+        <source>Node filter level value</source>
+        <translation>ノードのレベルフィルター値</translation>
+    </message>
+    <message>
+        <source>Limit number of view edge</source>
+        <translation>表示するエッジ数の上限</translation>
+    </message>
+    <message>
+        <source>Max=</source>
+        <translation>最大=</translation>
+    </message>
 </context>
 <context>
     <name>Mode</name>
@@ -1851,6 +2013,20 @@ Moves cannot be undone.</source>
     <message>
         <source>No base folder: categorize first.</source>
         <translation>基準フォルダがありません。先に分類してください。</translation>
+    </message>
+</context>
+<context>
+    <name>DlgGroupSelect</name>
+    <message>
+        <source>(NULL)</source>
+        <translation>(なし)</translation>
+    </message>
+</context>
+<context>
+    <name>DlgGroupSelectBase</name>
+    <message>
+        <source>Dialog</source>
+        <translation>ダイアログ</translation>
     </message>
 </context>
 </TS>
