@@ -35,6 +35,8 @@ public:
     void setImageA(const QString &path, const FileData &member = FileData());
     void setImageB(const QString &path, const FileData &member = FileData());
     void setCmdButtonEnable(bool enable);
+    // Path or member name shown on a side (0 = A, 1 = B), as last handed in.
+    QString shownPath(int side) const { return side ? strPathB : strPathA; }
 
     // Read-only views for callers and tests.
     ScrollArea2 *paneA() const { return scrollAreaA; }
