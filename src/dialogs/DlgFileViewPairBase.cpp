@@ -45,10 +45,15 @@ QTableWidgetItem *itemAt(QTableWidget *t, int row, int col) {
     return it;
 }
 
-void applyCell(QTableWidgetItem *it, const PairCell &c) {
-    it->setText(c.text);
+// Colour and tooltip only; the cell keeps its text.
+void applyMark(QTableWidgetItem *it, const PairCell &c) {
     if (!c.tip.isEmpty()) it->setToolTip(c.tip);
     if (c.marked()) setItemColor(it, c.fg.isValid() ? c.fg : QColor(Qt::black), c.bg);
+}
+
+void applyCell(QTableWidgetItem *it, const PairCell &c) {
+    it->setText(c.text);
+    applyMark(it, c);
 }
 
 // Markers that cannot come from a file name stand in for the emphasis markup until the text
@@ -450,7 +455,7 @@ void DlgFileViewPairBase::applyFill(quint64 serial, PairFillResult res) {
             }
         }
         for (int r = 0; r < res.seq[s].size() && r < d.files.size(); ++r)
-            if (res.seq[s][r].marked()) applyCell(t->item(r, COL_NAME), res.seq[s][r]);
+            if (res.seq[s][r].marked()) applyMark(t->item(r, COL_NAME), res.seq[s][r]);
         if (res.compared && !res.stopped) {
             const QList<PairRowView> &rows = res.cmp.rows[s];
             for (int r = 0; r < rows.size() && r < d.files.size(); ++r) {
@@ -1002,7 +1007,7 @@ void DlgFileViewPairBase::slotViewThumbSize(QAction *action) {
         // A thumbnail larger than 1024 pixels only costs memory.
         const int v = Prompter::instance()->getInt(this, trc("Thumbnail Size"), trc("val="), qBound(0, s, 1024), 0,
                                                    1024, 1, &ok);
-        if (ok) s = v;
+        if (ok) s = qBound(0, v, 1024);
     }
     sizeThumb = QSize(s, s);
     for (DFVBTableWidget22 *t : tables) t->setIconSize(sizeThumb);
