@@ -1,7 +1,7 @@
 #pragma once
-// Responsiveness probe shared by the window-side benchmarks: a 5 ms timer in the GUI event loop records
-// the longest gap between its ticks, i.e. the longest time the loop could not serve events. Work under
-// test runs inside the loop (waitFor spins it until a condition holds).
+// Responsiveness probe shared by the window-side benchmarks: a timer (5 ms unless told) in the GUI event
+// loop records the longest gap between its ticks, i.e. the longest time the loop could not serve events.
+// Work under test runs inside the loop (waitFor spins it until a condition holds).
 #include "AuxSys.h"
 
 #include <QCoreApplication>
@@ -17,8 +17,8 @@ class BenchHeartbeat : public QObject {
 public:
     static constexpr int TICK_MS = 5;
 
-    BenchHeartbeat() {
-        timer.setInterval(TICK_MS);
+    explicit BenchHeartbeat(int intervalMs = TICK_MS) {
+        timer.setInterval(intervalMs);
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, this, [this] { tick(); });
     }
@@ -26,16 +26,24 @@ public:
         reset();
         timer.start();
     }
-    void stop() { timer.stop(); }
+    // Closes the open gap, so a stall at the very end still counts.
+    void stop() {
+        if (last.isValid()) tick();
+        timer.stop();
+        last.invalidate();
+    }
     // Starts a new measurement: the longest gap so far is forgotten.
     void reset() {
         longestMs = 0;
+        nTicks = 0;
         last.start();
     }
     qint64 longestGapMs() const {
         // A gap still open counts too.
         return qMax(longestMs, last.isValid() ? last.elapsed() : 0);
     }
+
+    qint64 ticks() const { return nTicks; }
 
     // Serves events until done() holds or timeoutMs passes; false on timeout.
     static bool waitFor(const std::function<bool()> &done, int timeoutMs = 600000) {
@@ -51,11 +59,15 @@ public:
     static double residentMb() { return double(updateProcessMemory()) / (1024.0 * 1024.0); }
 
 private:
-    void tick() { longestMs = qMax(longestMs, last.restart()); }
+    void tick() {
+        longestMs = qMax(longestMs, last.restart());
+        ++nTicks;
+    }
 
     QTimer timer;
     QElapsedTimer last;
     qint64 longestMs = 0;
+    qint64 nTicks = 0;
 };
 
 // One result line: step, time, longest stall, memory change, and whether the stall target held.

@@ -14,10 +14,10 @@
 #include <QTreeWidget>
 
 #include "AppSettings.h"
+#include "BenchHeartbeat.h"
 #include "CategorizePlanner.h"
 #include "CategoryRules.h"
 #include "FrmDirCategory.h"
-#include "Heartbeat.h"
 
 #include <cstdio>
 
@@ -159,7 +159,7 @@ int main(int argc, char **argv) {
     FrmDirCategory frm;
     frm.resize(800, 600);
     frm.show();
-    Heartbeat beat(10);
+    BenchHeartbeat beat(10);
     QEventLoop loop;
     QObject::connect(&frm, &FrmDirCategory::sigJobEnded, &loop, &QEventLoop::quit);
     QElapsedTimer t;

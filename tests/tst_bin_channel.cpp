@@ -15,14 +15,22 @@ namespace {
 // Hang guard of a wait that a stop or an end should cut short.
 constexpr int kGuardMs = 30000;
 
-// A long wait slice for one test: an end seen well before the slice is over came from the
-// wake-up, not from the slice running out.
+// A wait slice longer than the hang guard, for one test: a consumer that ends within the guard
+// was woken by its producer's end, since the slice could not have run out yet.
 struct LongSlice {
-    static constexpr int kMs = 5000;
+    static constexpr int kMs = 2 * kGuardMs;
     const int old = PipeTiming::sliceMs();
     LongSlice() { PipeTiming::setSliceMs(kMs); }
     ~LongSlice() { PipeTiming::setSliceMs(old); }
 };
+
+// True when the thread ends within the guard. A thread that misses it is still waited out (its
+// long slice ends it), so the test reports a failure instead of destroying a running thread.
+bool endsWithinGuard(QThread *t) {
+    if (t->wait(kGuardMs)) return true;
+    t->wait();
+    return false;
+}
 
 } // namespace
 
@@ -176,12 +184,9 @@ private slots:
         p1->start();
         QVERIFY(p1->wait(kGuardMs));
         QTest::qWait(100);
-        QVERIFY(!ended); // producer 2 still idle
-        QElapsedTimer t;
-        t.start();
+        QVERIFY(!ended);                            // producer 2 still idle
         Pipe::endProducer(free, used, q, s2, stop); // hands one marker (0)
-        QVERIFY(cons->wait(kGuardMs));
-        QVERIFY(t.elapsed() < LongSlice::kMs / 2); // woken by the end, not by the slice
+        QVERIFY(endsWithinGuard(cons.get()));       // woken by the end, not by the slice
         QCOMPARE(got.size(), 11);
         QCOMPARE(got.count(0), 1);
     }
@@ -215,7 +220,8 @@ private slots:
     }
 
     // A producer's end wakes its consumer at once: the consumer must not sit out a wait
-    // slice to learn of it. The slice is made long, so the bound checks the wake-up, not speed.
+    // slice to learn of it. The slice is made longer than the guard, so the guard checks the
+    // wake-up, not speed.
     void consumerEndsAtOnceAfterProducerEnds_data() {
         QTest::addColumn<int>("items");
         QTest::addColumn<bool>("fanIn");
@@ -233,29 +239,23 @@ private slots:
             PipeChannel<int> ch(8);
             StageStatus other(STAGE_FINISHED); // a fan-in partner that ended long ago
             QList<StageStatus *> producers{&ch.status, &other};
-            QElapsedTimer sinceEnd;
-            std::atomic<qint64> endedAfter{-1};
             std::atomic<bool> drained{false};
             std::atomic<int> got{0};
             std::unique_ptr<QThread> cons(QThread::create([&] {
                 auto take = [&](int) { ++got; };
                 drained = fanIn ? Pipe::consumeFanIn(ch.free, ch.used, ch.queue, producers, stop, take)
                                 : Pipe::consumeSingle(ch, stop, take);
-                endedAfter = sinceEnd.elapsed();
             }));
             cons->start();
             QTest::qWait(20); // the consumer is waiting for its first item
             // The last items and the end come back to back: after taking the items the consumer
             // must learn of the end from the wake-up, not from its next wait slice.
-            sinceEnd.start();
             for (int i = 0; i < items; ++i)
                 QVERIFY(Pipe::handOn(ch, i + 1, stop));
             Pipe::endProducer(ch, stop);
-            QVERIFY(cons->wait(kGuardMs));
+            QVERIFY2(endsWithinGuard(cons.get()), "the consumer sat out its wait slice after the end");
             QVERIFY(drained);
             QCOMPARE(got.load(), qMax(items, 1)); // the marker when nothing was handed on
-            QVERIFY2(endedAfter.load() >= 0 && endedAfter.load() < LongSlice::kMs / 2,
-                     qPrintable(QString("consumer ended %1 ms after its producer").arg(endedAfter.load())));
         }
     }
 

@@ -3,6 +3,7 @@
 #include "AuxFile.h"
 #include "DlgImageList.h"
 #include "ScriptedPrompter.h"
+#include "Screenshot.h"
 #include "ScrollAreaDIL.h"
 #include "TestUtil.h"
 
@@ -288,9 +289,7 @@ void TestImageList::iconModeScreenshot() {
     for (int i = 0; i < l->count(); ++i)
         QVERIFY(!l->item(i)->icon().isNull());
     QVERIFY(d->findChild<QComboBox *>("cmbIconSize")->isEnabled());
-    const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
-    QDir().mkpath(shots);
-    QVERIFY(d->grab().save(shots + "/browser_icons.png"));
+    QVERIFY(testutil::saveScreenshot(d, "browser_icons"));
     // Back to text: no icons, the list's own sizes.
     d->findChild<QComboBox *>("cmbList")->setCurrentIndex(0);
     QVERIFY(l->item(0)->icon().isNull());

@@ -3,6 +3,7 @@
 #include "AuxFile.h"
 #include "DlgQuery.h"
 #include "ScriptedPrompter.h"
+#include "Screenshot.h"
 #include "TestUtil.h"
 
 #include <QCheckBox>
@@ -176,9 +177,7 @@ void TestQuery::thumbnailsSwitch() {
     q->resize(520, 300);
     q->show();
     QVERIFY(QTest::qWaitForWindowExposed(q));
-    const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
-    QDir().mkpath(shots);
-    QVERIFY(q->grab().save(shots + "/query_thumbnails.png"));
+    QVERIFY(testutil::saveScreenshot(q, "query_thumbnails"));
     // Off: the column hides, the icons stay.
     q->findChild<QCheckBox *>("chkThumbnail")->setChecked(false);
     QVERIFY(t->isColumnHidden(0));

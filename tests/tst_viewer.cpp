@@ -1,6 +1,7 @@
 // The two-image viewer: loading, panes, file information, menu, buttons and jumps.
 #include "AppSettings.h"
 #include "DlgImageViewer.h"
+#include "Screenshot.h"
 #include "ScriptedPrompter.h"
 #include "ScrollArea2.h"
 #include "ScrollArea3.h"
@@ -323,9 +324,7 @@ void TestViewer::jumpToFirstBlockAndDoubleClickCycle() {
     QVERIFY(v->paneD()->hasImage());
     QCOMPARE(v->paneD()->marks().size(), 1);
 
-    const QString shots = QCoreApplication::applicationDirPath() + "/screenshots";
-    QDir().mkpath(shots);
-    QVERIFY(v->grab().save(shots + "/viewer_compimage_jump.png"));
+    QVERIFY(testutil::saveScreenshot(v, "viewer_compimage_jump"));
 
     QVERIFY(render([&] { actionNamed(v->contextMenu(), "x1")->trigger(); }));
     QVERIFY(render([&] { comp->trigger(); }));

@@ -18,6 +18,7 @@
 #include "MWTavoBase.h"
 #include "ModeInfo.h"
 #include "ProgressLine.h"
+#include "Screenshot.h"
 #include "ScriptedPrompter.h"
 #include "Screenshot.h"
 #include "TestUtil.h"
@@ -2057,18 +2058,16 @@ private slots:
     // ------------------------------------------------------------ screenshots
 
     void screenshots() {
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QVERIFY(QDir().mkpath(dir));
         auto w = makeWindow();
         w->resize(800, 480);
         w->findChild<QToolBar *>(QStringLiteral("System"))->show();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QVERIFY(w->grab().save(dir + QStringLiteral("/window_default.png")));
+        QVERIFY(testutil::saveScreenshot(w.get(), QStringLiteral("window_default")));
         for (auto [menu, name] : {std::pair{w->menuFile, "menu_file"}, std::pair{w->menuView, "menu_view"}}) {
             menu->popup(w->mapToGlobal(QPoint(10, 10)));
             QVERIFY(QTest::qWaitForWindowExposed(menu));
-            QVERIFY(menu->grab().save(dir + QStringLiteral("/%1.png").arg(QLatin1String(name))));
+            QVERIFY(testutil::saveScreenshot(menu, QLatin1String(name)));
             menu->hide();
         }
         FakeFrame *f = fake(w.get(), 0);
@@ -2076,7 +2075,7 @@ private slots:
         f->jobStep = 1;
         f->startJob();
         QTRY_VERIFY_WITH_TIMEOUT(w->pbProgress->value() >= 300, 30000);
-        QVERIFY(w->grab().save(dir + QStringLiteral("/status_during_job.png")));
+        QVERIFY(testutil::saveScreenshot(w.get(), QStringLiteral("status_during_job")));
         QVERIFY(w->statusBar()->currentMessage().startsWith(QStringLiteral("add target...  ")));
         w->btnStop->click();
         QVERIFY(!f->isRunning());
