@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the test executables.
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
@@ -36,6 +37,15 @@ inline QImage makeImage(int w, int h, QColor bg, QColor fg, int seed = 0) {
     p.fillRect((seed * 7) % (w / 2 + 1), (seed * 13) % (h / 2 + 1), w / 3 + 1, h / 3 + 1, fg);
     p.end();
     return img;
+}
+
+// A picture encoded as PNG, as a file or an archive member would hold it.
+inline QByteArray pngBytes(const QImage &img) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
 }
 
 // Every path below a folder, hidden entries and links included, relative to it and sorted.

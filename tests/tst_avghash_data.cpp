@@ -5,9 +5,9 @@
 #include "NodeAvgHashFile.h"
 #include "NodeAvgHashGroup.h"
 #include "NodeUtil.h"
+#include "TestFeatures.h"
 #include "TestUtil.h"
 
-#include <QBuffer>
 #include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +18,10 @@
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
 
+using testutil::pngBytes;
+
+using testutil::hashOf;
+
 namespace {
 
 // Row r of the 64-bit Sylvester Hadamard code: any two rows differ in exactly 32 bits.
@@ -26,13 +30,6 @@ quint64 hadamard(int r) {
     for (int i = 0; i < 64; ++i)
         if (__builtin_popcount(unsigned(i & r)) & 1) v |= quint64(1) << i;
     return v;
-}
-
-FeatureAvgHash hashOf(quint64 v) {
-    QByteArray b(8, '\0');
-    for (int i = 0; i < 8; ++i)
-        b[i] = char((v >> (56 - 8 * i)) & 0xFF);
-    return FeatureAvgHash(b);
 }
 
 // v with n bits flipped: half where v and other differ, half where they agree, so that the
@@ -70,14 +67,6 @@ bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &memb
     }
     zip.close();
     return true;
-}
-
-QByteArray pngBytes(const QImage &img) {
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return b;
 }
 
 } // namespace

@@ -45,7 +45,7 @@ QImage noisyImage(int w, int h, quint32 seed, bool alpha = false) {
     return img;
 }
 
-struct JpegSpec {
+struct JpegOptions {
     enum Colour { YCbCr, Grey, Rgb, Cmyk, Ycck } colour = YCbCr;
     int lumaH = 2, lumaV = 2; // chroma is always 1x1, so 2x2 is 4:2:0, 2x1 4:2:2, 1x1 4:4:4
     bool progressive = false;
@@ -58,7 +58,7 @@ struct JpegSpec {
 };
 
 // A JPEG written with libjpeg directly, for the layouts Qt's writer cannot make.
-QByteArray writeJpeg(const QImage &src, const JpegSpec &spec) {
+QByteArray writeJpeg(const QImage &src, const JpegOptions &opts) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
@@ -68,26 +68,26 @@ QByteArray writeJpeg(const QImage &src, const JpegSpec &spec) {
     jpeg_mem_dest(&cinfo, &mem, &memSize);
     cinfo.image_width = JDIMENSION(src.width());
     cinfo.image_height = JDIMENSION(src.height());
-    const bool cmyk = spec.colour == JpegSpec::Cmyk || spec.colour == JpegSpec::Ycck;
-    const bool grey = spec.colour == JpegSpec::Grey;
+    const bool cmyk = opts.colour == JpegOptions::Cmyk || opts.colour == JpegOptions::Ycck;
+    const bool grey = opts.colour == JpegOptions::Grey;
     cinfo.input_components = grey ? 1 : cmyk ? 4 : 3;
     cinfo.in_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    if (spec.colour == JpegSpec::Rgb) jpeg_set_colorspace(&cinfo, JCS_RGB);
-    if (spec.colour == JpegSpec::Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
-    jpeg_set_quality(&cinfo, spec.quality, TRUE);
-    if (spec.colour == JpegSpec::YCbCr) {
-        cinfo.comp_info[0].h_samp_factor = spec.lumaH;
-        cinfo.comp_info[0].v_samp_factor = spec.lumaV;
+    if (opts.colour == JpegOptions::Rgb) jpeg_set_colorspace(&cinfo, JCS_RGB);
+    if (opts.colour == JpegOptions::Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+    jpeg_set_quality(&cinfo, opts.quality, TRUE);
+    if (opts.colour == JpegOptions::YCbCr) {
+        cinfo.comp_info[0].h_samp_factor = opts.lumaH;
+        cinfo.comp_info[0].v_samp_factor = opts.lumaV;
         cinfo.comp_info[1].h_samp_factor = cinfo.comp_info[1].v_samp_factor = 1;
         cinfo.comp_info[2].h_samp_factor = cinfo.comp_info[2].v_samp_factor = 1;
     }
-    cinfo.arith_code = spec.arithmetic ? TRUE : FALSE;
-    cinfo.restart_in_rows = spec.restartRows;
-    cinfo.restart_interval = JDIMENSION(spec.restartMcus);
-    if (spec.progressive) jpeg_simple_progression(&cinfo);
+    cinfo.arith_code = opts.arithmetic ? TRUE : FALSE;
+    cinfo.restart_in_rows = opts.restartRows;
+    cinfo.restart_interval = JDIMENSION(opts.restartMcus);
+    if (opts.progressive) jpeg_simple_progression(&cinfo);
     jpeg_scan_info scans[4];
-    if (spec.separateScans) {
+    if (opts.separateScans) {
         for (int c = 0; c < cinfo.num_components; ++c) {
             scans[c].comps_in_scan = 1;
             scans[c].component_index[0] = c;
@@ -99,7 +99,7 @@ QByteArray writeJpeg(const QImage &src, const JpegSpec &spec) {
         cinfo.num_scans = cinfo.num_components;
     }
     jpeg_start_compress(&cinfo, TRUE);
-    if (spec.exifRotated) {
+    if (opts.exifRotated) {
         const unsigned char exif[] = {'E',  'x',  'i', 'f', 0, 0, 'M', 'M', 0, 0x2a, 0, 0, 0, 8, 0, 1,
                                       0x01, 0x12, 0,   3,   0, 0, 0,   1,   0, 6,    0, 0, 0, 0, 0, 0};
         jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif, sizeof(exif));
@@ -247,54 +247,58 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("rows");
         const QImage img = noisyImage(301, 203, 1);
-        const auto spec = [](std::function<void(JpegSpec &)> f) {
-            JpegSpec s;
+        const auto opts = [](std::function<void(JpegOptions &)> f) {
+            JpegOptions s;
             f(s);
             return s;
         };
         QTest::newRow("4:2:0") << writeJpeg(img, {}) << true;
-        QTest::newRow("4:2:2") << writeJpeg(img, spec([](JpegSpec &s) { s.lumaV = 1; })) << true;
-        QTest::newRow("4:4:4") << writeJpeg(img, spec([](JpegSpec &s) { s.lumaH = s.lumaV = 1; })) << true;
-        QTest::newRow("4:4:0") << writeJpeg(img, spec([](JpegSpec &s) { s.lumaH = 1; })) << true;
-        QTest::newRow("4:1:1") << writeJpeg(img, spec([](JpegSpec &s) { s.lumaH = 4, s.lumaV = 1; })) << true;
-        QTest::newRow("grey") << writeJpeg(img, spec([](JpegSpec &s) { s.colour = JpegSpec::Grey; })) << true;
-        QTest::newRow("RGB coded") << writeJpeg(img, spec([](JpegSpec &s) { s.colour = JpegSpec::Rgb; }))
+        QTest::newRow("4:2:2") << writeJpeg(img, opts([](JpegOptions &s) { s.lumaV = 1; })) << true;
+        QTest::newRow("4:4:4") << writeJpeg(img, opts([](JpegOptions &s) { s.lumaH = s.lumaV = 1; })) << true;
+        QTest::newRow("4:4:0") << writeJpeg(img, opts([](JpegOptions &s) { s.lumaH = 1; })) << true;
+        QTest::newRow("4:1:1") << writeJpeg(img, opts([](JpegOptions &s) { s.lumaH = 4, s.lumaV = 1; }))
+                               << true;
+        QTest::newRow("grey") << writeJpeg(img, opts([](JpegOptions &s) { s.colour = JpegOptions::Grey; }))
+                              << true;
+        QTest::newRow("RGB coded") << writeJpeg(img,
+                                                opts([](JpegOptions &s) { s.colour = JpegOptions::Rgb; }))
                                    << true;
         QTest::newRow("restart every row")
-            << writeJpeg(img, spec([](JpegSpec &s) { s.restartRows = 1; })) << true;
+            << writeJpeg(img, opts([](JpegOptions &s) { s.restartRows = 1; })) << true;
         QTest::newRow("restart every 3 blocks")
-            << writeJpeg(img, spec([](JpegSpec &s) { s.restartMcus = 3; })) << true;
-        QTest::newRow("arithmetic") << writeJpeg(img, spec([](JpegSpec &s) { s.arithmetic = true; })) << true;
+            << writeJpeg(img, opts([](JpegOptions &s) { s.restartMcus = 3; })) << true;
+        QTest::newRow("arithmetic") << writeJpeg(img, opts([](JpegOptions &s) { s.arithmetic = true; }))
+                                    << true;
         QTest::newRow("Exif rotated")
-            << writeJpeg(img, spec([](JpegSpec &s) { s.exifRotated = true; })) << true;
-        QTest::newRow("low quality") << writeJpeg(img, spec([](JpegSpec &s) { s.quality = 20; })) << true;
+            << writeJpeg(img, opts([](JpegOptions &s) { s.exifRotated = true; })) << true;
+        QTest::newRow("low quality") << writeJpeg(img, opts([](JpegOptions &s) { s.quality = 20; })) << true;
         QTest::newRow("Qt writer") << writeWithQt(img, "jpg", 85) << true;
         QTest::newRow("odd 1001x667") << writeJpeg(noisyImage(1001, 667, 2), {}) << true;
         QTest::newRow("odd 17x9 4:2:2")
-            << writeJpeg(noisyImage(17, 9, 3), spec([](JpegSpec &s) { s.lumaV = 1; })) << true;
+            << writeJpeg(noisyImage(17, 9, 3), opts([](JpegOptions &s) { s.lumaV = 1; })) << true;
         QTest::newRow("5x3 below nbit") << writeJpeg(noisyImage(5, 3, 4), {}) << true;
         QTest::newRow("1x1") << writeJpeg(noisyImage(1, 1, 5), {}) << true;
         // Skips that end inside an iMCU row gave other rows than a full decode in these.
         QTest::newRow("1x300") << writeJpeg(noisyImage(1, 300, 6), {}) << true;
         QTest::newRow("472x106 1x4") << writeJpeg(noisyImage(472, 106, 16),
-                                                  spec([](JpegSpec &s) { s.lumaH = 1, s.lumaV = 4; }))
+                                                  opts([](JpegOptions &s) { s.lumaH = 1, s.lumaV = 4; }))
                                      << true;
         QTest::newRow("38x196 4x2") << writeJpeg(noisyImage(38, 196, 17),
-                                                 spec([](JpegSpec &s) { s.lumaH = 4, s.lumaV = 2; }))
+                                                 opts([](JpegOptions &s) { s.lumaH = 4, s.lumaV = 2; }))
                                     << true;
         QTest::newRow("300x1 grey") << writeJpeg(noisyImage(300, 1, 7),
-                                                 spec([](JpegSpec &s) { s.colour = JpegSpec::Grey; }))
+                                                 opts([](JpegOptions &s) { s.colour = JpegOptions::Grey; }))
                                     << true;
         QTest::newRow("8x8") << writeJpeg(noisyImage(8, 8, 8), {}) << true;
         QTest::newRow("2000x1500") << writeJpeg(noisyImage(2000, 1500, 9), {}) << true;
-        QTest::newRow("progressive") << writeJpeg(img, spec([](JpegSpec &s) { s.progressive = true; }))
+        QTest::newRow("progressive") << writeJpeg(img, opts([](JpegOptions &s) { s.progressive = true; }))
                                      << false;
         QTest::newRow("Qt progressive") << writeWithQt(img, "jpg", 90, true) << false;
         QTest::newRow("one scan per component")
-            << writeJpeg(img, spec([](JpegSpec &s) { s.separateScans = true; })) << false;
-        QTest::newRow("CMYK") << writeJpeg(img, spec([](JpegSpec &s) { s.colour = JpegSpec::Cmyk; }))
+            << writeJpeg(img, opts([](JpegOptions &s) { s.separateScans = true; })) << false;
+        QTest::newRow("CMYK") << writeJpeg(img, opts([](JpegOptions &s) { s.colour = JpegOptions::Cmyk; }))
                               << false;
-        QTest::newRow("YCCK") << writeJpeg(img, spec([](JpegSpec &s) { s.colour = JpegSpec::Ycck; }))
+        QTest::newRow("YCCK") << writeJpeg(img, opts([](JpegOptions &s) { s.colour = JpegOptions::Ycck; }))
                               << false;
         const QByteArray whole = writeJpeg(img, {});
         QTest::newRow("cut in the middle") << whole.left(whole.size() / 2) << false;
@@ -348,12 +352,12 @@ private slots:
         for (int it = 0; it < 80; ++it) {
             const int w = 1 + int(rng.bounded(it % 3 == 0 ? 9 : 300));
             const int h = 1 + int(rng.bounded(it % 3 == 1 ? 9 : 300));
-            JpegSpec spec;
-            spec.lumaH = lumas[it % lumas.size()].first;
-            spec.lumaV = lumas[it % lumas.size()].second;
-            spec.colour = it % 7 == 0 ? JpegSpec::Grey : JpegSpec::YCbCr;
-            spec.restartMcus = it % 4 == 0 ? 1 + int(rng.bounded(5)) : 0;
-            const QByteArray bytes = writeJpeg(noisyImage(w, h, quint32(100 + it)), spec);
+            JpegOptions opts;
+            opts.lumaH = lumas[it % lumas.size()].first;
+            opts.lumaV = lumas[it % lumas.size()].second;
+            opts.colour = it % 7 == 0 ? JpegOptions::Grey : JpegOptions::YCbCr;
+            opts.restartMcus = it % 4 == 0 ? 1 + int(rng.bounded(5)) : 0;
+            const QByteArray bytes = writeJpeg(noisyImage(w, h, quint32(100 + it)), opts);
             const QImage qt = QImage::fromData(bytes);
             for (int n : {3, 8, 16, 31, 64}) {
                 QImage picked;
@@ -362,9 +366,9 @@ private slots:
                          qPrintable(QString("%1x%2 luma %3x%4 restart %5 nbit %6")
                                         .arg(w)
                                         .arg(h)
-                                        .arg(spec.lumaH)
-                                        .arg(spec.lumaV)
-                                        .arg(spec.restartMcus)
+                                        .arg(opts.lumaH)
+                                        .arg(opts.lumaV)
+                                        .arg(opts.restartMcus)
                                         .arg(n)));
             }
         }
@@ -378,16 +382,16 @@ private slots:
         QTest::addColumn<Route>("bytesRoute");
         const QImage img = noisyImage(257, 171, 11);
         const QImage alpha = noisyImage(257, 171, 12, true);
-        JpegSpec s422;
+        JpegOptions s422;
         s422.lumaV = 1;
-        JpegSpec s444;
+        JpegOptions s444;
         s444.lumaH = s444.lumaV = 1;
-        JpegSpec grey;
-        grey.colour = JpegSpec::Grey;
-        JpegSpec restart;
+        JpegOptions grey;
+        grey.colour = JpegOptions::Grey;
+        JpegOptions restart;
         restart.restartMcus = 2;
-        JpegSpec cmyk;
-        cmyk.colour = JpegSpec::Cmyk;
+        JpegOptions cmyk;
+        cmyk.colour = JpegOptions::Cmyk;
         const QByteArray jpg = writeJpeg(img, {});
         const Route rows = Route::JpegRows, qt = Route::Qt;
         QTest::newRow("JPEG 4:2:0") << "a.jpg" << jpg << rows << rows;
@@ -398,7 +402,7 @@ private slots:
         QTest::newRow("JPEG odd 333x77") << "a.jpg" << writeJpeg(noisyImage(333, 77, 13), {}) << rows << rows;
         QTest::newRow("JPEG 6x4 below nbit")
             << "a.jpg" << writeJpeg(noisyImage(6, 4, 14), {}) << rows << rows;
-        JpegSpec rotated;
+        JpegOptions rotated;
         rotated.exifRotated = true;
         QTest::newRow("JPEG Exif rotated") << "a.jpg" << writeJpeg(img, rotated) << rows << rows;
         QTest::newRow("JPEG progressive") << "a.jpg" << writeWithQt(img, "jpg", 90, true) << qt << qt;

@@ -4,20 +4,16 @@
 #include "DataFile.h"
 #include "ThreadAvgHashFileLoad.h"
 #include "ThreadAvgHashGroupLoad.h"
+#include "TestFeatures.h"
 #include "TestUtil.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
+using testutil::hashOf;
 
-FeatureAvgHash hashOf(quint64 v) {
-    QByteArray b(8, '\0');
-    for (int i = 0; i < 8; ++i)
-        b[i] = char((v >> (56 - 8 * i)) & 0xFF);
-    return FeatureAvgHash(b);
-}
+namespace {
 
 struct FileRec {
     qint32 id;

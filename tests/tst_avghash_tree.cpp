@@ -2,10 +2,13 @@
 #include "Data.h"
 #include "KDTreeAvgHash.h"
 #include "Node.h"
+#include "TestFeatures.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 #include <memory>
+
+using testutil::hashOf;
 
 namespace {
 
@@ -20,13 +23,6 @@ public:
     bool isFilteredOut(Node *, Node *) override { return false; }
     float similarity(Node *a, Node *b) override { return hashes.value(a).hammingSimilarity(hashes.value(b)); }
 };
-
-FeatureAvgHash hashOf(quint64 v) {
-    QByteArray b(8, '\0');
-    for (int i = 0; i < 8; ++i)
-        b[i] = char((v >> (56 - 8 * i)) & 0xFF);
-    return FeatureAvgHash(b);
-}
 
 } // namespace
 

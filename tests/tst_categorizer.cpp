@@ -1,20 +1,20 @@
 // Folder categorizer without widgets: wildcard patterns, category files, the plan of a run and the
 // folder moves.
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "AuxFile.h"
 #include "CategorizePlanner.h"
 #include "CategoryRules.h"
 #include "DirMoveRunner.h"
+#include "LockedDir.h"
 #include "TestUtil.h"
 #include "WildcardMatcher.h"
 #include "WorkProgress.h"
 
+using testutil::LockedDir;
 using testutil::treeOf;
 using testutil::writeFile;
 
@@ -29,40 +29,6 @@ void makeDirs(const QString &root, const QStringList &rels) {
     for (const QString &r : rels)
         QVERIFY(QDir().mkpath(root + QLatin1Char('/') + r));
 }
-
-// A folder whose entries cannot be renamed, also for root (immutable attribute). Undone by the
-// destructor; ok() is false when the machine allows neither.
-class LockedDir {
-public:
-    explicit LockedDir(const QString &dir) : strDir(dir) {
-        if (geteuid() != 0) {
-            QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
-            bChmod = true;
-        } else {
-            bAttr = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dir}) == 0;
-        }
-        // Probe: a lock that still lets us create an entry is no lock.
-        QFile probe(dir + QStringLiteral("/.probe"));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.close();
-            probe.remove();
-            bOk = false;
-        } else {
-            bOk = bChmod || bAttr;
-        }
-    }
-    ~LockedDir() {
-        if (bAttr) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), strDir});
-        if (bChmod) QFile::setPermissions(strDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool ok() const { return bOk; }
-
-private:
-    QString strDir;
-    bool bChmod = false;
-    bool bAttr = false;
-    bool bOk = false;
-};
 
 } // namespace
 

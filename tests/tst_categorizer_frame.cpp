@@ -7,14 +7,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
-
-#include <unistd.h>
 
 #include "AppSettings.h"
 #include "AuxFile.h"
@@ -22,11 +19,13 @@
 #include "DlgImageList.h"
 #include "FrmDirCategory.h"
 #include "FrmFactory.h"
+#include "LockedDir.h"
 #include "MWTavoBase.h"
 #include "ScriptedPrompter.h"
 #include "Screenshot.h"
 #include "TestUtil.h"
 
+using testutil::LockedDir;
 using testutil::treeOf;
 using testutil::writeFile;
 
@@ -60,39 +59,6 @@ std::function<int(QDialog *)> readSummary(QString *out) {
         return int(QDialog::Accepted);
     };
 }
-
-// See tst_categorizer: a folder whose entries cannot be renamed, also for root.
-class LockedDir {
-public:
-    explicit LockedDir(const QString &dir) : strDir(dir) {
-        if (geteuid() != 0) {
-            QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
-            bChmod = true;
-        } else {
-            bAttr = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dir}) == 0;
-        }
-        QFile probe(dir + QStringLiteral("/.probe"));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.close();
-            probe.remove();
-        } else {
-            bOk = bChmod || bAttr;
-        }
-    }
-    ~LockedDir() { unlock(); }
-    void unlock() {
-        if (bAttr) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), strDir});
-        if (bChmod) QFile::setPermissions(strDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        bAttr = bChmod = false;
-    }
-    bool ok() const { return bOk; }
-
-private:
-    QString strDir;
-    bool bChmod = false;
-    bool bAttr = false;
-    bool bOk = false;
-};
 
 } // namespace
 

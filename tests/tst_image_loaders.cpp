@@ -6,6 +6,8 @@
 #include "ThreadImgListImage.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
+#include <QMutex>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,39 +43,55 @@ QString makeZip(const QString &dir, const QString &name, const QMap<QString, QBy
     return zipPath;
 }
 
-// Loader plus a spy; keys of the signals received so far.
+// Loader plus a record of its images. The loader emits from its own thread, so the record is
+// kept under a lock (a signal spy's list is not safe to read while another thread appends).
 struct Loader {
     ThreadFrmImage *t;
-    QSignalSpy spy;
-    explicit Loader(int w = 32, int h = 32)
-        : t(new ThreadFrmImage(w, h)), spy(t, &ThreadFrmImage::sig_image) {}
+    explicit Loader(int w = 32, int h = 32) : t(new ThreadFrmImage(w, h)) {
+        QObject::connect(
+            t, &ThreadFrmImage::sig_image, t,
+            [this](const QString &key, const QImage &image) {
+                QMutexLocker lock(&mutex);
+                got.append({key, image});
+            },
+            Qt::DirectConnection);
+    }
     ~Loader() {
         t->slotStop();
         t->wait();
         delete t;
     }
+    int count() const {
+        QMutexLocker lock(&mutex);
+        return int(got.size());
+    }
     QStringList keys() const {
+        QMutexLocker lock(&mutex);
         QStringList k;
-        for (const QList<QVariant> &args : spy)
-            k << args.at(0).toString();
+        for (const auto &g : got)
+            k << g.first;
         return k;
     }
     QImage imageOf(const QString &key) const {
-        for (const QList<QVariant> &args : spy)
-            if (args.at(0).toString() == key) return args.at(1).value<QImage>();
+        QMutexLocker lock(&mutex);
+        for (const auto &g : got)
+            if (g.first == key) return g.second;
         return QImage();
     }
     // Waits until the key has arrived; requests are served in order, so everything asked before it has
     // been answered (or dropped) by then.
     bool waitFor(const QString &key) {
-        QElapsedTimer guard;
-        guard.start();
+        QDeadlineTimer guard(WAIT_MS);
         while (!keys().contains(key)) {
-            if (guard.elapsed() > WAIT_MS) return false;
-            spy.wait(200);
+            if (guard.hasExpired()) return false;
+            QTest::qWait(20);
         }
         return true;
     }
+
+private:
+    mutable QMutex mutex;
+    QList<QPair<QString, QImage>> got;
 };
 
 } // namespace
@@ -304,8 +322,10 @@ void TestImageLoaders::stopBeforeStartFinishes() {
     l.t->appendFilePath(saveImage(dir.filePath("never.png"), 5, 5));
     l.t->slotStop();
     l.t->start();
-    QVERIFY(fin.wait(WAIT_MS));
-    QCOMPARE(l.spy.count(), 0);
+    // Joined rather than spied on: the end may come before a spy's wait would begin.
+    QVERIFY(l.t->wait(WAIT_MS));
+    QCOMPARE(fin.count(), 1);
+    QCOMPARE(l.count(), 0);
 }
 
 void TestImageLoaders::stopWhileIdleFinishes() {
@@ -317,7 +337,8 @@ void TestImageLoaders::stopWhileIdleFinishes() {
     QVERIFY(l.waitFor(a));
     QVERIFY(l.t->isRunning()); // it never ends on its own
     l.t->slotStop();
-    QVERIFY(fin.count() == 1 || fin.wait(WAIT_MS));
+    QVERIFY(l.t->wait(WAIT_MS));
+    QCOMPARE(fin.count(), 1);
     // Requests after the stop are not served.
     l.t->appendFilePath(a);
     QCOMPARE(l.keys().count(a), 1);
@@ -358,8 +379,9 @@ void TestImageLoaders::listLoaderSendsEachPathInOrder() {
     QSignalSpy spy(&t, &ThreadImgListImage::sig_image);
     QSignalSpy fin(&t, &QThread::finished);
     t.start();
-    QVERIFY(fin.wait(WAIT_MS));
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), paths.size(), WAIT_MS);
+    QVERIFY(t.wait(WAIT_MS));
+    QCOMPARE(fin.count(), 1);
+    QCOMPARE(spy.count(), paths.size());
     QCOMPARE(keysOf(spy), paths);
     QCOMPARE(spy.at(0).at(1).value<QImage>().size(), QSize(8, 16)); // 10 x 20 into 16 x 16
     QCOMPARE(spy.at(5).at(1).value<QImage>().size(), QSize(16, 5));
@@ -371,7 +393,8 @@ void TestImageLoaders::listLoaderEmptyListAndEarlyStop() {
         QSignalSpy spy(&t, &ThreadImgListImage::sig_image);
         QSignalSpy fin(&t, &QThread::finished);
         t.start();
-        QVERIFY(fin.wait(WAIT_MS));
+        QVERIFY(t.wait(WAIT_MS));
+        QCOMPARE(fin.count(), 1);
         QCOMPARE(spy.count(), 0);
     }
     {
@@ -380,7 +403,8 @@ void TestImageLoaders::listLoaderEmptyListAndEarlyStop() {
         QSignalSpy fin(&t, &QThread::finished);
         t.slotStop();
         t.start();
-        QVERIFY(fin.wait(WAIT_MS));
+        QVERIFY(t.wait(WAIT_MS));
+        QCOMPARE(fin.count(), 1);
         QCOMPARE(spy.count(), 0);
     }
 }
@@ -396,17 +420,20 @@ void TestImageLoaders::stoppedListLoaderLeavesTheNextAlone() {
     QSignalSpy finA(a, &QThread::finished);
     // Stopped from inside its first icon's emit, whatever the machine's load: its
     // producer is then waiting on the full channel.
-    connect(a, &ThreadImgListImage::sig_image, a, [a] { a->slotStop(); }, Qt::DirectConnection);
+    connect(
+        a, &ThreadImgListImage::sig_image, a, [a] { a->slotStop(); }, Qt::DirectConnection);
     a->start();
-    QVERIFY(spyA.count() > 0 || spyA.wait(WAIT_MS));
-    QVERIFY(finA.count() == 1 || finA.wait(WAIT_MS));
+    QVERIFY(a->wait(WAIT_MS));
+    QCOMPARE(finA.count(), 1);
+    QVERIFY(spyA.count() > 0);
     QVERIFY(spyA.count() < first.size());
     ThreadImgListImage b(second, 16, 16);
     QSignalSpy spyB(&b, &ThreadImgListImage::sig_image);
     QSignalSpy finB(&b, &QThread::finished);
     b.start();
-    QVERIFY(finB.wait(WAIT_MS));
-    QTRY_COMPARE_WITH_TIMEOUT(spyB.count(), second.size(), WAIT_MS);
+    QVERIFY(b.wait(WAIT_MS));
+    QCOMPARE(finB.count(), 1);
+    QCOMPARE(spyB.count(), second.size());
     QCOMPARE(keysOf(spyB), second);
     delete a;
 }

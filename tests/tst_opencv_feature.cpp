@@ -5,6 +5,7 @@
 #include "Logger.h"
 #include "OpenCVGroupFeatures.h"
 #include "StarDetector.h"
+#include "TestFeatures.h"
 #include "TestUtil.h"
 
 #include <QBuffer>
@@ -19,14 +20,9 @@
 #include <cmath>
 #include <thread>
 
-namespace {
+using testutil::hist;
 
-FeatureOpenCV hist(std::initializer_list<std::pair<int, float>> entries) {
-    FeatureOpenCV f;
-    for (const auto &e : entries)
-        f.mHist.insert(e.first, e.second);
-    return f;
-}
+namespace {
 
 float sumOf(const FeatureOpenCV &f) {
     float s = 0.0f;

@@ -3,12 +3,15 @@
 #include "KDTreeOpenCV.h"
 #include "KDTreeOpenCV2.h"
 #include "Node.h"
+#include "TestFeatures.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
 #include <thread>
+
+using testutil::hist;
 
 namespace {
 
@@ -37,13 +40,6 @@ public:
         return l.isEmpty() ? FeatureOpenCV() : l.first();
     }
 };
-
-FeatureOpenCV hist(std::initializer_list<std::pair<int, float>> entries) {
-    FeatureOpenCV f;
-    for (const auto &e : entries)
-        f.mHist.insert(e.first, e.second);
-    return f;
-}
 
 // Weight v under key 0 beside a fixed weight under key 5.
 FeatureOpenCV split05(float v) {

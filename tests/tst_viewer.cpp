@@ -9,7 +9,6 @@
 #include "ViewerRender.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QLineEdit>
@@ -20,17 +19,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using testutil::pngBytes;
+
 namespace {
 
 constexpr int WAIT_MS = 30000;
-
-QByteArray pngBytes(const QImage &img) {
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
-}
 
 QAction *actionNamed(QMenu *menu, const QString &text) {
     for (QAction *a : menu->findChildren<QAction *>())
@@ -351,8 +344,8 @@ void TestViewer::paneGestures() {
     a->setScroll(100, 100);
     // Dragging moves the content with the mouse; B follows A.
     QTest::mousePress(a->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
-    QMouseEvent move(QEvent::MouseMove, QPointF(30, 20), a->viewport()->mapToGlobal(QPointF(30, 20)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 20), a->viewport()->mapToGlobal(QPointF(30, 20)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(a->viewport(), &move);
     QCOMPARE(a->scroll(), QPoint(120, 130));
     QCOMPARE(v->paneB()->scroll(), QPoint(120, 130));
@@ -367,8 +360,8 @@ void TestViewer::paneGestures() {
     v->paneC()->setScroll(10, 10);
     d->dScale = 0.5;
     QTest::mousePress(d->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    QMouseEvent dmove(QEvent::MouseMove, QPointF(15, 25), d->viewport()->mapToGlobal(QPointF(15, 25)), Qt::NoButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dmove(QEvent::MouseMove, QPointF(15, 25), d->viewport()->mapToGlobal(QPointF(15, 25)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(d->viewport(), &dmove);
     QCOMPARE(step.count(), 1);
     const QPoint start = v->paneC()->scroll();
