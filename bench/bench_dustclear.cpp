@@ -4,7 +4,7 @@
 // (targets: at most 1.2 times rm -rf, gap under 100 ms).
 #include "AppSettings.h"
 #include "AuxDust.h"
-#include "Heartbeat.h"
+#include "BenchHeartbeat.h"
 #include "MWTavoBase.h"
 
 #include <QApplication>
@@ -54,7 +54,7 @@ int main(int argc, char **argv) {
     st->setBool(B_UNION_DUST, true);
     st->setString(DUST_PATH, dust);
     qint64 clearMs = 0;
-    Heartbeat beat(5);
+    BenchHeartbeat beat(5);
     {
         MWTavoBase w;
         w.show();
