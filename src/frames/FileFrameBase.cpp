@@ -170,7 +170,8 @@ void FileFrameBase::slotReView() {
     for (int i = qMax(0, first); i < end; ++i) {
         Edge *e = edges[i];
         if (e->simVal.isEmpty()) continue;
-        if (ops->reviewChecksHeld() && !data->hasEdge_lock(e, side)) continue;
+        // The copy is the side's list as held now, and no job runs meanwhile (refused above),
+        // so every edge of it is still held: no per-edge look-up (a list scan each).
         QList<Node *> ends;
         ops->nodesOfEdge(data.get(), e, ends, ops->reviewNodeSide(data.get(), e, side));
         if (ends.size() < 2 || !ends[0] || !ends[1]) continue;

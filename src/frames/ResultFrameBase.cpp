@@ -512,9 +512,16 @@ void ResultFrameBase::flushPendingEdges() {
     const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
     QVector<PairRow> rows;
     rows.reserve(edges.size());
+    // A large batch is checked against one set of the held edges, not one list scan each.
+    QSet<Edge *> held;
+    const bool big = edges.size() > 64;
+    if (big) {
+        for (Edge *e : d->edges(1)) held.insert(e);
+        for (Edge *e : d->edges(2)) held.insert(e);
+    }
     for (Edge *e : edges) {
         if (limit > 0 && model->rowCount() + rows.size() >= limit) break;
-        if (!d->hasEdge_lock(e, 0)) continue;
+        if (big ? !held.contains(e) : !d->hasEdge_lock(e, 0)) continue;
         PairRow row;
         if (buildRow(e, &row)) rows << row;
     }
