@@ -610,6 +610,15 @@ int Data::sideForEdge(Node *a, Node *b) {
     return sideForEdgeIn(a, b);
 }
 
+void Data::storeLimit(int id, int listId, double v) {
+    AppSettings::instance()->setDouble(id, v);
+    QList<double> list = settingDoubleList(listId);
+    if (iCacheId >= 0 && iCacheId < list.size()) {
+        list[iCacheId] = v;
+        AppSettings::instance()->setDoubleList(listId, list);
+    }
+}
+
 void Data::setStop(bool stop) {
     bStop = stop;
 }

@@ -124,6 +124,9 @@ public:
     // Where the edge of two nodes lives: 1 both targets, 2 exactly one target, 0 neither.
     int sideForEdge(Node *a, Node *b);
     void setStop(bool stop);
+    // A limit read from a data file's mode header: the setting and, when iCacheId indexes it,
+    // the entry of its per-entry list.
+    void storeLimit(int id, int listId, double v);
     void setLoadStop(bool stop) { setStop(stop); }
 
     // Node block cache (DataCache.cpp).

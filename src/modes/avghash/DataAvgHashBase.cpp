@@ -576,15 +576,6 @@ void DataAvgHashBase::writeHeader(QDataStream &out) {
         << settingDouble(VIEW_SIM_VAL_LIMIT_EDGE);
 }
 
-void DataAvgHashBase::storeLimit(int id, int listId, double v) {
-    AppSettings::instance()->setDouble(id, v);
-    QList<double> list = settingDoubleList(listId);
-    if (iCacheId >= 0 && iCacheId < list.size()) {
-        list[iCacheId] = v;
-        AppSettings::instance()->setDoubleList(listId, list);
-    }
-}
-
 bool DataAvgHashBase::takeHeaderBits(qint32 nbit, QDataStream &in) {
     if (!ImgFeatureAvgHash::isValidBits(nbit)) {
         // A hash side outside 1..64 cannot come from this program: the header is refused and

@@ -148,8 +148,6 @@ protected:
     // A header's hash side: taken when it is 1..64; otherwise the header is refused (logged,
     // kept in headerError, stream marked corrupt) and false.
     bool takeHeaderBits(qint32 nbit, QDataStream &in);
-    // The setting and, when iCacheId indexes it, the entry of its per-mode list.
-    void storeLimit(int id, int listId, double v);
 
     QString strHeaderError;
 

@@ -136,6 +136,40 @@ int DataOpenCVBase::countEdgesAtLeast(float sim, int side) {
     return int(it - list.cbegin());
 }
 
+void DataOpenCVBase::updateNode(Node *node, QList<Node *> *affected) {
+    QMutexLocker lock(&ocvMutex);
+    affected->clear();
+    QString path;
+    {
+        QMutexLocker dl(&mutex);
+        path = node->path;
+    }
+    treeRefile(node);
+    for (int side = 1; side <= 2; ++side) {
+        QList<Edge *> own;
+        {
+            QMutexLocker dl(&mutex);
+            own = (side == 1 ? mNEs : mNEq).values(node);
+        }
+        for (Edge *e : std::as_const(own)) {
+            Node *other = nullptr;
+            {
+                QMutexLocker dl(&mutex);
+                const QList<Node *> ends = endNodesIn(side, e);
+                if (ends.size() != 2) continue;
+                other = ends[0] == node ? ends[1] : ends[0];
+            }
+            if (pairHolds(node, other)) continue;
+            if (!affected->contains(other)) affected->append(other);
+            QMutexLocker dl(&mutex);
+            unlinkEdgeIn(e, side);
+            freeEdge(e);
+        }
+    }
+    QMutexLocker dl(&mutex);
+    rekeyIn(node, path);
+}
+
 // ---- removal --------------------------------------------------------------------------------
 
 void DataOpenCVBase::removeNode(Node *node) {
@@ -335,15 +369,6 @@ void DataOpenCVBase::writeHeader(QDataStream &out) {
     (featureMaker ? featureMaker.get() : &def)->write(out);
     out << settingDouble(VIEW_SIM_VAL_LIMIT_HIGH) << settingDouble(VIEW_SIM_VAL_LIMIT_LOW)
         << settingDouble(VIEW_SIM_VAL_LIMIT_EDGE);
-}
-
-void DataOpenCVBase::storeLimit(int id, int listId, double v) {
-    AppSettings::instance()->setDouble(id, v);
-    QList<double> list = settingDoubleList(listId);
-    if (iCacheId >= 0 && iCacheId < list.size()) {
-        list[iCacheId] = v;
-        AppSettings::instance()->setDoubleList(listId, list);
-    }
 }
 
 void DataOpenCVBase::readHeader(QDataStream &in) {

@@ -61,6 +61,11 @@ public:
     // Deletes the pair's edge unless its level was raised above EDGE_LEVEL_DEF (one critical
     // section for look-up and removal).
     bool removeEdgeBetween(Node *a, Node *b);
+    // Re-files a node whose feature or path changed: its tree place, the path maps that hold it,
+    // and its edges; an edge whose pair no longer holds (file: below the edge limit; group: no
+    // valid pair left) is deleted and its partner listed in affected (each once).
+    void updateNode(Node *node, QList<Node *> *affected);
+    using Data::updateNode;
     // The edge's two end nodes; an edge not held under exactly two nodes is unlinked (not
     // deleted) and out stays empty.
     void nodesOfEdgeLocked(Edge *edge, QList<Node *> &out, int side);
@@ -99,6 +104,11 @@ protected:
     // Leaves of a node entered by a load or an index run (it has none yet).
     virtual void enterTree(Node *node) = 0;
     virtual bool isOwnNode(const Node *node) const = 0;
+    // ocvMutex held: the node enters the tree when it has no leaves, else its leaves are moved
+    // to where its feature leads now.
+    virtual void treeRefile(Node *node) = 0;
+    // ocvMutex held: the pair still deserves its edge.
+    virtual bool pairHolds(Node *node, Node *other) = 0;
 
     // ocvMutex held: the node out of tree, edges, path maps and node list.
     void removeNodeIn(Node *node);
@@ -114,6 +124,5 @@ protected:
     void rekeyIn(Node *node, const QString &path);
 
 private:
-    void storeLimit(int id, int listId, double v);
     std::unique_ptr<ImgFeatureOpenCV> featureMaker;
 };

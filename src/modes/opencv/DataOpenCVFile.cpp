@@ -114,51 +114,6 @@ void DataOpenCVFile::neighbourNodes(Node *node, QList<Node *> *out, int compType
     candidatesIn(node, *out, compType, true);
 }
 
-void DataOpenCVFile::updateNode(Node *node, QList<Node *> *affected) {
-    QMutexLocker lock(&ocvMutex);
-    affected->clear();
-    NodeOpenCVFile c;
-    copyNode(node, &c);
-    QList<Edge *> extra;
-    if (!tree.contains(node)) {
-        tree.insert(node, this);
-    } else if (tree.update(node, this)) {
-        // The node moved: pairs with its new neighbours are re-checked too.
-        QList<Node *> near;
-        tree.neighbours(node, &near, this);
-        for (Node *m : std::as_const(near))
-            if (Edge *e = edgeBetween(node, m)) extra.append(e);
-    }
-    const float thr = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-    for (int side = 1; side <= 2; ++side) {
-        QList<Edge *> list;
-        {
-            QMutexLocker dl(&mutex);
-            list = (side == 1 ? mNEs : mNEq).values(node);
-            for (Edge *e : std::as_const(extra))
-                if (!list.contains(e) && (side == 1 ? sEs : sEq).contains(e)) list.append(e);
-        }
-        for (Edge *e : std::as_const(list)) {
-            Node *other = nullptr;
-            {
-                QMutexLocker dl(&mutex);
-                const QList<Node *> ends = endNodesIn(side, e);
-                if (ends.size() != 2) continue;
-                other = ends[0] == node ? ends[1] : ends[0];
-            }
-            float s = 0.0f;
-            simValue(node, other, &s);
-            if (s >= thr) continue;
-            if (!affected->contains(other)) affected->append(other);
-            QMutexLocker dl(&mutex);
-            unlinkEdgeIn(e, side);
-            freeEdge(e);
-        }
-    }
-    QMutexLocker dl(&mutex);
-    rekeyIn(node, c.path);
-}
-
 bool DataOpenCVFile::renameNode(Node *node, QString &newPath) {
     QMutexLocker lock(&ocvMutex);
     NodeOpenCVFile c;
@@ -203,4 +158,17 @@ void DataOpenCVFile::setNodeFeature(Node *node, const FeatureOpenCV &feature) {
         n->feature = feature;
         n->bFeature = true;
     }
+}
+
+void DataOpenCVFile::treeRefile(Node *node) {
+    if (!tree.contains(node))
+        tree.insert(node, this);
+    else
+        tree.update(node, this);
+}
+
+bool DataOpenCVFile::pairHolds(Node *node, Node *other) {
+    float s = 0.0f;
+    simValue(node, other, &s);
+    return s >= float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
 }

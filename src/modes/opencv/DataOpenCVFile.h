@@ -38,11 +38,6 @@ public:
     // Candidates of the node for a comparison type (all, or cut to NE_MAX).
     void candidateNodes(Node *node, QList<Node *> *out, int compType);
     void neighbourNodes(Node *node, QList<Node *> *out, int compType);
-    // Re-files a node whose histogram or path changed: its tree place, the path maps that hold
-    // it, and its edges; edges that fell below the edge limit are deleted and their partners
-    // listed in affected (each once).
-    void updateNode(Node *node, QList<Node *> *affected);
-    using Data::updateNode;
     // Moves the node's file to newPath (a free numbered name when taken; newPath returns the path
     // used) and re-texts its edges; false and nothing changed when the move failed.
     bool renameNode(Node *node, QString &newPath);
@@ -63,4 +58,6 @@ protected:
     void treeNeighbours(Node *node, QList<Node *> *out) override { tree.neighbours(node, out, this); }
     void enterTree(Node *node) override { tree.insert(node, this); }
     bool isOwnNode(const Node *node) const override { return dynamic_cast<const NodeOpenCVFile *>(node); }
+    void treeRefile(Node *node) override;
+    bool pairHolds(Node *node, Node *other) override;
 };

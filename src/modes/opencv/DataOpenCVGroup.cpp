@@ -202,49 +202,6 @@ void DataOpenCVGroup::neighbourNodes(Node *node, QList<Node *> *out, int compTyp
     candidatesIn(node, *out, compType, true);
 }
 
-void DataOpenCVGroup::updateNode(Node *node, QList<Node *> *changed) {
-    QMutexLocker lock(&ocvMutex);
-    changed->clear();
-    NodeOpenCVGroup c;
-    copyNode(node, &c);
-    QList<Edge *> extra;
-    if (!tree.contains(node)) {
-        tree.insertFeatures(c.representativeCopies(settingInt(GRP_SIM_TYPE)), node);
-    } else if (tree.update(node)) {
-        QList<Node *> near;
-        tree.neighbours(node, &near, this);
-        for (Node *m : std::as_const(near))
-            if (Edge *e = edgeBetween(node, m)) extra.append(e);
-    }
-    for (int side = 1; side <= 2; ++side) {
-        QList<Edge *> list;
-        {
-            QMutexLocker dl(&mutex);
-            list = (side == 1 ? mNEs : mNEq).values(node);
-            for (Edge *e : std::as_const(extra))
-                if (!list.contains(e) && (side == 1 ? sEs : sEq).contains(e)) list.append(e);
-        }
-        for (Edge *e : std::as_const(list)) {
-            Node *other = nullptr;
-            {
-                QMutexLocker dl(&mutex);
-                const QList<Node *> ends = endNodesIn(side, e);
-                if (ends.size() != 2) continue;
-                other = ends[0] == node ? ends[1] : ends[0];
-            }
-            float v = 0.0f;
-            matchGroups(node, other, &v, nullptr, nullptr);
-            if (v != 0.0f) continue;
-            if (!changed->contains(other)) changed->append(other);
-            QMutexLocker dl(&mutex);
-            unlinkEdgeIn(e, side);
-            freeEdge(e);
-        }
-    }
-    QMutexLocker dl(&mutex);
-    rekeyIn(node, c.path);
-}
-
 QList<QList<Node *>> DataOpenCVGroup::treeBucketNodes() {
     QList<QList<Node *>> out;
     for (auto *b : tree.buckets())
@@ -441,4 +398,17 @@ void DataOpenCVGroup::replaceRepresentatives(Node *node, const QList<FeatureOpen
     for (const FeatureOpenCV &f : reps)
         if (!tree.containsFeature(f, node)) tree.insert(f, node);
     Data::updateNode(node, &c);
+}
+
+void DataOpenCVGroup::treeRefile(Node *node) {
+    if (!tree.contains(node))
+        enterRepresentatives(node, settingInt(GRP_SIM_TYPE));
+    else
+        tree.update(node);
+}
+
+bool DataOpenCVGroup::pairHolds(Node *node, Node *other) {
+    float valid = 0.0f;
+    matchGroups(node, other, &valid, nullptr, nullptr);
+    return valid != 0.0f;
 }

@@ -44,10 +44,6 @@ public:
     bool addNodeUnindexed(Node *node, int side);
     void neighbourNodes(Node *node, QList<Node *> *out, int compType);
     void candidateNodes(Node *node, QList<Node *> *out, int compType) { neighbourNodes(node, out, compType); }
-    // Re-files a changed group: tree leaves, the path maps that hold it, and its edges; an edge
-    // whose groups no longer share a valid pair is deleted and its partner listed in changed.
-    void updateNode(Node *node, QList<Node *> *changed);
-    using Data::updateNode;
 
     // New contents of a group (re-node): its lists are stored and its tree leaves follow; the
     // leaves of representatives that are gone leave, new ones enter, none is entered twice.
@@ -94,6 +90,8 @@ protected:
     void treeNeighbours(Node *node, QList<Node *> *out) override { tree.neighbours(node, out, this); }
     void enterTree(Node *node) override { enterRepresentatives(node, settingIntGrpSimType()); }
     bool isOwnNode(const Node *node) const override { return dynamic_cast<const NodeOpenCVGroup *>(node); }
+    void treeRefile(Node *node) override;
+    bool pairHolds(Node *node, Node *other) override;
 
 private:
     // The group's histograms of every file, when its lists do not pair up yet.
