@@ -1048,6 +1048,38 @@ private slots:
         QVERIFY(!w->actEditUndo->isEnabled());
     }
 
+    // Abort Delete stops between entries: what is left stays, the undo stack is emptied anyway.
+    void clearDustboxCancelled() {
+        const QString d = tmp.filePath(QStringLiteral("dust-cancel"));
+        QVERIFY(makeDustDir(d));
+        for (int g = 0; g < 200; ++g) {
+            QDir().mkpath(d + QStringLiteral("/g%1").arg(g));
+            for (int f = 0; f < 10; ++f)
+                testutil::writeFile(d + QStringLiteral("/g%1/f%2.jpg").arg(g).arg(f), "x");
+        }
+        st()->setString(DUST_PATH, d);
+        auto w = makeWindow();
+        w->show();
+        int undos = 0;
+        QVERIFY(CmdMng::push(new CountingCmd(&undos)));
+        ScriptedPrompter p;
+        p.answerButton(QMessageBox::Ok);
+        bool cancelled = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            if (auto *dlg = w->findChild<QProgressDialog *>())
+                if (auto *button = dlg->findChild<QPushButton *>()) {
+                    button->click();
+                    cancelled = true;
+                }
+        });
+        w->slotOptClearDust(true);
+        QVERIFY(cancelled);
+        const int left = int(QDir(d).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+        QVERIFY2(left > 0, "the cancel came too late to leave anything");
+        QVERIFY(isMarkedDustDir(d));
+        QVERIFY(!CmdMng::canUndo());
+    }
+
     void setDustPathRefusesHome() {
         auto w = makeWindow();
         ScriptedPrompter p;

@@ -110,7 +110,7 @@ void MWTavoBase::slotEditNodeZip() {
 }
 
 void MWTavoBase::slotViewResizeTableRowCol() {
-    if (Frm *frm = currentFrame()) frm->slotViewResizeRC(false);
+    if (Frm *frm = currentFrame()) frm->slotViewResizeRC(true);
 }
 
 void MWTavoBase::slotWinFileView() {

@@ -311,7 +311,10 @@ void MWTavoBase::slotOptClearDust(bool confirm) {
     QEventLoop loop;
     QTimer tick;
     tick.setInterval(50);
-    connect(&tick, &QTimer::timeout, &dlg, [&] { dlg.setValue(std::min(done.load(), total - 1)); });
+    connect(&tick, &QTimer::timeout, &dlg, [&] {
+        if (dlg.wasCanceled()) stop.store(true);
+        dlg.setValue(std::min(done.load(), total - 1));
+    });
     connect(&dlg, &QProgressDialog::canceled, &dlg, [&] { stop.store(true); });
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
     dlg.setValue(0);
