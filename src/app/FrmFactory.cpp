@@ -5,6 +5,9 @@
 #include "BinFileOps.h"
 #include "FileFrameOf.h"
 #include "FrmDirCategory.h"
+#include "AvgHashGroupOps.h"
+#include "BinGroupOps.h"
+#include "GroupFrameBase.h"
 #include "ModeInfo.h"
 
 #include <QHash>
@@ -44,4 +47,10 @@ void registerBuiltInFrames() {
     FrmFactory::registerMaker(ModeId::BIN_FILE, [](int id, int) { return new FileFrameOf<CmdFrameBinFile>(id, std::make_unique<BinFileOps>()); });
     FrmFactory::registerMaker(ModeId::AVGHASH_FILE,
                               [](int id, int) { return new FileFrameOf<CmdFrameAvgHashFile>(id, std::make_unique<AvgHashFileOps>()); });
+    FrmFactory::registerMaker(ModeId::BIN_GROUP, [](int id, int) {
+        return new GroupFrameOf<CmdFrameBinGroup>(id, std::make_unique<BinGroupOps>());
+    });
+    FrmFactory::registerMaker(ModeId::AVGHASH_GROUP, [](int id, int) {
+        return new GroupFrameOf<CmdFrameAvgHashGroup>(id, std::make_unique<AvgHashGroupOps>());
+    });
 }

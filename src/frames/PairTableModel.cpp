@@ -120,6 +120,12 @@ void PairTableModel::refreshRow(int r) {
     emit dataChanged(index(r, 0), index(r, COLUMNS - 1));
 }
 
+void PairTableModel::setRowEdge(int r, Edge *edge) {
+    if (r < 0 || r >= vRows.size()) return;
+    vRows[r].edge = edge;
+    refreshRow(r);
+}
+
 void PairTableModel::refreshNode(Node *node) {
     for (int r : rowsOfNode(node)) refreshRow(r);
 }

@@ -58,6 +58,8 @@ public:
     // Repaints the cells of the given columns in every row (or one row).
     void refreshColumns(int firstColumn, int lastColumn);
     void refreshRow(int r);
+    // The row's pair got a new edge object (an edit relinked its groups).
+    void setRowEdge(int r, Edge *edge);
     void refreshNode(Node *node);
 
     // Rows showing the node, ascending; empty when none.

@@ -1,0 +1,82 @@
+#include "AvgHashGroupOps.h"
+
+#include "DataAvgHashGroup.h"
+#include "ImgFeatureAvgHash.h"
+#include "ModeInfo.h"
+#include "ThreadAvgHashGroupLoad.h"
+#include "NodeAvgHashGroup.h"
+#include "ThreadAvgHashGroup.h"
+
+namespace {
+DataAvgHashGroup *avg(Data *d) {
+    return static_cast<DataAvgHashGroup *>(d);
+}
+NodeAvgHashGroup *grp(Node *n) {
+    return static_cast<NodeAvgHashGroup *>(n);
+}
+} // namespace
+
+int AvgHashGroupOps::modeId() const {
+    return ModeId::AVGHASH_GROUP;
+}
+
+Data *AvgHashGroupOps::newData() const {
+    auto *d = new DataAvgHashGroup;
+    d->setImgFeature(new ImgFeatureAvgHash);
+    return d;
+}
+
+void AvgHashGroupOps::clear(Data *data) const {
+    avg(data)->clear();
+}
+
+void AvgHashGroupOps::clearQuery(Data *data) const {
+    avg(data)->clearQuery();
+}
+
+QThread *AvgHashGroupOps::newLegacyLoader(Data *data, const QString &path) const {
+    return new ThreadAvgHashGroupLoad(data, path);
+}
+
+ComputeJob *AvgHashGroupOps::newAddTarget(Data *data, const QStringList &targets, bool reTarget) const {
+    return new ThreadAvgHashGroup(data, targets, reTarget);
+}
+
+bool AvgHashGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) const {
+    return avg(data)->renameGroupPath(grp(node), newPath);
+}
+
+Node *AvgHashGroupOps::addGroup(Data *data, const QString &path) const {
+    auto *d = avg(data);
+    auto *n = static_cast<NodeAvgHashGroup *>(d->newNodeOfPath(path));
+    if (!n) return nullptr;
+    d->enterNewNode_lock(n);
+    QList<NodeAvgHashGroup *> affected;
+    d->updateNodeEdges(n, affected);
+    return n;
+}
+
+bool AvgHashGroupOps::deleteGroup(Data *data, Node *node, QString &dustPath) const {
+    return avg(data)->deleteNode(grp(node), dustPath);
+}
+
+bool AvgHashGroupOps::renameFile(Data *data, Node *node, const QString &from, QString &to) const {
+    return avg(data)->renameFile(grp(node), from, to);
+}
+
+bool AvgHashGroupOps::renameFileList(Data *data, Node *node, const QStringList &from, QStringList &to) const {
+    return avg(data)->renameFileList(grp(node), from, to);
+}
+
+bool AvgHashGroupOps::deleteFile(Data *data, Node *node, const QString &name, QString &dustPath) const {
+    return avg(data)->deleteFile(grp(node), name, dustPath);
+}
+
+bool AvgHashGroupOps::restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const {
+    return avg(data)->restoreFile(grp(node), dustPath, name);
+}
+
+bool AvgHashGroupOps::moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
+                            QStringList &targetNames) const {
+    return avg(data)->moveFilesBetweenGroups(grp(source), grp(target), names, targetNames);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The AvgHash group mode: groups compared by their images' average hashes.
+#include "SimGroupOps.h"
+
+class AvgHashGroupOps : public SimGroupOps {
+public:
+    int modeId() const override;
+    const char *trContext() const override { return "FrmAvgHashGroupResultBase"; }
+    Data *newData() const override;
+    void clear(Data *data) const override;
+    void clearQuery(Data *data) const override;
+    QThread *newLegacyLoader(Data *data, const QString &path) const override;
+    ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
+    bool renameGroupPath(Data *data, Node *node, QString &newPath) const override;
+    Node *addGroup(Data *data, const QString &path) const override;
+    bool deleteGroup(Data *data, Node *node, QString &dustPath) const override;
+    bool renameFile(Data *data, Node *node, const QString &from, QString &to) const override;
+    bool renameFileList(Data *data, Node *node, const QStringList &from, QStringList &to) const override;
+    bool deleteFile(Data *data, Node *node, const QString &name, QString &dustPath) const override;
+    bool restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const override;
+    bool moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
+                   QStringList &targetNames) const override;
+};

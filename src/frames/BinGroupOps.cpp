@@ -1,0 +1,119 @@
+#include "BinGroupOps.h"
+
+#include "AppSettings.h"
+#include "DataBinGroup.h"
+#include "Edge.h"
+#include "ModeInfo.h"
+#include "ThreadBinLoad.h"
+#include "NodeBinGroup.h"
+#include "ThreadBinGroup.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QCoreApplication>
+
+namespace {
+DataBinGroup *bin(Data *d) {
+    return static_cast<DataBinGroup *>(d);
+}
+NodeBinGroup *grp(Node *n) {
+    return static_cast<NodeBinGroup *>(n);
+}
+const char *const kPrefix[] = {"1:1:1", "1:1:0", "1:0", "0:1", "0:0"};
+} // namespace
+
+int BinGroupOps::matchKind(const QByteArray &key) {
+    for (int k = 0; k < 5; ++k)
+        if (key.startsWith(kPrefix[k])) return k + 1;
+    return 0;
+}
+
+int BinGroupOps::modeId() const {
+    return ModeId::BIN_GROUP;
+}
+
+Data *BinGroupOps::newData() const {
+    return new DataBinGroup;
+}
+
+void BinGroupOps::clear(Data *data) const {
+    bin(data)->clear();
+}
+
+void BinGroupOps::clearQuery(Data *data) const {
+    bin(data)->clearQuery();
+}
+
+bool BinGroupOps::passesValue(const Edge *edge, int) const {
+    const int type = AppSettings::instance()->getInt(VIEW_SIM_TYPE);
+    const int kind = matchKind(edge->simVal);
+    // An unknown key always shows; a known one only under its own type (or all).
+    return type == 0 || kind == 0 || kind == type;
+}
+
+void BinGroupOps::reviewRange(Data *data, int side, int *first, int *end) const {
+    bin(data)->categoryRange(AppSettings::instance()->getInt(VIEW_SIM_TYPE), side, first, end);
+}
+
+QVariant BinGroupOps::simCellData(const Edge *edge, int role, int) const {
+    static const QColor colours[] = {QColor(QStringLiteral("#32cd32")), QColor(QStringLiteral("#c0ffc0")),
+                                     QColor(QStringLiteral("#ffffc0")), QColor(QStringLiteral("#ffd0a0")),
+                                     QColor(QStringLiteral("#ffc0c0"))};
+    static const char *const tips[] = {
+        QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "same md5, same fname, same dname"),
+        QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "same md5, same fname, diff dname"),
+        QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "same md5, diff fname"),
+        QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "other include another"),
+        QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "same part file")};
+    const int kind = matchKind(edge->simVal);
+    if (kind == 0) return {};
+    if (role == Qt::BackgroundRole) return QBrush(colours[kind - 1]);
+    if (role == Qt::ToolTipRole) return QCoreApplication::translate(trContext(), tips[kind - 1]);
+    return {};
+}
+
+QThread *BinGroupOps::newLegacyLoader(Data *data, const QString &path) const {
+    return new ThreadBinGroupLoad(data, path);
+}
+
+ComputeJob *BinGroupOps::newAddTarget(Data *data, const QStringList &targets, bool reTarget) const {
+    return new ThreadBinGroup(data, targets, reTarget);
+}
+
+bool BinGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) const {
+    return bin(data)->renameGroupPath(grp(node), newPath);
+}
+
+Node *BinGroupOps::addGroup(Data *data, const QString &path) const {
+    auto *d = bin(data);
+    auto *n = static_cast<NodeBinGroup *>(d->newNodeOfPath(path));
+    if (!n) return nullptr;
+    QList<Node *> affected;
+    d->updateNodeEdges(n, affected);
+    return n;
+}
+
+bool BinGroupOps::deleteGroup(Data *data, Node *node, QString &dustPath) const {
+    return bin(data)->deleteNode(grp(node), dustPath);
+}
+
+bool BinGroupOps::renameFile(Data *data, Node *node, const QString &from, QString &to) const {
+    return bin(data)->renameFile(grp(node), from, to);
+}
+
+bool BinGroupOps::renameFileList(Data *data, Node *node, const QStringList &from, QStringList &to) const {
+    return bin(data)->renameFileList(grp(node), from, to);
+}
+
+bool BinGroupOps::deleteFile(Data *data, Node *node, const QString &name, QString &dustPath) const {
+    return bin(data)->deleteFile(grp(node), name, dustPath);
+}
+
+bool BinGroupOps::restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const {
+    return bin(data)->restoreFile(grp(node), dustPath, name);
+}
+
+bool BinGroupOps::moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
+                            QStringList &targetNames) const {
+    return bin(data)->moveFilesBetweenGroups(grp(source), grp(target), names, targetNames);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The Bin group mode: match kinds by digest, solid Sim colours with tooltips.
+#include "GroupModeOps.h"
+
+class BinGroupOps : public GroupModeOps {
+public:
+    // Index 1..5 of the key's match kind (the order of the view's sim types), 0 for none.
+    static int matchKind(const QByteArray &key);
+
+    int modeId() const override;
+    const char *trContext() const override { return "FrmBinGroupResultBase"; }
+    Data *newData() const override;
+    void clear(Data *data) const override;
+    void clearQuery(Data *data) const override;
+    bool passesValue(const Edge *edge, int compType) const override;
+    void reviewRange(Data *data, int side, int *first, int *end) const override;
+    bool reviewPassesValue(const Edge *) const override { return true; }
+    QVariant simCellData(const Edge *edge, int role, int width) const override;
+    bool dropsRowsWithoutEdge() const override { return true; }
+    QThread *newLegacyLoader(Data *data, const QString &path) const override;
+    ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
+    bool renameGroupPath(Data *data, Node *node, QString &newPath) const override;
+    Node *addGroup(Data *data, const QString &path) const override;
+    bool deleteGroup(Data *data, Node *node, QString &dustPath) const override;
+    bool renameFile(Data *data, Node *node, const QString &from, QString &to) const override;
+    bool renameFileList(Data *data, Node *node, const QStringList &from, QStringList &to) const override;
+    bool deleteFile(Data *data, Node *node, const QString &name, QString &dustPath) const override;
+    bool restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const override;
+    bool moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
+                   QStringList &targetNames) const override;
+};

@@ -1,0 +1,166 @@
+#pragma once
+// The result frame of the group modes (Bin, AvgHash, OpenCV): one body for the three, the
+// per-mode differences in its GroupModeOps. A node is a folder or a zip archive of images.
+// Adds to the shared pair-table frame the row builder (filters, pair order with the copy
+// rule), the re-view, the node views, the group jobs, loading and saving, and the targets
+// of the group edit commands (file and folder edits with undo).
+#include "CmdFrame.h"
+#include "CmdFrameRegistry.h"
+#include "GroupModeOps.h"
+#include "ResultFrameBase.h"
+
+#include <memory>
+
+class ThreadDataFile;
+
+class GroupFrameBase : public ResultFrameBase {
+    Q_OBJECT
+public:
+    GroupFrameBase(int frameId, std::unique_ptr<GroupModeOps> ops, QWidget *parent = nullptr);
+    ~GroupFrameBase() override;
+
+    Data *getData() override { return data.get(); }
+    const GroupModeOps &modeOps() const { return *ops; }
+
+    // Node and edge level filters and the same-path test of a pair.
+    static bool passesLevels(Node *a, Node *b, Edge *edge);
+    // Whether the row shows second before first: query first, else VIEW_NODE_COMP with the
+    // copy rule (a numbered copy "X(2).zip" of "X.zip" follows its original).
+    bool swapsPair(Node *first, Node *second, int compType) const;
+    // The copy rule alone: is key a numbered copy of the archive original?
+    static bool isNumberedCopyOf(const QString &key, const QString &original);
+
+    // The group shown under this path (targets first), null when none.
+    Node *groupOfPath(const QString &path) const;
+    // Rewrites the rows of the nodes (all shown nodes when null): names, levels and the edge
+    // of each pair; a node the data let go loses its rows, a pair without edge too (Bin).
+    void refreshRows(const QList<Node *> *nodes);
+    // Links a group that came back to every candidate it matches (new edges only).
+    void linkGroup(Node *n);
+    // Adds a row for every edge of the nodes that has none yet.
+    void addRowsOfNodes(const QList<Node *> &nodes);
+
+    // Disk and data halves of the edit commands; each returns whether the step was done and
+    // changes nothing when it was not.
+    bool doFileRename(QString &groupPath, const QString &from, QString &to);
+    bool doFileListRename(QString &groupPath, const QStringList &from, QStringList &to);
+    bool doFileDelete(QString &groupPath, QString &fileName, QString &dustPath, int side);
+    bool doFileRestore(QString &groupPath, QString &fileName, QString &dustPath, int side);
+    bool doFileMove(const QString &sourceGroup, const QString &targetGroup, const QStringList &names,
+                    QStringList &targetNames);
+    bool doDirRename(const QString &from, QString &to);
+    bool doDirDelete(QString &path, QString &dustPath, int side);
+    bool doDirRestore(QString &path, QString &dustPath, int side);
+    // Exchanges the names of two groups through a free temporary name; rolled back on failure.
+    bool doDirSwap(const QString &pathA, const QString &pathB, QString &newA, QString &newB);
+
+public slots:
+    bool slotLoad(QString path) override;
+    bool slotLoadAdd(QString path) override;
+    bool slotSave(QString path, bool saveAll) override;
+    bool slotSave(QString path) override { return slotSave(path, false); }
+    bool slotSaveAsComp(QString path) override { return slotSave(path, true); }
+    bool slotSaveAsUseCache(QString path) override { return slotSave(path, false); }
+    void slotDeleteQueryInfo() override;
+    void slotClearCache() override;
+    void slotAddTarget(QStringList targets) override;
+    void slotReTarget() override;
+    void slotReView() override;
+    void slotViewNodeComp() override;
+    void slotViewNodeName() override;
+    void slotUpdateEdgeView(Node *a, Node *b) override;
+    void slotPopupOpenExplorer() override;
+
+    // Edits asked for by the pair view or the popup; each goes through an undo command.
+    bool slotRenameFile(Node *group, QString oldName, QString newName);
+    bool slotRenameFileAll(Node *group, QStringList newNames);
+    bool slotDeleteFile(Node *group, QString fileName);
+    bool slotMoveFileList(Node *source, QStringList names, Node *target);
+    bool slotRenameNode(Node *group, QString newName);
+    bool slotDeleteGroup(Node *group);
+    bool slotSwapNodes(Node *a, Node *b);
+
+protected:
+    const char *trContext() const override { return ops->trContext(); }
+    int cmdModeId() const override { return ops->modeId(); }
+    bool buildRow(Edge *edge, PairRow *row) override;
+    void clearData() override;
+    QVariant simCellData(const PairRow &row, int role) const override;
+
+    bool load(const QString &path, bool add);
+    // Edits wait for no job: while one runs (or the frame is busy) they are refused.
+    bool editAllowed();
+
+    std::unique_ptr<GroupModeOps> ops;
+    std::unique_ptr<Data> data;
+};
+
+// The command-frame interface of one group mode, forwarded to the shared body (Base: the
+// body or a class derived from it).
+template <class CmdIface, class Base = GroupFrameBase> class GroupFrameOf : public Base, public CmdIface {
+public:
+    GroupFrameOf(int frameId, std::unique_ptr<GroupModeOps> o, QWidget *parent = nullptr)
+        : Base(frameId, std::move(o), parent) {
+        // The base registered before this type existed: again, now that the interface is there.
+        registerSelf();
+    }
+
+    bool redoFileRename(QString &groupPath, QString &oldName, QString &newName) override {
+        return this->doFileRename(groupPath, oldName, newName);
+    }
+    bool undoFileRename(QString &groupPath, QString &oldName, QString &newName) override {
+        QString back = oldName;
+        if (!this->doFileRename(groupPath, newName, back)) return false;
+        oldName = back;
+        return true;
+    }
+    bool redoFileListRename(QString &groupPath, QStringList &oldNames, QStringList &newNames) override {
+        return this->doFileListRename(groupPath, oldNames, newNames);
+    }
+    bool undoFileListRename(QString &groupPath, QStringList &oldNames, QStringList &newNames) override {
+        QStringList back = oldNames;
+        if (!this->doFileListRename(groupPath, newNames, back)) return false;
+        oldNames = back;
+        return true;
+    }
+    bool redoFileDelete(QString &groupPath, QString &fileName, QString &dustPath, int side) override {
+        return this->doFileDelete(groupPath, fileName, dustPath, side);
+    }
+    bool undoFileDelete(QString &groupPath, QString &fileName, QString &dustPath, int side) override {
+        return this->doFileRestore(groupPath, fileName, dustPath, side);
+    }
+    bool redoFileMoveBetweenDir(QString &sourceGroup, QString &targetGroup, QStringList &namesInSource,
+                                QStringList &namesInTarget) override {
+        QStringList used = namesInSource;
+        if (!this->doFileMove(sourceGroup, targetGroup, namesInSource, used)) return false;
+        namesInTarget = used;
+        return true;
+    }
+    bool undoFileMoveBetweenDir(QString &sourceGroup, QString &targetGroup, QStringList &namesInSource,
+                                QStringList &namesInTarget) override {
+        QStringList used = namesInSource;
+        if (!this->doFileMove(targetGroup, sourceGroup, namesInTarget, used)) return false;
+        namesInSource = used;
+        return true;
+    }
+    bool redoDirRename(QString &oldPath, QString &newPath) override { return this->doDirRename(oldPath, newPath); }
+    bool undoDirRename(QString &oldPath, QString &newPath) override {
+        QString back = oldPath;
+        if (!this->doDirRename(newPath, back)) return false;
+        oldPath = back;
+        return true;
+    }
+    bool redoDirDelete(QString &path, QString &dustPath, int side) override { return this->doDirDelete(path, dustPath, side); }
+    bool undoDirDelete(QString &path, QString &dustPath, int side) override { return this->doDirRestore(path, dustPath, side); }
+    bool redoDirSwap(QString &pathA, QString &pathB, QString &newPathA, QString &newPathB) override {
+        return this->doDirSwap(pathA, pathB, newPathA, newPathB);
+    }
+    bool undoDirSwap(QString &pathA, QString &pathB, QString &newPathA, QString &newPathB) override {
+        // Back: the group now at newPathA returns to pathA, the one at newPathB to pathB.
+        QString a = pathA, b = pathB;
+        return this->doDirSwap(newPathA, newPathB, a, b);
+    }
+
+private:
+    void registerSelf() { registerCmdFrame(this->cmdModeId(), this, this->frameId()); }
+};

@@ -1,0 +1,54 @@
+#pragma once
+// What differs between the group modes' result frames (Bin, AvgHash, OpenCV): one small
+// object per mode, used by the one GroupFrameBase. Everything else is shared.
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+class ComputeJob;
+class Data;
+class Edge;
+class Node;
+class QThread;
+
+class GroupModeOps {
+public:
+    virtual ~GroupModeOps() = default;
+
+    // Mode id of the registry and the undo commands (17, 19, 21).
+    virtual int modeId() const = 0;
+    // Translation context of the frame's texts.
+    virtual const char *trContext() const = 0;
+    // A new empty graph of the mode; the frame owns it.
+    virtual Data *newData() const = 0;
+    virtual void clear(Data *data) const = 0;
+    virtual void clearQuery(Data *data) const = 0;
+
+    // Value filter of one new row: Bin by match kind, the others by the similarity numbers.
+    virtual bool passesValue(const Edge *edge, int compType) const = 0;
+    // Re-view: walked range of the side's sorted edge list (sorted by the call).
+    virtual void reviewRange(Data *data, int side, int *first, int *end) const = 0;
+    // Re-view value test (target layout only; the query layout tests nothing).
+    virtual bool reviewPassesValue(const Edge *edge) const = 0;
+    // The Sim cell beyond its text (background, tooltip); width: the column's width.
+    virtual QVariant simCellData(const Edge *edge, int role, int width) const = 0;
+    // After an edit: a row whose pair lost its edge goes (Bin), or stays (the others).
+    virtual bool dropsRowsWithoutEdge() const = 0;
+
+    // Reader of the mode's data files older than the shared format (null: none).
+    virtual QThread *newLegacyLoader(Data *data, const QString &path) const = 0;
+    virtual ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const = 0;
+
+    // Group edits: each false (and nothing changed) when it could not be done.
+    virtual bool renameGroupPath(Data *data, Node *node, QString &newPath) const = 0;
+    // A group folder or archive that came back: read again and indexed (null on failure); the
+    // frame links it to its candidates.
+    virtual Node *addGroup(Data *data, const QString &path) const = 0;
+    virtual bool deleteGroup(Data *data, Node *node, QString &dustPath) const = 0;
+    virtual bool renameFile(Data *data, Node *node, const QString &from, QString &to) const = 0;
+    virtual bool renameFileList(Data *data, Node *node, const QStringList &from, QStringList &to) const = 0;
+    virtual bool deleteFile(Data *data, Node *node, const QString &name, QString &dustPath) const = 0;
+    virtual bool restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const = 0;
+    virtual bool moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
+                           QStringList &targetNames) const = 0;
+};
