@@ -337,6 +337,51 @@ private slots:
         QCOMPARE(stops(2), -1);
     }
 
+    // Stop ends a running add-target job; the menus unlock once, after the job ended.
+    void jobStop_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("bin") << "bin";
+        QTest::newRow("avghash") << "avghash";
+    }
+    void jobStop() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        for (int g = 0; g < 40; ++g) fillGroup(QString("%1/g%2").arg(r).arg(g), mode, {"a.jpg", "b.jpg"}, g * 2);
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
+        f.slotAddTarget({r});
+        QVERIFY(f.isJobRunning());
+        // A second start while one runs is refused and leaves the running job alone.
+        f.slotAddTarget({r});
+        QCOMPARE(unlock.count(), 0);
+        f.slotProgressStop(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(unlock.count(), 1, 30000);
+        // Every row left points at an edge the graph holds.
+        f.flushPendingEdges();
+        for (int i = 0; i < f.rowCount(); ++i) QVERIFY(f.graph().hasEdge_lock(f.tableModel()->row(i).edge, 0));
+    }
+
+    // Pictures of the Sim cells: the Bin match colours and the AvgHash gradients.
+    void screenshots() {
+        const QList<QByteArray> binKeys{"1:1:1", "1:1:0", "1:0", "0:1", "0:0"};
+        const QList<QByteArray> avgKeys{"0.95/0.98/0.97", "0.50/0.90/0.60", "0.20/0.75/0.71", "0.85/0.99"};
+        for (const QString m : {"bin", "avghash"}) {
+            S()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.0);
+            auto fp = makeFrame(m);
+            Probe &f = *fp;
+            const QList<QByteArray> &keys = m == "bin" ? binKeys : avgKeys;
+            for (int i = 0; i < keys.size(); ++i)
+                QVERIFY(f.addEdge_unlock(f.edge(f.node(QString("/photos/a%1").arg(i)), f.node(QString("/photos/b%1").arg(i)), keys[i])));
+            f.resize(900, 300);
+            f.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            QVERIFY(testutil::saveScreenshot(&f, "group_frame_" + m));
+        }
+    }
+
     // Real add-target jobs: two groups of the same images make one row; the job reports start
     // and end in order; save and load give the same pairs back; a failed load keeps the path.
     void jobSaveLoad_data() {
