@@ -11,7 +11,6 @@ public:
     void clearQuery(Data *data) const override;
     void nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, int side) const override;
     void reviewRange(Data *data, int side, int *first, int *end) const override;
-    bool reviewChecksHeld() const override { return true; }
     bool pairStillMatches(Data *data, Node *a, Node *b) const override;
     void removePairEdge(Data *data, Node *a, Node *b) const override;
     bool renameNode(Data *data, Node *node, QString &newPath) const override;

@@ -51,10 +51,6 @@ void BinFileOps::reviewRange(Data *data, int side, int *first, int *end) const {
     bin(data)->categoryRange(AppSettings::instance()->getInt(VIEW_SIM_TYPE), side, first, end);
 }
 
-int BinFileOps::reviewNodeSide(Data *, Edge *, int compType) const {
-    return compType;
-}
-
 QVariant BinFileOps::simCellData(const Edge *edge, int role) const {
     static const QColor same(QStringLiteral("#c0ffc0")), sameFeature(QStringLiteral("#ffffc0")),
         diff(QStringLiteral("#ffc0c0"));

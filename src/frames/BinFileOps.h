@@ -13,7 +13,6 @@ public:
     bool passesValue(const Edge *edge, int compType) const override;
     void reviewRange(Data *data, int side, int *first, int *end) const override;
     bool reviewFiltersValue() const override { return false; }
-    int reviewNodeSide(Data *data, Edge *edge, int compType) const override;
     QVariant simCellData(const Edge *edge, int role) const override;
     bool pairStillMatches(Data *data, Node *a, Node *b) const override;
     void removePairEdge(Data *data, Node *a, Node *b) const override;

@@ -173,7 +173,8 @@ void FileFrameBase::slotReView() {
         // The copy is the side's list as held now, and no job runs meanwhile (refused above),
         // so every edge of it is still held: no per-edge look-up (a list scan each).
         QList<Node *> ends;
-        ops->nodesOfEdge(data.get(), e, ends, ops->reviewNodeSide(data.get(), e, side));
+        // The edge comes from the side's own list: that is its side (no list scan to find it).
+        ops->nodesOfEdge(data.get(), e, ends, side);
         if (ends.size() < 2 || !ends[0] || !ends[1]) continue;
         if (!passesLevels(ends[0], ends[1], e)) continue;
         const QPair<Node *, Node *> key = ends[0] < ends[1] ? qMakePair(ends[0], ends[1]) : qMakePair(ends[1], ends[0]);

@@ -35,9 +35,6 @@ public:
     // still applies to each walked edge.
     virtual void reviewRange(Data *data, int side, int *first, int *end) const = 0;
     virtual bool reviewFiltersValue() const = 0;
-    // Re-view: side the two nodes are taken from, and whether an edge no longer held is skipped.
-    virtual int reviewNodeSide(Data *data, Edge *edge, int compType) const = 0;
-    virtual bool reviewChecksHeld() const { return false; }
     // The Sim cell beyond its text (background, tooltip), by role.
     virtual QVariant simCellData(const Edge *edge, int role) const = 0;
     // After a node changed: does the pair still match? If not, the edge goes (a raised

@@ -14,10 +14,6 @@ bool SimFileOps::passesValue(const Edge *edge, int compType) const {
     return float(s->getDouble(VIEW_SIM_VAL_LIMIT_LOW)) <= v && v <= float(s->getDouble(VIEW_SIM_VAL_LIMIT_HIGH));
 }
 
-int SimFileOps::reviewNodeSide(Data *data, Edge *edge, int) const {
-    return data->sideOfEdge(edge);
-}
-
 QVariant SimFileOps::simCellData(const Edge *edge, int role) const {
     if (role != Qt::BackgroundRole) return {};
     const float e = float(AppSettings::instance()->getDouble(VIEW_SIM_VAL_LIMIT_EDGE));

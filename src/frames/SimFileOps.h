@@ -8,6 +8,5 @@ class SimFileOps : public FileModeOps {
 public:
     bool passesValue(const Edge *edge, int compType) const override;
     bool reviewFiltersValue() const override { return true; }
-    int reviewNodeSide(Data *data, Edge *edge, int compType) const override;
     QVariant simCellData(const Edge *edge, int role) const override;
 };
