@@ -79,16 +79,6 @@ bool Data::hasEdgeIn(Edge *edge, int side) const {
 
 // The plain forms lock too: the mutex is recursive, so this costs nothing to callers that hold it
 // and keeps callers that do not from reading a list while a job appends to it.
-bool Data::hasEdge(Edge *edge, int side) {
-    QMutexLocker lock(&mutex);
-    return hasEdgeIn(edge, side);
-}
-
-bool Data::hasNode(Node *node, int side) {
-    QMutexLocker lock(&mutex);
-    return hasNodeIn(node, side);
-}
-
 bool Data::hasEdge_lock(Edge *edge, int side) {
     QMutexLocker lock(&mutex);
     return hasEdgeIn(edge, side);

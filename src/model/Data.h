@@ -27,6 +27,17 @@
 //
 // Locking: the mutex is recursive, so locked operations may call each other and the mode classes
 // may call them while holding it. Lock order: the mode's own mutex first, then this one.
+// Names say who takes which lock, in this class and in every mode class:
+//  - name_lock: takes the mode's mutex (where the mode has one) and then the graph mutex
+//    itself; the form to call from anything that runs beside a job (pipelines, re-node,
+//    re-edge, conversion, the frames and their menus).
+//  - name: takes the graph mutex itself but not the mode's; a mode calls it while it holds its
+//    own mutex (its index and comparison code). In this base class, which has no mode mutex,
+//    name and name_lock are one operation.
+//  - nameIn: the caller holds the graph mutex.
+// Comparisons: pipelines and frames call compare_lock / simValue_lock / compareEx_lock /
+// similarity_lock; the unlocked compare / simValue / compareEx / similarity are for code that
+// already holds the mode's mutex.
 // The graph owns every node and edge of its lists; destroying it releases only the containers
 // (the mode classes' clear operations delete nodes and edges).
 class Data {
@@ -71,10 +82,11 @@ public:
     virtual QString dirBase();
     virtual int newNID();
     virtual int newEID();
-    virtual bool hasEdge(Edge *edge, int side);
-    virtual bool hasNode(Node *node, int side);
+    // Membership; hasEdge / hasNode are the same operations under their older names.
     virtual bool hasEdge_lock(Edge *edge, int side);
     virtual bool hasNode_lock(Node *node, int side);
+    bool hasEdge(Edge *edge, int side) { return hasEdge_lock(edge, side); }
+    bool hasNode(Node *node, int side) { return hasNode_lock(node, side); }
     virtual bool hasPath(const QString &path, int side);
     virtual int nodeCount(int side);
     virtual Node *nodeAt(int index, int side);

@@ -102,11 +102,6 @@ void DataAvgHashBase::trackRemoved(Node *node) {
     if (nMemberS != sNs.size() || nMemberQ != sNq.size()) rebuildMembers();
 }
 
-bool DataAvgHashBase::hasNode(Node *node, int side) {
-    QMutexLocker dl(&mutex);
-    return memberIn(node, side);
-}
-
 bool DataAvgHashBase::hasNode_lock(Node *node, int side) {
     QMutexLocker dl(&mutex);
     return memberIn(node, side);

@@ -44,7 +44,6 @@ public:
     // After a load: every node of this graph's class enters the tree and the target path map.
     void indexNodes(const QMap<int, Node *> &nodes) override;
 
-    bool hasNode(Node *node, int side) override;
     bool hasNode_lock(Node *node, int side) override;
     int edgeCount(int side) override;
     void nodesOfEdge(Edge *edge, QList<Node *> &out, int side) override;
