@@ -3,6 +3,7 @@
 #include "CmdBase.h"
 #include "CmdFactory.h"
 #include "CmdFrameRegistry.h"
+#include "ModeInfo.h"
 
 #include <QObject>
 #include <QString>
@@ -16,42 +17,42 @@
 
 struct CmdModeBinFile {
     using Frame = CmdFrameBinFile;
-    static constexpr int modeId = 1;
+    static constexpr int modeId = ModeId::BIN_FILE;
     static constexpr bool binTexts = true;
     static Frame *frame(int frmId) { return cmdFrameBinFile(frmId); }
 };
 
 struct CmdModeOpenCVFile {
     using Frame = CmdFrameOpenCVFile;
-    static constexpr int modeId = 13;
+    static constexpr int modeId = ModeId::OPENCV_FILE;
     static constexpr bool binTexts = false;
     static Frame *frame(int frmId) { return cmdFrameOpenCVFile(frmId); }
 };
 
 struct CmdModeAvgHashFile {
     using Frame = CmdFrameAvgHashFile;
-    static constexpr int modeId = 20;
+    static constexpr int modeId = ModeId::AVGHASH_FILE;
     static constexpr bool binTexts = false;
     static Frame *frame(int frmId) { return cmdFrameAvgHashFile(frmId); }
 };
 
 struct CmdModeBinGroup {
     using Frame = CmdFrameBinGroup;
-    static constexpr int modeId = 17;
+    static constexpr int modeId = ModeId::BIN_GROUP;
     static constexpr bool binTexts = true;
     static Frame *frame(int frmId) { return cmdFrameBinGroup(frmId); }
 };
 
 struct CmdModeOpenCVGroup {
     using Frame = CmdFrameOpenCVGroup;
-    static constexpr int modeId = 19;
+    static constexpr int modeId = ModeId::OPENCV_GROUP;
     static constexpr bool binTexts = false;
     static Frame *frame(int frmId) { return cmdFrameOpenCVGroup(frmId); }
 };
 
 struct CmdModeAvgHashGroup {
     using Frame = CmdFrameAvgHashGroup;
-    static constexpr int modeId = 21;
+    static constexpr int modeId = ModeId::AVGHASH_GROUP;
     static constexpr bool binTexts = false;
     static Frame *frame(int frmId) { return cmdFrameAvgHashGroup(frmId); }
 };

@@ -2,6 +2,7 @@
 
 #include "CmdMng.h"
 #include "Logger.h"
+#include "ModeInfo.h"
 
 #include <QObject>
 #include <QPointer>
@@ -54,22 +55,22 @@ template <class T> QVector<typename Registry<T>::Entry> *Registry<T>::entries = 
 
 void registerCmdFrame(int modeId, QObject *frame, int frameId) {
     switch (modeId) {
-    case 1:
+    case ModeId::BIN_FILE:
         registerCmdFrameBinFile(dynamic_cast<CmdFrameBinFile *>(frame), frameId);
         break;
-    case 13:
+    case ModeId::OPENCV_FILE:
         registerCmdFrameOpenCVFile(dynamic_cast<CmdFrameOpenCVFile *>(frame), frameId);
         break;
-    case 17:
+    case ModeId::BIN_GROUP:
         registerCmdFrameBinGroup(dynamic_cast<CmdFrameBinGroup *>(frame), frameId);
         break;
-    case 19:
+    case ModeId::OPENCV_GROUP:
         registerCmdFrameOpenCVGroup(dynamic_cast<CmdFrameOpenCVGroup *>(frame), frameId);
         break;
-    case 20:
+    case ModeId::AVGHASH_FILE:
         registerCmdFrameAvgHashFile(dynamic_cast<CmdFrameAvgHashFile *>(frame), frameId);
         break;
-    case 21:
+    case ModeId::AVGHASH_GROUP:
         registerCmdFrameAvgHashGroup(dynamic_cast<CmdFrameAvgHashGroup *>(frame), frameId);
         break;
     default:
@@ -139,17 +140,17 @@ void releaseCmdFramesAvgHashGroup() {
 
 int cmdFrameRegistrySize(int modeId) {
     switch (modeId) {
-    case 1:
+    case ModeId::BIN_FILE:
         return Registry<CmdFrameBinFile>::size();
-    case 13:
+    case ModeId::OPENCV_FILE:
         return Registry<CmdFrameOpenCVFile>::size();
-    case 17:
+    case ModeId::BIN_GROUP:
         return Registry<CmdFrameBinGroup>::size();
-    case 19:
+    case ModeId::OPENCV_GROUP:
         return Registry<CmdFrameOpenCVGroup>::size();
-    case 20:
+    case ModeId::AVGHASH_FILE:
         return Registry<CmdFrameAvgHashFile>::size();
-    case 21:
+    case ModeId::AVGHASH_GROUP:
         return Registry<CmdFrameAvgHashGroup>::size();
     default:
         return 0;

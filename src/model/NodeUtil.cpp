@@ -5,6 +5,7 @@
 #include "AuxHash.h"
 #include "AuxZip.h"
 #include "DataFile.h"
+#include "ModeInfo.h"
 #include "Node.h"
 
 #include <QMutex>
@@ -14,10 +15,6 @@
 #include <unordered_map>
 
 namespace {
-
-constexpr int kOpenCVGroup = 19;
-constexpr int kBinGroup = 17;
-constexpr int kAvgHashGroup = 21;
 
 struct Registry {
     QMutex mutex;
@@ -114,8 +111,9 @@ void copyNodeValues(const Node *src, Node *dst) {
     }
     NodeClassOps d;
     if (!nodeClassOps(dst, &d) || !d.group) return;
-    const bool binToOpenCV = s.modeId == kBinGroup && d.modeId == kOpenCVGroup;
-    const bool toBin = d.modeId == kBinGroup && (s.modeId == kAvgHashGroup || s.modeId == kOpenCVGroup);
+    const bool binToOpenCV = s.modeId == ModeId::BIN_GROUP && d.modeId == ModeId::OPENCV_GROUP;
+    const bool toBin = d.modeId == ModeId::BIN_GROUP &&
+                       (s.modeId == ModeId::AVGHASH_GROUP || s.modeId == ModeId::OPENCV_GROUP);
     if (!binToOpenCV && !toBin) return;
     copyBaseFields(src, dst);
     if (s.dirFlag && d.setDirFlag) d.setDirFlag(dst, s.dirFlag(src));

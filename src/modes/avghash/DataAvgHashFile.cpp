@@ -3,13 +3,14 @@
 #include "AppSettings.h"
 #include "AuxDust.h"
 #include "AuxFile.h"
+#include "ModeInfo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
 
 DataAvgHashFile::DataAvgHashFile() {
-    registerDataClass<DataAvgHashFile>(20, false);
+    registerDataClass<DataAvgHashFile>(ModeId::AVGHASH_FILE, false);
 }
 
 DataAvgHashFile::~DataAvgHashFile() = default;

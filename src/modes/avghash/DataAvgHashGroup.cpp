@@ -6,6 +6,7 @@
 #include "AuxZip.h"
 #include "GroupFileEdits.h"
 #include "GroupMatch.h"
+#include "ModeInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,7 @@
 #include <algorithm>
 
 DataAvgHashGroup::DataAvgHashGroup() {
-    registerDataClass<DataAvgHashGroup>(21, true);
+    registerDataClass<DataAvgHashGroup>(ModeId::AVGHASH_GROUP, true);
 }
 
 DataAvgHashGroup::~DataAvgHashGroup() = default;

@@ -1,10 +1,11 @@
 #include "NodeAvgHashFile.h"
 
+#include "AppSettings.h"
 #include "DataAvgHashBase.h"
 #include "ImgFeatureAvgHash.h"
+#include "ModeInfo.h"
 #include "NodeAvgHashGroup.h"
 #include "NodeUtil.h"
-#include "AppSettings.h"
 
 NodeAvgHashFile::NodeAvgHashFile() = default;
 
@@ -81,7 +82,7 @@ const ImgFeatureAvgHash *paramsOf(Data *data, ImgFeatureAvgHash *fallback) {
 
 void registerAvgHashNodeClasses() {
     NodeClassOps f;
-    f.modeId = 20;
+    f.modeId = ModeId::AVGHASH_FILE;
     f.group = false;
     f.make = []() -> Node * { return new NodeAvgHashFile(0, QString(), FeatureAvgHash(), 0); };
     f.clone = [](const Node *n) -> Node * {
@@ -98,7 +99,7 @@ void registerAvgHashNodeClasses() {
     registerNodeClass<NodeAvgHashFile>(f);
 
     NodeClassOps g;
-    g.modeId = 21;
+    g.modeId = ModeId::AVGHASH_GROUP;
     g.group = true;
     g.make = []() -> Node * {
         return new NodeAvgHashGroup(0, QString(), QStringList(), QList<FeatureAvgHash>(), 0);

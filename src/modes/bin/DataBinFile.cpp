@@ -4,6 +4,7 @@
 #include "AuxDust.h"
 #include "AuxFile.h"
 #include "AuxHash.h"
+#include "ModeInfo.h"
 
 #include <QMutexLocker>
 
@@ -12,7 +13,7 @@
 #include <limits>
 
 DataBinFile::DataBinFile() {
-    registerDataClass<DataBinFile>(1, false);
+    registerDataClass<DataBinFile>(ModeId::BIN_FILE, false);
 }
 
 DataBinFile::~DataBinFile() = default;

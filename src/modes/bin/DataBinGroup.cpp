@@ -8,6 +8,7 @@
 #include "GroupFileEdits.h"
 #include "GroupMatch.h"
 #include "GroupMd5List.h"
+#include "ModeInfo.h"
 #include "NodeUtil.h"
 
 #include <QDir>
@@ -49,7 +50,7 @@ bool groupListsOfPath(const QString &path, const QStringList &imagePaths, int ty
 }
 
 DataBinGroup::DataBinGroup() {
-    registerDataClass<DataBinGroup>(17, true);
+    registerDataClass<DataBinGroup>(ModeId::BIN_GROUP, true);
 }
 
 DataBinGroup::~DataBinGroup() = default;
@@ -458,8 +459,7 @@ bool DataBinGroup::restoreFile(NodeBinGroup *node, const QString &dustPath, QStr
     NodeBinGroup copy;
     Data::copyNode(node, &copy);
     if (!restoreFromDust(copy.path, dustPath, name)) return false;
-    GroupFileList<QByteArray>(copy.lFileName, copy.lMd5)
-        .add(name, AuxFile::md5(copy.path + "/" + name, -1));
+    GroupFileList<QByteArray>(copy.lFileName, copy.lMd5).add(name, AuxFile::md5(copy.path + "/" + name, -1));
     storeSortedIn(node, copy);
     return true;
 }
