@@ -123,8 +123,8 @@ private slots:
 };
 
 void TestSettings::keyTable() {
-    QCOMPARE(QByteArray(settingKeyName(_INI)), QByteArray("_INI"));
-    QCOMPARE(QByteArray(settingKeyName(_END)), QByteArray("_END"));
+    QCOMPARE(QByteArray(settingKeyName(SETTING_INI)), QByteArray("_INI"));
+    QCOMPARE(QByteArray(settingKeyName(SETTING_END)), QByteArray("_END"));
     QCOMPARE(QByteArray(settingKeyName(SIM_VAL_FORMAT)), QByteArray("SIM_VAL_FORMAT"));
     QCOMPARE(QByteArray(settingKeyName(USER49_FS)), QByteArray("USER49_FS"));
     QCOMPARE(int(USER49_FS), 229);
@@ -134,7 +134,7 @@ void TestSettings::keyTable() {
     QVERIFY(settingKeyName(-1) == nullptr);
     QVERIFY(settingKeyName(391) == nullptr);
     QSet<QByteArray> seen;
-    for (int id = 0; id <= _END; ++id) {
+    for (int id = 0; id <= SETTING_END; ++id) {
         const QByteArray k = settingKeyName(id);
         QVERIFY2(!seen.contains(k), k.constData());
         seen.insert(k);
@@ -345,21 +345,21 @@ void TestSettings::setterChangeFlag() {
 
 void TestSettings::missingIdReadsZero() {
     AppSettings *s = AppSettings::instance();
-    QVERIFY(!s->hasValue(_END));
-    QCOMPARE(s->getString(_END), QString());
-    QCOMPARE(s->getBool(_END), false);
-    QCOMPARE(s->getInt(_END), 0);
-    QCOMPARE(s->getULongLong(_END), 0ULL);
-    QCOMPARE(s->getDouble(_END), 0.0);
-    QVERIFY(s->getStringList(_END).isEmpty());
-    QVERIFY(s->getIntList(_END).isEmpty());
-    QVERIFY(s->getDoubleList(_END).isEmpty());
-    QVERIFY(!s->hasValue(_END)); // reads never insert
+    QVERIFY(!s->hasValue(SETTING_END));
+    QCOMPARE(s->getString(SETTING_END), QString());
+    QCOMPARE(s->getBool(SETTING_END), false);
+    QCOMPARE(s->getInt(SETTING_END), 0);
+    QCOMPARE(s->getULongLong(SETTING_END), 0ULL);
+    QCOMPARE(s->getDouble(SETTING_END), 0.0);
+    QVERIFY(s->getStringList(SETTING_END).isEmpty());
+    QVERIFY(s->getIntList(SETTING_END).isEmpty());
+    QVERIFY(s->getDoubleList(SETTING_END).isEmpty());
+    QVERIFY(!s->hasValue(SETTING_END)); // reads never insert
 
     // Writing the zero of a type to a missing id stores it without marking a change.
     s->setChanged(false);
-    s->setInt(_END, 0);
-    QVERIFY(s->hasValue(_END));
+    s->setInt(SETTING_END, 0);
+    QVERIFY(s->hasValue(SETTING_END));
     QVERIFY(!s->isChanged());
 }
 
@@ -708,7 +708,7 @@ void TestSettings::saveRoundTrip() {
     QVERIFY(s->isChanged());
 
     QList<QVariant> before;
-    for (int id = 0; id <= _END; ++id)
+    for (int id = 0; id <= SETTING_END; ++id)
         before << s->getValue(id);
     QVERIFY(s->save(path));
     QVERIFY(!s->isChanged());
@@ -720,7 +720,7 @@ void TestSettings::saveRoundTrip() {
     s = AppSettings::instance();
     s->setString(VERSION, QStringLiteral("kept"));
     QVERIFY(s->load(copy));
-    for (int id = 1; id < _END; ++id) {
+    for (int id = 1; id < SETTING_END; ++id) {
         if (id == VERSION || id == BIN_DIR || id == B_LOG || id == WEK) continue;
         const QVariant &e = before.at(id);
         QVariant expected = e;

@@ -97,7 +97,7 @@ void AppSettings::readIni(const QString &path) {
         QSettings ini(path, QSettings::IniFormat);
         ini.sync();
         QWriteLocker l(&lock);
-        for (int id = 1; id < _END; ++id) {
+        for (int id = 1; id < SETTING_END; ++id) {
             const QString key = QString::fromLatin1(settingKeyName(id));
             if (!ini.contains(key)) continue;
             const QVariant v = ini.value(key);
@@ -156,7 +156,7 @@ void AppSettings::readOldIni(const QString &path) {
         const QStringList fields = line.split(ws);
         const QString key = fields.at(0);
         const int id = settingIdOfKey(key);
-        if (id <= _INI || id >= _END) continue;
+        if (id <= SETTING_INI || id >= SETTING_END) continue;
         if (fields.size() < 2) continue;
         const QString type = fields.at(1);
         if (type == QLatin1String("S")) {
@@ -229,7 +229,7 @@ bool AppSettings::writeIni(const QString &path) {
     QSettings::Status status;
     {
         QSettings ini(path, QSettings::IniFormat);
-        for (int id = 1; id < _END; ++id) {
+        for (int id = 1; id < SETTING_END; ++id) {
             const QString key = QString::fromLatin1(settingKeyName(id));
             if (isRemovedOnSave(id)) {
                 if (ini.contains(key)) ini.remove(key);
