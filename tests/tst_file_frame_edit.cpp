@@ -109,7 +109,7 @@ private slots:
         const int col = f.frame->tableModel()->row(0).a == a ? ResultFrameBase::COL_NAME_A : ResultFrameBase::COL_NAME_B;
         f.frame->tableView()->setCurrentIndex(f.frame->tableModel()->index(0, col));
         ScriptedPrompter prompter;
-        for (const QString &t : {"b.png", "c.png"}) {
+        for (const char *t : {"b.png", "c.png"}) {
             ScriptedPrompter::Answer ans;
             ans.ok = true;
             ans.text = t;
