@@ -30,6 +30,8 @@ std::unique_ptr<FeaturePairOps> makeOps(const ImgFeatureAvgHash *maker) {
 
 } // namespace
 
+std::unique_ptr<PairViewOps> DlgFileViewAvgHash::emptyOps(const ImgFeatureAvgHash *imgFeature) { return makeOps(imgFeature); }
+
 DlgFileViewAvgHash::DlgFileViewAvgHash(QWidget *parent)
     : DlgFileViewPairBase(makeOps(nullptr),
                           [](QWidget *p) -> DFVBTableWidget22 * { return new DFVAvgHashTableWidget2(p); }, parent) {}

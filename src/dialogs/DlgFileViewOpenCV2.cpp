@@ -30,6 +30,8 @@ std::unique_ptr<FeaturePairOps> makeOps(const ImgFeatureOpenCV *maker) {
 
 } // namespace
 
+std::unique_ptr<PairViewOps> DlgFileViewOpenCV2::emptyOps(const ImgFeatureOpenCV *imgFeature) { return makeOps(imgFeature); }
+
 DlgFileViewOpenCV2::DlgFileViewOpenCV2(QWidget *parent)
     : DlgFileViewPairBase(makeOps(nullptr),
                           [](QWidget *p) -> DFVBTableWidget22 * { return new DFVOpenCVTableWidget2(p); }, parent) {}

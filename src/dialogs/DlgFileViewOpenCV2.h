@@ -14,4 +14,6 @@ public:
     void setDirPair(QList<void *> nodes, QString dirA, const QStringList &filesA,
                     const QList<FeatureOpenCV> &featuresA, QString dirB, const QStringList &filesB,
                     const QList<FeatureOpenCV> &featuresB, ImgFeatureOpenCV *imgFeature);
+    // The mode's comparison with no keys yet: every fill computes them with the maker.
+    static std::unique_ptr<PairViewOps> emptyOps(const ImgFeatureOpenCV *imgFeature);
 };

@@ -1,0 +1,131 @@
+// The folder-pair views of the feature modes on two folders and a zip of generated images, with every
+// feature computed by the fill: setDirPair to sigFilled() with the longest GUI event-loop stall
+// (target: 50 ms), the fill beside a plain loop of the same reading, hashing and pairing (target: at
+// most 1.2x), and how long Stop takes to end a fill (target: 200 ms).
+// Usage: bench_pairview [images per side]
+#include "AuxFile.h"
+#include "AuxZip.h"
+#include "BenchHeartbeat.h"
+#include "DlgFileViewAvgHash.h"
+#include "DlgFileViewOpenCV2.h"
+#include "ImgFeatureAvgHash.h"
+#include "ImgFeatureOpenCV.h"
+#include "PairFillJob.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 STALL_TARGET_MS = 50;
+constexpr double FILL_TARGET_RATIO = 1.2;
+constexpr qint64 STOP_TARGET_MS = 200;
+
+void makeImages(const QString &dir, int n, int seed) {
+    QDir().mkpath(dir);
+    for (int i = 0; i < n; ++i) {
+        QImage img(160, 120, QImage::Format_RGB32);
+        img.fill(QColor::fromHsv((i * 7 + seed) % 360, 120, 200));
+        QPainter p(&img);
+        for (int k = 0; k < 6; ++k)
+            p.fillRect((i * 13 + k * 29 + seed) % 140, (i * 7 + k * 17) % 100, 20, 20, QColor::fromHsv((k * 60 + i) % 360, 255, 120));
+        p.end();
+        img.save(QStringLiteral("%1/img%2.jpg").arg(dir).arg(i + 1, 4, 10, QLatin1Char('0')), "JPG", 85);
+    }
+}
+
+QStringList imagesOf(const QString &path) {
+    QStringList out;
+    if (QFileInfo(path).isDir()) return QDir(path).entryList({"*.jpg"}, QDir::Files, QDir::Name);
+    QList<FileData> members;
+    listZipMembers(path, members, true, true);
+    for (const FileData &m : members)
+        if (isImageFile(m.name)) out << m.name;
+    return out;
+}
+
+template <typename Dlg, typename Maker>
+void run(const char *label, Dlg &dlg, Maker *maker, const QString &a, const QString &b,
+         std::shared_ptr<PairViewOps> plainOps) {
+    BenchHeartbeat hb;
+    QList<void *> nodes{&dlg, &dlg};
+    int filled = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&dlg, &DlgFileViewPairBase::sigFilled, &dlg, [&] { ++filled; });
+    const QStringList fa = imagesOf(a), fb = imagesOf(b);
+    hb.start();
+    QElapsedTimer t;
+    t.start();
+    dlg.setDirPair(nodes, a, fa, {}, b, fb, {}, maker);
+    BenchHeartbeat::waitFor([&] { return filled == 1; });
+    const qint64 fillMs = t.elapsed();
+    const qint64 stall = hb.longestGapMs();
+    hb.stop();
+    // The same work in a plain loop.
+    PairFillRequest req;
+    req.dir[0] = a;
+    req.dir[1] = b;
+    req.files[0] = fa;
+    req.files[1] = fb;
+    req.detail = true;
+    req.ops = plainOps;
+    std::atomic_bool cancel{false};
+    t.restart();
+    PairFillResult res = PairFillJob::run(req, cancel);
+    const qint64 plainMs = t.elapsed();
+    // Stop shortly after a fill started.
+    filled = 0;
+    dlg.setDirPair(nodes, a, fa, {}, b, fb, {}, maker);
+    QElapsedTimer wait;
+    wait.start();
+    BenchHeartbeat::waitFor([&] { return wait.elapsed() >= 50 || filled > 0; });
+    t.restart();
+    dlg.stopFill();
+    BenchHeartbeat::waitFor([&] { return filled > 0; });
+    const qint64 stopMs = t.elapsed();
+    QObject::disconnect(counting);
+    const double ratio = plainMs > 0 ? double(fillMs) / double(plainMs) : 0.0;
+    std::printf("%-22s files %lld/%lld  fill %6lld ms  plain loop %6lld ms  ratio %.2f (target %.1f)  "
+                "longest stall %4lld ms (target %lld)  stop %4lld ms (target %lld)\n",
+                label, qlonglong(res.side[0].files.size()), qlonglong(res.side[1].files.size()), fillMs, plainMs,
+                ratio, FILL_TARGET_RATIO, stall, STALL_TARGET_MS, stopMs, STOP_TARGET_MS);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int n = argc > 1 ? QString(argv[1]).toInt() : 1000;
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a"), b = dir.filePath("b");
+    QString z = dir.filePath("c.zip");
+    std::printf("generating %d images per side...\n", n);
+    makeImages(a, n, 0);
+    makeImages(b, n, 5);
+    const QString zsrc = dir.filePath("c");
+    makeImages(zsrc, n, 9);
+    zipDir(zsrc, z);
+
+    ImgFeatureAvgHash avg;
+    ImgFeatureOpenCV ocv;
+    {
+        DlgFileViewAvgHash dlg;
+        dlg.show();
+        run("AvgHash folder/folder", dlg, &avg, a, b, DlgFileViewAvgHash::emptyOps(&avg));
+        run("AvgHash folder/zip", dlg, &avg, a, z, DlgFileViewAvgHash::emptyOps(&avg));
+    }
+    {
+        DlgFileViewOpenCV2 dlg;
+        dlg.show();
+        run("OpenCV folder/folder", dlg, &ocv, a, b, DlgFileViewOpenCV2::emptyOps(&ocv));
+        run("OpenCV folder/zip", dlg, &ocv, a, z, DlgFileViewOpenCV2::emptyOps(&ocv));
+    }
+    return 0;
+}
