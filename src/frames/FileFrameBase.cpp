@@ -7,64 +7,23 @@
 #include "Node.h"
 #include "AuxFile.h"
 #include "CmdFactory.h"
-#include "DataFile.h"
 #include "DlgImageViewer.h"
 #include "DlgQuery.h"
 #include "Prompter.h"
-#include "ThreadDataLoad.h"
-#include "ThreadDataLoad_5_0.h"
 #include "ThreadDataSave.h"
 #include "ThreadDataSaveCSV.h"
 #include "AuxSys.h"
 #include "Logger.h"
 
-#include <QCursor>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSet>
 #include <QTableView>
-#include <QUrl>
 
 namespace {
 
 AppSettings *settings() {
     return AppSettings::instance();
-}
-
-bool levelPasses(int kind, int x, int la, int lb) {
-    switch (kind) {
-    case 2: return la == x && lb == x;
-    case 3: return la != x && lb != x;
-    case 4: return la >= x && lb >= x;
-    case 5: return la <= x && lb <= x;
-    case 6: return la == lb;
-    case 7: return la != lb;
-    default: return true;
-    }
-}
-
-bool edgeLevelPasses(int kind, int x, int l) {
-    switch (kind) {
-    case 2: return l == x;
-    case 3: return l != x;
-    case 4: return l >= x;
-    case 5: return l <= x;
-    default: return true;
-    }
-}
-
-// -1, 0, 1 by the VIEW_NODE_COMP key.
-int compareByKey(int key, Node *a, Node *b) {
-    const auto cmp = [](const auto &x, const auto &y) { return x < y ? -1 : (y < x ? 1 : 0); };
-    switch (key) {
-    case 1: return cmp(a->path, b->path);
-    case 2: return cmp(a->path.section(QLatin1Char('/'), -1), b->path.section(QLatin1Char('/'), -1));
-    case 3: return cmp(quint8(a->level), quint8(b->level));
-    case 4: return cmp(QFileInfo(a->path).lastModified(), QFileInfo(b->path).lastModified());
-    case 5: return cmp(QFileInfo(a->path).size(), QFileInfo(b->path).size());
-    default: return 0;
-    }
 }
 
 } // namespace
@@ -79,54 +38,45 @@ FileFrameBase::~FileFrameBase() {
     stopWorkers();
 }
 
-bool FileFrameBase::passesLevels(Node *a, Node *b, Edge *edge) {
-    const AppSettings *s = settings();
-    if (a->path == b->path) return false;
-    if (!levelPasses(s->getInt(VIEW_NODE_FILTER_LEVEL_ENUM), s->getInt(VIEW_NODE_FILTER_LEVEL_VAL), quint8(a->level),
-                     quint8(b->level)))
-        return false;
-    return edgeLevelPasses(s->getInt(VIEW_EDGE_FILTER_LEVEL_ENUM), s->getInt(VIEW_EDGE_FILTER_LEVEL_VAL),
-                           quint8(edge->level));
-}
-
-bool FileFrameBase::swapsPair(Node *first, Node *second, int compType) const {
-    if (compType == 2) return data->hasNode_lock(second, 2);
-    const int c = compareByKey(settings()->getInt(VIEW_NODE_COMP), first, second);
-    return settings()->getBool(VIEW_NODE_COMP_INV_ORDER) ? c < 0 : c > 0;
-}
-
-bool FileFrameBase::buildRow(Edge *edge, PairRow *row) {
-    const int compType = settings()->getInt(COMP_TYPE);
-    QList<Node *> ends;
-    ops->nodesOfEdge(data.get(), edge, ends, compType);
-    if (ends.size() < 2 || !ends[0] || !ends[1]) return false;
-    if (!passesLevels(ends[0], ends[1], edge)) return false;
-    if (!ops->passesValue(edge, compType)) return false;
-    if (swapsPair(ends[0], ends[1], compType)) std::swap(ends[0], ends[1]);
-    *row = {ends[0], ends[1], edge};
-    return true;
-}
-
 void FileFrameBase::clearData() {
     ops->clear(data.get());
 }
 
-QVariant FileFrameBase::simCellData(const PairRow &row, int role) const {
-    return row.edge ? ops->simCellData(row.edge, role) : QVariant();
-}
-
-void FileFrameBase::slotDeleteQueryInfo() {
-    if (refuseWhileBusy()) return;
-    // The query nodes' rows go first: the table must not keep pointers into freed nodes.
-    resetRowsOnly();
+void FileFrameBase::clearQueryData() {
     ops->clearQuery(data.get());
 }
 
-void FileFrameBase::slotClearCache() {
-    if (refuseWhileBusy()) return;
-    data->clearCacheAll();
-    resetView();
-    updateAlwaysDataInfo();
+void FileFrameBase::endsOfEdge(Edge *edge, QList<Node *> &out, int side) {
+    ops->nodesOfEdge(data.get(), edge, out, side);
+}
+
+bool FileFrameBase::passesValue(const Edge *edge, int compType) const {
+    return ops->passesValue(edge, compType);
+}
+
+void FileFrameBase::reviewRange(int side, int *first, int *end) {
+    data->sortEdges_lock(side);
+    ops->reviewRange(data.get(), side, first, end);
+}
+
+bool FileFrameBase::reviewKeeps(const Edge *edge, int side) const {
+    return !ops->reviewFiltersValue() || ops->passesValue(edge, side);
+}
+
+ComputeJob *FileFrameBase::newAddTargetJob(const QStringList &targets, bool reTarget) {
+    return ops->newAddTarget(data.get(), targets, reTarget);
+}
+
+bool FileFrameBase::readsLegacyVersion(float version) const {
+    return version < 5;
+}
+
+QThread *FileFrameBase::newLegacyLoader(const QString &path) {
+    return ops->newLegacyLoader(data.get(), path);
+}
+
+QVariant FileFrameBase::simCellData(const PairRow &row, int role) const {
+    return row.edge ? ops->simCellData(row.edge, role) : QVariant();
 }
 
 void FileFrameBase::slotAddTarget(QStringList targets) {
@@ -137,76 +87,7 @@ void FileFrameBase::slotAddTarget(QStringList targets) {
                 break;
             }
     }
-    if (isBusy() || isJobRunning()) {
-        refuseWhileBusy();
-        return;
-    }
-    startJob(JOB_ADD_TARGET, ops->newAddTarget(data.get(), targets, false),
-             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "add target...")));
-}
-
-void FileFrameBase::slotReView() {
-    // Rows point into the graph: never rebuild while a job may free what they show.
-    if (refuseWhileBusy()) return;
-    flushPendingEdges();
-    setCursor(Qt::WaitCursor);
-    const bool sorting = table->isSortingEnabled();
-    const int section = table->horizontalHeader()->sortIndicatorSection();
-    const Qt::SortOrder order = table->horizontalHeader()->sortIndicatorOrder();
-    if (sorting) table->setSortingEnabled(false);
-    resetRowsOnly();
-
-    const AppSettings *s = settings();
-    int limit = s->getInt(VIEW_LIMIT_EDGE);
-    if (limit < 1) limit = -1;
-    const int side = s->getInt(COMP_TYPE);
-    data->sortEdges_lock(side);
-    int first = 0, end = 0;
-    ops->reviewRange(data.get(), side, &first, &end);
-    const QList<Edge *> edges = data->edges(side);
-    end = qMin(end, int(edges.size()));
-    QSet<QPair<Node *, Node *>> shown;
-    QVector<PairRow> rows;
-    for (int i = qMax(0, first); i < end; ++i) {
-        Edge *e = edges[i];
-        if (e->simVal.isEmpty()) continue;
-        // The copy is the side's list as held now, and no job runs meanwhile (refused above),
-        // so every edge of it is still held: no per-edge look-up (a list scan each).
-        QList<Node *> ends;
-        // The edge comes from the side's own list: that is its side (no list scan to find it).
-        ops->nodesOfEdge(data.get(), e, ends, side);
-        if (ends.size() < 2 || !ends[0] || !ends[1]) continue;
-        if (!passesLevels(ends[0], ends[1], e)) continue;
-        const QPair<Node *, Node *> key = ends[0] < ends[1] ? qMakePair(ends[0], ends[1]) : qMakePair(ends[1], ends[0]);
-        if (shown.contains(key)) continue;
-        shown.insert(key);
-        if (ops->reviewFiltersValue() && !ops->passesValue(e, side)) continue;
-        if (swapsPair(ends[0], ends[1], side)) std::swap(ends[0], ends[1]);
-        rows.append({ends[0], ends[1], e});
-        if (limit > 0 && rows.size() >= limit) break;
-    }
-    model->appendRows(rows);
-    if (sorting) {
-        table->setSortingEnabled(true);
-        table->horizontalHeader()->setSortIndicator(section, order);
-    }
-    slotTableVScrollValueChanged(0);
-    slotViewResizeRC(false);
-    unsetCursor();
-    slotViewInfo();
-    updateAlwaysDataInfo();
-}
-
-void FileFrameBase::slotViewNodeComp() {
-    const int compType = settings()->getInt(COMP_TYPE);
-    for (int r = 0; r < model->rowCount(); ++r) {
-        const PairRow &row = model->row(r);
-        if (row.a && row.b && swapsPair(row.a, row.b, compType)) model->swapRow(r);
-    }
-}
-
-void FileFrameBase::slotViewNodeName() {
-    model->refreshColumns(COL_NAME_A, COL_NAME_B);
+    ResultFrameBase::slotAddTarget(targets);
 }
 
 void FileFrameBase::slotUpdateEdgeView(Node *a, Node *b) {
@@ -221,104 +102,18 @@ void FileFrameBase::slotUpdateEdgeView(Node *a, Node *b) {
     ops->removePairEdge(data.get(), a, b);
 }
 
-void FileFrameBase::slotPopupOpenExplorer() {
-    const QString program = settings()->getString(EXPLORER_PATH);
-    QSet<QString> done;
-    for (Node *n : selectedNodes()) {
-        const QString folder = QFileInfo(n->path).absolutePath();
-        if (done.contains(folder)) continue;
-        done.insert(folder);
-        // An argument list, never a shell: the folder is one argument whatever it holds.
-        if (program.isEmpty())
-            Prompter::instance()->openUrl(QUrl::fromLocalFile(folder));
-        else
-            Prompter::instance()->startDetached(program, {folder});
-    }
-}
-
 // ---------------------------------------------------------------- load and save
 
-bool FileFrameBase::slotLoad(QString path) {
-    if (isBusy() || isJobRunning()) return !refuseWhileBusy();
-    slotInit();
-    return loadFile(path, false);
-}
-
-bool FileFrameBase::slotLoadAdd(QString path) {
-    if (isBusy() || isJobRunning()) return !refuseWhileBusy();
-    return loadFile(path, true);
-}
-
-bool FileFrameBase::loadFile(const QString &path, bool add) {
-    emit sig_MWMenuLock_addTarget();
-    if (settings()->getBool(B_LOG)) Logger::info(QString(add ? "LoadAdd %1" : "Load %1").arg(path));
-    timeStart();
-    emit sig_StatusProgressStart(
-        trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 loading...")).arg(path.section(QLatin1Char('/'), -1)));
-    emit sig_StatusProgressRange(0, 0);
-    // The rows point into the graph the loader writes: they go first.
-    resetRowsOnly();
-    const float v = dataFileVersion(path);
-    QThread *loader = nullptr;
-    if (v >= 6)
-        loader = new ThreadDataLoad(data.get(), path);
-    else if (v == 5)
-        loader = new ThreadDataLoad_5_0(data.get(), path);
-    else if (v < 5)
-        loader = ops->newLegacyLoader(data.get(), path);
-    bool ok = false;
-    if (!loader) {
-        emit sig_StatusProgressEnd(QStringLiteral("ERR UnSupport Format %1").arg(path.section(QLatin1Char('/'), -1)));
-    } else {
-        auto *modern = qobject_cast<ThreadDataFile *>(loader);
-        const bool finished = waitDataThreadKeep(loader);
-        ok = finished && (modern ? modern->isSucceeded() : !strLastDataEnd.startsWith(QLatin1String("ERR")));
-        delete loader;
-    }
-    if (ok) {
-        strDataPath = path;
-        if (!add || data->dirBase().isEmpty()) data->setDirBase(QFileInfo(path).absolutePath());
-    }
-    updateAlwaysDataInfo();
-    if (settings()->getBool(B_LOG)) Logger::info(QStringLiteral("  time:%1").arg(timeElapsedSec(), 0, 'g', 6));
-    emit sig_MWMenuUnlock_addTarget();
-    return ok;
-}
-
-bool FileFrameBase::slotSave(QString path, bool saveAll) {
-    if (isBusy() || isJobRunning()) return !refuseWhileBusy();
-    emit sig_MWMenuLock_addTarget();
-    if (settings()->getBool(B_LOG)) Logger::info(QStringLiteral("Save %1 %2").arg(saveAll ? 1 : 0).arg(path));
-    timeStart();
-    emit sig_StatusProgressStart(
-        trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 saveing...")).arg(path.section(QLatin1Char('/'), -1)));
-    emit sig_StatusProgressRange(0, 0);
-    ThreadDataFile *writer = nullptr;
-    const bool csv = ops->savesCsv() && QFileInfo(path).suffix().toLower() == QLatin1String("csv");
-    if (csv)
-        writer = new ThreadDataSaveCSV(data.get(), path, saveAll);
-    else
-        writer = new ThreadDataSave(data.get(), path, saveAll);
-    const bool finished = waitDataThreadKeep(writer);
-    Q_UNUSED(finished); // a stop that came after the last record changes nothing: the file is complete
-    const bool ok = writer->isSucceeded();
-    delete writer;
+ThreadDataFile *FileFrameBase::newSaver(const QString &path, bool saveAll, bool *resultFile) {
     // A CSV export is not the result's file: the path of the result stays.
-    if (ok && !csv) strDataPath = path;
-    emit sig_MWMenuUnlock_addTarget();
-    return ok;
+    const bool csv = ops->savesCsv() && QFileInfo(path).suffix().toLower() == QLatin1String("csv");
+    *resultFile = !csv;
+    if (csv) return new ThreadDataSaveCSV(data.get(), path, saveAll);
+    return new ThreadDataSave(data.get(), path, saveAll);
 }
 
 bool FileFrameBase::slotSave(QString path) {
     return settings()->getBool(B_CACHE_MEM) ? slotSaveAsUseCache(path) : slotSaveAsComp(path);
-}
-
-bool FileFrameBase::slotSaveAsComp(QString path) {
-    return slotSave(path, true);
-}
-
-bool FileFrameBase::slotSaveAsUseCache(QString path) {
-    return slotSave(path, false);
 }
 
 void FileFrameBase::slotBaseDir() {

@@ -1,7 +1,7 @@
 #pragma once
 // The result frame of the file modes (Bin, AvgHash, OpenCV): one body for the three, the
-// per-mode differences in its FileModeOps. Adds to the shared pair-table frame the row
-// builder (filters and pair order), the re-view, the node views and the file-mode jobs.
+// per-mode differences in its FileModeOps. Adds to the shared pair-table frame the CSV
+// export, the image viewer hand-over and the node rename and delete with undo.
 #include "FileModeOps.h"
 #include "ResultFrameBase.h"
 
@@ -15,28 +15,15 @@ public:
 
     Data *getData() override { return data.get(); }
     const FileModeOps &modeOps() const { return *ops; }
-
-    // The view filters of a pair (same path, node and edge levels; not the value filter).
-    static bool passesLevels(Node *a, Node *b, Edge *edge);
-    // Whether the row must show second before first (query first, else VIEW_NODE_COMP).
-    bool swapsPair(Node *first, Node *second, int compType) const;
+    using ResultFrameBase::slotSave;
 
 public slots:
-    void slotDeleteQueryInfo() override;
-    void slotClearCache() override;
+    // The first folder of the targets becomes the result's path while it has none.
     void slotAddTarget(QStringList targets) override;
-    bool slotLoad(QString path) override;
-    bool slotLoadAdd(QString path) override;
-    bool slotSave(QString path, bool saveAll) override;
+    // B_CACHE_MEM: with the cached features, else the whole result.
     bool slotSave(QString path) override;
-    bool slotSaveAsComp(QString path) override;
-    bool slotSaveAsUseCache(QString path) override;
     void slotBaseDir() override;
-    void slotReView() override;
-    void slotViewNodeComp() override;
-    void slotViewNodeName() override;
     void slotUpdateEdgeView(Node *a, Node *b) override;
-    void slotPopupOpenExplorer() override;
     void slotPopupNodeRename() override;
     void slotPopupNodeDelete() override;
     void slotDelete() override;
@@ -71,11 +58,18 @@ protected:
     void selectAndShowRow();
     void showNextRow();
     void viewerLevel(int delta);
-    bool loadFile(const QString &path, bool add);
     const char *trContext() const override { return ops->trContext(); }
     int cmdModeId() const override { return ops->modeId(); }
-    bool buildRow(Edge *edge, PairRow *row) override;
+    void endsOfEdge(Edge *edge, QList<Node *> &out, int side) override;
+    bool passesValue(const Edge *edge, int compType) const override;
+    void reviewRange(int side, int *first, int *end) override;
+    bool reviewKeeps(const Edge *edge, int side) const override;
     void clearData() override;
+    void clearQueryData() override;
+    ComputeJob *newAddTargetJob(const QStringList &targets, bool reTarget) override;
+    bool readsLegacyVersion(float version) const override;
+    QThread *newLegacyLoader(const QString &path) override;
+    ThreadDataFile *newSaver(const QString &path, bool saveAll, bool *resultFile) override;
     QVariant simCellData(const PairRow &row, int role) const override;
 
     std::unique_ptr<FileModeOps> ops;

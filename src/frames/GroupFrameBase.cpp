@@ -5,68 +5,22 @@
 #include "CmdFactory.h"
 #include "ComputeJob.h"
 #include "Data.h"
-#include "DataFile.h"
 #include "Edge.h"
 #include "GroupFileEdits.h"
 #include "Node.h"
 #include "Prompter.h"
-#include "ThreadDataLoad.h"
-#include "ThreadDataLoad_5_0.h"
-#include "ThreadDataSave.h"
 
-#include <QCursor>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableView>
-#include <QUrl>
 
 namespace {
 
 AppSettings *settings() {
     return AppSettings::instance();
-}
-
-bool levelPasses(int kind, int x, int la, int lb) {
-    switch (kind) {
-    case 2: return la == x && lb == x;
-    case 3: return la != x && lb != x;
-    case 4: return la >= x && lb >= x;
-    case 5: return la <= x && lb <= x;
-    case 6: return la == lb;
-    case 7: return la != lb;
-    default: return true;
-    }
-}
-
-bool edgeLevelPasses(int kind, int x, int l) {
-    switch (kind) {
-    case 2: return l == x;
-    case 3: return l != x;
-    case 4: return l >= x;
-    case 5: return l <= x;
-    default: return true;
-    }
-}
-
-QString compKey(int key, Node *n) {
-    return key == 2 ? n->path.section(QLatin1Char('/'), -1) : n->path;
-}
-
-// -1, 0, 1 by the VIEW_NODE_COMP key.
-int compareByKey(int key, Node *a, Node *b) {
-    const auto cmp = [](const auto &x, const auto &y) { return x < y ? -1 : (y < x ? 1 : 0); };
-    switch (key) {
-    case 1:
-    case 2: return cmp(compKey(key, a), compKey(key, b));
-    case 3: return cmp(quint8(a->level), quint8(b->level));
-    case 4: return cmp(QFileInfo(a->path).lastModified(), QFileInfo(b->path).lastModified());
-    case 5: return cmp(QFileInfo(a->path).size(), QFileInfo(b->path).size());
-    default: return 0;
-    }
 }
 
 // Whole-text wildcard match: "*" any text, "?" one character, everything else literal.
@@ -97,16 +51,6 @@ GroupFrameBase::~GroupFrameBase() {
     stopWorkers();
 }
 
-bool GroupFrameBase::passesLevels(Node *a, Node *b, Edge *edge) {
-    const AppSettings *s = settings();
-    if (a->path == b->path) return false;
-    if (!levelPasses(s->getInt(VIEW_NODE_FILTER_LEVEL_ENUM), s->getInt(VIEW_NODE_FILTER_LEVEL_VAL), quint8(a->level),
-                     quint8(b->level)))
-        return false;
-    return edgeLevelPasses(s->getInt(VIEW_EDGE_FILTER_LEVEL_ENUM), s->getInt(VIEW_EDGE_FILTER_LEVEL_VAL),
-                           quint8(edge->level));
-}
-
 bool GroupFrameBase::isNumberedCopyOf(const QString &key, const QString &original) {
     QString pattern = original;
     pattern.replace(QLatin1String(".zip"), QLatin1String("(*).zip"));
@@ -114,36 +58,58 @@ bool GroupFrameBase::isNumberedCopyOf(const QString &key, const QString &origina
 }
 
 bool GroupFrameBase::swapsPair(Node *first, Node *second, int compType) const {
-    if (compType == 2) return data->hasNode_lock(second, 2);
+    bool swap = ResultFrameBase::swapsPair(first, second, compType);
+    if (compType == 2) return swap;
     const int key = settings()->getInt(VIEW_NODE_COMP);
     const bool inv = settings()->getBool(VIEW_NODE_COMP_INV_ORDER);
-    const int c = compareByKey(key, first, second);
-    bool swap = inv ? c < 0 : c > 0;
     if (key == 1 || key == 2) {
         Node *a = swap ? second : first;
         Node *b = swap ? first : second;
         // The plain comparison puts "X(2).zip" before "X.zip": the copy goes after its original.
-        const bool copy = inv ? isNumberedCopyOf(compKey(key, b), compKey(key, a))
-                              : isNumberedCopyOf(compKey(key, a), compKey(key, b));
+        const bool copy = inv ? isNumberedCopyOf(nodeCompKey(key, b), nodeCompKey(key, a))
+                              : isNumberedCopyOf(nodeCompKey(key, a), nodeCompKey(key, b));
         if (copy) swap = !swap;
     }
     return swap;
 }
 
-bool GroupFrameBase::buildRow(Edge *edge, PairRow *row) {
-    const int compType = settings()->getInt(COMP_TYPE);
-    QList<Node *> ends;
-    data->nodesOfEdge(edge, ends, compType);
-    if (ends.size() < 2 || !ends[0] || !ends[1]) return false;
-    if (!passesLevels(ends[0], ends[1], edge)) return false;
-    if (!ops->passesValue(edge, compType)) return false;
-    if (swapsPair(ends[0], ends[1], compType)) std::swap(ends[0], ends[1]);
-    *row = {ends[0], ends[1], edge};
-    return true;
-}
-
 void GroupFrameBase::clearData() {
     ops->clear(data.get());
+}
+
+void GroupFrameBase::clearQueryData() {
+    ops->clearQuery(data.get());
+}
+
+bool GroupFrameBase::passesValue(const Edge *edge, int compType) const {
+    return ops->passesValue(edge, compType);
+}
+
+void GroupFrameBase::reviewRange(int side, int *first, int *end) {
+    ops->reviewRange(data.get(), side, first, end);
+}
+
+bool GroupFrameBase::reviewKeeps(const Edge *edge, int side) const {
+    // The query layout keeps every pair it walks.
+    return side == 2 || ops->reviewPassesValue(edge);
+}
+
+bool GroupFrameBase::viewCompSwaps(Node *a, Node *b, int) const {
+    // Re-applying the order to shown rows uses the comparison alone.
+    return compSwaps(a, b);
+}
+
+QString GroupFrameBase::explorerFolderOf(Node *node) const {
+    // A folder group opens itself, an archive its folder.
+    return QFileInfo(node->path).isDir() ? node->path : QFileInfo(node->path).absolutePath();
+}
+
+ComputeJob *GroupFrameBase::newAddTargetJob(const QStringList &targets, bool reTarget) {
+    return ops->newAddTarget(data.get(), targets, reTarget);
+}
+
+QThread *GroupFrameBase::newLegacyLoader(const QString &path) {
+    return ops->newLegacyLoader(data.get(), path);
 }
 
 QVariant GroupFrameBase::simCellData(const PairRow &row, int role) const {
@@ -153,29 +119,6 @@ QVariant GroupFrameBase::simCellData(const PairRow &row, int role) const {
 
 // ---- jobs ---------------------------------------------------------------------------------
 
-void GroupFrameBase::slotDeleteQueryInfo() {
-    if (refuseWhileBusy() || isJobRunning()) return;
-    // The query nodes' rows go first: the table must not keep pointers into freed nodes.
-    resetRowsOnly();
-    ops->clearQuery(data.get());
-}
-
-void GroupFrameBase::slotClearCache() {
-    if (refuseWhileBusy() || isJobRunning()) return;
-    data->clearCacheAll();
-    resetView();
-    updateAlwaysDataInfo();
-}
-
-void GroupFrameBase::slotAddTarget(QStringList targets) {
-    if (isBusy() || isJobRunning()) {
-        refuseWhileBusy();
-        return;
-    }
-    startJob(JOB_ADD_TARGET, ops->newAddTarget(data.get(), targets, false),
-             trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "add target...")));
-}
-
 void GroupFrameBase::slotReTarget() {
     if (isBusy() || isJobRunning()) {
         refuseWhileBusy();
@@ -184,95 +127,16 @@ void GroupFrameBase::slotReTarget() {
     QStringList targets;
     for (int i = 0; i < data->nodeCount(1); ++i)
         if (Node *n = data->nodeAt(i, 1)) targets << n->path;
-    startJob(JOB_ADD_TARGET, ops->newAddTarget(data.get(), targets, true),
+    startJob(JOB_ADD_TARGET, newAddTargetJob(targets, true),
              trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "add target...")));
 }
 
 // ---- view ---------------------------------------------------------------------------------
 
-void GroupFrameBase::slotReView() {
-    // Rows point into the graph: never rebuild while a job may free what they show.
-    if (refuseWhileBusy()) return;
-    flushPendingEdges();
-    setCursor(Qt::WaitCursor);
-    const bool sorting = table->isSortingEnabled();
-    const int section = table->horizontalHeader()->sortIndicatorSection();
-    const Qt::SortOrder order = table->horizontalHeader()->sortIndicatorOrder();
-    if (sorting) table->setSortingEnabled(false);
-    resetRowsOnly();
-
-    int limit = settings()->getInt(VIEW_LIMIT_EDGE);
-    if (limit < 1) limit = -1;
-    const int side = settings()->getInt(COMP_TYPE);
-    int first = 0, end = 0;
-    ops->reviewRange(data.get(), side, &first, &end);
-    const QList<Edge *> edges = data->edges(side);
-    end = qMin(end, int(edges.size()));
-    QSet<QPair<Node *, Node *>> shown;
-    QVector<PairRow> rows;
-    for (int i = qMax(0, first); i < end; ++i) {
-        Edge *e = edges[i];
-        if (e->simVal.isEmpty()) continue;
-        QList<Node *> ends;
-        data->nodesOfEdge(e, ends, data->sideOfEdge(e));
-        if (ends.size() < 2 || !ends[0] || !ends[1]) continue;
-        if (!passesLevels(ends[0], ends[1], e)) continue;
-        const QPair<Node *, Node *> key =
-            ends[0] < ends[1] ? qMakePair(ends[0], ends[1]) : qMakePair(ends[1], ends[0]);
-        if (shown.contains(key)) continue;
-        shown.insert(key);
-        if (side != 2 && !ops->reviewPassesValue(e)) continue;
-        if (swapsPair(ends[0], ends[1], side)) std::swap(ends[0], ends[1]);
-        rows.append({ends[0], ends[1], e});
-        if (limit > 0 && rows.size() >= limit) break;
-    }
-    model->appendRows(rows);
-    if (sorting) {
-        table->setSortingEnabled(true);
-        table->horizontalHeader()->setSortIndicator(section, order);
-    }
-    slotTableVScrollValueChanged(0);
-    slotViewResizeRC(false);
-    unsetCursor();
-    slotViewInfo();
-    updateAlwaysDataInfo();
-}
-
-void GroupFrameBase::slotViewNodeComp() {
-    const int key = settings()->getInt(VIEW_NODE_COMP);
-    const bool inv = settings()->getBool(VIEW_NODE_COMP_INV_ORDER);
-    for (int r = 0; r < model->rowCount(); ++r) {
-        const PairRow &row = model->row(r);
-        if (!row.a || !row.b) continue;
-        const int c = compareByKey(key, row.a, row.b);
-        if (inv ? c < 0 : c > 0) model->swapRow(r);
-    }
-}
-
-void GroupFrameBase::slotViewNodeName() {
-    model->refreshColumns(COL_NAME_A, COL_NAME_B);
-}
-
 void GroupFrameBase::slotUpdateEdgeView(Node *a, Node *b) {
     flushPendingEdges();
     QList<Node *> nodes{a, b};
     refreshRows(&nodes);
-}
-
-void GroupFrameBase::slotPopupOpenExplorer() {
-    const QString program = settings()->getString(EXPLORER_PATH);
-    QSet<QString> done;
-    for (Node *n : selectedNodes()) {
-        // A folder group opens itself, an archive its folder.
-        const QString folder = QFileInfo(n->path).isDir() ? n->path : QFileInfo(n->path).absolutePath();
-        if (done.contains(folder)) continue;
-        done.insert(folder);
-        // An argument list, never a shell: the folder is one argument whatever it holds.
-        if (program.isEmpty())
-            Prompter::instance()->openUrl(QUrl::fromLocalFile(folder));
-        else
-            Prompter::instance()->startDetached(program, {folder});
-    }
 }
 
 void GroupFrameBase::refreshRows(const QList<Node *> *nodes) {
@@ -335,75 +199,6 @@ void GroupFrameBase::addRowsOfNodes(const QList<Node *> &nodes) {
         if (ends.size() < 2 || rowOfPair(ends[0], ends[1]) >= 0) continue;
         addEdge_unlock(e);
     }
-}
-
-// ---- load and save ------------------------------------------------------------------------
-
-bool GroupFrameBase::load(const QString &path, bool add) {
-    if (isBusy() || isJobRunning()) return !refuseWhileBusy();
-    const QString oldPath = strDataPath;
-    const float v = dataFileVersion(path);
-    // A file no reader takes changes nothing, not even the shown result.
-    if (!(v >= 6 || v == 5 || (v > 0 && v < 5))) {
-        emit sig_StatusProgressEnd(QStringLiteral("ERR UnSupport Format %1").arg(path.section(QLatin1Char('/'), -1)));
-        return false;
-    }
-    if (!add) slotInit();
-    emit sig_MWMenuLock_addTarget();
-    emit sig_StatusProgressStart(
-        trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "%1 loading...")).arg(path.section(QLatin1Char('/'), -1)));
-    emit sig_StatusProgressRange(0, 0);
-    // The rows point into the graph the loader writes: they go first.
-    resetRowsOnly();
-    QThread *loader = nullptr;
-    if (v >= 6)
-        loader = new ThreadDataLoad(data.get(), path);
-    else if (v == 5)
-        loader = new ThreadDataLoad_5_0(data.get(), path);
-    else if (v > 0 && v < 5)
-        loader = ops->newLegacyLoader(data.get(), path);
-    bool ok = false;
-    if (!loader) {
-        emit sig_StatusProgressEnd(QStringLiteral("ERR UnSupport Format %1").arg(path.section(QLatin1Char('/'), -1)));
-    } else {
-        auto *modern = qobject_cast<ThreadDataFile *>(loader);
-        const bool finished = waitDataThreadKeep(loader);
-        ok = finished && (modern ? modern->isSucceeded() : !strLastDataEnd.startsWith(QLatin1String("ERR")));
-        delete loader;
-    }
-    // A failed load keeps the path the result came from.
-    if (ok) {
-        strDataPath = path;
-        if (!add || data->dirBase().isEmpty()) data->setDirBase(QFileInfo(path).absolutePath());
-    } else {
-        strDataPath = oldPath;
-    }
-    updateAlwaysDataInfo();
-    emit sig_MWMenuUnlock_addTarget();
-    return ok;
-}
-
-bool GroupFrameBase::slotLoad(QString path) {
-    return load(path, false);
-}
-
-bool GroupFrameBase::slotLoadAdd(QString path) {
-    return load(path, true);
-}
-
-bool GroupFrameBase::slotSave(QString path, bool saveAll) {
-    if (isBusy() || isJobRunning()) return !refuseWhileBusy();
-    emit sig_MWMenuLock_addTarget();
-    emit sig_StatusProgressStart(
-        trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "%1 saveing...")).arg(QFileInfo(path).fileName()));
-    emit sig_StatusProgressRange(0, 0);
-    auto *writer = new ThreadDataSave(data.get(), path, saveAll);
-    const bool ok = waitDataThreadKeep(writer) && writer->isSucceeded();
-    delete writer;
-    // A failed save keeps the path the result came from.
-    if (ok) strDataPath = path;
-    emit sig_MWMenuUnlock_addTarget();
-    return ok;
 }
 
 // ---- edits --------------------------------------------------------------------------------

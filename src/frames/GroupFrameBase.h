@@ -1,17 +1,14 @@
 #pragma once
 // The result frame of the group modes (Bin, AvgHash, OpenCV): one body for the three, the
 // per-mode differences in its GroupModeOps. A node is a folder or a zip archive of images.
-// Adds to the shared pair-table frame the row builder (filters, pair order with the copy
-// rule), the re-view, the node views, the group jobs, loading and saving, and the targets
-// of the group edit commands (file and folder edits with undo).
+// Adds to the shared pair-table frame the pair order with the copy rule, re-target, and the
+// targets of the group edit commands (file and folder edits with undo).
 #include "CmdFrame.h"
 #include "CmdFrameRegistry.h"
 #include "GroupModeOps.h"
 #include "ResultFrameBase.h"
 
 #include <memory>
-
-class ThreadDataFile;
 
 class GroupFrameBase : public ResultFrameBase {
     Q_OBJECT
@@ -21,12 +18,11 @@ public:
 
     Data *getData() override { return data.get(); }
     const GroupModeOps &modeOps() const { return *ops; }
+    using ResultFrameBase::slotSave;
 
-    // Node and edge level filters and the same-path test of a pair.
-    static bool passesLevels(Node *a, Node *b, Edge *edge);
     // Whether the row shows second before first: query first, else VIEW_NODE_COMP with the
     // copy rule (a numbered copy "X(2).zip" of "X.zip" follows its original).
-    bool swapsPair(Node *first, Node *second, int compType) const;
+    bool swapsPair(Node *first, Node *second, int compType) const override;
     // The copy rule alone: is key a numbered copy of the archive original?
     static bool isNumberedCopyOf(const QString &key, const QString &original);
 
@@ -55,21 +51,9 @@ public:
     bool doDirSwap(const QString &pathA, const QString &pathB, QString &newA, QString &newB);
 
 public slots:
-    bool slotLoad(QString path) override;
-    bool slotLoadAdd(QString path) override;
-    bool slotSave(QString path, bool saveAll) override;
     bool slotSave(QString path) override { return slotSave(path, false); }
-    bool slotSaveAsComp(QString path) override { return slotSave(path, true); }
-    bool slotSaveAsUseCache(QString path) override { return slotSave(path, false); }
-    void slotDeleteQueryInfo() override;
-    void slotClearCache() override;
-    void slotAddTarget(QStringList targets) override;
     void slotReTarget() override;
-    void slotReView() override;
-    void slotViewNodeComp() override;
-    void slotViewNodeName() override;
     void slotUpdateEdgeView(Node *a, Node *b) override;
-    void slotPopupOpenExplorer() override;
 
     // Edits asked for by the pair view or the popup; each goes through an undo command.
     bool slotRenameFile(Node *group, QString oldName, QString newName);
@@ -83,11 +67,16 @@ public slots:
 protected:
     const char *trContext() const override { return ops->trContext(); }
     int cmdModeId() const override { return ops->modeId(); }
-    bool buildRow(Edge *edge, PairRow *row) override;
+    bool passesValue(const Edge *edge, int compType) const override;
+    void reviewRange(int side, int *first, int *end) override;
+    bool reviewKeeps(const Edge *edge, int side) const override;
+    bool viewCompSwaps(Node *a, Node *b, int compType) const override;
+    QString explorerFolderOf(Node *node) const override;
     void clearData() override;
+    void clearQueryData() override;
+    ComputeJob *newAddTargetJob(const QStringList &targets, bool reTarget) override;
+    QThread *newLegacyLoader(const QString &path) override;
     QVariant simCellData(const PairRow &row, int role) const override;
-
-    bool load(const QString &path, bool add);
     // Edits wait for no job: while one runs (or the frame is busy) they are refused.
     bool editAllowed();
 

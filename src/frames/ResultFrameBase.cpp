@@ -6,16 +6,21 @@
 #include "CmdFrameRegistry.h"
 #include "ComputeJob.h"
 #include "Data.h"
+#include "DataFile.h"
 #include "Edge.h"
 #include "Logger.h"
 #include "Node.h"
 #include "ResultScrollBar.h"
 #include "Prompter.h"
+#include "ThreadDataLoad.h"
+#include "ThreadDataLoad_5_0.h"
+#include "ThreadDataSave.h"
 #include "ThreadFrmImage.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -29,6 +34,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -54,6 +60,30 @@ const char *const kLabels2[PairTableModel::COLUMNS] = {
     QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Sim"),        QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Lv (Sim)")};
 
 constexpr int kDefaultColumnWidth[PairTableModel::COLUMNS] = {100, 100, 50, 100, 100, 50, 100, 50};
+
+// The node level filter of VIEW_NODE_FILTER_LEVEL_ENUM on both ends of a pair.
+bool levelPasses(int kind, int x, int la, int lb) {
+    switch (kind) {
+    case 2: return la == x && lb == x;
+    case 3: return la != x && lb != x;
+    case 4: return la >= x && lb >= x;
+    case 5: return la <= x && lb <= x;
+    case 6: return la == lb;
+    case 7: return la != lb;
+    default: return true;
+    }
+}
+
+// The edge level filter of VIEW_EDGE_FILTER_LEVEL_ENUM.
+bool edgeLevelPasses(int kind, int x, int l) {
+    switch (kind) {
+    case 2: return l == x;
+    case 3: return l != x;
+    case 4: return l >= x;
+    case 5: return l <= x;
+    default: return true;
+    }
+}
 
 } // namespace
 
@@ -1044,4 +1074,262 @@ void ResultFrameBase::slotPopupEdgeLevelCustom() {
         slotReView();
     else
         for (int r : rows) model->refreshRow(r);
+}
+
+// ---------------------------------------------------------------- rows and order
+
+bool ResultFrameBase::passesLevels(Node *a, Node *b, Edge *edge) {
+    const AppSettings *s = settings();
+    if (a->path == b->path) return false;
+    if (!levelPasses(s->getInt(VIEW_NODE_FILTER_LEVEL_ENUM), s->getInt(VIEW_NODE_FILTER_LEVEL_VAL), quint8(a->level),
+                     quint8(b->level)))
+        return false;
+    return edgeLevelPasses(s->getInt(VIEW_EDGE_FILTER_LEVEL_ENUM), s->getInt(VIEW_EDGE_FILTER_LEVEL_VAL),
+                           quint8(edge->level));
+}
+
+QString ResultFrameBase::nodeCompKey(int key, Node *node) {
+    return key == 2 ? node->path.section(QLatin1Char('/'), -1) : node->path;
+}
+
+int ResultFrameBase::compareNodes(int key, Node *a, Node *b) {
+    const auto cmp = [](const auto &x, const auto &y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (key) {
+    case 1:
+    case 2: return cmp(nodeCompKey(key, a), nodeCompKey(key, b));
+    case 3: return cmp(quint8(a->level), quint8(b->level));
+    case 4: return cmp(QFileInfo(a->path).lastModified(), QFileInfo(b->path).lastModified());
+    case 5: return cmp(QFileInfo(a->path).size(), QFileInfo(b->path).size());
+    default: return 0;
+    }
+}
+
+bool ResultFrameBase::compSwaps(Node *first, Node *second) {
+    const int c = compareNodes(settings()->getInt(VIEW_NODE_COMP), first, second);
+    return settings()->getBool(VIEW_NODE_COMP_INV_ORDER) ? c < 0 : c > 0;
+}
+
+bool ResultFrameBase::swapsPair(Node *first, Node *second, int compType) const {
+    if (compType == 2) return const_cast<ResultFrameBase *>(this)->getData()->hasNode_lock(second, 2);
+    return compSwaps(first, second);
+}
+
+bool ResultFrameBase::passesValue(const Edge *, int) const {
+    return true;
+}
+
+void ResultFrameBase::reviewRange(int side, int *first, int *end) {
+    *first = 0;
+    *end = getData()->edgeCount(side);
+}
+
+bool ResultFrameBase::reviewKeeps(const Edge *, int) const {
+    return true;
+}
+
+void ResultFrameBase::endsOfEdge(Edge *edge, QList<Node *> &out, int side) {
+    getData()->nodesOfEdge(edge, out, side);
+}
+
+bool ResultFrameBase::buildRow(Edge *edge, PairRow *row) {
+    const int compType = settings()->getInt(COMP_TYPE);
+    QList<Node *> ends;
+    endsOfEdge(edge, ends, compType);
+    if (ends.size() < 2 || !ends[0] || !ends[1]) return false;
+    if (!passesLevels(ends[0], ends[1], edge)) return false;
+    if (!passesValue(edge, compType)) return false;
+    if (swapsPair(ends[0], ends[1], compType)) std::swap(ends[0], ends[1]);
+    *row = {ends[0], ends[1], edge};
+    return true;
+}
+
+void ResultFrameBase::slotReView() {
+    // Rows point into the graph: never rebuild while a job may free what they show.
+    if (refuseWhileBusy()) return;
+    flushPendingEdges();
+    setCursor(Qt::WaitCursor);
+    const bool sorting = table->isSortingEnabled();
+    const int section = table->horizontalHeader()->sortIndicatorSection();
+    const Qt::SortOrder order = table->horizontalHeader()->sortIndicatorOrder();
+    if (sorting) table->setSortingEnabled(false);
+    resetRowsOnly();
+
+    Data *d = getData();
+    int limit = settings()->getInt(VIEW_LIMIT_EDGE);
+    if (limit < 1) limit = -1;
+    const int side = settings()->getInt(COMP_TYPE);
+    int first = 0, end = 0;
+    reviewRange(side, &first, &end);
+    const QList<Edge *> edges = d->edges(side);
+    end = qMin(end, int(edges.size()));
+    QSet<QPair<Node *, Node *>> shown;
+    QVector<PairRow> rows;
+    for (int i = qMax(0, first); i < end; ++i) {
+        Edge *e = edges[i];
+        if (e->simVal.isEmpty()) continue;
+        // The copy is the side's list as held now, and no job runs meanwhile (refused above),
+        // so every edge of it is still held and its side is the walked one: no list scan per edge.
+        QList<Node *> ends;
+        endsOfEdge(e, ends, side);
+        if (ends.size() < 2 || !ends[0] || !ends[1]) continue;
+        if (!passesLevels(ends[0], ends[1], e)) continue;
+        const QPair<Node *, Node *> key = ends[0] < ends[1] ? qMakePair(ends[0], ends[1]) : qMakePair(ends[1], ends[0]);
+        if (shown.contains(key)) continue;
+        shown.insert(key);
+        if (!reviewKeeps(e, side)) continue;
+        if (swapsPair(ends[0], ends[1], side)) std::swap(ends[0], ends[1]);
+        rows.append({ends[0], ends[1], e});
+        if (limit > 0 && rows.size() >= limit) break;
+    }
+    model->appendRows(rows);
+    if (sorting) {
+        table->setSortingEnabled(true);
+        table->horizontalHeader()->setSortIndicator(section, order);
+    }
+    slotTableVScrollValueChanged(0);
+    slotViewResizeRC(false);
+    unsetCursor();
+    slotViewInfo();
+    updateAlwaysDataInfo();
+}
+
+void ResultFrameBase::slotViewNodeComp() {
+    const int compType = settings()->getInt(COMP_TYPE);
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const PairRow &row = model->row(r);
+        if (row.a && row.b && viewCompSwaps(row.a, row.b, compType)) model->swapRow(r);
+    }
+}
+
+void ResultFrameBase::slotViewNodeName() {
+    model->refreshColumns(COL_NAME_A, COL_NAME_B);
+}
+
+QString ResultFrameBase::explorerFolderOf(Node *node) const {
+    return QFileInfo(node->path).absolutePath();
+}
+
+void ResultFrameBase::slotPopupOpenExplorer() {
+    const QString program = settings()->getString(EXPLORER_PATH);
+    QSet<QString> done;
+    for (Node *n : selectedNodes()) {
+        const QString folder = explorerFolderOf(n);
+        if (done.contains(folder)) continue;
+        done.insert(folder);
+        // An argument list, never a shell: the folder is one argument whatever it holds.
+        if (program.isEmpty())
+            Prompter::instance()->openUrl(QUrl::fromLocalFile(folder));
+        else
+            Prompter::instance()->startDetached(program, {folder});
+    }
+}
+
+// ---------------------------------------------------------------- data and jobs of the result
+
+void ResultFrameBase::slotDeleteQueryInfo() {
+    if (refuseWhileBusy()) return;
+    // The query nodes' rows go first: the table must not keep pointers into freed nodes.
+    resetRowsOnly();
+    clearQueryData();
+}
+
+void ResultFrameBase::slotClearCache() {
+    if (refuseWhileBusy()) return;
+    getData()->clearCacheAll();
+    resetView();
+    updateAlwaysDataInfo();
+}
+
+void ResultFrameBase::slotAddTarget(QStringList targets) {
+    if (refuseWhileBusy()) return;
+    startJob(JOB_ADD_TARGET, newAddTargetJob(targets, false),
+             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "add target...")));
+}
+
+ComputeJob *ResultFrameBase::newAddTargetJob(const QStringList &, bool) {
+    return nullptr;
+}
+
+QThread *ResultFrameBase::newLegacyLoader(const QString &) {
+    return nullptr;
+}
+
+bool ResultFrameBase::slotLoad(QString path) {
+    return loadData(path, false);
+}
+
+bool ResultFrameBase::slotLoadAdd(QString path) {
+    return loadData(path, true);
+}
+
+bool ResultFrameBase::loadData(const QString &path, bool add) {
+    if (refuseWhileBusy()) return false;
+    const QString name = path.section(QLatin1Char('/'), -1);
+    const float v = dataFileVersion(path);
+    const bool modern = v >= 6 || v == 5;
+    if (!modern && !readsLegacyVersion(v)) {
+        // A file no reader takes changes nothing, not even the shown result.
+        emit sig_MWMenuLock_addTarget();
+        emit sig_StatusProgressEnd(QStringLiteral("ERR UnSupport Format %1").arg(name));
+        emit sig_MWMenuUnlock_addTarget();
+        return false;
+    }
+    if (!add) slotInit();
+    emit sig_MWMenuLock_addTarget();
+    if (settings()->getBool(B_LOG)) Logger::info(QString(add ? "LoadAdd %1" : "Load %1").arg(path));
+    timeStart();
+    emit sig_StatusProgressStart(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 loading...")).arg(name));
+    emit sig_StatusProgressRange(0, 0);
+    // The rows point into the graph the loader writes: they go first.
+    resetRowsOnly();
+    QThread *loader = nullptr;
+    if (v >= 6)
+        loader = new ThreadDataLoad(getData(), path);
+    else if (v == 5)
+        loader = new ThreadDataLoad_5_0(getData(), path);
+    else
+        loader = newLegacyLoader(path);
+    bool ok = false;
+    if (!loader) {
+        emit sig_StatusProgressEnd(QStringLiteral("ERR UnSupport Format %1").arg(name));
+    } else {
+        auto *shared = qobject_cast<ThreadDataFile *>(loader);
+        const bool finished = waitDataThreadKeep(loader);
+        ok = finished && (shared ? shared->isSucceeded() : !strLastDataEnd.startsWith(QLatin1String("ERR")));
+        delete loader;
+    }
+    if (ok) {
+        strDataPath = path;
+        if (!add || getData()->dirBase().isEmpty()) getData()->setDirBase(QFileInfo(path).absolutePath());
+    }
+    updateAlwaysDataInfo();
+    if (settings()->getBool(B_LOG)) Logger::info(QStringLiteral("  time:%1").arg(timeElapsedSec(), 0, 'g', 6));
+    emit sig_MWMenuUnlock_addTarget();
+    return ok;
+}
+
+ThreadDataFile *ResultFrameBase::newSaver(const QString &path, bool saveAll, bool *resultFile) {
+    *resultFile = true;
+    return new ThreadDataSave(getData(), path, saveAll);
+}
+
+bool ResultFrameBase::slotSave(QString path, bool saveAll) {
+    if (refuseWhileBusy()) return false;
+    emit sig_MWMenuLock_addTarget();
+    if (settings()->getBool(B_LOG)) Logger::info(QStringLiteral("Save %1 %2").arg(saveAll ? 1 : 0).arg(path));
+    timeStart();
+    emit sig_StatusProgressStart(
+        trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 saveing...")).arg(path.section(QLatin1Char('/'), -1)));
+    emit sig_StatusProgressRange(0, 0);
+    bool resultFile = true;
+    ThreadDataFile *writer = newSaver(path, saveAll, &resultFile);
+    // A stop that came after the last record changes nothing: the writer says whether the
+    // file is complete.
+    waitDataThreadKeep(writer);
+    const bool ok = writer->isSucceeded();
+    delete writer;
+    // A failed save or an export keeps the path the result came from.
+    if (ok && resultFile) strDataPath = path;
+    emit sig_MWMenuUnlock_addTarget();
+    return ok;
 }

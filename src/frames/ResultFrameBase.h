@@ -16,9 +16,12 @@
 //    that arrive meanwhile are refused (refuseWhileBusy) instead of waiting on a lock;
 //  - selection helpers and the count text.
 //
+//  - rows from edges: the level filters, the node order, re-view, the node views;
+//  - load (by the file's version) and save, add target, clear cache and query, explorer.
+//
 // What a mode frame supplies (virtuals below): its Data (getData), the translation
-// context of its texts, the row builder (buildRow: filters and pair order), the look
-// of the similarity cell, and what clearing the data means.
+// context of its texts, the value filter and re-view range, the look of the similarity
+// cell, its jobs and old-format readers, and what clearing the data means.
 #include "Frm.h"
 #include "PairTableModel.h"
 
@@ -34,6 +37,7 @@ class QMenu;
 class QShortcut;
 class QTableView;
 class ResultScrollBar;
+class ThreadDataFile;
 class ThreadFrmImage;
 
 class ResultFrameBase : public Frm, protected PairTableModel::CellSource {
@@ -101,6 +105,11 @@ public:
     // Empties data, path, table and rows; thumbnail settings reloaded; sorting lock free.
     virtual void resetView();
 
+    // The view filters of a pair (same path, node and edge levels; not the value filter).
+    static bool passesLevels(Node *a, Node *b, Edge *edge);
+    // Whether a row shows second before first: the query first, else VIEW_NODE_COMP.
+    virtual bool swapsPair(Node *first, Node *second, int compType) const;
+
     // Row of the pair shown in the image viewer, -1 for none.
     int iIVRow = -1;
 
@@ -146,6 +155,17 @@ public slots:
     void slotAddNewEdge(Edge *edge) override;
     void slotUpdateEdge(Edge *edge) override;
     void slotDeleteNode(Node *node) override;
+    void slotDeleteQueryInfo() override;
+    void slotClearCache() override;
+    void slotAddTarget(QStringList targets) override;
+    bool slotLoad(QString path) override;
+    bool slotLoadAdd(QString path) override;
+    bool slotSave(QString path, bool saveAll) override;
+    bool slotSaveAsComp(QString path) override { return slotSave(path, true); }
+    bool slotSaveAsUseCache(QString path) override { return slotSave(path, false); }
+    void slotReView() override;
+    void slotViewNodeComp() override;
+    void slotViewNodeName() override;
 
     virtual void slotPopupProperty() {}
     virtual void slotPopupNodeRename() {}
@@ -159,7 +179,8 @@ public slots:
         Q_UNUSED(row);
         Q_UNUSED(column);
     }
-    virtual void slotPopupOpenExplorer() {}
+    // Opens the folder of each selected node once, in EXPLORER_PATH or the desktop's browser.
+    virtual void slotPopupOpenExplorer();
     // The pair's match was computed again; the default drops nothing.
     virtual void slotUpdateEdgeView(Node *a, Node *b);
 
@@ -176,9 +197,31 @@ protected:
     // Mode id under which the frame registers its undo commands (0: none).
     virtual int cmdModeId() const { return 0; }
     // One edge to one row: false when the view keeps the edge out. Filters, pair order.
-    virtual bool buildRow(Edge *edge, PairRow *row) = 0;
+    virtual bool buildRow(Edge *edge, PairRow *row);
+    // The edge's two nodes, read from the given side.
+    virtual void endsOfEdge(Edge *edge, QList<Node *> &out, int side);
+    // Value filter of a new row (live and built rows); the default keeps every edge.
+    virtual bool passesValue(const Edge *edge, int compType) const;
+    // Re-view: the walked range of the side's edge list (sorted here when the mode needs it;
+    // the default walks all of it), and whether a walked edge still passes the value test.
+    virtual void reviewRange(int side, int *first, int *end);
+    virtual bool reviewKeeps(const Edge *edge, int side) const;
+    // Whether the node order re-applied to an existing row swaps it (the default: as a new row).
+    virtual bool viewCompSwaps(Node *a, Node *b, int compType) const { return swapsPair(a, b, compType); }
+    // The folder the explorer opens for a node.
+    virtual QString explorerFolderOf(Node *node) const;
     // Empties the data completely.
     virtual void clearData() = 0;
+    // Drops the query side of the data (a frame without one has nothing to drop).
+    virtual void clearQueryData() {}
+    // The mode's add-target job (re-target: the targets are the nodes held); null: none.
+    virtual ComputeJob *newAddTargetJob(const QStringList &targets, bool reTarget);
+    // Reader of the mode's files older than the shared format (null: none); whether a
+    // version is one of those.
+    virtual bool readsLegacyVersion(float version) const { return version > 0 && version < 5; }
+    virtual QThread *newLegacyLoader(const QString &path);
+    // Writer of a save; *resultFile false when the file is an export, not the result's file.
+    virtual ThreadDataFile *newSaver(const QString &path, bool saveAll, bool *resultFile);
     // Look of the similarity cell (Sim column) beyond its text: background, tooltip.
     virtual QVariant simCellData(const PairRow &row, int role) const;
     // Path whose thumbnail stands for the node (empty: none).
@@ -203,6 +246,15 @@ protected:
     QVariant sortKey(const PairRow &row, int column) const override;
     // Name cell text and tooltip as VIEW_NODE_NAME says.
     QString nameText(const QString &path, QString *toolTip) const;
+    // The node order keys of VIEW_NODE_COMP: -1, 0, 1; and the text a path key compares.
+    static int compareNodes(int key, Node *a, Node *b);
+    static QString nodeCompKey(int key, Node *node);
+    // Whether VIEW_NODE_COMP (and its inverse order) puts second before first.
+    static bool compSwaps(Node *first, Node *second);
+
+    // Loads a data file by its version into the data (add: beside what it holds). A file no
+    // reader takes changes nothing; a failed read leaves the path unset.
+    bool loadData(const QString &path, bool add);
 
     // Starts a job: refused (false) while another runs or the frame is busy. Takes
     // ownership. Emits the menu lock, the start text and range 0,0.
