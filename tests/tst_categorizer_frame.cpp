@@ -1,8 +1,10 @@
 // The folder categorizer's frame and folder edit dialog, offscreen: plan tree, checks, renames,
 // group and target edits, moves with their summary, stop, and the dialog's name proposals.
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QStatusBar>
 #include <QMenu>
 #include <QMimeData>
@@ -21,6 +23,7 @@
 #include "FrmFactory.h"
 #include "LockedDir.h"
 #include "MWTavoBase.h"
+#include "DlgGroupSelect.h"
 #include "ScriptedPrompter.h"
 #include "Screenshot.h"
 #include "TestUtil.h"
@@ -617,23 +620,53 @@ void TestCategorizerFrame::changeGroupAndEditTo() {
     QTreeWidgetItem *b2 = frm.itemOfPath(p + QStringLiteral("/g/beach2"));
 
     // A group for every leaf below a middle row.
+    // Picks the row showing `text` in the group list, or cancels when there is none.
+    QStringList offered;
+    int preselected = -2;
+    auto pick = [&](const QString &text) {
+        prompter.answerExec([&offered, &preselected, text](QDialog *d) {
+            auto *dlg = qobject_cast<DlgGroupSelect *>(d);
+            if (!dlg) return int(QDialog::Rejected);
+            offered.clear();
+            for (int i = 0; i < dlg->list->count(); ++i) offered << dlg->list->item(i)->text();
+            preselected = dlg->list->currentRow();
+            const int row = int(offered.indexOf(text));
+            if (row < 0) {
+                dlg->buttonBox->button(QDialogButtonBox::Cancel)->click();
+            } else {
+                dlg->list->setCurrentRow(row);
+                dlg->buttonBox->button(QDialogButtonBox::Ok)->click();
+            }
+            return dlg->result();
+        });
+    };
     frm.tree()->setCurrentItem(b1->parent());
-    prompter.answerText(QStringLiteral("Land"));
+    pick(QStringLiteral("Land"));
     frm.slotChangeGroup();
+    QCOMPARE(offered, QStringList({"(NULL)", "Travel", "Land"}));
+    QCOMPARE(preselected, 1); // the first leaf's group, Travel
     QCOMPARE(b1->text(1), QStringLiteral("Land"));
     QCOMPARE(frm.plan().value(p + QStringLiteral("/g/beach1")), to + QStringLiteral("/Land/beach1"));
     QCOMPARE(b2->text(2), QStringLiteral("Land/beach2"));
 
     // "(NULL)" takes the leaf out of the move; Cancel changes nothing.
     frm.tree()->setCurrentItem(b1);
-    prompter.answerText(QStringLiteral("(NULL)"));
+    pick(QStringLiteral("(NULL)"));
     frm.slotChangeGroup();
+    QCOMPARE(preselected, 2);
     QVERIFY(!frm.plan().contains(p + QStringLiteral("/g/beach1")));
     QCOMPARE(b1->text(1), QStringLiteral("--"));
     QCOMPARE(b1->text(2), QString());
-    prompter.answerText(QString(), false);
+    pick(QString());
     frm.slotChangeGroup();
+    QCOMPARE(preselected, 0); // no group shown: the null row
     QCOMPARE(b1->text(1), QStringLiteral("--"));
+    QVERIFY(!frm.plan().contains(p + QStringLiteral("/g/beach1")));
+    // A dialog closed without an answer (Escape) is a Cancel too.
+    frm.tree()->setCurrentItem(b2);
+    frm.slotChangeGroup();
+    QCOMPARE(b2->text(1), QStringLiteral("Land"));
+    QCOMPARE(frm.plan().value(p + QStringLiteral("/g/beach2")), to + QStringLiteral("/Land/beach2"));
 
     // Edit To: only an absolute path outside the folder; a taken one gets a number.
     frm.tree()->setCurrentItem(frm.tree()->topLevelItem(0));

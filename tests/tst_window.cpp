@@ -596,7 +596,7 @@ private slots:
     void groupSelect_data() {
         QTest::addColumn<bool>("withNull");
         QTest::addColumn<QString>("preset");
-        QTest::addColumn<int>("pickRow"); // -1: Cancel
+        QTest::addColumn<int>("pickRow"); // -1: Cancel, -2: Escape
         QTest::addColumn<int>("startRow");
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("code");
@@ -605,6 +605,7 @@ private slots:
         QTest::newRow("null row picked") << true << "zz" << 0 << 0 << "" << -1;
         QTest::newRow("null list, item") << true << "c" << 1 << 3 << "a" << 0;
         QTest::newRow("cancel") << true << "a" << -1 << 1 << "--99--" << -99;
+        QTest::newRow("escape") << false << "b" << -2 << 1 << "--99--" << -99;
     }
     void groupSelect() {
         QFETCH(bool, withNull);
@@ -627,6 +628,9 @@ private slots:
             if (pickRow >= 0) {
                 dlg.list->setCurrentRow(pickRow);
                 dlg.buttonBox->button(QDialogButtonBox::Ok)->click();
+            } else if (pickRow == -2) {
+                dlg.show();
+                QTest::keyClick(&dlg, Qt::Key_Escape);
             } else {
                 dlg.buttonBox->button(QDialogButtonBox::Cancel)->click();
             }

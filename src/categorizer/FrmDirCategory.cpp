@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "AuxFile.h"
 #include "DlgDirEdit.h"
+#include "DlgGroupSelect.h"
 #include "DlgImageList.h"
 #include "Logger.h"
 #include "Prompter.h"
@@ -40,7 +41,6 @@ namespace {
 
 const int kPathRole = Qt::UserRole + 1;
 const QString kNoGroup = QStringLiteral("--");
-const QString kNullGroup = QStringLiteral("(NULL)");
 
 FrmDirCategory::PreviewHook &previewHook() {
     static FrmDirCategory::PreviewHook hook;
@@ -1069,12 +1069,15 @@ void FrmDirCategory::slotChangeGroup() {
     }
     if (rows.isEmpty()) return;
     const QStringList groups = ctgRules.groups();
-    const QStringList items = QStringList{kNullGroup} + groups;
-    const int current = qMax(0, int(items.indexOf(rows.first()->text(1), 1)));
-    bool ok = false;
-    const QString chosen =
-        Prompter::instance()->getItem(this, tr("Change Group"), tr("Group"), items, current, false, &ok);
-    if (!ok || !items.contains(chosen)) return;
+    QString chosen = rows.first()->text(1);
+    DlgGroupSelect pick(this);
+    pick.setWindowTitle(tr("Change Group"));
+    pick.setListWithNull(groups, &chosen);
+    // Anything but an explicit pick leaves the plan as it is.
+    const int code = Prompter::instance()->exec(&pick);
+    if (code == DlgGroupSelect::kCancelCode || chosen == DlgGroupSelect::cancelText()) return;
+    if (code < 0) chosen.clear();
+    else if (code >= groups.size() || groups.at(code) != chosen) return;
 
     const QSignalBlocker block(treeWidget);
     for (QTreeWidgetItem *r : std::as_const(rows)) {
@@ -1082,7 +1085,7 @@ void FrmDirCategory::slotChangeGroup() {
         if (leaf.isEmpty() || mDirItem.value(leaf) != r) continue;
         mMoveTo.remove(leaf);
         mGroupOf.remove(leaf);
-        if (chosen == kNullGroup) {
+        if (chosen.isEmpty()) {
             showPlanOf(r, leaf);
             continue;
         }

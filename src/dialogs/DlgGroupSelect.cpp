@@ -64,10 +64,14 @@ void DlgGroupSelect::on_buttonBox_clicked(QAbstractButton *button) {
         break;
     }
     case QDialogButtonBox::RejectRole:
-        if (pResult) *pResult = cancelText();
-        done(kCancelCode);
+        reject();
         break;
     default:
         break;
     }
+}
+
+void DlgGroupSelect::reject() {
+    if (pResult) *pResult = cancelText();
+    done(kCancelCode);
 }

@@ -26,6 +26,9 @@ public:
 
 public slots:
     void on_buttonBox_clicked(QAbstractButton *button);
+    // Escape and the window's close button are a Cancel, not a pick of the
+    // preselected row.
+    void reject() override;
 
 private:
     void fill(const QStringList &items, QString *result, bool withNull);
