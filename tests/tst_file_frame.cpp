@@ -6,6 +6,10 @@
 #include "BinFileOps.h"
 #include "DataAvgHashFile.h"
 #include "DataBinFile.h"
+#include "DataOpenCVFile.h"
+#include "NodeOpenCVFile.h"
+#include "OpenCVFileOps.h"
+#include "TestFeatures.h"
 #include "Edge.h"
 #include "FileFrameBase.h"
 #include "NodeAvgHashFile.h"
@@ -31,6 +35,7 @@ AppSettings *S() {
 
 std::unique_ptr<FileModeOps> opsOf(const QString &mode) {
     if (mode == "bin") return std::make_unique<BinFileOps>();
+    if (mode == "opencv") return std::make_unique<OpenCVFileOps>(0);
     return std::make_unique<AvgHashFileOps>();
 }
 
@@ -44,6 +49,12 @@ public:
         if (mode == "bin") {
             auto *n = new NodeBinFile(data->newNID(), path, QByteArray(16, char(path.size())), qint8(level));
             if (static_cast<DataBinFile *>(data.get())->addNode(n, side)) return n;
+            delete n;
+            return nullptr;
+        }
+        if (mode == "opencv") {
+            auto *n = new NodeOpenCVFile(data->newNID(), path, testutil::hist({{int(path.size()), 1.0f}}), qint8(level));
+            if (static_cast<DataOpenCVFile *>(data.get())->addNode(n, side)) return n;
             delete n;
             return nullptr;
         }
@@ -99,7 +110,7 @@ private slots:
         QTest::addColumn<int>("edgeLevel");
         QTest::addColumn<QByteArray>("sim");
         QTest::addColumn<bool>("shown");
-        for (const QString m : {"bin", "avghash"}) {
+        for (const QString m : {"bin", "avghash", "opencv"}) {
             const QByteArray mid = simOf(m, 1);
             const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(m + ": " + name)) << m; };
             row("no filter") << 0 << 0 << 0 << 0 << 1 << 1 << 1 << mid << true;
@@ -124,10 +135,14 @@ private slots:
         bin("bin sim type 6, 1:0") << int(VIEW_SIM_TYPE) << 6 << 0 << 0 << 1 << 1 << 1 << QByteArray("1:0:1") << false;
         bin("bin sim type 6, 0:0") << int(VIEW_SIM_TYPE) << 6 << 0 << 0 << 1 << 1 << 1 << QByteArray("0:0:1") << true;
         bin("bin sim type 7, 1:0") << int(VIEW_SIM_TYPE) << 7 << 0 << 0 << 1 << 1 << 1 << QByteArray("1:0:1") << true;
-        const auto avg = [](const char *name) -> QTestData & { return QTest::newRow(name) << QString("avghash"); };
-        avg("0.80 in") << int(VIEW_SIM_VAL_LIMIT_LOW) << 0 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.80") << true;
-        avg("0.79 out") << int(VIEW_SIM_VAL_LIMIT_LOW) << 0 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.79") << false;
-        avg("0.79 query layout") << int(COMP_TYPE) << 2 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.79") << true;
+        for (const QString m : {"avghash", "opencv"}) {
+            const auto sim = [&](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(m + ": " + name)) << m;
+            };
+            sim("0.80 in") << int(VIEW_SIM_VAL_LIMIT_LOW) << 0 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.80") << true;
+            sim("0.79 out") << int(VIEW_SIM_VAL_LIMIT_LOW) << 0 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.79") << false;
+            sim("0.79 query layout") << int(COMP_TYPE) << 2 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.79") << true;
+        }
     }
     void filters() {
         QFETCH(QString, mode);
@@ -164,6 +179,7 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::newRow("bin") << "bin";
         QTest::newRow("avghash") << "avghash";
+        QTest::newRow("opencv") << "opencv";
     }
     void samePathNeverShown() {
         QFETCH(QString, mode);
@@ -181,7 +197,7 @@ private slots:
         QTest::addColumn<int>("sizeSecond");
         QTest::addColumn<bool>("inverse");
         QTest::addColumn<bool>("firstIsA");
-        for (const QString m : {"bin", "avghash"}) {
+        for (const QString m : {"bin", "avghash", "opencv"}) {
             QTest::newRow(qPrintable(m + " smaller first")) << m << 10 << 20 << false << true;
             QTest::newRow(qPrintable(m + " larger first")) << m << 20 << 10 << false << false;
             QTest::newRow(qPrintable(m + " inverse")) << m << 10 << 20 << true << false;
@@ -220,6 +236,7 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::newRow("bin") << "bin";
         QTest::newRow("avghash") << "avghash";
+        QTest::newRow("opencv") << "opencv";
     }
     void reviewBestPairsOnce() {
         QFETCH(QString, mode);
@@ -278,21 +295,24 @@ private slots:
         bin.resize(500, 200);
         testutil::saveScreenshot(&bin, "fileframe_bin_keys");
 
-        Frame avg("avghash");
-        QList<Node *> m;
-        for (int i = 0; i < 8; ++i) m << avg.node(QString("/t/m%1.jpg").arg(i));
-        const QList<QByteArray> sims{"1.00", "0.90", "0.80", "0.70"};
-        for (int i = 0; i < sims.size(); ++i) QVERIFY(avg.addEdge_unlock(avg.edge(m[2 * i], m[2 * i + 1], sims[i])));
-        QSet<QRgb> colours;
-        for (int r = 0; r < 4; ++r) {
-            const QBrush b = cell(avg, r).data(Qt::BackgroundRole).value<QBrush>();
-            QCOMPARE(b.style(), Qt::SolidPattern);
-            colours.insert(b.color().rgb());
-            QVERIFY(cell(avg, r).data(Qt::ToolTipRole).isNull());
+        for (const QString mode : {"avghash", "opencv"}) {
+            Frame avg(mode);
+            QList<Node *> m;
+            for (int i = 0; i < 8; ++i) m << avg.node(QString("/t/m%1.jpg").arg(i));
+            const QList<QByteArray> sims{"1.00", "0.90", "0.80", "0.70"};
+            for (int i = 0; i < sims.size(); ++i)
+                QVERIFY(avg.addEdge_unlock(avg.edge(m[2 * i], m[2 * i + 1], sims[i])));
+            QSet<QRgb> colours;
+            for (int r = 0; r < 4; ++r) {
+                const QBrush b = cell(avg, r).data(Qt::BackgroundRole).value<QBrush>();
+                QCOMPARE(b.style(), Qt::SolidPattern);
+                colours.insert(b.color().rgb());
+                QVERIFY(cell(avg, r).data(Qt::ToolTipRole).isNull());
+            }
+            QCOMPARE(colours.size(), 4);
+            avg.resize(500, 200);
+            testutil::saveScreenshot(&avg, "fileframe_" + mode + "_scale");
         }
-        QCOMPARE(colours.size(), 4);
-        avg.resize(500, 200);
-        testutil::saveScreenshot(&avg, "fileframe_avghash_scale");
     }
 
     void openExplorer_data() {
@@ -324,6 +344,7 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::newRow("bin") << "bin";
         QTest::newRow("avghash") << "avghash";
+        QTest::newRow("opencv") << "opencv";
     }
     void addTargetJob() {
         QFETCH(QString, mode);
@@ -356,6 +377,7 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::newRow("bin") << "bin";
         QTest::newRow("avghash") << "avghash";
+        QTest::newRow("opencv") << "opencv";
     }
 
     void saveLoadRoundTrip_data() { modes_data(); }
@@ -398,7 +420,7 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("magic");
         QTest::addColumn<bool>("unsupported"); // false: some reader takes it (and fails on the junk body)
-        for (const QString m : {"bin", "avghash"}) {
+        for (const QString m : {"bin", "avghash", "opencv"}) {
             QTest::newRow(qPrintable(m + " 5_5")) << m << "TAVO_X_5_5" << true;
             QTest::newRow(qPrintable(m + " junk 7_0")) << m << "TAVO_X_7_0" << false;
             QTest::newRow(qPrintable(m + " junk 5_0")) << m << "TAVO_X_5_0" << false;
@@ -577,7 +599,7 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<int>("value");
         QTest::addColumn<int>("expected");
-        for (const QString m : {"bin", "avghash"}) {
+        for (const QString m : {"bin", "avghash", "opencv"}) {
             QTest::newRow(qPrintable(m + " 42")) << m << true << 42 << 42;
             QTest::newRow(qPrintable(m + " 300 refused")) << m << true << 300 << 9;
             QTest::newRow(qPrintable(m + " -1 refused")) << m << true << -1 << 9;

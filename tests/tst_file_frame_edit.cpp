@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "AvgHashFileOps.h"
 #include "BinFileOps.h"
+#include "OpenCVFileOps.h"
 #include "CmdMng.h"
 #include "DlgImageViewer.h"
 #include "Screenshot.h"
@@ -50,26 +51,27 @@ struct Fixture {
     std::function<Edge *(Node *, Node *)> link;
 };
 
+template <class C> void fill(Fixture &f, std::unique_ptr<FileModeOps> ops) {
+    auto *fr = new EditFrame<C>(5, std::move(ops));
+    f.frame.reset(fr);
+    f.data = &fr->graph();
+    f.add = [fr](const QString &p) { return fr->add(p); };
+    f.link = [fr](Node *a, Node *b) { return fr->link(a, b); };
+}
+
 Fixture makeFrame(const QString &mode) {
     Fixture f;
     f.mode = mode;
-    if (mode == "bin") {
-        auto *fr = new EditFrame<CmdFrameBinFile>(5, std::make_unique<BinFileOps>());
-        f.frame.reset(fr);
-        f.data = &fr->graph();
-        f.add = [fr](const QString &p) { return fr->add(p); };
-        f.link = [fr](Node *a, Node *b) { return fr->link(a, b); };
-    } else {
-        auto *fr = new EditFrame<CmdFrameAvgHashFile>(5, std::make_unique<AvgHashFileOps>());
-        f.frame.reset(fr);
-        f.data = &fr->graph();
-        f.add = [fr](const QString &p) { return fr->add(p); };
-        f.link = [fr](Node *a, Node *b) { return fr->link(a, b); };
-    }
+    if (mode == "bin")
+        fill<CmdFrameBinFile>(f, std::make_unique<BinFileOps>());
+    else if (mode == "opencv")
+        fill<CmdFrameOpenCVFile>(f, std::make_unique<OpenCVFileOps>(0));
+    else
+        fill<CmdFrameAvgHashFile>(f, std::make_unique<AvgHashFileOps>());
     return f;
 }
 
-// Same picture under each name (Bin: same MD5, AvgHash: same hash).
+// Same picture under each name (Bin: same MD5, the others: same feature).
 void writePictures(const QString &dir, const QStringList &names) {
     const QImage img = testgraph::cellImage(7, 64);
     for (const QString &n : names) QVERIFY(img.save(dir + "/" + n, "PNG"));
@@ -94,6 +96,7 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::newRow("bin") << "bin";
         QTest::newRow("avghash") << "avghash";
+        QTest::newRow("opencv") << "opencv";
     }
 
     void renameOverlapUndoRedo_data() { modes_data(); }
@@ -140,7 +143,7 @@ private slots:
     void typedNamesRefused_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("typed");
-        for (const QString m : {"bin", "avghash"})
+        for (const QString m : {"bin", "avghash", "opencv"})
             for (const QString t : {"../x.png", "a/b.png", "", "..", "x\\y.png"})
                 QTest::newRow(qPrintable(m + " '" + t + "'")) << m << t;
     }
@@ -229,7 +232,7 @@ private slots:
     void popupDeleteSparesPartners_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("pickZ"); // select x and z (both go) or x and y (only x)
-        for (const QString m : {"bin", "avghash"}) {
+        for (const QString m : {"bin", "avghash", "opencv"}) {
             QTest::newRow(qPrintable(m + " x,z")) << m << true;
             QTest::newRow(qPrintable(m + " x,y")) << m << false;
         }
@@ -272,7 +275,7 @@ private slots:
         QTest::addColumn<int>("expectRow");   // iIVRow afterwards
         QTest::addColumn<int>("expectRows");  // rows afterwards
         QTest::addColumn<bool>("visible");
-        for (const QString m : {"bin", "avghash"}) {
+        for (const QString m : {"bin", "avghash", "opencv"}) {
             QTest::newRow(qPrintable(m + " delete row 3")) << m << "deleteA" << 3 << 3 << 4 << true;
             QTest::newRow(qPrintable(m + " delete last row")) << m << "deleteB" << 4 << 3 << 4 << true;
             QTest::newRow(qPrintable(m + " level up at 255")) << m << "up" << 1 << 2 << 5 << true;

@@ -9,6 +9,7 @@
 #include "PairTableModel.h"
 #include "ResultFrameBase.h"
 #include "ResultScrollBar.h"
+#include "Screenshot.h"
 #include "TestGraph.h"
 #include "ThreadFrmImage.h"
 
@@ -389,6 +390,20 @@ private slots:
         QCOMPARE(info.takeFirst().at(0).toString(), text + " ");
     }
 
+    // Large counts are grouped by threes.
+    void countTextGroupsDigits() {
+        PlainFrame f;
+        Node *a = f.node("/t/a.jpg");
+        QVERIFY(a);
+        // Only the list's length is read: one node stands for the 1,234,567 entries.
+        QList<Node *> held;
+        held.swap(f.data.sNs);
+        f.data.sNs = QList<Node *>(1234567, a);
+        const QString text = f.strViewInfo();
+        f.data.sNs.swap(held);
+        QCOMPARE(text, QString("N:1,234,567 / E:0 / V:0"));
+    }
+
     void initEmptiesEverything() {
         S()->setBool(VIEW_THUMBNAIL, true);
         PlainFrame f;
@@ -430,6 +445,30 @@ private slots:
         f.slotViewThumbSize(32, 32);
         QVERIFY(f.hasThumb(paths[0]));
         QCOMPARE(f.tableView()->iconSize(), QSize(32, 32));
+    }
+
+    void thumbnails64Screenshot() {
+        QTemporaryDir dir;
+        S()->setBool(VIEW_THUMBNAIL, true);
+        S()->setBool(TABLE_SORT, false);
+        S()->setBool(VIEW_COL_THUMB_A, true);
+        S()->setBool(VIEW_COL_THUMB_B, true);
+        PlainFrame f;
+        f.resize(600, 400);
+        f.show();
+        f.setTableHeader();
+        f.slotViewThumbSize(64, 64);
+        QStringList paths;
+        for (int i = 0; i < 6; ++i) paths << writeImage(dir.path(), QString("t%1.png").arg(i), 40 + i);
+        for (int i = 0; i + 1 < paths.size(); i += 2) QVERIFY(f.addEdge_unlock(f.edge(f.node(paths[i]), f.node(paths[i + 1]))));
+        f.slotTableVScrollValueChanged(0);
+        QTRY_VERIFY_WITH_TIMEOUT(f.hasThumb(paths[0]) && f.hasThumb(paths[5]), 30000);
+        QCOMPARE(f.tableView()->iconSize(), QSize(64, 64));
+        const QIcon icon = f.tableModel()->index(0, ResultFrameBase::COL_THUMB_A).data(Qt::DecorationRole).value<QIcon>();
+        QVERIFY(!icon.isNull());
+        f.slotViewResizeRC(true);
+        QVERIFY(f.tableView()->rowHeight(0) >= 64);
+        QVERIFY(testutil::saveScreenshot(&f, "resultframe_thumbs_64"));
     }
 
     void noThumbnailsWhileOff() {

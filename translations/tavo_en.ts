@@ -2016,4 +2016,724 @@ Moves cannot be undone.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>FrmAvgHashFileResultBase</name>
+    <message>
+        <source>%1 [sec]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 loading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 saveing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete the selected node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DlgImageViewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileA)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileQ)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (Sim)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Selected, Update All Node.
+Skip [0 ~ %1] = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Explorer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phage 2/2 Update Node...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Property of node,edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge Skip Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNode stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNode...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename the one node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select dir base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set edge level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set node level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip [0 ~ %1] = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sortable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbQ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update All Node / Skip Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abnormal end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add target stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add target...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>app max size(%1 MB) end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>busy: wait for the running work to end</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FrmBinFileResultBase</name>
+    <message>
+        <source>%1 [sec]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 loading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 saveing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete the selected node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DlgImageViewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileA)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileQ)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (Sim)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Selected, Update All Node.
+Skip [0 ~ %1] = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Explorer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phage 2/2 Update Node...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Property of node,edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge Skip Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNode stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNode...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename the one node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select dir base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set edge level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set node level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip [0 ~ %1] = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sortable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbQ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update All Node / Skip Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abnormal end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add target stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add target...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>app max size(%1 MB) end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>busy: wait for the running work to end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>diff feature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>same feature, diff fname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>same feature, same fname</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FrmOpenCVFileResultBase</name>
+    <message>
+        <source>%1 [sec]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 loading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 saveing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete the selected node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DlgImageViewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileA)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileQ)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (Sim)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Selected, Update All Node.
+Skip [0 ~ %1] = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Explorer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phage 2/2 Update Node...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Property of node,edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge Skip Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNode stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNode...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename the one node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select dir base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set edge level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set node level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip [0 ~ %1] = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sortable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbQ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update All Node / Skip Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abnormal end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add target stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add target...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>app max size(%1 MB) end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>busy: wait for the running work to end</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -2029,4 +2029,727 @@ Moves cannot be undone.</source>
         <translation>ダイアログ</translation>
     </message>
 </context>
+<context>
+    <name>FrmAvgHashFileResultBase</name>
+    <message>
+        <source>%1 [sec]</source>
+        <translation>%1 [秒]</translation>
+    </message>
+    <message>
+        <source>%1 loading...</source>
+        <translation>%1 読み込み中...</translation>
+    </message>
+    <message>
+        <source>%1 saveing...</source>
+        <translation>%1 保存中...</translation>
+    </message>
+    <message>
+        <source>Delete the selected node</source>
+        <translation>選択したノードを削除</translation>
+    </message>
+    <message>
+        <source>DlgImageViewer</source>
+        <translation>画像ビューア</translation>
+    </message>
+    <message>
+        <source>Edge Level +1</source>
+        <translation>エッジレベル +1</translation>
+    </message>
+    <message>
+        <source>Edge Level -1</source>
+        <translation>エッジレベル -1</translation>
+    </message>
+    <message>
+        <source>Edge Level ...</source>
+        <translation>エッジレベル ...</translation>
+    </message>
+    <message>
+        <source>FileA</source>
+        <translation>ファイルA</translation>
+    </message>
+    <message>
+        <source>FileB</source>
+        <translation>ファイルB</translation>
+    </message>
+    <message>
+        <source>Level=</source>
+        <translation>レベル=</translation>
+    </message>
+    <message>
+        <source>Lv (FileA)</source>
+        <translation>Lv (ファイルA)</translation>
+    </message>
+    <message>
+        <source>Lv (FileB)</source>
+        <translation>Lv (ファイルB)</translation>
+    </message>
+    <message>
+        <source>Lv (FileQ)</source>
+        <translation>Lv (クエリ)</translation>
+    </message>
+    <message>
+        <source>Lv (Sim)</source>
+        <translation>Lv (類似度)</translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation>新しい名前=</translation>
+    </message>
+    <message>
+        <source>No Selected, Update All Node.
+Skip [0 ~ %1] = </source>
+        <translation>選択がありません。全ノードを更新します。
+スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <source>Node Level +1</source>
+        <translation>ノードレベル +1</translation>
+    </message>
+    <message>
+        <source>Node Level -1</source>
+        <translation>ノードレベル -1</translation>
+    </message>
+    <message>
+        <source>Node Level ...</source>
+        <translation>ノードレベル ...</translation>
+    </message>
+    <message>
+        <source>Node delete</source>
+        <translation>ノードを削除</translation>
+    </message>
+    <message>
+        <source>Node rename</source>
+        <translation>ノード名を変更</translation>
+    </message>
+    <message>
+        <source>Open Explorer</source>
+        <translation>フォルダを開く</translation>
+    </message>
+    <message>
+        <source>Phage 2/2 Update Node...</source>
+        <translation>段階 2/2 ノード更新中...</translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist end</source>
+        <translation>段階 1/2 存在確認 終了</translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist...</source>
+        <translation>段階 1/2 存在確認中...</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>プロパティ</translation>
+    </message>
+    <message>
+        <source>Property of node,edge</source>
+        <translation>ノード・エッジのプロパティ</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>クエリ</translation>
+    </message>
+    <message>
+        <source>ReEdge Skip Index</source>
+        <translation>エッジ再計算 スキップ位置</translation>
+    </message>
+    <message>
+        <source>ReEdge stop</source>
+        <translation>エッジ再計算 停止</translation>
+    </message>
+    <message>
+        <source>ReEdge...</source>
+        <translation>エッジ再計算中...</translation>
+    </message>
+    <message>
+        <source>ReNode stop</source>
+        <translation>ノード再計算 停止</translation>
+    </message>
+    <message>
+        <source>ReNode...</source>
+        <translation>ノード再計算中...</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>Rename the one node</source>
+        <translation>ノードの名前を1つ変更</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>Select dir base</source>
+        <translation>基準フォルダの選択</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation>選択した(または全)エッジのレベルを +1</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation>選択した(または全)エッジのレベルを -1</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation>選択した(または全)エッジのレベルを設定</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation>選択した(または全)ノードのレベルを +1</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation>選択した(または全)ノードのレベルを -1</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation>選択した(または全)ノードのレベルを設定</translation>
+    </message>
+    <message>
+        <source>Set edge level</source>
+        <translation>エッジレベルの設定</translation>
+    </message>
+    <message>
+        <source>Set node level</source>
+        <translation>ノードレベルの設定</translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Skip [0 ~ %1] = </source>
+        <translation>スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <source>Sortable</source>
+        <translation>並べ替え可</translation>
+    </message>
+    <message>
+        <source>ThumbA</source>
+        <translation>サムネイルA</translation>
+    </message>
+    <message>
+        <source>ThumbB</source>
+        <translation>サムネイルB</translation>
+    </message>
+    <message>
+        <source>ThumbQ</source>
+        <translation>サムネイルQ</translation>
+    </message>
+    <message>
+        <source>Update All Node / Skip Index</source>
+        <translation>全ノード更新 / スキップ位置</translation>
+    </message>
+    <message>
+        <source>abnormal end</source>
+        <translation>異常終了</translation>
+    </message>
+    <message>
+        <source>add target stop</source>
+        <translation>対象追加 停止</translation>
+    </message>
+    <message>
+        <source>add target...</source>
+        <translation>対象追加中...</translation>
+    </message>
+    <message>
+        <source>app max size(%1 MB) end</source>
+        <translation>メモリ上限(%1 MB)で終了</translation>
+    </message>
+    <message>
+        <source>busy: wait for the running work to end</source>
+        <translation>処理中: 実行中の処理の終了を待ってください</translation>
+    </message>
+</context>
+<context>
+    <name>FrmBinFileResultBase</name>
+    <message>
+        <source>%1 [sec]</source>
+        <translation>%1 [秒]</translation>
+    </message>
+    <message>
+        <source>%1 loading...</source>
+        <translation>%1 読み込み中...</translation>
+    </message>
+    <message>
+        <source>%1 saveing...</source>
+        <translation>%1 保存中...</translation>
+    </message>
+    <message>
+        <source>Delete the selected node</source>
+        <translation>選択したノードを削除</translation>
+    </message>
+    <message>
+        <source>DlgImageViewer</source>
+        <translation>画像ビューア</translation>
+    </message>
+    <message>
+        <source>Edge Level +1</source>
+        <translation>エッジレベル +1</translation>
+    </message>
+    <message>
+        <source>Edge Level -1</source>
+        <translation>エッジレベル -1</translation>
+    </message>
+    <message>
+        <source>Edge Level ...</source>
+        <translation>エッジレベル ...</translation>
+    </message>
+    <message>
+        <source>FileA</source>
+        <translation>ファイルA</translation>
+    </message>
+    <message>
+        <source>FileB</source>
+        <translation>ファイルB</translation>
+    </message>
+    <message>
+        <source>Level=</source>
+        <translation>レベル=</translation>
+    </message>
+    <message>
+        <source>Lv (FileA)</source>
+        <translation>Lv (ファイルA)</translation>
+    </message>
+    <message>
+        <source>Lv (FileB)</source>
+        <translation>Lv (ファイルB)</translation>
+    </message>
+    <message>
+        <source>Lv (FileQ)</source>
+        <translation>Lv (クエリ)</translation>
+    </message>
+    <message>
+        <source>Lv (Sim)</source>
+        <translation>Lv (類似度)</translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation>新しい名前=</translation>
+    </message>
+    <message>
+        <source>No Selected, Update All Node.
+Skip [0 ~ %1] = </source>
+        <translation>選択がありません。全ノードを更新します。
+スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <source>Node Level +1</source>
+        <translation>ノードレベル +1</translation>
+    </message>
+    <message>
+        <source>Node Level -1</source>
+        <translation>ノードレベル -1</translation>
+    </message>
+    <message>
+        <source>Node Level ...</source>
+        <translation>ノードレベル ...</translation>
+    </message>
+    <message>
+        <source>Node delete</source>
+        <translation>ノードを削除</translation>
+    </message>
+    <message>
+        <source>Node rename</source>
+        <translation>ノード名を変更</translation>
+    </message>
+    <message>
+        <source>Open Explorer</source>
+        <translation>フォルダを開く</translation>
+    </message>
+    <message>
+        <source>Phage 2/2 Update Node...</source>
+        <translation>段階 2/2 ノード更新中...</translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist end</source>
+        <translation>段階 1/2 存在確認 終了</translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist...</source>
+        <translation>段階 1/2 存在確認中...</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>プロパティ</translation>
+    </message>
+    <message>
+        <source>Property of node,edge</source>
+        <translation>ノード・エッジのプロパティ</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>クエリ</translation>
+    </message>
+    <message>
+        <source>ReEdge Skip Index</source>
+        <translation>エッジ再計算 スキップ位置</translation>
+    </message>
+    <message>
+        <source>ReEdge stop</source>
+        <translation>エッジ再計算 停止</translation>
+    </message>
+    <message>
+        <source>ReEdge...</source>
+        <translation>エッジ再計算中...</translation>
+    </message>
+    <message>
+        <source>ReNode stop</source>
+        <translation>ノード再計算 停止</translation>
+    </message>
+    <message>
+        <source>ReNode...</source>
+        <translation>ノード再計算中...</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>Rename the one node</source>
+        <translation>ノードの名前を1つ変更</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>Select dir base</source>
+        <translation>基準フォルダの選択</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation>選択した(または全)エッジのレベルを +1</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation>選択した(または全)エッジのレベルを -1</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation>選択した(または全)エッジのレベルを設定</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation>選択した(または全)ノードのレベルを +1</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation>選択した(または全)ノードのレベルを -1</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation>選択した(または全)ノードのレベルを設定</translation>
+    </message>
+    <message>
+        <source>Set edge level</source>
+        <translation>エッジレベルの設定</translation>
+    </message>
+    <message>
+        <source>Set node level</source>
+        <translation>ノードレベルの設定</translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Skip [0 ~ %1] = </source>
+        <translation>スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <source>Sortable</source>
+        <translation>並べ替え可</translation>
+    </message>
+    <message>
+        <source>ThumbA</source>
+        <translation>サムネイルA</translation>
+    </message>
+    <message>
+        <source>ThumbB</source>
+        <translation>サムネイルB</translation>
+    </message>
+    <message>
+        <source>ThumbQ</source>
+        <translation>サムネイルQ</translation>
+    </message>
+    <message>
+        <source>Update All Node / Skip Index</source>
+        <translation>全ノード更新 / スキップ位置</translation>
+    </message>
+    <message>
+        <source>abnormal end</source>
+        <translation>異常終了</translation>
+    </message>
+    <message>
+        <source>add target stop</source>
+        <translation>対象追加 停止</translation>
+    </message>
+    <message>
+        <source>add target...</source>
+        <translation>対象追加中...</translation>
+    </message>
+    <message>
+        <source>app max size(%1 MB) end</source>
+        <translation>メモリ上限(%1 MB)で終了</translation>
+    </message>
+    <message>
+        <source>busy: wait for the running work to end</source>
+        <translation>処理中: 実行中の処理の終了を待ってください</translation>
+    </message>
+    <message>
+        <source>diff feature</source>
+        <translation>特徴量が異なる</translation>
+    </message>
+    <message>
+        <source>same feature, diff fname</source>
+        <translation>特徴量が同じ、ファイル名が異なる</translation>
+    </message>
+    <message>
+        <source>same feature, same fname</source>
+        <translation>特徴量が同じ、ファイル名も同じ</translation>
+    </message>
+</context>
+<context>
+    <name>FrmOpenCVFileResultBase</name>
+    <message>
+        <source>%1 [sec]</source>
+        <translation>%1 [秒]</translation>
+    </message>
+    <message>
+        <source>%1 loading...</source>
+        <translation>%1 読み込み中...</translation>
+    </message>
+    <message>
+        <source>%1 saveing...</source>
+        <translation>%1 保存中...</translation>
+    </message>
+    <message>
+        <source>Delete the selected node</source>
+        <translation>選択したノードを削除</translation>
+    </message>
+    <message>
+        <source>DlgImageViewer</source>
+        <translation>画像ビューア</translation>
+    </message>
+    <message>
+        <source>Edge Level +1</source>
+        <translation>エッジレベル +1</translation>
+    </message>
+    <message>
+        <source>Edge Level -1</source>
+        <translation>エッジレベル -1</translation>
+    </message>
+    <message>
+        <source>Edge Level ...</source>
+        <translation>エッジレベル ...</translation>
+    </message>
+    <message>
+        <source>FileA</source>
+        <translation>ファイルA</translation>
+    </message>
+    <message>
+        <source>FileB</source>
+        <translation>ファイルB</translation>
+    </message>
+    <message>
+        <source>Level=</source>
+        <translation>レベル=</translation>
+    </message>
+    <message>
+        <source>Lv (FileA)</source>
+        <translation>Lv (ファイルA)</translation>
+    </message>
+    <message>
+        <source>Lv (FileB)</source>
+        <translation>Lv (ファイルB)</translation>
+    </message>
+    <message>
+        <source>Lv (FileQ)</source>
+        <translation>Lv (クエリ)</translation>
+    </message>
+    <message>
+        <source>Lv (Sim)</source>
+        <translation>Lv (類似度)</translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation>新しい名前=</translation>
+    </message>
+    <message>
+        <source>No Selected, Update All Node.
+Skip [0 ~ %1] = </source>
+        <translation>選択がありません。全ノードを更新します。
+スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <source>Node Level +1</source>
+        <translation>ノードレベル +1</translation>
+    </message>
+    <message>
+        <source>Node Level -1</source>
+        <translation>ノードレベル -1</translation>
+    </message>
+    <message>
+        <source>Node Level ...</source>
+        <translation>ノードレベル ...</translation>
+    </message>
+    <message>
+        <source>Node delete</source>
+        <translation>ノードを削除</translation>
+    </message>
+    <message>
+        <source>Node rename</source>
+        <translation>ノード名を変更</translation>
+    </message>
+    <message>
+        <source>Open Explorer</source>
+        <translation>フォルダを開く</translation>
+    </message>
+    <message>
+        <source>Phage 2/2 Update Node...</source>
+        <translation>段階 2/2 ノード更新中...</translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist end</source>
+        <translation>段階 1/2 存在確認 終了</translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist...</source>
+        <translation>段階 1/2 存在確認中...</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>プロパティ</translation>
+    </message>
+    <message>
+        <source>Property of node,edge</source>
+        <translation>ノード・エッジのプロパティ</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>クエリ</translation>
+    </message>
+    <message>
+        <source>ReEdge Skip Index</source>
+        <translation>エッジ再計算 スキップ位置</translation>
+    </message>
+    <message>
+        <source>ReEdge stop</source>
+        <translation>エッジ再計算 停止</translation>
+    </message>
+    <message>
+        <source>ReEdge...</source>
+        <translation>エッジ再計算中...</translation>
+    </message>
+    <message>
+        <source>ReNode stop</source>
+        <translation>ノード再計算 停止</translation>
+    </message>
+    <message>
+        <source>ReNode...</source>
+        <translation>ノード再計算中...</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>Rename the one node</source>
+        <translation>ノードの名前を1つ変更</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>Select dir base</source>
+        <translation>基準フォルダの選択</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation>選択した(または全)エッジのレベルを +1</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation>選択した(または全)エッジのレベルを -1</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation>選択した(または全)エッジのレベルを設定</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation>選択した(または全)ノードのレベルを +1</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation>選択した(または全)ノードのレベルを -1</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation>選択した(または全)ノードのレベルを設定</translation>
+    </message>
+    <message>
+        <source>Set edge level</source>
+        <translation>エッジレベルの設定</translation>
+    </message>
+    <message>
+        <source>Set node level</source>
+        <translation>ノードレベルの設定</translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Skip [0 ~ %1] = </source>
+        <translation>スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <source>Sortable</source>
+        <translation>並べ替え可</translation>
+    </message>
+    <message>
+        <source>ThumbA</source>
+        <translation>サムネイルA</translation>
+    </message>
+    <message>
+        <source>ThumbB</source>
+        <translation>サムネイルB</translation>
+    </message>
+    <message>
+        <source>ThumbQ</source>
+        <translation>サムネイルQ</translation>
+    </message>
+    <message>
+        <source>Update All Node / Skip Index</source>
+        <translation>全ノード更新 / スキップ位置</translation>
+    </message>
+    <message>
+        <source>abnormal end</source>
+        <translation>異常終了</translation>
+    </message>
+    <message>
+        <source>add target stop</source>
+        <translation>対象追加 停止</translation>
+    </message>
+    <message>
+        <source>add target...</source>
+        <translation>対象追加中...</translation>
+    </message>
+    <message>
+        <source>app max size(%1 MB) end</source>
+        <translation>メモリ上限(%1 MB)で終了</translation>
+    </message>
+    <message>
+        <source>busy: wait for the running work to end</source>
+        <translation>処理中: 実行中の処理の終了を待ってください</translation>
+    </message>
+</context>
 </TS>

@@ -3,6 +3,8 @@
 #include "Frm.h"
 #include "AvgHashFileOps.h"
 #include "BinFileOps.h"
+#include "OpenCVFileOps.h"
+#include "AppSettings.h"
 #include "FileFrameOf.h"
 #include "FrmDirCategory.h"
 #include "AvgHashGroupOps.h"
@@ -47,6 +49,13 @@ void registerBuiltInFrames() {
     FrmFactory::registerMaker(ModeId::BIN_FILE, [](int id, int) { return new FileFrameOf<CmdFrameBinFile>(id, std::make_unique<BinFileOps>()); });
     FrmFactory::registerMaker(ModeId::AVGHASH_FILE,
                               [](int id, int) { return new FileFrameOf<CmdFrameAvgHashFile>(id, std::make_unique<AvgHashFileOps>()); });
+    FrmFactory::registerMaker(ModeId::OPENCV_FILE, [](int id, int slot) {
+        // The mode-list slot names the user detector model of this entry.
+        const int model = slot >= 0 && slot <= 39
+                              ? AppSettings::instance()->getInt(ACT_MODE_OPENCV0_DETECTOR + 2 * slot)
+                              : -1;
+        return new FileFrameOf<CmdFrameOpenCVFile>(id, std::make_unique<OpenCVFileOps>(model));
+    });
     FrmFactory::registerMaker(ModeId::BIN_GROUP, [](int id, int) {
         return new GroupFrameOf<CmdFrameBinGroup>(id, std::make_unique<BinGroupOps>());
     });

@@ -1,12 +1,15 @@
 #include "AvgHashFileOps.h"
 
 #include "AppSettings.h"
+#include <QtGlobal>
 #include "DataAvgHashFile.h"
 #include "ModeInfo.h"
 #include "ImgFeatureAvgHash.h"
 #include "NodeAvgHashFile.h"
 #include "ThreadAvgHashFileLoad.h"
 #include "ThreadAvgHashFile.h"
+#include "ThreadAvgHashFileReNode.h"
+#include "ThreadAvgHashReEdge.h"
 
 namespace {
 DataAvgHashFile *avg(Data *d) {
@@ -41,18 +44,20 @@ void AvgHashFileOps::reviewRange(Data *data, int side, int *first, int *end) con
     *end = n > 0 ? n : size;
 }
 
-bool AvgHashFileOps::pairStillMatches(Data *data, Node *a, Node *b) const {
-    float s = 0;
-    avg(data)->simValue_lock(a, b, &s);
-    return !(s < float(AppSettings::instance()->getDouble(VIEW_SIM_VAL_LIMIT_EDGE)));
-}
-
 void AvgHashFileOps::removePairEdge(Data *data, Node *a, Node *b) const {
     avg(data)->deleteEdgeUnlessRaised_lock(a, b);
 }
 
 ComputeJob *AvgHashFileOps::newAddTarget(Data *data, const QStringList &targets, bool reTarget) const {
     return new ThreadAvgHashFile(data, targets, reTarget);
+}
+
+ComputeJob *AvgHashFileOps::newReEdge(Data *data, const QList<Edge *> &selected, int skip) const {
+    return new ThreadAvgHashReEdge(data, selected, skip);
+}
+
+ComputeJob *AvgHashFileOps::newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const {
+    return new ThreadAvgHashFileReNode(data, nodes, skip, repair);
 }
 
 QThread *AvgHashFileOps::newLegacyLoader(Data *data, const QString &path) const {
@@ -87,8 +92,67 @@ QList<Node *> AvgHashFileOps::partners(Data *data, Node *node, int compSide) con
     return out;
 }
 
-bool AvgHashFileOps::edgeValue(Data *data, Node *a, Node *b, QByteArray *value) const {
-    float s = 0;
-    *value = avg(data)->simValue_lock(a, b, &s);
-    return s >= float(AppSettings::instance()->getDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-}
+// The shared frame body marks its texts in the Bin frame's context; the window looks them up
+// in this mode's own context (trContext), so the translation tools need them listed here too.
+namespace {
+[[maybe_unused]] const char *const kAvgHashTexts[] = {
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "%1 [sec]"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "%1 loading..."),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "%1 saveing..."),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Delete the selected node"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "DlgImageViewer"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Edge Level +1"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Edge Level -1"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Edge Level ..."),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "FileA"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "FileB"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Level="),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Lv (FileA)"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Lv (FileB)"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Lv (FileQ)"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Lv (Sim)"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "NewName="),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "No Selected, Update All Node.\nSkip [0 ~ %1] = "),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Node Level +1"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Node Level -1"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Node Level ..."),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Node delete"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Node rename"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Open Explorer"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Phage 2/2 Update Node..."),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Phase 1/2 Check Exist end"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Phase 1/2 Check Exist..."),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Property"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Property of node,edge"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Query"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "ReEdge Skip Index"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "ReEdge stop"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "ReEdge..."),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "ReNode stop"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "ReNode..."),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Rename"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Rename the one node"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Rename(overlap)"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Select dir base"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Selected / all edge 's level +1"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Selected / all edge 's level -1"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Selected / all edge 's level set value"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Selected / all node 's level +1"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Selected / all node 's level -1"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Selected / all node 's level set value"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Set edge level"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Set node level"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Sim"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Skip [0 ~ %1] = "),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Sortable"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "ThumbA"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "ThumbB"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "ThumbQ"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Update All Node / Skip Index"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "abnormal end"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "add target stop"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "add target..."),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "app max size(%1 MB) end"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "busy: wait for the running work to end"),
+};
+} // namespace

@@ -11,14 +11,14 @@ public:
     void clearQuery(Data *data) const override;
     void nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, int side) const override;
     void reviewRange(Data *data, int side, int *first, int *end) const override;
-    bool pairStillMatches(Data *data, Node *a, Node *b) const override;
     void removePairEdge(Data *data, Node *a, Node *b) const override;
     bool renameNode(Data *data, Node *node, QString &newPath) const override;
     bool deleteNode(Data *data, Node *node, QString &dustPath) const override;
     Node *restoreNode(Data *data, const QString &path, int side) const override;
     QList<Node *> partners(Data *data, Node *node, int compSide) const override;
-    bool edgeValue(Data *data, Node *a, Node *b, QByteArray *value) const override;
     QThread *newLegacyLoader(Data *data, const QString &path) const override;
     bool savesCsv() const override { return true; }
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
+    ComputeJob *newReEdge(Data *data, const QList<Edge *> &selected, int skip) const override;
+    ComputeJob *newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const override;
 };

@@ -8,6 +8,8 @@
 #include "ModeInfo.h"
 #include "ThreadBinLoad.h"
 #include "ThreadBinFile.h"
+#include "ThreadBinReEdge.h"
+#include "ThreadBinReNode.h"
 
 #include <QBrush>
 #include <QColor>
@@ -111,4 +113,34 @@ QList<Node *> BinFileOps::partners(Data *data, Node *node, int compSide) const {
 bool BinFileOps::edgeValue(Data *data, Node *a, Node *b, QByteArray *value) const {
     *value = bin(data)->compare_lock(a, b);
     return true;
+}
+
+bool BinFileOps::canReEdge(Data *data) const {
+    return !bin(data)->md5Keys().isEmpty();
+}
+
+int BinFileOps::reEdgeSkipBound(Data *data, int) const {
+    return int(bin(data)->md5Keys().size());
+}
+
+QList<QByteArray> BinFileOps::digestsOfEdges(Data *data, const QList<Edge *> &edges) {
+    QList<QByteArray> digests;
+    for (Edge *e : edges) {
+        QList<Node *> ends;
+        bin(data)->nodesOfEdge(e, ends, data->sideOfEdge(e));
+        if (ends.isEmpty() || !ends[0]) continue;
+        // Both ends share the digest that made the pair: the first one says it.
+        NodeBinFile copy;
+        data->copyNode(ends[0], &copy);
+        if (!digests.contains(copy.baMd5)) digests << copy.baMd5;
+    }
+    return digests;
+}
+
+ComputeJob *BinFileOps::newReEdge(Data *data, const QList<Edge *> &selected, int skip) const {
+    return new ThreadBinReEdge(data, digestsOfEdges(data, selected), skip);
+}
+
+ComputeJob *BinFileOps::newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const {
+    return new ThreadBinFileReNode(data, nodes, skip, repair);
 }

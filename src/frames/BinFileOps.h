@@ -24,4 +24,10 @@ public:
     QThread *newLegacyLoader(Data *data, const QString &path) const override;
     bool savesCsv() const override { return false; }
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
+    // Re-edge works digest by digest: the digests of the selected pairs, each once.
+    bool canReEdge(Data *data) const override;
+    int reEdgeSkipBound(Data *data, int side) const override;
+    ComputeJob *newReEdge(Data *data, const QList<Edge *> &selected, int skip) const override;
+    ComputeJob *newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const override;
+    static QList<QByteArray> digestsOfEdges(Data *data, const QList<Edge *> &edges);
 };

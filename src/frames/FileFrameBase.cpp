@@ -12,6 +12,7 @@
 #include "Prompter.h"
 #include "ThreadDataSave.h"
 #include "ThreadDataSaveCSV.h"
+#include "ThreadCheckExist.h"
 #include "AuxSys.h"
 #include "Logger.h"
 
@@ -88,6 +89,76 @@ void FileFrameBase::slotAddTarget(QStringList targets) {
             }
     }
     ResultFrameBase::slotAddTarget(targets);
+}
+
+bool FileFrameBase::askSkipIndex(const QString &title, const QString &label, int bound, int *skip) {
+    bool ok = false;
+    // Answers that arrive while the dialog runs its event loop are refused, not waited for.
+    setBusy(true);
+    *skip = Prompter::instance()->getInt(this, title, label, 0, 0, bound, 1, &ok);
+    setBusy(false);
+    return ok;
+}
+
+void FileFrameBase::slotReEdge() {
+    if (refuseWhileBusy()) return;
+    timeStart();
+    if (!ops->canReEdge(data.get())) return;
+    flushPendingEdges();
+    QList<Edge *> edges;
+    QList<int> rows;
+    selectedEdges(edges, rows);
+    int skip = 0;
+    if (edges.isEmpty()) {
+        const int bound = ops->reEdgeSkipBound(data.get(), settings()->getInt(COMP_TYPE));
+        if (!askSkipIndex(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReEdge Skip Index")),
+                          trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Skip [0 ~ %1] = ")).arg(bound), bound,
+                          &skip))
+            return;
+    }
+    startJob(JOB_RE_EDGE, ops->newReEdge(data.get(), edges, skip),
+             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReEdge...")));
+}
+
+void FileFrameBase::slotReNode() {
+    if (refuseWhileBusy()) return;
+    timeStart();
+    if (data->nodeCount(1) + data->nodeCount(2) == 0) return;
+    flushPendingEdges();
+    const QList<Node *> nodes = selectedNodes();
+    int skip = 0;
+    if (nodes.isEmpty()) {
+        const int bound = data->nodeCount(1);
+        if (!askSkipIndex(
+                trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Update All Node / Skip Index")),
+                trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "No Selected, Update All Node.\nSkip [0 ~ %1] = "))
+                    .arg(bound),
+                bound, &skip))
+            return;
+    }
+    startJob(JOB_RE_NODE, ops->newReNode(data.get(), nodes, skip, settings()->getBool(B_RENODE_REPAIR)),
+             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReNode...")));
+}
+
+void FileFrameBase::slotReTarget() {
+    if (refuseWhileBusy()) return;
+    flushPendingEdges();
+    if (data->dirBase().isEmpty()) data->setDirBase(settings()->getString(BIN_DIR));
+    bStop = false;
+    startJob(JOB_CHECK_EXIST, new ThreadCheckExist(data.get()),
+             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Phase 1/2 Check Exist...")));
+}
+
+QString FileFrameBase::jobEndText(JobKind kind, bool ok, int stopReason) {
+    if (kind == JOB_CHECK_EXIST) return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Phase 1/2 Check Exist end"));
+    return ResultFrameBase::jobEndText(kind, ok, stopReason);
+}
+
+void FileFrameBase::jobEnded(JobKind kind) {
+    // A stopped check ends the re-target: the user asked for no more work.
+    if (kind != JOB_CHECK_EXIST || bStop) return;
+    startJob(JOB_ADD_TARGET, ops->newAddTarget(data.get(), {data->dirBase()}, true),
+             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Phage 2/2 Update Node...")));
 }
 
 void FileFrameBase::slotUpdateEdgeView(Node *a, Node *b) {

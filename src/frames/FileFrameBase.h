@@ -23,6 +23,12 @@ public slots:
     // B_CACHE_MEM: with the cached features, else the whole result.
     bool slotSave(QString path) override;
     void slotBaseDir() override;
+    // Relinks the selected pairs, or everything from a skip index the user gives.
+    void slotReEdge() override;
+    // Recomputes the selected nodes, or every node from a skip index the user gives.
+    void slotReNode() override;
+    // Drops the nodes whose file is gone (in a worker), then rescans the base folder.
+    void slotReTarget() override;
     void slotUpdateEdgeView(Node *a, Node *b) override;
     void slotPopupNodeRename() override;
     void slotPopupNodeDelete() override;
@@ -71,6 +77,10 @@ protected:
     QThread *newLegacyLoader(const QString &path) override;
     ThreadDataFile *newSaver(const QString &path, bool saveAll, bool *resultFile) override;
     QVariant simCellData(const PairRow &row, int role) const override;
+    QString jobEndText(JobKind kind, bool ok, int stopReason) override;
+    void jobEnded(JobKind kind) override;
+    // Asks for a skip index in [0, bound]; false on Cancel.
+    bool askSkipIndex(const QString &title, const QString &label, int bound, int *skip);
 
     std::unique_ptr<FileModeOps> ops;
     std::unique_ptr<Data> data;

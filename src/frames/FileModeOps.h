@@ -62,4 +62,12 @@ public:
 
     // Compute jobs of the frame.
     virtual ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const = 0;
+    // Re-edge: whether the result has anything to relink, the upper bound of the skip index
+    // offered when nothing is selected, and the controller for the selected edges (none: all
+    // the work, passing over the first skip items).
+    virtual bool canReEdge(Data *data) const = 0;
+    virtual int reEdgeSkipBound(Data *data, int side) const = 0;
+    virtual ComputeJob *newReEdge(Data *data, const QList<Edge *> &selected, int skip) const = 0;
+    // Re-node of the given nodes (none: every node, passing over the first skip).
+    virtual ComputeJob *newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const = 0;
 };

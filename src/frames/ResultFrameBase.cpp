@@ -587,8 +587,8 @@ void ResultFrameBase::slotUpdateEdgeView(Node *, Node *) {}
 
 void ResultFrameBase::slotDeleteNode(Node *node) {
     if (!node) return;
-    flushPendingEdges();
-    model->removeRowList(model->rowsOfNode(node));
+    // The viewer's row follows the rows removed above it.
+    removeNodeRows(node);
 }
 
 void ResultFrameBase::removeNodeRows(Node *node) {
@@ -864,8 +864,8 @@ void ResultFrameBase::onJobFinished() {
     slotTableVScrollValueChanged(0);
     slotViewResizeRC(false);
     updateAlwaysDataInfo();
-    jobEnded(kind);
     emit sig_StatusProgressEnd(jobEndText(kind, ok, reason));
+    jobEnded(kind);
 }
 
 QString ResultFrameBase::jobEndText(JobKind kind, bool ok, int stopReason) {

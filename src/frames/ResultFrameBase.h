@@ -56,7 +56,7 @@ public:
     static constexpr int COL_FIRST = COL_THUMB_A;
     static constexpr int COL_LAST = COL_SIM_LV;
     // What a started job is; the end slot reports by it.
-    enum JobKind { JOB_NONE = 0, JOB_ADD_TARGET, JOB_RE_EDGE, JOB_RE_NODE };
+    enum JobKind { JOB_NONE = 0, JOB_ADD_TARGET, JOB_RE_EDGE, JOB_RE_NODE, JOB_CHECK_EXIST };
 
     // frameId goes into the data's iCacheId (the derived frame's constructor does it,
     // once its data exists, by calling initFrame()).
@@ -228,7 +228,7 @@ protected:
     virtual QString thumbPathOf(Node *node) const;
     // The text of a job's end; the default is the count text and the time.
     virtual QString jobEndText(JobKind kind, bool ok, int stopReason);
-    // A job ended (after the shared steps, before the end text).
+    // A job ended (after the shared steps and the end text); a follow-up job may start here.
     virtual void jobEnded(JobKind kind) { Q_UNUSED(kind); }
 
     // The layout of the frame, the popup and the shortcuts; then resetView and the

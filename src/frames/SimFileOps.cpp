@@ -4,6 +4,7 @@
 #include "AuxText.h"
 #include "Data.h"
 #include "Edge.h"
+#include "FeatureGraph.h"
 
 #include <QBrush>
 
@@ -20,4 +21,25 @@ QVariant SimFileOps::simCellData(const Edge *edge, int role) const {
     // A limit of 1 leaves the scale no width: everything at the top colour.
     const float t = e < 1.0f ? (edge->simNumber() - e) / (1.0f - e) : 1.0f;
     return QBrush(simValueColor(t));
+}
+
+bool SimFileOps::pairStillMatches(Data *data, Node *a, Node *b) const {
+    float s = 0;
+    data->simValue_lock(a, b, &s);
+    return !(s < float(AppSettings::instance()->getDouble(VIEW_SIM_VAL_LIMIT_EDGE)));
+}
+
+bool SimFileOps::edgeValue(Data *data, Node *a, Node *b, QByteArray *value) const {
+    float s = 0;
+    *value = data->simValue_lock(a, b, &s);
+    return s >= float(AppSettings::instance()->getDouble(VIEW_SIM_VAL_LIMIT_EDGE));
+}
+
+bool SimFileOps::canReEdge(Data *data) const {
+    return data->nodeCount(1) + data->nodeCount(2) > 0;
+}
+
+int SimFileOps::reEdgeSkipBound(Data *data, int side) const {
+    auto *graph = dynamic_cast<FeatureGraph *>(data);
+    return data->edgeCount(side) + (graph ? graph->treeBucketCount() : 0);
 }

@@ -9,4 +9,10 @@ public:
     bool passesValue(const Edge *edge, int compType) const override;
     bool reviewFiltersValue() const override { return true; }
     QVariant simCellData(const Edge *edge, int role) const override;
+    // A pair matches while its similarity reaches the edge limit.
+    bool pairStillMatches(Data *data, Node *a, Node *b) const override;
+    bool edgeValue(Data *data, Node *a, Node *b, QByteArray *value) const override;
+    // Re-edge runs on edges and tree buckets: anything to do once the result holds a node.
+    bool canReEdge(Data *data) const override;
+    int reEdgeSkipBound(Data *data, int side) const override;
 };

@@ -25,4 +25,6 @@ public:
     virtual QByteArray pairScoreLocked(Node *a, Node *b, float *sim) = 0;
     // The nodes of every bucket of the similarity tree, in bucket order (the re-edge walk).
     virtual QList<QList<Node *>> treeBucketNodes() = 0;
+    // Number of buckets of the similarity tree (what a full re-edge walks beside the edges).
+    virtual int treeBucketCount() = 0;
 };

@@ -77,7 +77,7 @@ public:
     void clearWithCache();
     void clearQuery();
 
-    int treeBucketCount() { return tree.bucketCount(); }
+    int treeBucketCount() override { return tree.bucketCount(); }
     QList<KDTreeAvgHashNode *> treeBuckets() { return tree.buckets(); }
     QList<Node *> treeBucketPayloads(KDTreeAvgHashElem *bucket) {
         return KDTreeAvgHash::bucketPayloads(bucket);

@@ -84,7 +84,7 @@ public:
     void clearAllWithFiles();
     void clearQuery();
 
-    virtual int treeBucketCount() = 0;
+    int treeBucketCount() override = 0;
 
     // The shared pipelines' view (FeatureGraph).
     Edge *pairEdgeLocked(Node *a, Node *b) override { return edgeBetweenLocked(a, b); }
