@@ -18,6 +18,10 @@
 #include "Screenshot.h"
 #include "TestGraph.h"
 #include "DataFile.h"
+#include "FeatureGraph.h"
+#include "ThreadBinReEdge.h"
+
+#include <QTranslator>
 
 #include <QFile>
 #include <QHeaderView>
@@ -371,6 +375,247 @@ private slots:
         QVERIFY(f.rowOfPair(f.graph().nodeOfPath(dir.path() + "/p0.png", 1),
                             f.graph().nodeOfPath(dir.path() + "/copy.png", 1)) >= 0);
         QVERIFY(!f.isSortLocked());
+    }
+
+    // The skip dialogs of re-edge and re-node: their bound, and Cancel starts nothing.
+    void jobDialogsCancel_data() { modes_data(); }
+    void jobDialogsCancel() {
+        QFETCH(QString, mode);
+        ScriptedPrompter prompter;
+        Frame f(mode);
+        QList<Node *> n;
+        for (int i = 0; i < 5; ++i) n << f.node(QString("/t/n%1.jpg").arg(i));
+        f.edge(n[0], n[1], simOf(mode, 2));
+        f.edge(n[2], n[3], simOf(mode, 1));
+        QSignalSpy lock(&f, &Frm::sig_MWMenuLock_addTarget);
+        f.slotReEdge();
+        f.slotReNode();
+        QCOMPARE(prompter.calls.size(), 2);
+        // Bin: the distinct digests (the hand-made ones follow the path length: all alike here);
+        // the others: edges and tree buckets.
+        int bound = 1;
+        if (mode != "bin") bound = 2 + dynamic_cast<FeatureGraph &>(f.graph()).treeBucketCount();
+        QCOMPARE(prompter.calls[0].title, QString("ReEdge Skip Index"));
+        QCOMPARE(prompter.calls[0].text, QString("Skip [0 ~ %1] = ").arg(bound));
+        QCOMPARE(prompter.calls[1].title, QString("Update All Node / Skip Index"));
+        QCOMPARE(prompter.calls[1].text, QString("No Selected, Update All Node.\nSkip [0 ~ 5] = "));
+        QCOMPARE(lock.size(), 0);
+        QVERIFY(!f.isJobRunning());
+        // An empty result asks nothing.
+        Frame empty(mode);
+        empty.slotReEdge();
+        empty.slotReNode();
+        QCOMPARE(prompter.calls.size(), 2);
+    }
+
+    // Bin re-edge works on the digests of the selected pairs, each digest once.
+    void binReEdgeDigestsOnce_data() {
+        QTest::addColumn<int>("groups");
+        QTest::newRow("three copies, three pairs") << 1;
+        QTest::newRow("two digests") << 2;
+    }
+    void binReEdgeDigestsOnce() {
+        QFETCH(int, groups);
+        QTemporaryDir dir;
+        for (int g = 0; g < groups; ++g)
+            for (int c = 0; c < 3; ++c) writeFile(dir.path() + QString("/g%1_%2.bin").arg(g).arg(c), QByteArray(100 + g, char('a' + g)));
+        Frame f("bin");
+        QList<Node *> n;
+        for (int g = 0; g < groups; ++g) {
+            QList<Node *> copies;
+            for (int c = 0; c < 3; ++c) {
+                const QString path = dir.path() + QString("/g%1_%2.bin").arg(g).arg(c);
+                auto *node = new NodeBinFile(f.graph().newNID(), path, QByteArray(16, char('a' + g)), 1);
+                QVERIFY(static_cast<DataBinFile &>(f.graph()).addNode(node, 1));
+                copies << node;
+            }
+            QVERIFY(f.addEdge_unlock(f.edge(copies[0], copies[1], "1:0:1")));
+            QVERIFY(f.addEdge_unlock(f.edge(copies[0], copies[2], "1:0:1")));
+            QVERIFY(f.addEdge_unlock(f.edge(copies[1], copies[2], "1:0:1")));
+        }
+        f.slotSelectAll();
+        QSignalSpy end(&f, &Frm::sig_StatusProgressEnd);
+        f.slotReEdge();
+        auto *job = qobject_cast<ThreadBinReEdge *>(f.runningJob());
+        QVERIFY(job);
+        QCOMPARE(job->keys.size(), groups);
+        QCOMPARE(job->skip, 0);
+        QVERIFY(end.wait(testgraph::kRunGuardMs));
+        QVERIFY(end.last().at(0).toString().endsWith(" [sec]"));
+        QVERIFY(!f.isSortLocked());
+    }
+
+    // Re-edge and re-node of the whole result on real files run to their end with the usual
+    // signals and leave the pairs of identical pictures in the table.
+    void reEdgeReNodeJobs_data() { modes_data(); }
+    void reEdgeReNodeJobs() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir;
+        for (int i = 0; i < 3; ++i) QVERIFY(testgraph::cellImage(quint32(20 + i), 64).save(dir.path() + QString("/p%1.png").arg(i)));
+        QVERIFY(QFile::copy(dir.path() + "/p0.png", dir.path() + "/copy.png"));
+        S()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.0);
+        Frame f(mode);
+        QSignalSpy end(&f, &Frm::sig_StatusProgressEnd);
+        f.slotAddTarget({dir.path()});
+        QVERIFY(end.wait(testgraph::kRunGuardMs));
+        const auto pairShown = [&] {
+            return f.rowOfPair(f.graph().nodeOfPath(dir.path() + "/p0.png", 1),
+                               f.graph().nodeOfPath(dir.path() + "/copy.png", 1)) >= 0;
+        };
+        QVERIFY(pairShown());
+        ScriptedPrompter prompter;
+        prompter.answerInt(0);
+        prompter.answerInt(0);
+        for (const QString job : {"ReEdge", "ReNode"}) {
+            QStringList order;
+            QMetaObject::Connection c1 = connect(&f, &Frm::sig_MWMenuLock_addTarget, this, [&] { order << "lock"; });
+            QMetaObject::Connection c2 = connect(&f, &Frm::sig_MWMenuUnlock_addTarget, this, [&] { order << "unlock"; });
+            QMetaObject::Connection c3 = connect(&f, &Frm::sig_StatusProgressStart, this, [&](const QString &t) { order << "start:" + t; });
+            end.clear();
+            if (job == "ReEdge")
+                f.slotReEdge();
+            else
+                f.slotReNode();
+            QCOMPARE(order, (QStringList{"lock", "start:" + job + "..."}));
+            QVERIFY(end.wait(testgraph::kRunGuardMs));
+            QCOMPARE(order.last(), QString("unlock"));
+            QVERIFY(end.last().at(0).toString().endsWith(" [sec]"));
+            disconnect(c1);
+            disconnect(c2);
+            disconnect(c3);
+            QVERIFY(pairShown());
+            QCOMPARE(f.graph().nodeCount(1), 4);
+        }
+        QCOMPARE(prompter.calls.size(), 2);
+    }
+
+    // Re-target: the nodes whose file was deleted leave with their rows (checked in a worker),
+    // then the base folder, here the program's folder, is scanned again.
+    void reTargetDropsDeletedFiles_data() { modes_data(); }
+    void reTargetDropsDeletedFiles() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir;
+        // Four pairs of identical pictures and two single ones: ten files.
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(testgraph::cellImage(quint32(30 + i), 64).save(dir.path() + QString("/p%1.png").arg(i)));
+            QVERIFY(QFile::copy(dir.path() + QString("/p%1.png").arg(i), dir.path() + QString("/c%1.png").arg(i)));
+        }
+        for (int i = 0; i < 2; ++i) QVERIFY(testgraph::cellImage(quint32(40 + i), 64).save(dir.path() + QString("/s%1.png").arg(i)));
+        S()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.0);
+        S()->setString(BIN_DIR, dir.path());
+        Frame f(mode);
+        QSignalSpy end(&f, &Frm::sig_StatusProgressEnd);
+        f.slotAddTarget({dir.path()});
+        QVERIFY(end.wait(testgraph::kRunGuardMs));
+        QCOMPARE(f.graph().nodeCount(1), 10);
+        // A result without a base folder rescans the program's folder.
+        f.graph().setDirBase(QString());
+        const int rowsBefore = f.rowCount();
+        QVERIFY(QFile::remove(dir.path() + "/c0.png"));
+        QVERIFY(QFile::remove(dir.path() + "/p1.png"));
+
+        QStringList order;
+        QList<int> ranges;
+        connect(&f, &Frm::sig_StatusProgressStart, this, [&](const QString &t) { order << "start:" + t; });
+        connect(&f, &Frm::sig_StatusProgressEnd, this, [&](const QString &t) { order << "end:" + t; });
+        connect(&f, &Frm::sig_StatusProgressRange, this, [&](int, int max) {
+            if (order.size() == 1) ranges << max; // between the first start and its end
+        });
+        end.clear();
+        f.slotReTarget();
+        QTRY_VERIFY_WITH_TIMEOUT(order.size() >= 4, testgraph::kRunGuardMs);
+        QCOMPARE(order.mid(0, 3), (QStringList{"start:Phase 1/2 Check Exist...", "end:Phase 1/2 Check Exist end",
+                                               "start:Phage 2/2 Update Node..."}));
+        QVERIFY(order[3].endsWith(" [sec]"));
+        QCOMPARE(ranges.last(), 8);
+        QCOMPARE(f.graph().dirBase(), dir.path());
+        QCOMPARE(f.graph().nodeCount(1), 8);
+        QVERIFY(!f.graph().nodeOfPath(dir.path() + "/c0.png", 1));
+        QVERIFY(f.rowCount() <= rowsBefore - 2);
+        for (const PairRow &r : f.tableModel()->rows()) {
+            QVERIFY(QFile::exists(r.a->path));
+            QVERIFY(QFile::exists(r.b->path));
+        }
+        QVERIFY(f.rowOfPair(f.graph().nodeOfPath(dir.path() + "/p2.png", 1), f.graph().nodeOfPath(dir.path() + "/c2.png", 1)) >= 0);
+        QVERIFY(!f.isSortLocked());
+        QVERIFY(!f.isJobRunning());
+    }
+
+    // Stop during the existence check ends the re-target there: no rescan follows.
+    void reTargetStopInCheck() {
+        QTemporaryDir dir;
+        for (int i = 0; i < 3; ++i) QVERIFY(testgraph::cellImage(quint32(50 + i), 64).save(dir.path() + QString("/p%1.png").arg(i)));
+        Frame f("avghash");
+        QSignalSpy end(&f, &Frm::sig_StatusProgressEnd);
+        f.slotAddTarget({dir.path()});
+        QVERIFY(end.wait(testgraph::kRunGuardMs));
+        QStringList starts;
+        connect(&f, &Frm::sig_StatusProgressStart, this, [&](const QString &t) { starts << t; });
+        QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
+        end.clear();
+        f.slotReTarget();
+        f.slotProgressStop(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!end.isEmpty() && end.last().at(0).toString() == "Phase 1/2 Check Exist end",
+                                 testgraph::kRunGuardMs);
+        QVERIFY(!f.isJobRunning());
+        QCOMPARE(starts, QStringList{"Phase 1/2 Check Exist..."});
+        QVERIFY(unlock.size() >= 1);
+        QVERIFY(!f.isSortLocked());
+    }
+
+    // Every text a file frame looks up in its mode's context has a Japanese translation.
+    void textsHaveJapanese_data() { modes_data(); }
+    void textsHaveJapanese() {
+        QFETCH(QString, mode);
+        class Recorder : public QTranslator {
+        public:
+            QSet<QPair<QByteArray, QString>> asked;
+            bool isEmpty() const override { return false; }
+            QString translate(const char *context, const char *source, const char *, int) const override {
+                const QByteArray c(context);
+                if (c.endsWith("FileResultBase"))
+                    const_cast<Recorder *>(this)->asked.insert(qMakePair(c, QString::fromUtf8(source)));
+                return QString();
+            }
+        };
+        QTemporaryDir dir;
+        QVERIFY(testgraph::cellImage(3, 64).save(dir.path() + "/a.png"));
+        Recorder rec;
+        QCoreApplication::installTranslator(&rec);
+        {
+            ScriptedPrompter prompter;
+            S()->setBool(WEK, true);
+            Frame f(mode);
+            for (int type : {1, 2}) {
+                S()->setInt(COMP_TYPE, type);
+                f.setTableHeader();
+            }
+            S()->setInt(COMP_TYPE, 1);
+            QSignalSpy end(&f, &Frm::sig_StatusProgressEnd);
+            f.slotAddTarget({dir.path()});
+            f.slotReView(); // refused while the job runs
+            f.slotProgressStop(true);
+            QVERIFY(end.wait(testgraph::kRunGuardMs));
+            QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning(), testgraph::kRunGuardMs);
+            f.slotReEdge();
+            f.slotReNode();
+            f.slotLoadAdd(dir.path() + "/none.dat");
+            f.slotSave(dir.path() + "/r.dat", true);
+            f.slotBaseDir();
+            f.slotPopupNodeLevelCustom();
+            f.slotPopupEdgeLevelCustom();
+        }
+        QCoreApplication::removeTranslator(&rec);
+        QVERIFY(rec.asked.size() > 30);
+        QTranslator ja;
+        QVERIFY(ja.load(":/tavo_ja.qm"));
+        QStringList missing;
+        const QByteArray context = opsOf(mode)->trContext();
+        for (const auto &a : std::as_const(rec.asked)) {
+            QCOMPARE(a.first, context);
+            if (ja.translate(a.first.constData(), a.second.toUtf8().constData()).isEmpty()) missing << a.second;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
     }
 
     void modes_data() {
