@@ -5,7 +5,9 @@
 #include "AuxHash.h"
 #include "DlgFileRenameDetailBase.h"
 #include "DlgFileViewAvgHash.h"
+#include "DlgFileViewBin.h"
 #include "DlgFileViewBin2.h"
+#include "DlgFileViewBinDirFull.h"
 #include "DlgFileViewOpenCV2.h"
 #include "DlgImageViewer.h"
 #include "Feature.h"
@@ -45,7 +47,8 @@ namespace {
 
 constexpr int WAIT_MS = 60000;
 
-enum Mode { MD5 = 0, AVGHASH = 1, OPENCV = 2 };
+// OLD_BIN and OLD_DIRFULL: the older Bin views, driven like the live one.
+enum Mode { MD5 = 0, AVGHASH = 1, OPENCV = 2, OLD_BIN = 3, OLD_DIRFULL = 4 };
 
 QByteArray pngBytes(int seed, int w = 32, int h = 32) {
     QByteArray bytes;
@@ -91,6 +94,10 @@ public:
         dir[1] = b;
         if (mode == MD5)
             dlg = new DlgFileViewBin2();
+        else if (mode == OLD_BIN)
+            dlg = new DlgFileViewBin();
+        else if (mode == OLD_DIRFULL)
+            dlg = new DlgFileViewBinDirFull();
         else if (mode == AVGHASH)
             dlg = new DlgFileViewAvgHash();
         else
@@ -138,6 +145,10 @@ public:
         const QList<void *> nodes{&tag[0], &tag[1]};
         if (mode == MD5)
             static_cast<DlgFileViewBin2 *>(dlg)->setDirPair(nodes, dir[0], fa, md5A, dir[1], fb, {});
+        else if (mode == OLD_BIN)
+            static_cast<DlgFileViewBin *>(dlg)->setDirPair(nodes, dir[0], fa, md5A, dir[1], fb, {});
+        else if (mode == OLD_DIRFULL)
+            static_cast<DlgFileViewBinDirFull *>(dlg)->setDirPair(nodes, dir[0], fa, md5A, dir[1], fb, {});
         else if (mode == AVGHASH)
             static_cast<DlgFileViewAvgHash *>(dlg)->setDirPair(nodes, dir[0], fa, {}, dir[1], fb, {}, &avg);
         else
@@ -158,7 +169,20 @@ public:
     ImgFeatureOpenCV ocv;
 };
 
-QTableWidgetItem *cell(DlgFileViewPairBase *d, int side, int row, int col) { return d->table(side)->item(row, col); }
+QTableWidgetItem *cell(DlgFileViewPairBase *d, int side, int row, int col) { return d->fileTable(side)->item(row, col); }
+
+// The editable name of a side, in the live views' pane or the older views' plain field.
+void setEditableName(DlgFileViewPairBase *d, int side, const QString &text) {
+    if (QLineEdit *f = d->nameField(side, 3))
+        f->setText(text);
+    else
+        (side == 0 ? d->form().teditDname2A : d->form().teditDname2B)->setPlainText(text);
+}
+
+QString editableName(DlgFileViewPairBase *d, int side) {
+    if (const QLineEdit *f = d->nameField(side, 3)) return f->text();
+    return (side == 0 ? d->form().teditDname2A : d->form().teditDname2B)->toPlainText();
+}
 
 QString cellText(DlgFileViewPairBase *d, int side, int row, int col) {
     const QTableWidgetItem *it = cell(d, side, row, col);
@@ -248,6 +272,10 @@ private slots:
     void renumberDialogSorts_data();
     void renumberDialogSorts();
     void renumberDialogSizesAndCancel();
+    void olderViewFields_data();
+    void olderViewFields();
+    void olderViewArchives_data();
+    void olderViewArchives();
     void screenshots();
 
 private:
@@ -411,7 +439,7 @@ void TestPairView::folderButtons_data() {
     QTest::addColumn<QString>("expected"); // "" = nothing sent
     QTest::addColumn<int>("warnings");
     const QString none;
-    for (int m : {MD5, AVGHASH, OPENCV}) {
+    for (int m : {MD5, AVGHASH, OPENCV, OLD_BIN}) {
         auto row = [&](const char *name) { return &(QTest::addRow("%d %s", m, name) << m); };
         *row("start") << "p/img" << "q/other" << QStringList() << none << "addDirAEButton" << "renameNode:A:~/p/p_img" << 0;
         *row("set") << "p/img" << "q/other" << QStringList() << none << "setDirAButton" << "renameNode:A:~/p/p" << 0;
@@ -451,6 +479,25 @@ void TestPairView::folderButtons_data() {
         *row("apply empty") << "p/img" << "q/other" << QStringList() << "" << "renameDirA2Button" << "" << 1;
         *row("copied name with slash") << "p/img" << "q/other" << QStringList() << "a\\b" << "rnDirBEButton" << "" << 1;
     }
+    // The folders-only view joins plain text and makes names free by numbering, archives included.
+    auto row = [&](const char *name) { return &(QTest::addRow("dirfull %s", name) << int(OLD_DIRFULL)); };
+    *row("start") << "p/img" << "q/other" << QStringList() << none << "addDirAEButton" << "renameNode:A:~/p/p_img" << 0;
+    *row("set taken") << "p/img" << "q/other" << QStringList{"p/p"} << none << "setDirAButton" << "renameNode:A:~/p/p(1)" << 0;
+    *row("end") << "p/img" << "q/other" << QStringList() << none << "addDirASButton" << "renameNode:A:~/p/img_p" << 0;
+    *row("zip end after suffix") << "p/x.zip" << "q/other" << QStringList() << none << "addDirASButton"
+                                 << "renameNode:A:~/p/x.zip_p" << 0;
+    *row("zip set no suffix") << "p/x.zip" << "q/other" << QStringList() << none << "setDirAButton" << "renameNode:A:~/p/p" << 0;
+    *row("zip apply no suffix") << "p/x.zip" << "q/other" << QStringList() << "new" << "renameDirA2Button"
+                                << "renameNode:A:~/p/new" << 0;
+    *row("zip apply unchanged") << "p/x.zip" << "q/other" << QStringList() << "x.zip" << "renameDirA2Button" << "" << 0;
+    *row("middle whole name") << "p/x.zip" << "q/y" << QStringList() << none << "rnDirBEButton" << "renameNode:B:~/q/x.zip_y" << 0;
+    *row("middle whole name end") << "p/x" << "q/y.zip" << QStringList() << none << "rnDirASButton"
+                                  << "renameNode:A:~/p/x_y.zip" << 0;
+    *row("move numbered") << "p/x.zip" << "q/y" << QStringList{"q/x.zip"} << none << "moveDirRight"
+                          << "renameNode:A:~/q/x.zip(1)" << 0;
+    *row("move same parent") << "p/x" << "p/y" << QStringList() << none << "moveDirLeft" << "" << 0;
+    *row("swap") << "p/a" << "q/b" << QStringList() << none << "swapNameButton" << "renameNodeList:AB:~/p/b|~/q/a" << 0;
+    *row("apply escape") << "p/img" << "q/other" << QStringList() << "../x" << "renameDirA2Button" << "" << 1;
 }
 
 void TestPairView::folderButtons() {
@@ -476,14 +523,14 @@ void TestPairView::folderButtons() {
     f.root = root;
     QVERIFY(f.fill());
     ScriptedPrompter prompter;
-    if (!typedA.isNull()) f.dlg->form().teditDname2A->setPlainText(typedA);
+    if (!typedA.isNull()) setEditableName(f.dlg, 0, typedA);
     auto *b = f.dlg->findChild<QPushButton *>(button);
     QVERIFY(b);
     b->click();
     QCOMPARE(f.calls, expected.isEmpty() ? QStringList() : QStringList{expected});
     QCOMPARE(prompter.count("warning"), warnings);
     if (expected.isEmpty() && !typedA.isNull() && warnings == 0)
-        QCOMPARE(f.dlg->form().teditDname2A->toPlainText(), QFileInfo(pathA).fileName());
+        QCOMPARE(editableName(f.dlg, 0), QFileInfo(pathA).fileName());
 }
 
 void TestPairView::deleteDisablesFirst() {
@@ -987,6 +1034,108 @@ void TestPairView::stopShowsNames() {
     d->clearView();
     QVERIFY(!spy.wait(500));
     QVERIFY(!d->isEnabled());
+}
+
+void TestPairView::olderViewFields_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("tableClass");
+    QTest::addColumn<QString>("pathA");
+    QTest::addColumn<QString>("pathB");
+    QTest::addColumn<QStringList>("equal"); // per field pair (path, parent, name): "y" when painted as equal
+    for (int m : {OLD_BIN, OLD_DIRFULL}) {
+        const QString cls = m == OLD_BIN ? "DFVBTableWidget" : "DFVBTableWidget2";
+        QTest::addRow("%d same name", m) << m << cls << "p/img" << "q/img" << QStringList{"n", "n", "y"};
+        QTest::addRow("%d same parent", m) << m << cls << "p/a" << "p/b" << QStringList{"n", "y", "n"};
+        QTest::addRow("%d markup stays text", m) << m << cls << "p/a<b>&amp;" << "q/a<b>&amp;" << QStringList{"n", "n", "y"};
+    }
+}
+
+void TestPairView::olderViewFields() {
+    QFETCH(int, mode);
+    QFETCH(QString, tableClass);
+    QFETCH(QString, pathA);
+    QFETCH(QString, pathB);
+    QFETCH(QStringList, equal);
+    const QString root = freshRoot();
+    // The same first picture on both sides, a second one only in A.
+    addImages(root + '/' + pathA, {"1.png", "2.png"});
+    addImages(root + '/' + pathB, {"1.png"});
+    FakeGroupFrame f(mode, root + '/' + pathA, root + '/' + pathB);
+    f.root = root;
+    QVERIFY(f.fill());
+    DlgFileViewPairBase *d = f.dlg;
+    QVERIFY(!d->deleteABButton());
+    QVERIFY(d->form().deleteABButton->isHidden());
+    QVERIFY(!d->form().teditDname2A);
+    for (int s = 0; s < 2; ++s) {
+        QCOMPARE(QString(d->fileTable(s)->metaObject()->className()), tableClass);
+        QVERIFY(!d->table(s)); // no popup of its own
+        const QString path = f.dir[s];
+        const QStringList want = {path, QFileInfo(QFileInfo(path).path()).fileName(), QFileInfo(path).fileName(),
+                                  QFileInfo(path).fileName()};
+        for (int k = 0; k < 4; ++k) {
+            QLineEdit *field = d->nameField(s, k);
+            QVERIFY(field);
+            QCOMPARE(field->text(), want[k]);
+            QCOMPARE(field->isReadOnly(), k != 3);
+            const QString base = equal[qMin(k, 2)] == "y" ? "#ffffff" : "#ffa0a0";
+            QCOMPARE(field->palette().color(QPalette::Base).name(), base);
+        }
+    }
+    // The MD5 comparison as in the live view.
+    QCOMPARE(cellText(d, 0, 0, DlgFileViewPairBase::COL_SIMV), QStringLiteral("1"));
+    QCOMPARE(cellText(d, 0, 1, DlgFileViewPairBase::COL_SIMV), QStringLiteral("--"));
+    // The file popups do nothing: no request, no question, no viewer.
+    ScriptedPrompter prompter;
+    prompter.answerText("other.png");
+    for (int s = 0; s < 2; ++s) {
+        DFVBTableWidget *t = d->fileTable(s);
+        t->setCurrentCell(0, DlgFileViewPairBase::COL_NAME);
+        emit t->sigPopupView();
+        emit t->sigPopupRename();
+        emit t->sigPopupDelete();
+        emit t->sigPopupRenumDetail();
+    }
+    QCOMPARE(f.calls, QStringList());
+    QCOMPARE(prompter.count("getText"), 0);
+    QCOMPARE(prompter.count("exec"), 0);
+    QVERIFY(!d->actionDlgImageViewer()->isChecked());
+    // The file move buttons still work.
+    d->fileTable(0)->selectRow(1);
+    d->form().moveFileRight->click();
+    QCOMPARE(f.calls, QStringList{"moveFileList:AB:2.png"});
+}
+
+void TestPairView::olderViewArchives_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("zip");       // the archive is taken as one
+    QTest::addColumn<QString>("viewed"); // what side A puts into the viewer ("~" the archive's path)
+    QTest::newRow("bin") << int(OLD_BIN) << true << "2.png";
+    QTest::newRow("dirfull") << int(OLD_DIRFULL) << false << "~";
+}
+
+void TestPairView::olderViewArchives() {
+    QFETCH(int, mode);
+    QFETCH(bool, zip);
+    QFETCH(QString, viewed);
+    const QString root = freshRoot();
+    QDir().mkpath(root + "/p");
+    QDir().mkpath(root + "/q");
+    QVERIFY(makeZip(root + "/p/x.zip", {{"1.png", pngBytes(1)}, {"2.png", pngBytes(2)}}));
+    QVERIFY(makeZip(root + "/q/y.zip", {{"1.png", pngBytes(1)}}));
+    FakeGroupFrame f(mode, root + "/p/x.zip", root + "/q/y.zip");
+    f.root = root;
+    QVERIFY(f.fill());
+    DlgFileViewPairBase *d = f.dlg;
+    QCOMPARE(d->isZip(0), zip);
+    QCOMPARE(d->fileTable(0)->rowCount(), 2);
+    QCOMPARE(d->form().moveFileRight->isEnabled(), !zip);
+    // Thumbnails: members are asked for only where archives count as such.
+    d->actionViewThumb()->trigger();
+    QCOMPARE(d->thumbLoaderRunning(), zip);
+    emit d->fileTable(0)->cellDoubleClicked(1, DlgFileViewPairBase::COL_NAME);
+    QCOMPARE(d->viewedNames().value(0), viewed == "~" ? f.dir[0] : viewed);
+    d->hideDlgImageViewer();
 }
 
 void TestPairView::renumberDialogParameters_data() {

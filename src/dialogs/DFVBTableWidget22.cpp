@@ -4,7 +4,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
-DFVBTableWidget22::DFVBTableWidget22(QWidget *parent) : QTableWidget(parent) {
+DFVBTableWidget22::DFVBTableWidget22(QWidget *parent) : DFVBTableWidget(parent) {
     menu = new QMenu(this);
     actView = menu->addAction(tr("View"));
     menu->addSeparator();

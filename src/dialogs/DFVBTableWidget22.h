@@ -1,12 +1,31 @@
 #pragma once
-// File table of the folder-pair views: a plain table whose popup offers View, Rename, Delete and
-// ReNumber for the current file; each choice only emits a signal that the view acts on.
+// File tables of the folder-pair views. DFVBTableWidget carries the four popup signals only (the
+// older views' tables have no popup of their own); DFVBTableWidget22 adds the popup that offers
+// View, Rename, Delete and ReNumber for the current file; each choice only emits a signal that the
+// view acts on.
 #include <QTableWidget>
 
 class QAction;
 class QMenu;
 
-class DFVBTableWidget22 : public QTableWidget {
+class DFVBTableWidget : public QTableWidget {
+    Q_OBJECT
+public:
+    using QTableWidget::QTableWidget;
+signals:
+    void sigPopupView();
+    void sigPopupRename();
+    void sigPopupDelete();
+    void sigPopupRenumDetail();
+};
+
+class DFVBTableWidget2 : public DFVBTableWidget {
+    Q_OBJECT
+public:
+    using DFVBTableWidget::DFVBTableWidget;
+};
+
+class DFVBTableWidget22 : public DFVBTableWidget {
     Q_OBJECT
 public:
     explicit DFVBTableWidget22(QWidget *parent = nullptr);
@@ -15,11 +34,6 @@ public:
     QAction *actRename = nullptr;
     QAction *actDelete = nullptr;
     QAction *actRenumDetail = nullptr;
-signals:
-    void sigPopupView();
-    void sigPopupRename();
-    void sigPopupDelete();
-    void sigPopupRenumDetail();
 
 protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
@@ -36,22 +50,4 @@ class DFVAvgHashTableWidget2 : public DFVBTableWidget22 {
     Q_OBJECT
 public:
     using DFVBTableWidget22::DFVBTableWidget22;
-};
-
-// The older views' tables: the same four signals, no popup of their own.
-class DFVBTableWidget : public QTableWidget {
-    Q_OBJECT
-public:
-    using QTableWidget::QTableWidget;
-signals:
-    void sigPopupView();
-    void sigPopupRename();
-    void sigPopupDelete();
-    void sigPopupRenumDetail();
-};
-
-class DFVBTableWidget2 : public DFVBTableWidget {
-    Q_OBJECT
-public:
-    using DFVBTableWidget::DFVBTableWidget;
 };

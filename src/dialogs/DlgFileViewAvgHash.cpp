@@ -34,7 +34,7 @@ std::unique_ptr<PairViewOps> DlgFileViewAvgHash::emptyOps(const ImgFeatureAvgHas
 
 DlgFileViewAvgHash::DlgFileViewAvgHash(QWidget *parent)
     : DlgFileViewPairBase(makeOps(nullptr),
-                          [](QWidget *p) -> DFVBTableWidget22 * { return new DFVAvgHashTableWidget2(p); }, parent) {}
+                          [](QWidget *p) -> DFVBTableWidget * { return new DFVAvgHashTableWidget2(p); }, parent) {}
 
 void DlgFileViewAvgHash::setDirPair(QList<void *> nodes, QString dirA, const QStringList &filesA,
                                     const QList<FeatureAvgHash> &featuresA, QString dirB, const QStringList &filesB,

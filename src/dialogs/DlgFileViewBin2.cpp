@@ -2,10 +2,10 @@
 
 DlgFileViewBin2::DlgFileViewBin2(QWidget *parent)
     : DlgFileViewPairBase(std::make_unique<Md5PairOps>(),
-                          [](QWidget *p) -> DFVBTableWidget22 * { return new DFVBTableWidget22(p); }, parent) {}
+                          [](QWidget *p) -> DFVBTableWidget * { return new DFVBTableWidget22(p); }, parent) {}
 
 void DlgFileViewBin2::setDirPair(QList<void *> nodes, QString dirA, QStringList filesA, QList<QByteArray> md5A,
                                  QString dirB, QStringList filesB, QList<QByteArray> md5B) {
-    static_cast<Md5PairOps &>(ops()) = Md5PairOps(md5A, md5B);
+    static_cast<Md5PairOps &>(ops()).setKeys(md5A, md5B);
     startFill(nodes, dirA, filesA, dirB, filesB);
 }

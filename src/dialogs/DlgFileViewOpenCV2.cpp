@@ -34,7 +34,7 @@ std::unique_ptr<PairViewOps> DlgFileViewOpenCV2::emptyOps(const ImgFeatureOpenCV
 
 DlgFileViewOpenCV2::DlgFileViewOpenCV2(QWidget *parent)
     : DlgFileViewPairBase(makeOps(nullptr),
-                          [](QWidget *p) -> DFVBTableWidget22 * { return new DFVOpenCVTableWidget2(p); }, parent) {}
+                          [](QWidget *p) -> DFVBTableWidget * { return new DFVOpenCVTableWidget2(p); }, parent) {}
 
 void DlgFileViewOpenCV2::setDirPair(QList<void *> nodes, QString dirA, const QStringList &filesA,
                                     const QList<FeatureOpenCV> &featuresA, QString dirB, const QStringList &filesB,

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMutexLocker>
 #include <QPointer>
@@ -72,8 +73,9 @@ QString escapedWithMarks(const QString &marked, const QString &head, const QStri
 
 } // namespace
 
-DlgFileViewPairBase::DlgFileViewPairBase(std::unique_ptr<PairViewOps> ops, TableMaker makeTable, QWidget *parent)
-    : QDialog(parent), pairOps(std::move(ops)) {
+DlgFileViewPairBase::DlgFileViewPairBase(std::unique_ptr<PairViewOps> ops, TableMaker makeTable, QWidget *parent,
+                                         const PairViewStyle &viewStyle)
+    : QDialog(parent), pairOps(std::move(ops)), style(viewStyle) {
     buildDialog(makeTable);
     setupMenus();
 }
@@ -107,21 +109,25 @@ void DlgFileViewPairBase::buildDialog(TableMaker makeTable) {
     ui.dialogButton->setEnabled(false);
     ui.dialogButton->hide();
 
-    deleteABButtonExt = new PushButtonExt(this);
-    deleteABButtonExt->setObjectName(QStringLiteral("deleteABButtonExt"));
-    deleteABButtonExt->setText(ui.deleteABButton->text());
-    deleteABButtonExt->setToolTip(ui.deleteABButton->toolTip());
-    deleteABButtonExt->setSizePolicy(ui.deleteABButton->sizePolicy());
-    deleteABButtonExt->setMaximumWidth(ui.deleteABButton->maximumWidth());
-    delete ui.verticalLayout_2->takeAt(0);
-    ui.verticalLayout_2->insertWidget(0, deleteABButtonExt);
-    ui.deleteABButton->hide();
-    connect(deleteABButtonExt, &PushButtonExt::sig_clickL, this, &DlgFileViewPairBase::slot_deleteABButton_clickL);
-    connect(deleteABButtonExt, &PushButtonExt::sig_clickR, this, &DlgFileViewPairBase::slot_deleteABButton_clickR);
+    if (style.deleteBothButton) {
+        deleteABButtonExt = new PushButtonExt(this);
+        deleteABButtonExt->setObjectName(QStringLiteral("deleteABButtonExt"));
+        deleteABButtonExt->setText(ui.deleteABButton->text());
+        deleteABButtonExt->setToolTip(ui.deleteABButton->toolTip());
+        deleteABButtonExt->setSizePolicy(ui.deleteABButton->sizePolicy());
+        deleteABButtonExt->setMaximumWidth(ui.deleteABButton->maximumWidth());
+        delete ui.verticalLayout_2->takeAt(0);
+        ui.verticalLayout_2->insertWidget(0, deleteABButtonExt);
+        ui.deleteABButton->hide();
+        connect(deleteABButtonExt, &PushButtonExt::sig_clickL, this, &DlgFileViewPairBase::slot_deleteABButton_clickL);
+        connect(deleteABButtonExt, &PushButtonExt::sig_clickR, this, &DlgFileViewPairBase::slot_deleteABButton_clickR);
+    } else {
+        ui.deleteABButton->hide();
+    }
 
     const QStringList headers = {trc("Thumb"), trc("Name"), trc("Size"), trc("Date"), trc("SimV"), trc("Another")};
     for (int s = 0; s < 2; ++s) {
-        DFVBTableWidget22 *t = makeTable ? makeTable(this) : new DFVBTableWidget22(this);
+        DFVBTableWidget *t = makeTable ? makeTable(this) : new DFVBTableWidget22(this);
         t->setObjectName(s == 0 ? QStringLiteral("tableA") : QStringLiteral("tableB"));
         tables[s] = t;
         (s == 0 ? ui.layoutFileListA : ui.layoutFileListB)->addWidget(t);
@@ -147,14 +153,14 @@ void DlgFileViewPairBase::buildDialog(TableMaker makeTable) {
     colorCountDiff = QColor(QStringLiteral("#ff8080"));
     colorBlack = QColor(QStringLiteral("#000000"));
 
-    connect(tables[0], &DFVBTableWidget22::sigPopupView, this, &DlgFileViewPairBase::slotPopupViewFileA);
-    connect(tables[0], &DFVBTableWidget22::sigPopupRename, this, &DlgFileViewPairBase::slotPopupRenameFileA);
-    connect(tables[0], &DFVBTableWidget22::sigPopupDelete, this, &DlgFileViewPairBase::slotPopupDeleteFileA);
-    connect(tables[0], &DFVBTableWidget22::sigPopupRenumDetail, this, &DlgFileViewPairBase::slotPopupRenumDetailA);
-    connect(tables[1], &DFVBTableWidget22::sigPopupView, this, &DlgFileViewPairBase::slotPopupViewFileB);
-    connect(tables[1], &DFVBTableWidget22::sigPopupRename, this, &DlgFileViewPairBase::slotPopupRenameFileB);
-    connect(tables[1], &DFVBTableWidget22::sigPopupDelete, this, &DlgFileViewPairBase::slotPopupDeleteFileB);
-    connect(tables[1], &DFVBTableWidget22::sigPopupRenumDetail, this, &DlgFileViewPairBase::slotPopupRenumDetailB);
+    connect(tables[0], &DFVBTableWidget::sigPopupView, this, &DlgFileViewPairBase::slotPopupViewFileA);
+    connect(tables[0], &DFVBTableWidget::sigPopupRename, this, &DlgFileViewPairBase::slotPopupRenameFileA);
+    connect(tables[0], &DFVBTableWidget::sigPopupDelete, this, &DlgFileViewPairBase::slotPopupDeleteFileA);
+    connect(tables[0], &DFVBTableWidget::sigPopupRenumDetail, this, &DlgFileViewPairBase::slotPopupRenumDetailA);
+    connect(tables[1], &DFVBTableWidget::sigPopupView, this, &DlgFileViewPairBase::slotPopupViewFileB);
+    connect(tables[1], &DFVBTableWidget::sigPopupRename, this, &DlgFileViewPairBase::slotPopupRenameFileB);
+    connect(tables[1], &DFVBTableWidget::sigPopupDelete, this, &DlgFileViewPairBase::slotPopupDeleteFileB);
+    connect(tables[1], &DFVBTableWidget::sigPopupRenumDetail, this, &DlgFileViewPairBase::slotPopupRenumDetailB);
 
     for (QTextEdit *e : {ui.teditDpathOrgA, ui.teditDnamePA, ui.teditDnameA, ui.teditDpathOrgB, ui.teditDnamePB,
                          ui.teditDnameB})
@@ -185,6 +191,7 @@ void DlgFileViewPairBase::buildDialog(TableMaker makeTable) {
     ui.rnDirASButton->setToolTip(trc("insert DirB name at end (B2A)"));
     ui.moveFileRight->setToolTip(trc("move file other folder"));
     ui.moveFileLeft->setToolTip(trc("move file other folder"));
+    if (style.plainNameFields) usePlainNameFields();
 
     menuPopup = new QMenu(this);
     menuPopup->addSeparator();
@@ -252,10 +259,41 @@ void DlgFileViewPairBase::buildDialog(TableMaker makeTable) {
     connect(progressTimer, &QTimer::timeout, this, &DlgFileViewPairBase::showFillProgress);
 }
 
+void DlgFileViewPairBase::usePlainNameFields() {
+    QTextEdit **panes[2][4] = {{&ui.teditDpathOrgA, &ui.teditDnamePA, &ui.teditDnameA, &ui.teditDname2A},
+                               {&ui.teditDpathOrgB, &ui.teditDnamePB, &ui.teditDnameB, &ui.teditDname2B}};
+    for (int s = 0; s < 2; ++s)
+        for (int k = 0; k < 4; ++k) {
+            QTextEdit *old = *panes[s][k];
+            auto *field = new QLineEdit(this);
+            field->setObjectName(old->objectName());
+            field->setToolTip(old->toolTip());
+            field->setReadOnly(k != 3);
+            field->setSizePolicy(old->sizePolicy());
+            delete old->parentWidget()->layout()->replaceWidget(old, field);
+            delete old;
+            *panes[s][k] = nullptr;
+            plainField[s][k] = field;
+        }
+}
+
+void DlgFileViewPairBase::clearNameFields() {
+    for (QTextEdit *e : {ui.teditDpathOrgA, ui.teditDnamePA, ui.teditDnameA, ui.teditDname2A, ui.teditDpathOrgB,
+                         ui.teditDnamePB, ui.teditDnameB, ui.teditDname2B})
+        if (e) e->clear();
+    for (auto &side : plainField)
+        for (QLineEdit *f : side)
+            if (f) f->clear();
+}
+
+bool DlgFileViewPairBase::zipSide(const QString &path) const {
+    return !style.foldersOnly && isFile(path) && hasSuffix(path, QStringLiteral("zip"));
+}
+
 void DlgFileViewPairBase::connectSliders(bool on) {
     if (on == bSlidersLinked) return;
     bSlidersLinked = on;
-    for (DFVBTableWidget22 *t : tables) {
+    for (DFVBTableWidget *t : tables) {
         if (on) {
             connect(t->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DlgFileViewPairBase::slot_slider_H);
             connect(t->verticalScrollBar(), &QScrollBar::valueChanged, this, &DlgFileViewPairBase::slot_slider_V);
@@ -283,7 +321,7 @@ void DlgFileViewPairBase::setupMenus() {
     slotPopupViewThumb(bViewThumb);
     actViewThumb->setChecked(bViewThumb);
     sizeThumb = QSize(settings()->getInt(VIEW_THUMBNAIL_SIZE_W), settings()->getInt(VIEW_THUMBNAIL_SIZE_H));
-    for (DFVBTableWidget22 *t : tables) t->setIconSize(sizeThumb);
+    for (DFVBTableWidget *t : tables) t->setIconSize(sizeThumb);
     if (trFrmImage) trFrmImage->setImageSize(sizeThumb.width(), sizeThumb.height());
     if (sizeThumb.width() == sizeThumb.height()) {
         const int w = sizeThumb.width();
@@ -321,7 +359,7 @@ void DlgFileViewPairBase::restoreDialogState() {
         const QStringList parts = state.split(QStringLiteral("//"), Qt::SkipEmptyParts);
         const QStringList order = parts.value(0).split(QLatin1Char(','), Qt::SkipEmptyParts);
         const QStringList widths = parts.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (DFVBTableWidget22 *t : tables) {
+        for (DFVBTableWidget *t : tables) {
             QHeaderView *hv = t->horizontalHeader();
             for (int c = 0; c < COL_COUNT; ++c) {
                 const int to = qBound(0, order.value(c).trimmed().toInt(), COL_COUNT - 1);
@@ -354,7 +392,7 @@ void DlgFileViewPairBase::saveDialogState() {
 
 void DlgFileViewPairBase::slotPopupFileInfoDetail() {
     bFileInfoDetail = actFileInfoDetail->isChecked();
-    for (DFVBTableWidget22 *t : tables) {
+    for (DFVBTableWidget *t : tables) {
         QHeaderView *hv = t->horizontalHeader();
         if (bFileInfoDetail) {
             hv->show();
@@ -382,12 +420,13 @@ void DlgFileViewPairBase::startFill(const QList<void *> &nodes, const QString &d
     req.files[0] = filesA;
     req.files[1] = filesB;
     req.detail = bFileInfoDetail;
+    req.zipSides = !style.foldersOnly;
     req.ops = std::shared_ptr<PairViewOps>(pairOps->clone());
     // The old pair is gone: nothing of it may be acted on while the new one is read.
     for (int s = 0; s < 2; ++s) {
         dir[s] = req.dir[s];
         files[s] = req.files[s];
-        zip[s] = isFile(dir[s]) && hasSuffix(dir[s], QStringLiteral("zip"));
+        zip[s] = zipSide(dir[s]);
         members[s].clear();
     }
     if (fillCancel) *fillCancel = true;
@@ -430,15 +469,13 @@ void DlgFileViewPairBase::applyFill(quint64 serial, PairFillResult res) {
         members[s] = res.side[s].members;
     }
     setEnabled(true);
-    for (QTextEdit *e : {ui.teditDpathOrgA, ui.teditDnamePA, ui.teditDnameA, ui.teditDname2A, ui.teditDpathOrgB,
-                         ui.teditDnamePB, ui.teditDnameB, ui.teditDname2B})
-        e->clear();
+    clearNameFields();
     if (!QFileInfo::exists(dir[0]) || !QFileInfo::exists(dir[1])) done(1);
 
     const int floor = pairOps->sizeFloor();
     int mark[2] = {res.firstMark[0], res.firstMark[1]};
     for (int s = 0; s < 2; ++s) {
-        DFVBTableWidget22 *t = tables[s];
+        DFVBTableWidget *t = tables[s];
         const PairSideData &d = res.side[s];
         t->setUpdatesEnabled(false);
         t->clearContents();
@@ -493,7 +530,7 @@ void DlgFileViewPairBase::applyFill(quint64 serial, PairFillResult res) {
     }
     int row = (mark[0] == nA && mark[1] == nB) ? 0 : qMin(mark[0], mark[1]);
     const int c = qMin(nA, nB);
-    for (DFVBTableWidget22 *t : tables) t->scrollToBottom();
+    for (DFVBTableWidget *t : tables) t->scrollToBottom();
     if (row > 0 && row != c) --row;
     scrollToRow(row);
     setEditEnabled();
@@ -504,7 +541,7 @@ void DlgFileViewPairBase::applyFill(quint64 serial, PairFillResult res) {
 }
 
 void DlgFileViewPairBase::scrollToRow(int row) {
-    for (DFVBTableWidget22 *t : tables)
+    for (DFVBTableWidget *t : tables)
         if (QTableWidgetItem *it = t->item(row, COL_NAME)) t->scrollToItem(it, QAbstractItemView::PositionAtTop);
 }
 
@@ -513,11 +550,32 @@ void DlgFileViewPairBase::setEditEnabled() {
     ui.moveFileRight->setEnabled(!anyZip);
     ui.moveFileLeft->setEnabled(!anyZip);
     for (int s = 0; s < 2; ++s)
-        for (QAction *a : {tables[s]->actRename, tables[s]->actDelete, tables[s]->actRenumDetail})
-            a->setEnabled(!zip[s]);
+        if (DFVBTableWidget22 *t = table(s))
+            for (QAction *a : {t->actRename, t->actDelete, t->actRenumDetail}) a->setEnabled(!zip[s]);
 }
 
 void DlgFileViewPairBase::setInfoText() {
+    if (style.plainNameFields) {
+        // Plain texts; each pair of fields is coloured by whether its two texts are equal.
+        QString part[2][3];
+        for (int s = 0; s < 2; ++s) {
+            const QStringList parts = dir[s].split(QLatin1Char('/'));
+            part[s][0] = dir[s];
+            part[s][1] = parts.size() >= 2 ? parts.value(parts.size() - 2) : QString();
+            part[s][2] = parts.value(parts.size() - 1);
+        }
+        const QColor same(QStringLiteral("#ffffff")), differ(QStringLiteral("#ffa0a0"));
+        for (int k = 0; k < 4; ++k) {
+            const int p = qMin(k, 2);
+            const QColor &base = part[0][p] == part[1][p] ? same : differ;
+            for (int s = 0; s < 2; ++s) {
+                plainField[s][k]->setText(part[s][p]);
+                plainField[s][k]->setCursorPosition(0);
+                setTextBaseColor(plainField[s][k], colorBlack, base);
+            }
+        }
+        return;
+    }
     const QString head = settings()->getString(COMP_EMP_HEAD);
     const QString tail = settings()->getString(COMP_EMP_TAIL);
     QString full[2], parent[2], name[2];
@@ -555,13 +613,14 @@ void DlgFileViewPairBase::fitButtonWidths() {
              ui.rnDirASButton, ui.swapNameButton, ui.rnDirBEButton, ui.rnDirBSButton, ui.moveFileRight,
              ui.moveFileLeft}) {
         auto *b = static_cast<QPushButton *>(w);
+        if (!b) continue;
         const int tw = fm.horizontalAdvance(b->text());
         const int m = b->maximumWidth();
         if (tw * 1.2 + 4 > m || m > 2 * tw + 4) b->setMaximumWidth(int(tw * 1.5 + 4));
     }
     for (QTextEdit *e : {ui.teditDpathOrgA, ui.teditDnamePA, ui.teditDnameA, ui.teditDname2A, ui.teditDpathOrgB,
                          ui.teditDnamePB, ui.teditDnameB, ui.teditDname2B})
-        e->setMaximumHeight(fm.height() + 3);
+        if (e) e->setMaximumHeight(fm.height() + 3);
 }
 
 void DlgFileViewPairBase::clearView() {
@@ -577,10 +636,8 @@ void DlgFileViewPairBase::clearView() {
     members[0].clear();
     members[1].clear();
     viewIdx[0] = viewIdx[1] = 0;
-    for (QTextEdit *e : {ui.teditDpathOrgA, ui.teditDnamePA, ui.teditDnameA, ui.teditDname2A, ui.teditDpathOrgB,
-                         ui.teditDnamePB, ui.teditDnameB, ui.teditDname2B})
-        e->clear();
-    for (DFVBTableWidget22 *t : tables) t->clearContents();
+    clearNameFields();
+    for (DFVBTableWidget *t : tables) t->clearContents();
     ui.lblFileListA->setText(trc("FileListA :"));
     ui.lblFileListB->setText(trc("FileListB :"));
     setEnabled(false);
@@ -620,12 +677,14 @@ void DlgFileViewPairBase::on_btnClose_clicked(bool) {
 // ---- folder edits ----
 
 QString DlgFileViewPairBase::paneText(int side, bool editable) const {
+    if (style.plainNameFields) return plainField[side][editable ? 3 : 1]->text().trimmed();
     const QTextEdit *e = editable ? (side == 0 ? ui.teditDname2A : ui.teditDname2B)
                                   : (side == 0 ? ui.teditDnamePA : ui.teditDnamePB);
     return e->toPlainText().trimmed();
 }
 
 QString DlgFileViewPairBase::freePath(const QString &current, const QString &path) const {
+    if (style.foldersOnly) return freeNumberedName(path);
     if (isDir(current)) return freeNumberedName(path);
     if (hasSuffix(current, QStringLiteral("zip"))) return freeFileName(path);
     return path;
@@ -642,7 +701,10 @@ void DlgFileViewPairBase::renameSide(int side, RenameKind kind) {
     if (lNode.size() < 2 || dir[side].isEmpty()) return;
     const int other = 1 - side;
     const QString path = dir[side];
-    const bool zipKind = hasSuffix(path, QStringLiteral("zip")) && !isDir(path);
+    const bool plain = style.foldersOnly;
+    const bool zipKind = !plain && hasSuffix(path, QStringLiteral("zip")) && !isDir(path);
+    // Text after the name: before the archive's suffix, or (folders-only views) after the whole path.
+    auto append = [&](const QString &t) { return plain ? path + t : appendToBaseName(path, t); };
     QString text;
     QString target;
     switch (kind) {
@@ -652,14 +714,13 @@ void DlgFileViewPairBase::renameSide(int side, RenameKind kind) {
         text = paneText(side, false);
         if (kind == StartWithParent) target = prefixLastName(path, text + QLatin1Char('_'));
         if (kind == SetParent) target = replaceLastName(path, text);
-        if (kind == EndWithParent) target = appendToBaseName(path, QLatin1Char('_') + text);
+        if (kind == EndWithParent) target = append(QLatin1Char('_') + text);
         break;
     case StartWithOther:
     case EndWithOther:
         text = paneText(other, true);
-        if (!isDir(dir[other])) text = baseNameOfPath(text);
-        target = kind == StartWithOther ? prefixLastName(path, text + QLatin1Char('_'))
-                                        : appendToBaseName(path, QLatin1Char('_') + text);
+        if (!plain && !isDir(dir[other])) text = baseNameOfPath(text);
+        target = kind == StartWithOther ? prefixLastName(path, text + QLatin1Char('_')) : append(QLatin1Char('_') + text);
         break;
     case Typed:
         text = paneText(side, true);
@@ -751,9 +812,9 @@ void DlgFileViewPairBase::viewerEntry(int side, int row, QString *text, FileData
                 *record = m;
                 return;
             }
-        // Not read with the details: this one member only.
+        // Not read with the details: this one member only (the older view leaves the archive alone).
         QByteArray bytes;
-        if (readZipMember(dir[side], name, bytes)) {
+        if (style.viewerReadsArchive && readZipMember(dir[side], name, bytes)) {
             record->name = name;
             record->data = bytes;
             record->size = int(bytes.size());
@@ -970,17 +1031,17 @@ void DlgFileViewPairBase::slotTrFrmImageSetImage(QString key, QImage image) {
 }
 
 void DlgFileViewPairBase::slotReThumb() {
-    for (DFVBTableWidget22 *t : tables) {
+    for (DFVBTableWidget *t : tables) {
         for (int r = 0; r < t->rowCount(); ++r) t->setItem(r, COL_THUMB, new QTableWidgetItem());
         t->resizeRowsToContents();
     }
     slotTableVScrollValueChanged(0);
-    for (DFVBTableWidget22 *t : tables) t->resizeColumnToContents(COL_THUMB);
+    for (DFVBTableWidget *t : tables) t->resizeColumnToContents(COL_THUMB);
 }
 
 void DlgFileViewPairBase::slotPopupViewThumb(bool on) {
     bViewThumb = on;
-    for (DFVBTableWidget22 *t : tables) {
+    for (DFVBTableWidget *t : tables) {
         if (on) {
             t->horizontalHeader()->show();
             t->showColumn(COL_THUMB);
@@ -1010,7 +1071,7 @@ void DlgFileViewPairBase::slotViewThumbSize(QAction *action) {
         if (ok) s = qBound(0, v, 1024);
     }
     sizeThumb = QSize(s, s);
-    for (DFVBTableWidget22 *t : tables) t->setIconSize(sizeThumb);
+    for (DFVBTableWidget *t : tables) t->setIconSize(sizeThumb);
     if (trFrmImage) trFrmImage->setImageSize(s, s);
     if (s > old.width() || s > old.height())
         slotReThumb();
@@ -1041,11 +1102,11 @@ void DlgFileViewPairBase::slotDCView(QAction *action) {
 }
 
 void DlgFileViewPairBase::slot_slider_H(int v) {
-    for (DFVBTableWidget22 *t : tables) t->horizontalScrollBar()->setValue(v);
+    for (DFVBTableWidget *t : tables) t->horizontalScrollBar()->setValue(v);
 }
 
 void DlgFileViewPairBase::slot_slider_V(int v) {
-    for (DFVBTableWidget22 *t : tables) t->verticalScrollBar()->setValue(v);
+    for (DFVBTableWidget *t : tables) t->verticalScrollBar()->setValue(v);
 }
 
 // ---- events ----

@@ -18,12 +18,21 @@
 
 class JobThread;
 class PushButtonExt;
+class QLineEdit;
 class QAction;
 class QActionGroup;
 class QMenu;
 class QProgressBar;
 class QTimer;
 class ThreadFrmImage;
+
+// What sets the older Bin views apart from the live ones.
+struct PairViewStyle {
+    bool deleteBothButton = true; // the two-click "Del A,B" button
+    bool plainNameFields = false; // plain one-line name fields coloured by equality, not marked panes
+    bool foldersOnly = false;     // every side is a folder path: no archive listing, plain path joins
+    bool viewerReadsArchive = true; // a zip member not read by the fill is read for the viewer
+};
 
 class DlgFileViewPairBase : public QDialog {
     Q_OBJECT
@@ -37,7 +46,11 @@ public:
     static bool isPlainName(const QString &name);
 
     // Read-only views for the frames and tests.
-    DFVBTableWidget22 *table(int side) const { return tables[side]; }
+    // The table with its file popup (null in the older views, whose tables have none).
+    DFVBTableWidget22 *table(int side) const { return qobject_cast<DFVBTableWidget22 *>(tables[side]); }
+    DFVBTableWidget *fileTable(int side) const { return tables[side]; }
+    // The older views' plain name fields: 0 full path, 1 parent name, 2 name, 3 editable name.
+    QLineEdit *nameField(int side, int which) const { return plainField[side][which]; }
     const DlgFileView2Base &form() const { return ui; }
     PushButtonExt *deleteABButton() const { return deleteABButtonExt; }
     QMenu *popupMenu() const { return menuPopup; }
@@ -131,8 +144,9 @@ private slots:
 
 protected:
     // ops: the mode's comparison; the dialog keeps it and fills with copies of it.
-    using TableMaker = DFVBTableWidget22 *(*)(QWidget *);
-    DlgFileViewPairBase(std::unique_ptr<PairViewOps> ops, TableMaker makeTable, QWidget *parent);
+    using TableMaker = DFVBTableWidget *(*)(QWidget *);
+    DlgFileViewPairBase(std::unique_ptr<PairViewOps> ops, TableMaker makeTable, QWidget *parent,
+                        const PairViewStyle &style = PairViewStyle());
     // Shows a pair: the typed setDirPair of each mode puts its keys into the strategy, then calls this.
     void startFill(const QList<void *> &nodes, const QString &dirA, const QStringList &filesA, const QString &dirB,
                    const QStringList &filesB);
@@ -147,6 +161,9 @@ protected:
 private:
     enum RenameKind { StartWithParent, SetParent, EndWithParent, StartWithOther, EndWithOther, Typed };
     void buildDialog(TableMaker makeTable);
+    void usePlainNameFields();
+    void clearNameFields();
+    bool zipSide(const QString &path) const;
     void setupMenus();
     void restoreDialogState();
     void saveDialogState();
@@ -173,15 +190,16 @@ private:
     void viewActIndex(int side, int row, int column);
     // The viewer's entry of a side: path or member name, and the member's record.
     void viewerEntry(int side, int row, QString *text, FileData *record);
-    void ensureMembers(int side);
     ThreadFrmImage *createThreadFrmImage();
     void showFillProgress();
     void endReturn(int result);
 
     DlgFileView2Base ui;
     PushButtonExt *deleteABButtonExt = nullptr;
-    DFVBTableWidget22 *tables[2] = {nullptr, nullptr};
+    DFVBTableWidget *tables[2] = {nullptr, nullptr};
+    QLineEdit *plainField[2][4] = {{nullptr, nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr, nullptr}};
     std::unique_ptr<PairViewOps> pairOps;
+    PairViewStyle style;
     QList<void *> lNode;
     QString dir[2];
     QStringList files[2];

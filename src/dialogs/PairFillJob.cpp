@@ -10,7 +10,7 @@ PairFillResult PairFillJob::namesOnly(const PairFillRequest &req) {
     for (int s = 0; s < 2; ++s) {
         res.side[s].dir = req.dir[s];
         res.side[s].files = req.files[s];
-        res.side[s].zip = isFile(req.dir[s]) && hasSuffix(req.dir[s], QStringLiteral("zip"));
+        res.side[s].zip = req.zipSides && isFile(req.dir[s]) && hasSuffix(req.dir[s], QStringLiteral("zip"));
         res.seq[s] = pairSequenceMarks(req.files[s], req.ops->context(), &res.firstMark[s]);
     }
     return res;

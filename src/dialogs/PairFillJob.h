@@ -11,6 +11,7 @@ struct PairFillRequest {
     QString dir[2];
     QStringList files[2];
     bool detail = true;
+    bool zipSides = true; // false: a path ending in .zip is taken as a folder path like any other
     std::shared_ptr<PairViewOps> ops; // the job's own copy; it receives the final keys
 };
 

@@ -92,7 +92,12 @@ QList<PairCell> pairSequenceMarks(const QStringList &names, const char *context,
 
 // ---- MD5 ----
 
-Md5PairOps::Md5PairOps(const QList<QByteArray> &a, const QList<QByteArray> &b) : keys{a, b} {}
+Md5PairOps::Md5PairOps(const char *context) : ctx(context) {}
+
+void Md5PairOps::setKeys(const QList<QByteArray> &a, const QList<QByteArray> &b) {
+    keys[0] = a;
+    keys[1] = b;
+}
 
 std::unique_ptr<PairViewOps> Md5PairOps::clone() const { return std::make_unique<Md5PairOps>(*this); }
 

@@ -76,9 +76,10 @@ public:
 // other side or occurs more than once is flagged, and the first flags choose the scroll position.
 class Md5PairOps : public PairViewOps {
 public:
-    Md5PairOps(const QList<QByteArray> &a = {}, const QList<QByteArray> &b = {});
+    explicit Md5PairOps(const char *context = "DlgFileViewBin2");
+    void setKeys(const QList<QByteArray> &a, const QList<QByteArray> &b);
     std::unique_ptr<PairViewOps> clone() const override;
-    const char *context() const override { return "DlgFileViewBin2"; }
+    const char *context() const override { return ctx; }
     int sizeFloor() const override { return 0; }
     bool diffDrivesScroll() const override { return true; }
     int keyCount(int side) const override { return keys[side].size(); }
@@ -88,6 +89,7 @@ public:
     const QList<QByteArray> &keysOf(int side) const { return keys[side]; }
 
 private:
+    const char *ctx;
     QList<QByteArray> keys[2];
 };
 
