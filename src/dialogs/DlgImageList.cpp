@@ -15,28 +15,23 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMap>
 #include <QMenu>
-#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 namespace {
 
-DlgImageList *gList = nullptr;
 
 QString formText(const char *text) {
     return QCoreApplication::translate("DlgImageListBase", text);
@@ -61,27 +56,10 @@ const char *const kMouseActs[] = {
 constexpr int ZOOM_100 = 5;
 constexpr int ZOOM_TYPES = 17;
 
-bool acceptableDrag(const QMimeData *m, Qt::DropAction a) {
-    return m && m->hasUrls() && (a == Qt::CopyAction || a == Qt::MoveAction);
-}
-
 } // namespace
 
-DlgImageList *DlgImageList::getInstance() {
-    if (!gList) gList = new DlgImageList();
-    return gList;
-}
-
-bool DlgImageList::hasInstance() {
-    return gList != nullptr;
-}
-
-void DlgImageList::deleteInstance() {
-    delete gList;
-    gList = nullptr;
-}
-
-DlgImageList::DlgImageList() : QDialog(nullptr), decoder(new JobThread()) {
+DlgImageList::DlgImageList()
+    : ToolDialog({DLG_IMAGE_LIST_X, DLG_IMAGE_LIST_Y, DLG_IMAGE_LIST_W, DLG_IMAGE_LIST_H}), decoder(new JobThread()) {
     for (int i = 1; i <= ZOOM_TYPES; ++i) {
         lZoomType << i;
         lZoomName << tr(kZoomNames[i - 1]);
@@ -120,7 +98,7 @@ DlgImageList::DlgImageList() : QDialog(nullptr), decoder(new JobThread()) {
     connect(list, &QListWidget::itemSelectionChanged, this, &DlgImageList::on_list_itemSelectionChanged);
     connect(pSplitter, &QSplitter::splitterMoved, this, [this] { showImage(); });
     setAcceptDrops(true);
-    loadDlgState();
+    restorePlace();
     loadViewSettings();
     bBuilding = false;
 }
@@ -128,7 +106,7 @@ DlgImageList::DlgImageList() : QDialog(nullptr), decoder(new JobThread()) {
 DlgImageList::~DlgImageList() {
     decoder.reset(); // waits for a decode under way
     stopLoader();
-    if (gList == this) gList = nullptr;
+    forget(this);
 }
 
 void DlgImageList::buildForm() {
@@ -296,20 +274,8 @@ void DlgImageList::loadViewSettings() {
     imgView = QImage();
 }
 
-void DlgImageList::loadDlgState() {
+void DlgImageList::storeState() {
     AppSettings *s = AppSettings::instance();
-    const int x = s->getInt(DLG_IMAGE_LIST_X), y = s->getInt(DLG_IMAGE_LIST_Y);
-    const int w = s->getInt(DLG_IMAGE_LIST_W), h = s->getInt(DLG_IMAGE_LIST_H);
-    if (x != -1 && y != -1) move(x, y);
-    if (w > 0 && h > 0) resize(w, h);
-}
-
-void DlgImageList::saveDlgState() {
-    AppSettings *s = AppSettings::instance();
-    s->setInt(DLG_IMAGE_LIST_X, pos().x());
-    s->setInt(DLG_IMAGE_LIST_Y, pos().y());
-    s->setInt(DLG_IMAGE_LIST_W, width());
-    s->setInt(DLG_IMAGE_LIST_H, height());
     s->setBool(DLG_IL_VIEW_BUTTON_FRAME, actViewButtonFrame->isChecked());
     s->setInt(DLG_IL_LIST_VIEW_MODE, iListType);
     s->setInt(DLG_IL_ICON_SIZE, iIconSize);
@@ -724,50 +690,14 @@ void DlgImageList::closeEvent(QCloseEvent *e) {
     e->accept();
 }
 
-void DlgImageList::showEvent(QShowEvent *e) {
-    QDialog::showEvent(e);
-    loadDlgState();
-}
-
-void DlgImageList::hideEvent(QHideEvent *e) {
-    saveDlgState();
-    QDialog::hideEvent(e);
-}
-
 void DlgImageList::resizeEvent(QResizeEvent *e) {
     QDialog::resizeEvent(e);
     if (iZoomType >= 15 && !imgView.isNull()) showImage();
 }
 
-void DlgImageList::dragEnterEvent(QDragEnterEvent *e) {
-    if (acceptableDrag(e->mimeData(), e->proposedAction())) {
-        e->setDropAction(e->proposedAction());
-        e->accept();
-    } else {
-        e->ignore();
-    }
-}
-
-void DlgImageList::dragMoveEvent(QDragMoveEvent *e) {
-    if (acceptableDrag(e->mimeData(), e->proposedAction())) {
-        e->setDropAction(e->proposedAction());
-        e->accept();
-    } else {
-        e->ignore();
-    }
-}
-
-void DlgImageList::dropEvent(QDropEvent *e) {
-    const QMimeData *m = e->mimeData();
-    if (!m || !m->hasUrls() || e->proposedAction() == Qt::LinkAction) {
-        e->ignore();
-        return;
-    }
-    e->setDropAction(e->proposedAction());
-    e->accept();
-    const QList<QUrl> urls = m->urls();
-    if (urls.size() != 1) return;
-    const QString p = absCleanPath(urls.first().toLocalFile());
+void DlgImageList::pathsDropped(const QStringList &paths) {
+    if (paths.size() != 1) return;
+    const QString &p = paths.first();
     if (isDir(p))
         setDirFile(p, QString());
     else if (isFile(p))

@@ -3,7 +3,8 @@
 // beside the current image, zoomed and rotated. The current file is decoded by a worker (the newest
 // choice wins) and kept, so zoom and rotation redo no decoding; icons come from ThreadImgListImage.
 // Every image shown emits sigRendered().
-#include <QDialog>
+#include "ToolDialog.h"
+
 #include <QImage>
 #include <QList>
 #include <QStringList>
@@ -22,13 +23,12 @@ class JobThread;
 class ScrollAreaDIL;
 class ThreadImgListImage;
 
-class DlgImageList : public QDialog {
+// deleteInstance() frees the browser (at program end, and between tests); it stops its workers first.
+class DlgImageList : public ToolDialog, public ToolDialogInstance<DlgImageList> {
     Q_OBJECT
+    friend class ToolDialogInstance<DlgImageList>;
+
 public:
-    static DlgImageList *getInstance();
-    static bool hasInstance();
-    // Frees the browser (at program end, and between tests); stops its workers first.
-    static void deleteInstance();
 
     void setDirFile(const QString &dir, const QString &file);
 
@@ -86,12 +86,9 @@ private slots:
 protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
-    void dragEnterEvent(QDragEnterEvent *e) override;
-    void dragMoveEvent(QDragMoveEvent *e) override;
-    void dropEvent(QDropEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-    void hideEvent(QHideEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void storeState() override;
+    void pathsDropped(const QStringList &paths) override;
 
 private:
     DlgImageList();
@@ -100,8 +97,6 @@ private:
     void buildForm();
     void buildMenu();
     void loadViewSettings();
-    void loadDlgState();
-    void saveDlgState();
     void stopLoader();
     void redrawList();
     // Shows the file at iCurrent: decoded by the worker unless it is the one held.

@@ -10,49 +10,27 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
-DlgQuery *gQuery = nullptr;
 enum { COL_THUMB = 0, COL_NAME = 1, COL_PATH = 2, COLUMNS = 3 };
 
 QString formText(const char *text) {
     return QCoreApplication::translate("DlgQueryBase", text);
 }
 
-bool acceptableDrag(const QMimeData *m, Qt::DropAction a) {
-    return m && m->hasUrls() && (a == Qt::CopyAction || a == Qt::MoveAction);
-}
-
 } // namespace
 
-DlgQuery *DlgQuery::getInstance() {
-    if (!gQuery) gQuery = new DlgQuery();
-    return gQuery;
-}
-
-bool DlgQuery::hasInstance() {
-    return gQuery != nullptr;
-}
-
-void DlgQuery::deleteInstance() {
-    delete gQuery;
-    gQuery = nullptr;
-}
-
-DlgQuery::DlgQuery() : QDialog(nullptr), lister(new JobThread()) {
+DlgQuery::DlgQuery()
+    : ToolDialog({DLG_QUERY_X, DLG_QUERY_Y, DLG_QUERY_W, DLG_QUERY_H}), lister(new JobThread()) {
     buildForm();
     table->clear();
     table->setColumnCount(COLUMNS);
@@ -67,7 +45,8 @@ DlgQuery::DlgQuery() : QDialog(nullptr), lister(new JobThread()) {
     table->verticalHeader()->setVisible(true);
     table->setIconSize(QSize(settingInt(VIEW_THUMBNAIL_SIZE_W), settingInt(VIEW_THUMBNAIL_SIZE_H)));
     buttonBox->hide();
-    loadDlgState();
+    restorePlace();
+    restoreState();
     const bool thumb = settingBool(DLG_QUERY_THUMB);
     chkThumbnail->blockSignals(true);
     chkThumbnail->setChecked(thumb);
@@ -80,7 +59,7 @@ DlgQuery::~DlgQuery() {
     lister.reset(); // stops and waits for a folder listing still under way
     ThreadFrmImage::retire(loader, this);
     loader = nullptr;
-    if (gQuery == this) gQuery = nullptr;
+    forget(this);
 }
 
 void DlgQuery::buildForm() {
@@ -255,7 +234,8 @@ void DlgQuery::on_btnSearch_clicked(bool) {
 
 void DlgQuery::on_buttonBox_clicked(QAbstractButton *button) {
     if (buttonBox->standardButton(button) == QDialogButtonBox::Close) {
-        saveDlgState();
+        storePlace();
+        storeState();
         done(1);
     }
 }
@@ -314,73 +294,25 @@ void DlgQuery::applyTableState(const QString &state) {
     }
 }
 
-void DlgQuery::loadDlgState() {
-    AppSettings *s = AppSettings::instance();
-    const int x = s->getInt(DLG_QUERY_X), y = s->getInt(DLG_QUERY_Y);
-    const int w = s->getInt(DLG_QUERY_W), h = s->getInt(DLG_QUERY_H);
-    if (x != -1 && y != -1) move(x, y);
-    if (w > 0 && h > 0) resize(w, h);
+void DlgQuery::restoreState() {
     applyTableState(settingString(DLG_QUERY_TABLE_STATE));
     for (const QString &p : settingStringList(QUERY_PATH_LIST))
         if (QFile::exists(p)) addQueryPath(p);
+    table->setIconSize(QSize(settingInt(VIEW_THUMBNAIL_SIZE_W), settingInt(VIEW_THUMBNAIL_SIZE_H)));
 }
 
-void DlgQuery::saveDlgState() {
+void DlgQuery::storeState() {
     AppSettings *s = AppSettings::instance();
-    s->setInt(DLG_QUERY_X, pos().x());
-    s->setInt(DLG_QUERY_Y, pos().y());
-    s->setInt(DLG_QUERY_W, width());
-    s->setInt(DLG_QUERY_H, height());
     s->setString(DLG_QUERY_TABLE_STATE, tableState());
     s->setStringList(QUERY_PATH_LIST, lQueryPath);
 }
 
-void DlgQuery::resizeEvent(QResizeEvent *e) {
-    QDialog::resizeEvent(e);
-}
-
 void DlgQuery::closeEvent(QCloseEvent *e) {
-    saveDlgState();
+    storePlace();
+    storeState();
     QDialog::closeEvent(e);
 }
 
-void DlgQuery::showEvent(QShowEvent *e) {
-    QDialog::showEvent(e);
-    loadDlgState();
-    table->setIconSize(QSize(settingInt(VIEW_THUMBNAIL_SIZE_W), settingInt(VIEW_THUMBNAIL_SIZE_H)));
-}
-
-void DlgQuery::hideEvent(QHideEvent *e) {
-    saveDlgState();
-    QDialog::hideEvent(e);
-}
-
-void DlgQuery::dragEnterEvent(QDragEnterEvent *e) {
-    if (acceptableDrag(e->mimeData(), e->proposedAction())) {
-        e->setDropAction(e->proposedAction());
-        e->accept();
-    } else {
-        e->ignore();
-    }
-}
-
-void DlgQuery::dragMoveEvent(QDragMoveEvent *e) {
-    if (acceptableDrag(e->mimeData(), e->proposedAction())) {
-        e->setDropAction(e->proposedAction());
-        e->accept();
-    } else {
-        e->ignore();
-    }
-}
-
-void DlgQuery::dropEvent(QDropEvent *e) {
-    const QMimeData *m = e->mimeData();
-    if (!m || !m->hasUrls() || e->proposedAction() == Qt::LinkAction) {
-        e->ignore();
-        return;
-    }
-    e->setDropAction(e->proposedAction());
-    e->accept();
-    for (const QUrl &u : m->urls())
-        addQueryPath(absCleanPath(u.toLocalFile()));
+void DlgQuery::pathsDropped(const QStringList &paths) {
+    for (const QString &p : paths) addQueryPath(p);
 }

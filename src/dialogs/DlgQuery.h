@@ -2,8 +2,7 @@
 // The query list: image files (or whole folders of them) to look up in the current result. Rows appear
 // at once; folders are listed and thumbnails decoded by workers. Row i always shows entry i of the list
 // (no sorting, rows only appended, a path leaves list and table together, a path is listed once).
-#include <QDialog>
-#include <QStringList>
+#include "ToolDialog.h"
 
 #include <memory>
 
@@ -15,12 +14,11 @@ class QTableWidget;
 class JobThread;
 class ThreadFrmImage;
 
-class DlgQuery : public QDialog {
+class DlgQuery : public ToolDialog, public ToolDialogInstance<DlgQuery> {
     Q_OBJECT
+    friend class ToolDialogInstance<DlgQuery>;
+
 public:
-    static DlgQuery *getInstance();
-    static bool hasInstance();
-    static void deleteInstance();
 
     void addQueryPath(const QString &path);
     void removeQueryPath(const QString &path);
@@ -49,21 +47,16 @@ private slots:
     void slotThumbnail(const QString &key, const QImage &image);
 
 protected:
-    void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
-    void dragEnterEvent(QDragEnterEvent *e) override;
-    void dragMoveEvent(QDragMoveEvent *e) override;
-    void dropEvent(QDropEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-    void hideEvent(QHideEvent *e) override;
+    void restoreState() override;
+    void storeState() override;
+    void pathsDropped(const QStringList &paths) override;
 
 private:
     DlgQuery();
     ~DlgQuery() override;
 
     void buildForm();
-    void loadDlgState();
-    void saveDlgState();
     void appendRow(const QString &path);
     void requestThumbnail(const QString &path);
     void reloadThumbnails();
