@@ -1,7 +1,7 @@
 // The folder-pair views of the feature modes on two folders and a zip of generated images, with every
 // feature computed by the fill: setDirPair to sigFilled() with the longest GUI event-loop stall
 // (target: 50 ms), the fill beside a plain loop of the same reading, hashing and pairing (target: at
-// most 1.2x), and how long Stop takes to end a fill (target: 200 ms).
+// most 1.2x; medians of a few runs after a warm-up), and how long Stop takes to end a fill (target: 200 ms).
 // Usage: bench_pairview [images per side]
 #include "AuxFile.h"
 #include "AuxZip.h"
@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -49,51 +50,72 @@ QStringList imagesOf(const QString &path) {
     return out;
 }
 
+qint64 median(QList<qint64> v) {
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
 template <typename Dlg, typename Maker>
 void run(const char *label, Dlg &dlg, Maker *maker, const QString &a, const QString &b,
-         std::shared_ptr<PairViewOps> plainOps) {
-    BenchHeartbeat hb;
+         const std::shared_ptr<PairViewOps> &plainOps) {
+    // Each step runs a few times (alternating) and the medians are compared: a busy machine moves
+    // single runs by tens of percent.
+    constexpr int kRuns = 5;
     QList<void *> nodes{&dlg, &dlg};
     int filled = 0;
     const QMetaObject::Connection counting =
         QObject::connect(&dlg, &DlgFileViewPairBase::sigFilled, &dlg, [&] { ++filled; });
     const QStringList fa = imagesOf(a), fb = imagesOf(b);
-    hb.start();
-    QElapsedTimer t;
-    t.start();
-    dlg.setDirPair(nodes, a, fa, {}, b, fb, {}, maker);
-    BenchHeartbeat::waitFor([&] { return filled == 1; });
-    const qint64 fillMs = t.elapsed();
-    const qint64 stall = hb.longestGapMs();
-    hb.stop();
     // The same work in a plain loop.
-    PairFillRequest req;
-    req.dir[0] = a;
-    req.dir[1] = b;
-    req.files[0] = fa;
-    req.files[1] = fb;
-    req.detail = true;
-    req.ops = plainOps;
-    std::atomic_bool cancel{false};
-    t.restart();
-    PairFillResult res = PairFillJob::run(req, cancel);
-    const qint64 plainMs = t.elapsed();
+    auto plainLoop = [&](PairFillResult *out) {
+        PairFillRequest req;
+        req.dir[0] = a;
+        req.dir[1] = b;
+        req.files[0] = fa;
+        req.files[1] = fb;
+        req.detail = true;
+        req.ops = std::shared_ptr<PairViewOps>(plainOps->clone());
+        std::atomic_bool cancel{false};
+        QElapsedTimer t;
+        t.start();
+        *out = PairFillJob::run(req, cancel);
+        return t.elapsed();
+    };
+    PairFillResult res;
+    plainLoop(&res); // warm-up: files in the cache, image plugins loaded
+    QList<qint64> fills, plains;
+    qint64 stall = 0;
+    for (int k = 0; k < kRuns; ++k) {
+        BenchHeartbeat hb;
+        filled = 0;
+        hb.start();
+        QElapsedTimer t;
+        t.start();
+        dlg.setDirPair(nodes, a, fa, {}, b, fb, {}, maker);
+        BenchHeartbeat::waitFor([&] { return filled == 1; });
+        fills << t.elapsed();
+        stall = qMax(stall, hb.longestGapMs());
+        hb.stop();
+        plains << plainLoop(&res);
+    }
     // Stop shortly after a fill started.
     filled = 0;
     dlg.setDirPair(nodes, a, fa, {}, b, fb, {}, maker);
     QElapsedTimer wait;
     wait.start();
     BenchHeartbeat::waitFor([&] { return wait.elapsed() >= 50 || filled > 0; });
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     dlg.stopFill();
     BenchHeartbeat::waitFor([&] { return filled > 0; });
     const qint64 stopMs = t.elapsed();
     QObject::disconnect(counting);
+    const qint64 fillMs = median(fills), plainMs = median(plains);
     const double ratio = plainMs > 0 ? double(fillMs) / double(plainMs) : 0.0;
-    std::printf("%-22s files %lld/%lld  fill %6lld ms  plain loop %6lld ms  ratio %.2f (target %.1f)  "
+    std::printf("%-22s files %lld/%lld  fill %6lld ms  plain loop %6lld ms  (medians of %d)  ratio %.2f (target %.1f)  "
                 "longest stall %4lld ms (target %lld)  stop %4lld ms (target %lld)\n",
                 label, qlonglong(res.side[0].files.size()), qlonglong(res.side[1].files.size()), fillMs, plainMs,
-                ratio, FILL_TARGET_RATIO, stall, STALL_TARGET_MS, stopMs, STOP_TARGET_MS);
+                kRuns, ratio, FILL_TARGET_RATIO, stall, STALL_TARGET_MS, stopMs, STOP_TARGET_MS);
 }
 
 } // namespace

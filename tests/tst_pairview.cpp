@@ -267,6 +267,8 @@ private slots:
     void thumbnailsOnlyInView_data() { addModesRows(); }
     void thumbnailsOnlyInView();
     void stopShowsNames();
+    void longListInSlices_data();
+    void longListInSlices();
     void renumberDialogParameters_data();
     void renumberDialogParameters();
     void renumberDialogSorts_data();
@@ -1136,6 +1138,55 @@ void TestPairView::olderViewArchives() {
     emit d->fileTable(0)->cellDoubleClicked(1, DlgFileViewPairBase::COL_NAME);
     QCOMPARE(d->viewedNames().value(0), viewed == "~" ? f.dir[0] : viewed);
     d->hideDlgImageViewer();
+}
+
+void TestPairView::longListInSlices_data() {
+    addModes();
+    QTest::newRow("md5") << int(MD5);
+    QTest::newRow("avghash") << int(AVGHASH);
+}
+
+void TestPairView::longListInSlices() {
+    QFETCH(int, mode);
+    // More rows than one slice of the GUI-thread fill takes, a numbering gap far down and thumbnails on.
+    QStringList a, b;
+    for (int i = 1; i <= 300; ++i) a << QStringLiteral("n%1.png").arg(i == 250 ? 999 : i, 3, 10, QLatin1Char('0'));
+    for (int i = 1; i <= 290; ++i) b << QStringLiteral("m%1.png").arg(i, 3, 10, QLatin1Char('0'));
+    std::unique_ptr<FakeGroupFrame> f(makePair(mode, a, b));
+    a.sort(); // the group lists its files by name
+    f->dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f->dlg));
+    QSignalSpy filled(f->dlg, &DlgFileViewPairBase::sigFilled);
+    QVERIFY(f->fill());
+    QCOMPARE(filled.count(), 1);
+    for (int s = 0; s < 2; ++s) {
+        const QStringList &names = s == 0 ? a : b;
+        DFVBTableWidget *t = f->dlg->fileTable(s);
+        QCOMPARE(t->rowCount(), int(names.size()));
+        const int last = names.size() - 1;
+        QCOMPARE(cellText(f->dlg, s, last, DlgFileViewPairBase::COL_NAME), names[last]);
+        QVERIFY(!cellText(f->dlg, s, last, DlgFileViewPairBase::COL_SIZE).isEmpty());
+        QVERIFY(!cellText(f->dlg, s, last, DlgFileViewPairBase::COL_DATE).isEmpty());
+        QVERIFY(cell(f->dlg, s, last, DlgFileViewPairBase::COL_SIMV));
+        // The columns are as wide as fitting them to their contents makes them.
+        for (int c = DlgFileViewPairBase::COL_NAME; c < DlgFileViewPairBase::COL_COUNT; ++c) {
+            const int width = t->horizontalHeader()->sectionSize(c);
+            t->resizeColumnToContents(c);
+            QCOMPARE(t->horizontalHeader()->sectionSize(c), width);
+        }
+    }
+    QCOMPARE(bgOf(f->dlg, 0, 249, DlgFileViewPairBase::COL_NAME), QStringLiteral("#32cd32"));
+    // Thumbnails heighten their rows; the next fill gives every row one text line's height again.
+    DFVBTableWidget *t = f->dlg->fileTable(0);
+    const int textHeight = t->rowHeight(0);
+    for (int r = 0; r < t->rowCount(); ++r) QCOMPARE(t->rowHeight(r), textHeight);
+    f->dlg->actionViewThumb()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(t->rowHeight(t->rowAt(0)) > textHeight, WAIT_MS);
+    const int tall = t->rowAt(0);
+    f->dlg->actionViewThumb()->trigger();
+    QVERIFY(f->fill());
+    QCOMPARE(t->rowHeight(tall), t->rowHeight(t->rowCount() - 1));
+    QVERIFY(t->rowHeight(tall) < 32);
 }
 
 void TestPairView::renumberDialogParameters_data() {

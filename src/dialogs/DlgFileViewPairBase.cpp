@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,13 +30,14 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QVBoxLayout>
 
 namespace {
 
 AppSettings *settings() { return AppSettings::instance(); }
-
-const char *const kDateFormat = "yyyy/MM/dd hh:mm:ss";
 
 QTableWidgetItem *itemAt(QTableWidget *t, int row, int col) {
     QTableWidgetItem *it = t->item(row, col);
@@ -72,6 +74,82 @@ QString escapedWithMarks(const QString &marked, const QString &head, const QStri
 }
 
 } // namespace
+
+namespace {
+
+// Text advances in one font; the same texts recur (sizes, similarity values, and each side's names in
+// the other side's Another column), so each is measured once.
+class TextAdvances {
+public:
+    explicit TextAdvances(const QFont &font) : fm(font) {}
+    int of(const QString &text) {
+        auto it = cache.constFind(text);
+        if (it != cache.constEnd()) return *it;
+        const int w = qCeil(fm.horizontalAdvance(text));
+        cache.insert(text, w);
+        return w;
+    }
+
+private:
+    QFontMetricsF fm;
+    QHash<QString, int> cache;
+};
+
+// The widest cell of each column, as the table's own size hint would find it: one real hint per column
+// gives the cell margins, the rest is the text's advance in the table's font.
+class ColumnWidths {
+public:
+    void reset(TextAdvances *advances) {
+        adv = advances;
+        for (Col &c : cols) c = Col();
+    }
+    void add(QTableWidget *t, int row, int col) {
+        const QTableWidgetItem *it = t->item(row, col);
+        if (!it) return;
+        Col &c = cols[col];
+        const QString text = it->text();
+        if (text.contains(QLatin1Char('\n'))) {
+            c.width = qMax(c.width, t->sizeHintForIndex(t->model()->index(row, col)).width());
+            return;
+        }
+        const int advance = adv->of(text);
+        if (!c.calibrated) {
+            c.margin = t->sizeHintForIndex(t->model()->index(row, col)).width() - advance;
+            c.calibrated = true;
+        }
+        c.width = qMax(c.width, advance + c.margin);
+    }
+    int width(int col) const { return cols[col].width; }
+
+private:
+    struct Col {
+        bool calibrated = false;
+        int margin = 0;
+        int width = 0;
+    };
+    TextAdvances *adv = nullptr;
+    Col cols[DlgFileViewPairBase::COL_COUNT];
+};
+
+// Work per event-loop turn before the loop gets a chance to serve other events.
+constexpr int kApplySliceMs = 8;
+
+} // namespace
+
+struct DlgFileViewPairBase::ApplyRun {
+    quint64 serial = 0;
+    PairFillResult shown; // the sides being put into the tables
+    bool hasResult = false;
+    PairFillResult result; // the finished job: keys and comparison
+    bool queued = false;
+    bool rowsDone = false;
+    bool cmpDone = false;
+    bool multiLine = false; // a name spans lines: rows are fitted one by one
+    int side = 0;
+    int row = 0;
+    std::unique_ptr<TextAdvances> advances;
+    ColumnWidths widths[2];
+};
 
 DlgFileViewPairBase::DlgFileViewPairBase(std::unique_ptr<PairViewOps> ops, TableMaker makeTable, QWidget *parent,
                                          const PairViewStyle &viewStyle)
@@ -430,6 +508,7 @@ void DlgFileViewPairBase::startFill(const QList<void *> &nodes, const QString &d
         members[s].clear();
     }
     if (fillCancel) *fillCancel = true;
+    dropApply();
     auto cancel = std::make_shared<std::atomic_bool>(false);
     fillCancel = cancel;
     const quint64 serial = ++fillSerial;
@@ -437,10 +516,17 @@ void DlgFileViewPairBase::startFill(const QList<void *> &nodes, const QString &d
     progressTimer->start();
     QPointer<DlgFileViewPairBase> self(this);
     fillThread->postLatest([self, req, cancel, serial]() {
-        PairFillResult res = PairFillJob::run(req, *cancel);
+        // The rows go up while the keys and the comparison are worked out.
+        auto sidesRead = [&](const PairFillResult &sides) {
+            if (*cancel) return;
+            JobThread::deliver(self.data(), [self, serial, sides]() mutable {
+                if (self) self->sidesArrived(serial, std::move(sides));
+            });
+        };
+        PairFillResult res = PairFillJob::run(req, *cancel, sidesRead);
         if (*cancel && !res.stopped) return; // replaced by a newer fill or cleared
         JobThread::deliver(self.data(), [self, serial, res]() mutable {
-            if (self) self->applyFill(serial, std::move(res));
+            if (self) self->resultArrived(serial, std::move(res));
         });
     });
 }
@@ -455,64 +541,169 @@ void DlgFileViewPairBase::showFillProgress() {
     fillStopButton->show();
 }
 
-void DlgFileViewPairBase::applyFill(quint64 serial, PairFillResult res) {
+// ---- putting a fill into the tables ----
+
+void DlgFileViewPairBase::sidesArrived(quint64 serial, PairFillResult res) {
     if (serial != fillSerial || !bFilling) return;
+    beginRows(std::move(res));
+}
+
+void DlgFileViewPairBase::resultArrived(quint64 serial, PairFillResult res) {
+    if (serial != fillSerial || !bFilling) return;
+    // A stopped fill shows the names only, whatever the rows show by now.
+    if (!applying || res.stopped) beginRows(res);
+    applying->result = std::move(res);
+    applying->hasResult = true;
+    scheduleApply();
+}
+
+void DlgFileViewPairBase::beginRows(PairFillResult res) {
+    dropApply();
+    applying = std::make_unique<ApplyRun>();
+    ApplyRun &run = *applying;
+    run.serial = fillSerial;
+    run.shown = std::move(res);
+    for (int s = 0; s < 2; ++s) {
+        const PairSideData &d = run.shown.side[s];
+        dir[s] = d.dir;
+        files[s] = d.files;
+        zip[s] = d.zip;
+        members[s] = d.members;
+        for (const QString &f : d.files)
+            if (f.contains(QLatin1Char('\n'))) run.multiLine = true;
+    }
+    setEnabled(true);
+    clearNameFields();
+    if (!QFileInfo::exists(dir[0]) || !QFileInfo::exists(dir[1])) done(1);
+    for (int s = 0; s < 2; ++s) {
+        DFVBTableWidget *t = tables[s];
+        t->setUpdatesEnabled(false);
+        t->clearContents();
+        t->setRowCount(0); // rows heightened by thumbnails go; new rows take the default height
+        t->setRowCount(run.shown.side[s].files.size());
+        if (!run.advances) run.advances = std::make_unique<TextAdvances>(t->font());
+        run.widths[s].reset(run.advances.get());
+    }
+    scheduleApply();
+}
+
+void DlgFileViewPairBase::scheduleApply() {
+    if (!applying || applying->queued) return;
+    applying->queued = true;
+    const quint64 serial = applying->serial;
+    QTimer::singleShot(0, this, [this, serial] {
+        if (!applying || applying->serial != serial) return;
+        applying->queued = false;
+        applyStep();
+    });
+}
+
+void DlgFileViewPairBase::applyStep() {
+    ApplyRun &run = *applying;
+    QElapsedTimer slice;
+    slice.start();
+    const bool fit = bFileInfoDetail || bViewThumb;
+    // Rows: names, sizes, dates and the numbering marks.
+    while (!run.rowsDone) {
+        const PairSideData &d = run.shown.side[run.side];
+        DFVBTableWidget *t = tables[run.side];
+        ColumnWidths &w = run.widths[run.side];
+        const QList<PairCell> &seq = run.shown.seq[run.side];
+        const bool detail = d.detail && !run.shown.stopped;
+        for (int n = 0; n < 64 && run.row < d.files.size(); ++n, ++run.row) {
+            const int r = run.row;
+            auto *name = new QTableWidgetItem(d.files[r]);
+            t->setItem(r, COL_NAME, name);
+            if (r < seq.size() && seq[r].marked()) applyMark(name, seq[r]);
+            if (detail && r < d.sizeTexts.size()) {
+                auto *size = new QTableWidgetItem(d.sizeTexts[r]);
+                size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                t->setItem(r, COL_SIZE, size);
+                t->setItem(r, COL_DATE, new QTableWidgetItem(d.dateTexts.value(r)));
+            }
+            if (fit)
+                for (int c : {COL_NAME, COL_SIZE, COL_DATE}) w.add(t, r, c);
+        }
+        if (run.row >= d.files.size()) {
+            run.row = 0;
+            if (++run.side == 2) {
+                run.rowsDone = true;
+                run.side = 0;
+            }
+        }
+        if (slice.elapsed() >= kApplySliceMs) {
+            scheduleApply();
+            return;
+        }
+    }
+    if (!run.hasResult) return; // the comparison is still being worked out; its arrival goes on
+    // The comparison's cells.
+    const PairFillResult &res = run.result;
+    while (!run.cmpDone && res.compared && !res.stopped) {
+        DFVBTableWidget *t = tables[run.side];
+        ColumnWidths &w = run.widths[run.side];
+        const QList<PairRowView> &rows = res.cmp.rows[run.side];
+        const int n = qMin<int>(rows.size(), t->rowCount());
+        for (int k = 0; k < 64 && run.row < n; ++k, ++run.row) {
+            const int r = run.row;
+            const PairRowView &v = rows[r];
+            if (v.hasSim) applyCell(itemAt(t, r, COL_SIMV), v.sim);
+            if (v.hasAnother) applyCell(itemAt(t, r, COL_ANOTHER), v.another);
+            if (v.sizeBg.isValid() && t->item(r, COL_SIZE)) setItemColor(t->item(r, COL_SIZE), colorBlack, v.sizeBg);
+            if (v.dateBg.isValid() && t->item(r, COL_DATE)) setItemColor(t->item(r, COL_DATE), colorBlack, v.dateBg);
+            if (fit)
+                for (int c : {COL_SIMV, COL_ANOTHER}) w.add(t, r, c);
+        }
+        if (run.row >= n) {
+            run.row = 0;
+            if (++run.side == 2) break;
+        }
+        if (slice.elapsed() >= kApplySliceMs) {
+            scheduleApply();
+            return;
+        }
+    }
+    run.cmpDone = true;
+    finishFill();
+}
+
+void DlgFileViewPairBase::finishFill() {
+    std::unique_ptr<ApplyRun> run = std::move(applying);
+    const PairFillResult &res = run->result;
     bFilling = false;
     progressTimer->stop();
     fillProgress->hide();
     fillStopButton->hide();
     if (res.ops) pairOps = res.ops->clone();
-    for (int s = 0; s < 2; ++s) {
-        dir[s] = res.side[s].dir;
-        files[s] = res.side[s].files;
-        zip[s] = res.side[s].zip;
-        members[s] = res.side[s].members;
-    }
-    setEnabled(true);
-    clearNameFields();
-    if (!QFileInfo::exists(dir[0]) || !QFileInfo::exists(dir[1])) done(1);
-
-    const int floor = pairOps->sizeFloor();
-    int mark[2] = {res.firstMark[0], res.firstMark[1]};
+    const bool fit = bFileInfoDetail || bViewThumb;
     for (int s = 0; s < 2; ++s) {
         DFVBTableWidget *t = tables[s];
-        const PairSideData &d = res.side[s];
-        t->setUpdatesEnabled(false);
-        t->clearContents();
-        t->setRowCount(d.files.size());
-        for (int r = 0; r < d.files.size(); ++r) {
-            t->setItem(r, COL_NAME, new QTableWidgetItem(d.files[r]));
-            if (d.detail && !res.stopped && r < d.sizes.size()) {
-                auto *size = new QTableWidgetItem(QString::number(qMax<qint64>(d.sizes[r] / 1024, floor)));
-                size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                t->setItem(r, COL_SIZE, size);
-                t->setItem(r, COL_DATE, new QTableWidgetItem(d.dates[r].isValid()
-                                                                   ? d.dates[r].toString(QLatin1String(kDateFormat))
-                                                                   : QString()));
+        QHeaderView *hv = t->horizontalHeader();
+        if (fit) {
+            const int grid = t->showGrid() ? 1 : 0;
+            for (int c = 0; c < COL_COUNT; ++c) {
+                if (t->isColumnHidden(c)) continue;
+                const int content = run->widths[s].width(c);
+                const int header = hv->isHidden() ? 0 : hv->sectionSizeHint(c);
+                hv->resizeSection(c, qMax(content > 0 ? content + grid : 0, header));
             }
         }
-        for (int r = 0; r < res.seq[s].size() && r < d.files.size(); ++r)
-            if (res.seq[s][r].marked()) applyMark(t->item(r, COL_NAME), res.seq[s][r]);
-        if (res.compared && !res.stopped) {
-            const QList<PairRowView> &rows = res.cmp.rows[s];
-            for (int r = 0; r < rows.size() && r < d.files.size(); ++r) {
-                const PairRowView &v = rows[r];
-                if (v.hasSim) applyCell(itemAt(t, r, COL_SIMV), v.sim);
-                if (v.hasAnother) applyCell(itemAt(t, r, COL_ANOTHER), v.another);
-                if (v.sizeBg.isValid() && t->item(r, COL_SIZE)) setItemColor(t->item(r, COL_SIZE), colorBlack, v.sizeBg);
-                if (v.dateBg.isValid() && t->item(r, COL_DATE)) setItemColor(t->item(r, COL_DATE), colorBlack, v.dateBg);
-            }
+        // Every row holds one line of text (thumbnails come later): one fitted row gives them all.
+        if (run->multiLine) {
+            t->resizeRowsToContents();
+        } else if (t->rowCount() > 0) {
+            t->resizeRowToContents(0);
+            t->verticalHeader()->setDefaultSectionSize(t->rowHeight(0));
         }
-        if (bFileInfoDetail || bViewThumb) t->resizeColumnsToContents();
-        t->resizeRowsToContents();
         t->setUpdatesEnabled(true);
     }
+    const int nA = res.side[0].files.size(), nB = res.side[1].files.size();
+    int mark[2] = {res.firstMark[0], res.firstMark[1]};
     if (res.compared && !res.stopped && pairOps->diffDrivesScroll() &&
         (res.cmp.firstDiff[0] >= 0 || res.cmp.firstDiff[1] >= 0)) {
         for (int s = 0; s < 2; ++s)
             mark[s] = res.cmp.firstDiff[s] >= 0 ? res.cmp.firstDiff[s] : int(res.side[s].files.size());
     }
-    const int nA = res.side[0].files.size(), nB = res.side[1].files.size();
     if (nA != nB) {
         setWidgetColor(ui.lblFileListA, colorBlack, colorCountDiff);
         setWidgetColor(ui.lblFileListB, colorBlack, colorCountDiff);
@@ -538,6 +729,12 @@ void DlgFileViewPairBase::applyFill(quint64 serial, PairFillResult res) {
     setInfoText();
     if (bViewThumb) slotTableVScrollValueChanged(0);
     emit sigFilled();
+}
+
+void DlgFileViewPairBase::dropApply() {
+    if (!applying) return;
+    applying.reset();
+    for (DFVBTableWidget *t : tables) t->setUpdatesEnabled(true);
 }
 
 void DlgFileViewPairBase::scrollToRow(int row) {
@@ -625,6 +822,7 @@ void DlgFileViewPairBase::fitButtonWidths() {
 
 void DlgFileViewPairBase::clearView() {
     if (fillCancel) *fillCancel = true;
+    dropApply();
     bFilling = false;
     ++fillSerial;
     progressTimer->stop();

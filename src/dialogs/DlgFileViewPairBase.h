@@ -167,7 +167,16 @@ private:
     void setupMenus();
     void restoreDialogState();
     void saveDialogState();
-    void applyFill(quint64 serial, PairFillResult res);
+    // The fill's result is put into the tables a slice per event-loop turn: first the rows (as soon as
+    // the worker has read the two sides), then the comparison, then the rest; sigFilled() comes last.
+    struct ApplyRun;
+    void sidesArrived(quint64 serial, PairFillResult res);
+    void resultArrived(quint64 serial, PairFillResult res);
+    void beginRows(PairFillResult res);
+    void scheduleApply();
+    void applyStep();
+    void finishFill();
+    void dropApply();
     void setInfoText();
     void fitButtonWidths();
     void scrollToRow(int row);
@@ -231,6 +240,7 @@ private:
     quint64 fillSerial = 0;
     std::shared_ptr<std::atomic_bool> fillCancel;
     bool bFilling = false;
+    std::unique_ptr<ApplyRun> applying;
     QTimer *progressTimer = nullptr;
     QProgressBar *fillProgress = nullptr;
     QPushButton *fillStopButton = nullptr;

@@ -4,6 +4,12 @@
 
 #include <QFileInfo>
 
+namespace {
+
+const char *const kDateFormat = "yyyy/MM/dd hh:mm:ss";
+
+} // namespace
+
 PairFillResult PairFillJob::namesOnly(const PairFillRequest &req) {
     PairFillResult res;
     res.ops = req.ops;
@@ -16,11 +22,11 @@ PairFillResult PairFillJob::namesOnly(const PairFillRequest &req) {
     return res;
 }
 
-PairFillResult PairFillJob::run(const PairFillRequest &req, const std::atomic_bool &cancel) {
+PairFillResult PairFillJob::run(const PairFillRequest &req, const std::atomic_bool &cancel,
+                                const std::function<void(const PairFillResult &)> &sidesRead) {
     PairFillResult res = namesOnly(req);
-    res.seq[0].clear();
-    res.seq[1].clear();
     PairViewOps &ops = *req.ops;
+    const qint64 floor = ops.sizeFloor();
     auto stopped = [&]() {
         if (!cancel) return false;
         PairFillResult names = namesOnly(req);
@@ -28,6 +34,7 @@ PairFillResult PairFillJob::run(const PairFillRequest &req, const std::atomic_bo
         res = names;
         return true;
     };
+    bool rekey[2] = {false, false};
     for (int s = 0; s < 2; ++s) {
         PairSideData &d = res.side[s];
         if (d.zip && req.detail) {
@@ -43,15 +50,18 @@ PairFillResult PairFillJob::run(const PairFillRequest &req, const std::atomic_bo
             d.members = images;
             if (names != d.files) {
                 d.files = names;
-                ops.rekeyZip(s, d.members);
+                rekey[s] = true;
             }
         }
         if (stopped()) return res;
         if (req.detail) {
             d.detail = true;
-            d.sizes.reserve(d.files.size());
-            d.dates.reserve(d.files.size());
-            for (int r = 0; r < d.files.size(); ++r) {
+            const int n = d.files.size();
+            d.sizes.reserve(n);
+            d.dates.reserve(n);
+            d.sizeTexts.reserve(n);
+            d.dateTexts.reserve(n);
+            for (int r = 0; r < n; ++r) {
                 qint64 size = 0;
                 QDateTime date;
                 if (d.zip) {
@@ -68,12 +78,19 @@ PairFillResult PairFillJob::run(const PairFillRequest &req, const std::atomic_bo
                 }
                 d.sizes.append(size);
                 d.dates.append(date);
+                d.sizeTexts.append(QString::number(qMax<qint64>(size / 1024, floor)));
+                d.dateTexts.append(date.isValid() ? date.toString(QLatin1String(kDateFormat)) : QString());
                 d.total += size;
             }
-            ops.fillMissingKeys(s, d, cancel);
         }
-        if (stopped()) return res;
         res.seq[s] = pairSequenceMarks(d.files, ops.context(), &res.firstMark[s]);
+    }
+    if (stopped()) return res;
+    if (sidesRead) sidesRead(res);
+    for (int s = 0; s < 2; ++s) {
+        if (rekey[s]) ops.rekeyZip(s, res.side[s].members);
+        if (req.detail) ops.fillMissingKeys(s, res.side[s], cancel);
+        if (stopped()) return res;
     }
     if (req.detail) {
         ops.compare(res.side[0], res.side[1], &res.cmp);

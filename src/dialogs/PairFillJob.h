@@ -5,6 +5,7 @@
 #include "PairViewOps.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 struct PairFillRequest {
@@ -29,5 +30,8 @@ class PairFillJob {
 public:
     // The names-only result, as a stopped fill shows it.
     static PairFillResult namesOnly(const PairFillRequest &req);
-    static PairFillResult run(const PairFillRequest &req, const std::atomic_bool &cancel);
+    // sidesRead, when given, gets the two sides (names, sizes, dates, numbering marks) as soon as they
+    // are read, before the keys and the comparison, so that the rows can be shown meanwhile.
+    static PairFillResult run(const PairFillRequest &req, const std::atomic_bool &cancel,
+                              const std::function<void(const PairFillResult &)> &sidesRead = {});
 };

@@ -182,11 +182,19 @@ void FeaturePairOps::fillMissingKeys(int side, const PairSideData &data, const s
     FeatureList &k = keys[side];
     if (k.size() > data.files.size()) k = k.mid(0, data.files.size());
     if (k.size() == data.files.size() || cancel) return;
+    // A few files at a time, so that a stop or a newer fill does not wait for the whole side.
+    constexpr int kSlice = 16;
     FeatureList all;
-    if (data.zip) {
-        if (zipKeys) zipKeys(data.members, &all);
-    } else if (fileKeys) {
-        fileKeys(data.dir, data.files, &all);
+    const int n = data.zip ? int(data.members.size()) : int(data.files.size());
+    for (int i = 0; i < n; i += kSlice) {
+        if (cancel) return;
+        FeatureList part;
+        if (data.zip) {
+            if (zipKeys) zipKeys(data.members.mid(i, kSlice), &part);
+        } else if (fileKeys) {
+            fileKeys(data.dir, data.files.mid(i, kSlice), &part);
+        }
+        all.append(part);
     }
     if (all.size() > data.files.size()) all = all.mid(0, data.files.size());
     k = all;

@@ -43,6 +43,9 @@ struct PairSideData {
     QList<FileData> members; // zip side: the listed image members in list order, with their bytes
     QList<qint64> sizes;     // per row, when the details were read
     QList<QDateTime> dates;
+    // The Size and Date cell texts, made with the sizes and dates (the GUI thread only shows them).
+    QStringList sizeTexts;
+    QStringList dateTexts;
     qint64 total = 0;
     bool detail = false; // sizes and dates were read
 };
