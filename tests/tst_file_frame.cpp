@@ -19,6 +19,7 @@
 #include "TestGraph.h"
 #include "DataFile.h"
 #include "FeatureGraph.h"
+#include "Logger.h"
 #include "ThreadBinReEdge.h"
 
 #include <QTranslator>
@@ -375,6 +376,40 @@ private slots:
         QVERIFY(f.rowOfPair(f.graph().nodeOfPath(dir.path() + "/p0.png", 1),
                             f.graph().nodeOfPath(dir.path() + "/copy.png", 1)) >= 0);
         QVERIFY(!f.isSortLocked());
+    }
+
+    // With the log on, an add target writes its start and end lines (the feature modes with
+    // the edge limit they link at).
+    void addTargetLogLines_data() { modes_data(); }
+    void addTargetLogLines() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir;
+        QVERIFY(testgraph::cellImage(5, 64).save(dir.path() + "/a.png"));
+        QVERIFY(QFile::copy(dir.path() + "/a.png", dir.path() + "/b.png"));
+        const QString logFile = dir.path() + "/log.txt";
+        Logger::open(logFile);
+        S()->setBool(B_LOG, true);
+        S()->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, 0.75);
+        {
+            Frame f(mode);
+            QSignalSpy end(&f, &Frm::sig_StatusProgressEnd);
+            f.slotAddTarget({dir.path()});
+            QVERIFY(end.wait(testgraph::kRunGuardMs));
+        }
+        Logger::close();
+        QFile log(logFile);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QStringList lines;
+        for (const QByteArray &l : log.readAll().split('\n'))
+            if (!l.trimmed().isEmpty()) lines << QString::fromUtf8(l).mid(Logger::prefix(Logger::LevelInfo).size());
+        const int at = lines.indexOf("AddTarget " + dir.path());
+        QVERIFY2(at >= 0, qPrintable(lines.join(" | ")));
+        int next = at + 1;
+        if (mode != "bin") QCOMPARE(lines.value(next++), QString("  ViewSimValLimitEdge:0.75"));
+        QVERIFY(lines.value(next++).startsWith("  mem:"));
+        QVERIFY(lines.value(next).startsWith("  mem:") && lines.value(next).contains(" ("));
+        QVERIFY(lines.value(next + 1).startsWith("  time:"));
+        QCOMPARE(lines.value(next + 2), QString("  N:2 / E:1 / V:1"));
     }
 
     // The skip dialogs of re-edge and re-node: their bound, and Cancel starts nothing.

@@ -14,6 +14,7 @@
 #include "ThreadDataSaveCSV.h"
 #include "ThreadCheckExist.h"
 #include "AuxSys.h"
+#include "AuxText.h"
 #include "Logger.h"
 
 #include <QFileInfo>
@@ -88,6 +89,12 @@ void FileFrameBase::slotAddTarget(QStringList targets) {
                 break;
             }
     }
+    if (settings()->getBool(B_LOG) && !isBusy() && !isJobRunning()) {
+        Logger::info(QStringLiteral("AddTarget %1").arg(targets.value(0)));
+        if (ops->logsEdgeLimit())
+            Logger::info(QStringLiteral("  ViewSimValLimitEdge:%1").arg(settings()->getDouble(VIEW_SIM_VAL_LIMIT_EDGE), 0, 'g'));
+        Logger::info(QStringLiteral("  mem:%1").arg(markMemoryBase()));
+    }
     ResultFrameBase::slotAddTarget(targets);
 }
 
@@ -151,6 +158,21 @@ void FileFrameBase::slotReTarget() {
 
 QString FileFrameBase::jobEndText(JobKind kind, bool ok, int stopReason) {
     if (kind == JOB_CHECK_EXIST) return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Phase 1/2 Check Exist end"));
+    if (kind == JOB_ADD_TARGET && settings()->getBool(B_LOG)) {
+        qint64 growth = 0;
+        const qint64 mem = memoryGrowth(growth);
+        Logger::info(QStringLiteral("  mem:%1 (%2)").arg(mem).arg(growth));
+        Logger::info(QStringLiteral("  time:%1").arg(timeElapsedSec(), 0, 'g', 6));
+        const int compType = settings()->getInt(COMP_TYPE);
+        if (compType == 1)
+            Logger::info(QStringLiteral("  N:%1 / E:%2 / V:%3")
+                             .arg(numberWithSeparators(data->nodeCount(1)), numberWithSeparators(data->edgeCount(1)),
+                                  numberWithSeparators(rowCount())));
+        else if (compType == 2)
+            Logger::info(QStringLiteral("  N:%1 / N:%2 / E:%3 / V:%4")
+                             .arg(numberWithSeparators(data->nodeCount(1)), numberWithSeparators(data->nodeCount(2)),
+                                  numberWithSeparators(data->edgeCount(2)), numberWithSeparators(rowCount())));
+    }
     return ResultFrameBase::jobEndText(kind, ok, stopReason);
 }
 
