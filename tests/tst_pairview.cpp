@@ -36,6 +36,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QtTest>
 #include <quazip.h>
 #include <quazipfile.h>
@@ -268,6 +269,8 @@ private slots:
     void thumbnailsOnlyInView();
     void stopShowsNames();
     void longListInSlices_data();
+    void textsHaveJapanese_data();
+    void textsHaveJapanese();
     void longListInSlices();
     void renumberDialogParameters_data();
     void renumberDialogParameters();
@@ -1187,6 +1190,76 @@ void TestPairView::longListInSlices() {
     QVERIFY(f->fill());
     QCOMPARE(t->rowHeight(tall), t->rowHeight(t->rowCount() - 1));
     QVERIFY(t->rowHeight(tall) < 32);
+}
+
+void TestPairView::textsHaveJapanese_data() {
+    addModes();
+    QTest::newRow("md5") << int(MD5);
+    QTest::newRow("avghash") << int(AVGHASH);
+    QTest::newRow("opencv") << int(OPENCV);
+    QTest::newRow("old bin") << int(OLD_BIN);
+    QTest::newRow("old dirfull") << int(OLD_DIRFULL);
+}
+
+void TestPairView::textsHaveJapanese() {
+    QFETCH(int, mode);
+    // Records what the view, its form, its tables and the renumbering dialog ask a translator for.
+    class Recorder : public QTranslator {
+    public:
+        struct Asked {
+            QByteArray context;
+            QByteArray source;
+            QByteArray comment;
+        };
+        QList<Asked> asked;
+        mutable QMutex lock; // the fill worker asks too
+        bool isEmpty() const override { return false; }
+        QString translate(const char *context, const char *source, const char *comment, int) const override {
+            const QByteArray c(context);
+            if (c.startsWith("DlgFileView") || c.startsWith("DFV") || c == "DlgFileRenameDetailBase") {
+                QMutexLocker locker(&lock);
+                const_cast<Recorder *>(this)->asked.append({c, QByteArray(source), QByteArray(comment)});
+            }
+            return QString();
+        }
+    };
+    Recorder rec;
+    QCoreApplication::installTranslator(&rec);
+    {
+        // A shorter side B with other content: count and byte labels, numbering marks, one-sided rows.
+        std::unique_ptr<FakeGroupFrame> f(makePair(mode, {"cover.png", "a0.png", "a2.png", "a3.png"}, {"b1.png"}));
+        if (mode == MD5 || mode == OLD_BIN || mode == OLD_DIRFULL)
+            f->md5A = {QByteArray("x"), QByteArray("x"), QByteArray("y"), QByteArray("z")};
+        QVERIFY(f->fill());
+        ScriptedPrompter prompter;
+        prompter.answerText("a/b"); // refused name
+        prompter.answerInt(16);
+        prompter.answerExec([](QDialog *) { return 0; });
+        DFVBTableWidget *t = f->dlg->fileTable(0);
+        t->setCurrentCell(0, DlgFileViewPairBase::COL_NAME);
+        emit t->sigPopupRename();
+        emit t->sigPopupRenumDetail();
+        actionNamed(f->dlg->popupMenu(), "Custom Size ...")->trigger();
+        f->dlg->clearView();
+    }
+    {
+        // The renumbering dialog on its own.
+        DlgFileRenameDetailBase dlg;
+        QStringList names{"a1.png"}, newNames{"a1.png"};
+        dlg.setRenameList(tmp.path(), &names, &newNames);
+    }
+    QCoreApplication::removeTranslator(&rec);
+    QVERIFY(rec.asked.size() > 40);
+    QTranslator ja;
+    QVERIFY(ja.load(":/tavo_ja.qm"));
+    QStringList missing;
+    for (const Recorder::Asked &a : std::as_const(rec.asked))
+        if (ja.translate(a.context.constData(), a.source.constData(),
+                         a.comment.isEmpty() ? nullptr : a.comment.constData())
+                .isEmpty())
+            missing << QString::fromUtf8(a.context + ": " + a.source);
+    missing.removeDuplicates();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
 }
 
 void TestPairView::renumberDialogParameters_data() {

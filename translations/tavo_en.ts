@@ -2736,4 +2736,1346 @@ Skip [0 ~ %1] = </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>DlgFileViewBin2</name>
+    <message>
+        <source>Thumb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exist only left side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exist only right side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left : Right = %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewOpenCV2</name>
+    <message>
+        <source>Thumb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewAvgHash</name>
+    <message>
+        <source>Thumb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewBin</name>
+    <message>
+        <source>Thumb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exist only left side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exist only right side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left : Right = %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewBinDirFull</name>
+    <message>
+        <source>Thumb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exist only left side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exist only right side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left : Right = %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DFVBTableWidget22</name>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNumber ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DFVOpenCVTableWidget2</name>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNumber ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DFVAvgHashTableWidget2</name>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNumber ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileView2Base</name>
+    <message>
+        <source>DlgFileView</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DirA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DirB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>└&gt;</source>
+        <comment>dirA_pdname_st</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>↓</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;┘</source>
+        <comment>dirA_pdname_ed</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Del A,B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete A at Left click, Delete B at Right click</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&gt;&gt;</source>
+        <comment>moveDirA2B</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;&lt;</source>
+        <comment>moveDirB2A</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>└&gt;</source>
+        <comment>dirB_pdname_st</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;┘</source>
+        <comment>dirB_pdname_ed</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CurDirA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CurDirB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>└&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;┘</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;-&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>┌&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;┐</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&gt;&gt;</source>
+        <comment>moveFileA2B</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;&lt;</source>
+        <comment>moveFileB2A</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LvUp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LvDown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileRenameDetailBase</name>
+    <message>
+        <source>DlgFileRenameDetailBase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prefix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Asc</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Des</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ascii</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

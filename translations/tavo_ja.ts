@@ -2752,4 +2752,1346 @@ Skip [0 ~ %1] = </source>
         <translation>処理中: 実行中の処理の終了を待ってください</translation>
     </message>
 </context>
+<context>
+    <name>DlgFileViewBin2</name>
+    <message>
+        <source>Thumb</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation>相手</translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation>フルパス</translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation>親フォルダ名</translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation>現在のフォルダ名</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation>フォルダを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation>フォルダ名を変更</translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation>フォルダ名を入れ替え</translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation>ファイルを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation>ファイル情報の詳細</translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation>サムネイル表示</translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation>サムネイルサイズ</translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation>サイズを指定 ...</translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation>サイズを指定します</translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation>ダブルクリック表示</translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation>同じ行</translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation>対応する行</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>自由</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation>ファイル一覧A : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation>ファイル一覧B : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation>ファイル一覧A :</translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation>ファイル一覧B :</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation>ファイル名=</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation>値=</translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation>連番ではありません</translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation>連番が 0 から始まっています</translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation>連番が %1 から始まっています</translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation>前の行からの連番になっていません</translation>
+    </message>
+    <message>
+        <source>Exist only left side</source>
+        <translation>左側にのみあります</translation>
+    </message>
+    <message>
+        <source>Exist only right side</source>
+        <translation>右側にのみあります</translation>
+    </message>
+    <message>
+        <source>Left : Right = %1 : %2</source>
+        <translation>左 : 右 = %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewOpenCV2</name>
+    <message>
+        <source>Thumb</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation>相手</translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation>フルパス</translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation>親フォルダ名</translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation>現在のフォルダ名</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation>フォルダを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation>フォルダ名を変更</translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation>フォルダ名を入れ替え</translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation>ファイルを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation>ファイル情報の詳細</translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation>サムネイル表示</translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation>サムネイルサイズ</translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation>サイズを指定 ...</translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation>サイズを指定します</translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation>ダブルクリック表示</translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation>同じ行</translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation>対応する行</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>自由</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation>ファイル一覧A : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation>ファイル一覧B : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation>ファイル一覧A :</translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation>ファイル一覧B :</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation>ファイル名=</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation>値=</translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation>連番ではありません</translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation>連番が 0 から始まっています</translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation>連番が %1 から始まっています</translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation>前の行からの連番になっていません</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewAvgHash</name>
+    <message>
+        <source>Thumb</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation>相手</translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation>フルパス</translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation>親フォルダ名</translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation>現在のフォルダ名</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation>フォルダを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation>フォルダ名を変更</translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation>フォルダ名を入れ替え</translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation>ファイルを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation>ファイル情報の詳細</translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation>サムネイル表示</translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation>サムネイルサイズ</translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation>サイズを指定 ...</translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation>サイズを指定します</translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation>ダブルクリック表示</translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation>同じ行</translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation>対応する行</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>自由</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation>ファイル一覧A : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation>ファイル一覧B : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation>ファイル一覧A :</translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation>ファイル一覧B :</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation>ファイル名=</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation>値=</translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation>連番ではありません</translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation>連番が 0 から始まっています</translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation>連番が %1 から始まっています</translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation>前の行からの連番になっていません</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewBin</name>
+    <message>
+        <source>Thumb</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation>相手</translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation>フルパス</translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation>親フォルダ名</translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation>現在のフォルダ名</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation>フォルダを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation>フォルダ名を変更</translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation>フォルダ名を入れ替え</translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation>ファイルを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation>ファイル情報の詳細</translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation>サムネイル表示</translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation>サムネイルサイズ</translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation>サイズを指定 ...</translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation>サイズを指定します</translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation>ダブルクリック表示</translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation>同じ行</translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation>対応する行</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>自由</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation>ファイル一覧A : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation>ファイル一覧B : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation>ファイル一覧A :</translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation>ファイル一覧B :</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation>ファイル名=</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation>値=</translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation>連番ではありません</translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation>連番が 0 から始まっています</translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation>連番が %1 から始まっています</translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation>前の行からの連番になっていません</translation>
+    </message>
+    <message>
+        <source>Exist only left side</source>
+        <translation>左側にのみあります</translation>
+    </message>
+    <message>
+        <source>Exist only right side</source>
+        <translation>右側にのみあります</translation>
+    </message>
+    <message>
+        <source>Left : Right = %1 : %2</source>
+        <translation>左 : 右 = %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewBinDirFull</name>
+    <message>
+        <source>Thumb</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation>相手</translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation>フルパス</translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation>親フォルダ名</translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation>現在のフォルダ名</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation>フォルダを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation>フォルダ名を変更</translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation>フォルダ名を入れ替え</translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation>ファイルを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation>ファイル情報の詳細</translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation>サムネイル表示</translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation>サムネイルサイズ</translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation>サイズを指定 ...</translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation>サイズを指定します</translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation>ダブルクリック表示</translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation>同じ行</translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation>対応する行</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>自由</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation>ファイル一覧A : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation>ファイル一覧B : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation>ファイル一覧A :</translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation>ファイル一覧B :</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation>ファイル名=</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation>値=</translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation>連番ではありません</translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation>連番が 0 から始まっています</translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation>連番が %1 から始まっています</translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation>前の行からの連番になっていません</translation>
+    </message>
+    <message>
+        <source>Exist only left side</source>
+        <translation>左側にのみあります</translation>
+    </message>
+    <message>
+        <source>Exist only right side</source>
+        <translation>右側にのみあります</translation>
+    </message>
+    <message>
+        <source>Left : Right = %1 : %2</source>
+        <translation>左 : 右 = %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>DFVBTableWidget22</name>
+    <message>
+        <source>View</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Rename ...</source>
+        <translation>名前の変更 ...</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>ReNumber ...</source>
+        <translation>連番を振り直す ...</translation>
+    </message>
+</context>
+<context>
+    <name>DFVOpenCVTableWidget2</name>
+    <message>
+        <source>View</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Rename ...</source>
+        <translation>名前の変更 ...</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>ReNumber ...</source>
+        <translation>連番を振り直す ...</translation>
+    </message>
+</context>
+<context>
+    <name>DFVAvgHashTableWidget2</name>
+    <message>
+        <source>View</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Rename ...</source>
+        <translation>名前の変更 ...</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>ReNumber ...</source>
+        <translation>連番を振り直す ...</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileView2Base</name>
+    <message>
+        <source>DlgFileView</source>
+        <translation>フォルダの比較</translation>
+    </message>
+    <message>
+        <source>DirA :</source>
+        <translation>フォルダA :</translation>
+    </message>
+    <message>
+        <source>DirB :</source>
+        <translation>フォルダB :</translation>
+    </message>
+    <message>
+        <source>└&gt;</source>
+        <comment>dirA_pdname_st</comment>
+        <translation>└&gt;</translation>
+    </message>
+    <message>
+        <source>↓</source>
+        <translation>↓</translation>
+    </message>
+    <message>
+        <source>&lt;┘</source>
+        <comment>dirA_pdname_ed</comment>
+        <translation>&lt;┘</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Del A,B</source>
+        <translation>削除 A,B</translation>
+    </message>
+    <message>
+        <source>Delete A at Left click, Delete B at Right click</source>
+        <translation>左クリックで A を、右クリックで B を削除</translation>
+    </message>
+    <message>
+        <source>&gt;&gt;</source>
+        <comment>moveDirA2B</comment>
+        <translation>&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;</source>
+        <comment>moveDirB2A</comment>
+        <translation>&lt;&lt;</translation>
+    </message>
+    <message>
+        <source>└&gt;</source>
+        <comment>dirB_pdname_st</comment>
+        <translation>└&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;┘</source>
+        <comment>dirB_pdname_ed</comment>
+        <translation>&lt;┘</translation>
+    </message>
+    <message>
+        <source>CurDirA :</source>
+        <translation>現フォルダA :</translation>
+    </message>
+    <message>
+        <source>CurDirB :</source>
+        <translation>現フォルダB :</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>└&gt;</source>
+        <translation>└&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;┘</source>
+        <translation>&lt;┘</translation>
+    </message>
+    <message>
+        <source>&lt;-&gt;</source>
+        <translation>&lt;-&gt;</translation>
+    </message>
+    <message>
+        <source>┌&gt;</source>
+        <translation>┌&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;┐</source>
+        <translation>&lt;┐</translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation>ファイル一覧A :</translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation>ファイル一覧B :</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>&gt;&gt;</source>
+        <comment>moveFileA2B</comment>
+        <translation>&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;</source>
+        <comment>moveFileB2A</comment>
+        <translation>&lt;&lt;</translation>
+    </message>
+    <message>
+        <source>LvUp</source>
+        <translation>Lv上げ</translation>
+    </message>
+    <message>
+        <source>Edge Level Up</source>
+        <translation>エッジのレベルを上げる</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>無視</translation>
+    </message>
+    <message>
+        <source>LvDown</source>
+        <translation>Lv下げ</translation>
+    </message>
+    <message>
+        <source>Edge Level Down</source>
+        <translation>エッジのレベルを下げる</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileRenameDetailBase</name>
+    <message>
+        <source>DlgFileRenameDetailBase</source>
+        <translation>連番の振り直し</translation>
+    </message>
+    <message>
+        <source>Prefix</source>
+        <translation>接頭辞</translation>
+    </message>
+    <message>
+        <source>Digit</source>
+        <translation>桁数</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始番号</translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation>例</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>変更前</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>変更後</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>並べ替え</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>順序</translation>
+    </message>
+    <message>
+        <source>Asc</source>
+        <translation>昇順</translation>
+    </message>
+    <message>
+        <source>Des</source>
+        <translation>降順</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Ascii</source>
+        <translation>文字順</translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation>番号順</translation>
+    </message>
+</context>
 </TS>

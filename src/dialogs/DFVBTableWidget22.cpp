@@ -2,9 +2,25 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 
-DFVBTableWidget22::DFVBTableWidget22(QWidget *parent) : DFVBTableWidget(parent) {
+namespace {
+
+// The popup's texts in each table class's context.
+[[maybe_unused]] const char *const kTexts[] = {
+    QT_TRANSLATE_NOOP("DFVBTableWidget22", "View"),          QT_TRANSLATE_NOOP("DFVBTableWidget22", "Rename ..."),
+    QT_TRANSLATE_NOOP("DFVBTableWidget22", "Delete"),        QT_TRANSLATE_NOOP("DFVBTableWidget22", "ReNumber ..."),
+    QT_TRANSLATE_NOOP("DFVOpenCVTableWidget2", "View"),      QT_TRANSLATE_NOOP("DFVOpenCVTableWidget2", "Rename ..."),
+    QT_TRANSLATE_NOOP("DFVOpenCVTableWidget2", "Delete"),    QT_TRANSLATE_NOOP("DFVOpenCVTableWidget2", "ReNumber ..."),
+    QT_TRANSLATE_NOOP("DFVAvgHashTableWidget2", "View"),     QT_TRANSLATE_NOOP("DFVAvgHashTableWidget2", "Rename ..."),
+    QT_TRANSLATE_NOOP("DFVAvgHashTableWidget2", "Delete"),   QT_TRANSLATE_NOOP("DFVAvgHashTableWidget2", "ReNumber ..."),
+};
+
+} // namespace
+
+DFVBTableWidget22::DFVBTableWidget22(QWidget *parent, const char *context) : DFVBTableWidget(parent) {
+    auto tr = [context](const char *text) { return QCoreApplication::translate(context, text); };
     menu = new QMenu(this);
     actView = menu->addAction(tr("View"));
     menu->addSeparator();

@@ -28,7 +28,7 @@ public:
 class DFVBTableWidget22 : public DFVBTableWidget {
     Q_OBJECT
 public:
-    explicit DFVBTableWidget22(QWidget *parent = nullptr);
+    explicit DFVBTableWidget22(QWidget *parent = nullptr) : DFVBTableWidget22(parent, "DFVBTableWidget22") {}
     QMenu *menu = nullptr;
     QAction *actView = nullptr;
     QAction *actRename = nullptr;
@@ -36,6 +36,8 @@ public:
     QAction *actRenumDetail = nullptr;
 
 protected:
+    // context: where the popup's texts are translated (the class's own name).
+    DFVBTableWidget22(QWidget *parent, const char *context);
     void contextMenuEvent(QContextMenuEvent *e) override;
 };
 
@@ -43,11 +45,12 @@ protected:
 class DFVOpenCVTableWidget2 : public DFVBTableWidget22 {
     Q_OBJECT
 public:
-    using DFVBTableWidget22::DFVBTableWidget22;
+    explicit DFVOpenCVTableWidget2(QWidget *parent = nullptr) : DFVBTableWidget22(parent, "DFVOpenCVTableWidget2") {}
 };
 
 class DFVAvgHashTableWidget2 : public DFVBTableWidget22 {
     Q_OBJECT
 public:
-    using DFVBTableWidget22::DFVBTableWidget22;
+    explicit DFVAvgHashTableWidget2(QWidget *parent = nullptr)
+        : DFVBTableWidget22(parent, "DFVAvgHashTableWidget2") {}
 };

@@ -15,25 +15,6 @@ namespace {
 const QColor kBlack(QStringLiteral("#000000"));
 const QColor kWhite(QStringLiteral("#ffffff"));
 
-// Texts of the comparison, translated in the view's own context.
-const char *const kTexts[] = {
-    QT_TRANSLATE_NOOP("DlgFileViewBin2", "Exist only left side"),
-    QT_TRANSLATE_NOOP("DlgFileViewBin2", "Exist only right side"),
-    QT_TRANSLATE_NOOP("DlgFileViewBin2", "Left : Right = %1 : %2"),
-    QT_TRANSLATE_NOOP("DlgFileViewBin2", "Not sequence number"),
-    QT_TRANSLATE_NOOP("DlgFileViewBin2", "Sequence number start 0"),
-    QT_TRANSLATE_NOOP("DlgFileViewBin2", "Sequence number start %1"),
-    QT_TRANSLATE_NOOP("DlgFileViewBin2", "Not incr number from before line"),
-    QT_TRANSLATE_NOOP("DlgFileViewOpenCV2", "Not sequence number"),
-    QT_TRANSLATE_NOOP("DlgFileViewOpenCV2", "Sequence number start 0"),
-    QT_TRANSLATE_NOOP("DlgFileViewOpenCV2", "Sequence number start %1"),
-    QT_TRANSLATE_NOOP("DlgFileViewOpenCV2", "Not incr number from before line"),
-    QT_TRANSLATE_NOOP("DlgFileViewAvgHash", "Not sequence number"),
-    QT_TRANSLATE_NOOP("DlgFileViewAvgHash", "Sequence number start 0"),
-    QT_TRANSLATE_NOOP("DlgFileViewAvgHash", "Sequence number start %1"),
-    QT_TRANSLATE_NOOP("DlgFileViewAvgHash", "Not incr number from before line"),
-};
-
 QString trIn(const char *context, const char *text) {
     return QCoreApplication::translate(context, text);
 }
@@ -53,7 +34,6 @@ PairViewOps::~PairViewOps() = default;
 QString PairViewOps::tr(const char *text) const { return trIn(context(), text); }
 
 QList<PairCell> pairSequenceMarks(const QStringList &names, const char *context, int *firstMark) {
-    Q_UNUSED(kTexts);
     static const QRegularExpression re(QStringLiteral("(\\d+)\\D*$"));
     const QColor start0(QStringLiteral("#90ee90")), startN(QStringLiteral("#00ffff")),
         gap(QStringLiteral("#32cd32")), none(QStringLiteral("#556b2f"));
