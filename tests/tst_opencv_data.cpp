@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(d.edgeCount(2), 0);
         QCOMPARE(d.nodeCount(2), 0);
         QVERIFY(d.tree.contains(a));
-        delete q;
+        // The graph freed the query node with its side (the leak check sees it otherwise).
         d.clearAll();
     }
 

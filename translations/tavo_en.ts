@@ -2251,6 +2251,22 @@ Skip [0 ~ %1] = </source>
         <source>busy: wait for the running work to end</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>search query...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>search query stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Info</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FrmBinFileResultBase</name>
@@ -2499,6 +2515,22 @@ Skip [0 ~ %1] = </source>
         <source>same feature, same fname</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>search query...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>search query stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Info</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FrmOpenCVFileResultBase</name>
@@ -2733,6 +2765,22 @@ Skip [0 ~ %1] = </source>
     </message>
     <message>
         <source>busy: wait for the running work to end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>search query...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>search query stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Info</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

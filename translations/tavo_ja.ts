@@ -2265,6 +2265,22 @@ Skip [0 ~ %1] = </source>
         <source>busy: wait for the running work to end</source>
         <translation>処理中: 実行中の処理の終了を待ってください</translation>
     </message>
+    <message>
+        <source>search query...</source>
+        <translation>クエリ検索...</translation>
+    </message>
+    <message>
+        <source>search query stop</source>
+        <translation>クエリ検索 停止</translation>
+    </message>
+    <message>
+        <source>Node Info</source>
+        <translation>ノード情報</translation>
+    </message>
+    <message>
+        <source>Edge Info</source>
+        <translation>エッジ情報</translation>
+    </message>
 </context>
 <context>
     <name>FrmBinFileResultBase</name>
@@ -2514,6 +2530,22 @@ Skip [0 ~ %1] = </source>
         <source>same feature, same fname</source>
         <translation>特徴量が同じ、ファイル名も同じ</translation>
     </message>
+    <message>
+        <source>search query...</source>
+        <translation>クエリ検索...</translation>
+    </message>
+    <message>
+        <source>search query stop</source>
+        <translation>クエリ検索 停止</translation>
+    </message>
+    <message>
+        <source>Node Info</source>
+        <translation>ノード情報</translation>
+    </message>
+    <message>
+        <source>Edge Info</source>
+        <translation>エッジ情報</translation>
+    </message>
 </context>
 <context>
     <name>FrmOpenCVFileResultBase</name>
@@ -2750,6 +2782,22 @@ Skip [0 ~ %1] = </source>
     <message>
         <source>busy: wait for the running work to end</source>
         <translation>処理中: 実行中の処理の終了を待ってください</translation>
+    </message>
+    <message>
+        <source>search query...</source>
+        <translation>クエリ検索...</translation>
+    </message>
+    <message>
+        <source>search query stop</source>
+        <translation>クエリ検索 停止</translation>
+    </message>
+    <message>
+        <source>Node Info</source>
+        <translation>ノード情報</translation>
+    </message>
+    <message>
+        <source>Edge Info</source>
+        <translation>エッジ情報</translation>
     </message>
 </context>
 <context>

@@ -154,5 +154,25 @@ namespace {
     QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "add target..."),
     QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "app max size(%1 MB) end"),
     QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "busy: wait for the running work to end"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "search query..."),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "search query stop"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Node Info"),
+    QT_TRANSLATE_NOOP("FrmAvgHashFileResultBase", "Edge Info"),
 };
 } // namespace
+
+QList<Node *> AvgHashFileOps::queryCandidates(Data *data, Node *query) const {
+    QList<Node *> out;
+    avg(data)->candidateNodesAll_lock(query, out, 2);
+    out.removeAll(query);
+    // A target that left the graph meanwhile is no partner.
+    for (int i = int(out.size()) - 1; i >= 0; --i)
+        if (!data->hasNode_lock(out[i], 0)) out.removeAt(i);
+    return out;
+}
+
+QString AvgHashFileOps::featureLine(const Node *node) const {
+    const auto *n = dynamic_cast<const NodeAvgHashFile *>(node);
+    if (!n) return {};
+    return QStringLiteral("\nfeature.nBit:%1").arg(n->hash.hash.size() * 8);
+}

@@ -19,6 +19,9 @@ public:
     QThread *newLegacyLoader(Data *data, const QString &path) const override;
     bool savesCsv() const override { return true; }
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
+    // Every tree neighbour still in the graph, without the NE_MAX cut of the partner search.
+    QList<Node *> queryCandidates(Data *data, Node *query) const override;
+    QString featureLine(const Node *node) const override;
     ComputeJob *newReEdge(Data *data, const QList<Edge *> &selected, int skip) const override;
     ComputeJob *newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const override;
 };

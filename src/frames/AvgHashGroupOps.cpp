@@ -1,5 +1,7 @@
 #include "AvgHashGroupOps.h"
 
+#include "AppSettings.h"
+#include "AuxFile.h"
 #include "DataAvgHashGroup.h"
 #include "ImgFeatureAvgHash.h"
 #include "ModeInfo.h"
@@ -79,4 +81,38 @@ bool AvgHashGroupOps::restoreFile(Data *data, Node *node, const QString &dustPat
 bool AvgHashGroupOps::moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
                             QStringList &targetNames) const {
     return avg(data)->moveFilesBetweenGroups(grp(source), grp(target), names, targetNames);
+}
+
+Node *AvgHashGroupOps::addQueryNode(Data *data, const QString &path) const {
+    static const ImgFeatureAvgHash defaults;
+    const ImgFeatureAvgHash *params = avg(data)->imgFeature() ? avg(data)->imgFeature() : &defaults;
+    FeatureAvgHash feature;
+    ImgFeatureAvgHash::getFeature(path, params, &feature);
+    if (feature.hash.isEmpty()) return nullptr;
+    // A group of one file: the image itself.
+    auto *n = new NodeAvgHashGroup(data->newNID(), path, {lastNameOfPath(path)}, {feature},
+                                   qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF)));
+    if (avg(data)->addNode(n, 2)) return n;
+    delete n;
+    return nullptr;
+}
+
+QList<Node *> AvgHashGroupOps::queryCandidates(Data *data, Node *query) const {
+    QList<Node *> out;
+    avg(data)->candidateNodes_lock(query, out, 2);
+    out.removeAll(query);
+    return out;
+}
+
+bool AvgHashGroupOps::queryPairValue(Data *data, Node *query, Node *target, QByteArray *value) const {
+    float matched = 0.0f;
+    *value = avg(data)->pairSimText_lock(query, target, &matched, nullptr, nullptr);
+    // The matched share decides: at the edge limit or above.
+    return !(matched < float(AppSettings::instance()->getDouble(VIEW_SIM_VAL_LIMIT_EDGE)));
+}
+
+QString AvgHashGroupOps::featureLine(const Node *node) const {
+    const auto *n = dynamic_cast<const NodeAvgHashGroup *>(node);
+    if (!n || n->hashes.isEmpty()) return {};
+    return QStringLiteral("\nfeature[0].nBit:%1").arg(n->hashes.first().hash.size() * 8);
 }

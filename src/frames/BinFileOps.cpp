@@ -144,3 +144,9 @@ ComputeJob *BinFileOps::newReEdge(Data *data, const QList<Edge *> &selected, int
 ComputeJob *BinFileOps::newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const {
     return new ThreadBinFileReNode(data, nodes, skip, repair);
 }
+
+QString BinFileOps::featureLine(const Node *node) const {
+    const auto *n = dynamic_cast<const NodeBinFile *>(node);
+    if (!n) return {};
+    return QStringLiteral("\nfeature:%1").arg(QString::fromLatin1(hexOf(n->baMd5)));
+}

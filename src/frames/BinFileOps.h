@@ -24,6 +24,7 @@ public:
     QThread *newLegacyLoader(Data *data, const QString &path) const override;
     bool savesCsv() const override { return false; }
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
+    QString featureLine(const Node *node) const override;
     // Re-edge works digest by digest: the digests of the selected pairs, each once.
     bool canReEdge(Data *data) const override;
     int reEdgeSkipBound(Data *data, int side) const override;

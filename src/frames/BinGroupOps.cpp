@@ -1,6 +1,8 @@
 #include "BinGroupOps.h"
 
 #include "AppSettings.h"
+#include "AuxFile.h"
+#include "AuxHash.h"
 #include "DataBinGroup.h"
 #include "Edge.h"
 #include "ModeInfo.h"
@@ -116,4 +118,34 @@ bool BinGroupOps::restoreFile(Data *data, Node *node, const QString &dustPath, Q
 bool BinGroupOps::moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
                             QStringList &targetNames) const {
     return bin(data)->moveFilesBetweenGroups(grp(source), grp(target), names, targetNames);
+}
+
+Node *BinGroupOps::addQueryNode(Data *data, const QString &path) const {
+    // An unreadable file has no content to match (an empty digest would pair it with every
+    // other unreadable file): it gets no node.
+    const QByteArray digest = AuxFile::md5(path);
+    if (digest.isEmpty()) return nullptr;
+    auto *n = new NodeBinGroup(data->newNID(), path, {lastNameOfPath(path)}, {digest},
+                               qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF)));
+    if (bin(data)->addNode(n, 2)) return n;
+    delete n;
+    return nullptr;
+}
+
+QList<Node *> BinGroupOps::queryCandidates(Data *data, Node *query) const {
+    QList<Node *> out;
+    bin(data)->neighbourCandidates(query, out, 2);
+    out.removeAll(query);
+    return out;
+}
+
+bool BinGroupOps::queryPairValue(Data *data, Node *query, Node *target, QByteArray *value) const {
+    *value = bin(data)->compare_lock(query, target);
+    return !value->isEmpty();
+}
+
+QString BinGroupOps::featureLine(const Node *node) const {
+    const auto *n = dynamic_cast<const NodeBinGroup *>(node);
+    if (!n || n->lMd5.isEmpty()) return {};
+    return QStringLiteral("\nfeature[0]:%1").arg(QString::fromLatin1(hexOf(n->lMd5.first())));
 }

@@ -44,10 +44,6 @@ void FileFrameBase::clearData() {
     ops->clear(data.get());
 }
 
-void FileFrameBase::clearQueryData() {
-    ops->clearQuery(data.get());
-}
-
 void FileFrameBase::endsOfEdge(Edge *edge, QList<Node *> &out, int side) {
     ops->nodesOfEdge(data.get(), edge, out, side);
 }
@@ -207,13 +203,6 @@ ThreadDataFile *FileFrameBase::newSaver(const QString &path, bool saveAll, bool 
 
 bool FileFrameBase::slotSave(QString path) {
     return settings()->getBool(B_CACHE_MEM) ? slotSaveAsUseCache(path) : slotSaveAsComp(path);
-}
-
-void FileFrameBase::slotBaseDir() {
-    const QString dir = Prompter::instance()->getExistingDirectory(
-        this, trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Select dir base")), data->dirBase());
-    if (!dir.isEmpty() && QFileInfo(dir).isDir()) data->setDirBase(dir);
-    if (settings()->getInt(VIEW_NODE_NAME) == 2) slotViewNodeName();
 }
 
 // ---------------------------------------------------------------- rename and delete

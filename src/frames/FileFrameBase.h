@@ -22,7 +22,6 @@ public slots:
     void slotAddTarget(QStringList targets) override;
     // B_CACHE_MEM: with the cached features, else the whole result.
     bool slotSave(QString path) override;
-    void slotBaseDir() override;
     // Relinks the selected pairs, or everything from a skip index the user gives.
     void slotReEdge() override;
     // Recomputes the selected nodes, or every node from a skip index the user gives.
@@ -71,7 +70,7 @@ protected:
     void reviewRange(int side, int *first, int *end) override;
     bool reviewKeeps(const Edge *edge, int side) const override;
     void clearData() override;
-    void clearQueryData() override;
+    const QueryModeOps *queryOps() const override { return ops.get(); }
     ComputeJob *newAddTargetJob(const QStringList &targets, bool reTarget) override;
     bool readsLegacyVersion(float version) const override;
     QThread *newLegacyLoader(const QString &path) override;

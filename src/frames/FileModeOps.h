@@ -6,13 +6,15 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "QueryModeOps.h"
+
 class ComputeJob;
 class Data;
 class Edge;
 class Node;
 class QThread;
 
-class FileModeOps {
+class FileModeOps : public QueryModeOps {
 public:
     virtual ~FileModeOps() = default;
 
@@ -24,8 +26,6 @@ public:
     virtual Data *newData() const = 0;
     // Empties the graph completely (nodes, edges, maps, base folder).
     virtual void clear(Data *data) const = 0;
-    // Drops the query side.
-    virtual void clearQuery(Data *data) const = 0;
 
     // The edge's two nodes (live rows and updates), from the given side.
     virtual void nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, int side) const = 0;
@@ -72,4 +72,10 @@ public:
     virtual ComputeJob *newReEdge(Data *data, const QList<Edge *> &selected, int skip) const = 0;
     // Re-node of the given nodes (none: every node, passing over the first skip).
     virtual ComputeJob *newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const = 0;
+
+    // Query search: by default a query image is a restored file of the query side, paired as
+    // a restored file is (partners and edge rule).
+    Node *addQueryNode(Data *data, const QString &path) const override;
+    QList<Node *> queryCandidates(Data *data, Node *query) const override;
+    bool queryPairValue(Data *data, Node *query, Node *target, QByteArray *value) const override;
 };

@@ -77,8 +77,11 @@ void GroupFrameBase::clearData() {
     ops->clear(data.get());
 }
 
-void GroupFrameBase::clearQueryData() {
-    ops->clearQuery(data.get());
+QString GroupFrameBase::nodePropertyTail(const Node &copy) const {
+    const QStringList files = copy.fileList();
+    QString text = QStringLiteral("\nfile.size:%1").arg(files.size());
+    if (!files.isEmpty()) text += QStringLiteral("\nfname[0]:%1").arg(files.first()) + ops->featureLine(&copy);
+    return text;
 }
 
 bool GroupFrameBase::passesValue(const Edge *edge, int compType) const {

@@ -73,7 +73,10 @@ protected:
     bool viewCompSwaps(Node *a, Node *b, int compType) const override;
     QString explorerFolderOf(Node *node) const override;
     void clearData() override;
-    void clearQueryData() override;
+    const QueryModeOps *queryOps() const override { return ops.get(); }
+    // The group's file count, its first file name and the feature line of its first file.
+    QString nodePropertyTail(const Node &copy) const override;
+    void refreshNamesForBase() override { refreshRows(nullptr); }
     ComputeJob *newAddTargetJob(const QStringList &targets, bool reTarget) override;
     QThread *newLegacyLoader(const QString &path) override;
     QVariant simCellData(const PairRow &row, int role) const override;

@@ -5,13 +5,15 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "QueryModeOps.h"
+
 class ComputeJob;
 class Data;
 class Edge;
 class Node;
 class QThread;
 
-class GroupModeOps {
+class GroupModeOps : public QueryModeOps {
 public:
     virtual ~GroupModeOps() = default;
 
@@ -22,7 +24,6 @@ public:
     // A new empty graph of the mode; the frame owns it.
     virtual Data *newData() const = 0;
     virtual void clear(Data *data) const = 0;
-    virtual void clearQuery(Data *data) const = 0;
 
     // Value filter of one new row: Bin by match kind, the others by the similarity numbers.
     virtual bool passesValue(const Edge *edge, int compType) const = 0;

@@ -159,5 +159,15 @@ namespace {
     QT_TRANSLATE_NOOP("FrmOpenCVFileResultBase", "add target..."),
     QT_TRANSLATE_NOOP("FrmOpenCVFileResultBase", "app max size(%1 MB) end"),
     QT_TRANSLATE_NOOP("FrmOpenCVFileResultBase", "busy: wait for the running work to end"),
+    QT_TRANSLATE_NOOP("FrmOpenCVFileResultBase", "search query..."),
+    QT_TRANSLATE_NOOP("FrmOpenCVFileResultBase", "search query stop"),
+    QT_TRANSLATE_NOOP("FrmOpenCVFileResultBase", "Node Info"),
+    QT_TRANSLATE_NOOP("FrmOpenCVFileResultBase", "Edge Info"),
 };
 } // namespace
+
+QString OpenCVFileOps::featureLine(const Node *node) const {
+    const auto *n = dynamic_cast<const NodeOpenCVFile *>(node);
+    if (!n) return {};
+    return QStringLiteral("\nfeature.mapSize:%1").arg(n->feature.size());
+}

@@ -24,6 +24,7 @@ public:
     QThread *newLegacyLoader(Data *data, const QString &path) const override;
     bool savesCsv() const override { return true; }
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
+    QString featureLine(const Node *node) const override;
     ComputeJob *newReEdge(Data *data, const QList<Edge *> &selected, int skip) const override;
     ComputeJob *newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const override;
 

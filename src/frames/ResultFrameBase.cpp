@@ -10,6 +10,8 @@
 #include "Edge.h"
 #include "Logger.h"
 #include "Node.h"
+#include "NodeUtil.h"
+#include "QuerySearchJob.h"
 #include "ResultScrollBar.h"
 #include "Prompter.h"
 #include "ThreadDataLoad.h"
@@ -34,6 +36,8 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
+
+#include <memory>
 #include <QUrl>
 
 namespace {
@@ -864,6 +868,8 @@ void ResultFrameBase::onJobFinished() {
     slotTableVScrollValueChanged(0);
     slotViewResizeRC(false);
     updateAlwaysDataInfo();
+    // The query pairs are shown as the view's filters and order have them.
+    if (kind == JOB_QUERY) slotReView();
     emit sig_StatusProgressEnd(jobEndText(kind, ok, reason));
     jobEnded(kind);
 }
@@ -903,6 +909,10 @@ void ResultFrameBase::slotProgressStop(bool) {
         case JOB_RE_NODE:
             Logger::info(QStringLiteral("STOP ReNode"));
             emit sig_StatusProgressEnd(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReNode stop")));
+            break;
+        case JOB_QUERY:
+            Logger::info(QStringLiteral("STOP SearchQuery"));
+            emit sig_StatusProgressEnd(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "search query stop")));
             break;
         default: break;
         }
@@ -1332,4 +1342,68 @@ bool ResultFrameBase::slotSave(QString path, bool saveAll) {
     if (ok && resultFile) strDataPath = path;
     emit sig_MWMenuUnlock_addTarget();
     return ok;
+}
+
+// ---------------------------------------------------------------- query search, base, property
+
+void ResultFrameBase::slotSearchQuery(QStringList queryPaths) {
+    const QueryModeOps *ops = queryOps();
+    if (!ops || refuseWhileBusy()) return;
+    flushPendingEdges();
+    if (settings()->getBool(B_LOG)) Logger::info(QStringLiteral("SearchQuery %1").arg(queryPaths.size()));
+    // The rows may show query nodes, which the clear frees: they go first.
+    resetRowsOnly();
+    clearQueryData();
+    startJob(JOB_QUERY, new QuerySearchJob(getData(), *ops, queryPaths, trContext()),
+             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "search query...")));
+}
+
+void ResultFrameBase::slotBaseDir() {
+    Data *data = getData();
+    const QString dir = Prompter::instance()->getExistingDirectory(
+        this, trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Select dir base")), data->dirBase());
+    if (!dir.isEmpty() && QFileInfo(dir).isDir()) data->setDirBase(dir);
+    if (settings()->getInt(VIEW_NODE_NAME) == 2) refreshNamesForBase();
+}
+
+QString ResultFrameBase::nodePropertyTail(const Node &copy) const {
+    return queryOps() ? queryOps()->featureLine(&copy) : QString();
+}
+
+void ResultFrameBase::slotPopupProperty() {
+    // Values a running job may be writing are not read meanwhile.
+    if (refuseWhileBusy()) return;
+    flushPendingEdges();
+    const QModelIndex cur = table->currentIndex();
+    if (!cur.isValid()) return;
+    QString title, text;
+    if (cur.column() == COL_SIM_VAL || cur.column() == COL_SIM_LV) {
+        QList<Edge *> edges;
+        QList<int> rows;
+        selectedEdges(edges, rows);
+        if (edges.isEmpty()) return;
+        const Edge *e = edges.first();
+        title = trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Edge Info"));
+        text = QStringLiteral("id:%1\nsimVal:%2\nlevel:%3")
+                   .arg(quint32(e->id))
+                   .arg(QString::fromUtf8(e->simVal))
+                   .arg(quint8(e->level));
+    } else {
+        Node *n = nodeOfCell(cur.row(), cur.column());
+        if (!n) return;
+        std::unique_ptr<Node> copy;
+        {
+            // A copy made under the graph's lock: the box shows what was stored at this moment.
+            QMutexLocker lock(&getData()->mutex);
+            copy.reset(cloneNode(n));
+        }
+        if (!copy) return;
+        title = trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node Info"));
+        text = QStringLiteral("id:%1\npath:%2\nlevel:%3")
+                   .arg(quint32(copy->id))
+                   .arg(copy->path)
+                   .arg(quint8(copy->level)) +
+               nodePropertyTail(*copy);
+    }
+    Prompter::instance()->information(this, title, text);
 }

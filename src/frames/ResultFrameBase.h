@@ -24,6 +24,7 @@
 // cell, its jobs and old-format readers, and what clearing the data means.
 #include "Frm.h"
 #include "PairTableModel.h"
+#include "QueryModeOps.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -56,7 +57,7 @@ public:
     static constexpr int COL_FIRST = COL_THUMB_A;
     static constexpr int COL_LAST = COL_SIM_LV;
     // What a started job is; the end slot reports by it.
-    enum JobKind { JOB_NONE = 0, JOB_ADD_TARGET, JOB_RE_EDGE, JOB_RE_NODE, JOB_CHECK_EXIST };
+    enum JobKind { JOB_NONE = 0, JOB_ADD_TARGET, JOB_RE_EDGE, JOB_RE_NODE, JOB_CHECK_EXIST, JOB_QUERY };
 
     // frameId goes into the data's iCacheId (the derived frame's constructor does it,
     // once its data exists, by calling initFrame()).
@@ -155,7 +156,12 @@ public slots:
     void slotAddNewEdge(Edge *edge) override;
     void slotUpdateEdge(Edge *edge) override;
     void slotDeleteNode(Node *node) override;
+    // Query search in a worker (progress, Stop); the query side is cleared first and the
+    // table re-viewed at the end. Refused while another job runs or the frame is busy.
+    void slotSearchQuery(QStringList queryPaths) override;
     void slotDeleteQueryInfo() override;
+    // Asks for the base folder of relative names; names shown relative follow at once.
+    void slotBaseDir() override;
     void slotClearCache() override;
     void slotAddTarget(QStringList targets) override;
     bool slotLoad(QString path) override;
@@ -167,7 +173,8 @@ public slots:
     void slotViewNodeComp() override;
     void slotViewNodeName() override;
 
-    virtual void slotPopupProperty() {}
+    // A message box with the stored values of the node or edge under the current cell.
+    virtual void slotPopupProperty();
     virtual void slotPopupNodeRename() {}
     virtual void slotPopupNodeDelete() {}
     virtual void slotPopupTableSortable(bool on);
@@ -212,8 +219,16 @@ protected:
     virtual QString explorerFolderOf(Node *node) const;
     // Empties the data completely.
     virtual void clearData() = 0;
+    // The mode's query search and property steps (null: a frame without modes searches nothing).
+    virtual const QueryModeOps *queryOps() const { return nullptr; }
     // Drops the query side of the data (a frame without one has nothing to drop).
-    virtual void clearQueryData() {}
+    virtual void clearQueryData() {
+        if (queryOps()) queryOps()->clearQuery(getData());
+    }
+    // What the property text of a node shows after its level line (a node copy).
+    virtual QString nodePropertyTail(const Node &copy) const;
+    // Rewrites the names of every row after the base folder changed.
+    virtual void refreshNamesForBase() { slotViewNodeName(); }
     // The mode's add-target job (re-target: the targets are the nodes held); null: none.
     virtual ComputeJob *newAddTargetJob(const QStringList &targets, bool reTarget);
     // Reader of the mode's files older than the shared format (null: none); whether a

@@ -516,6 +516,8 @@ void DataAvgHashBase::clearQuery() {
     mNEq.clear();
     bsEqSorted = false;
     rebuildMembers();
+    // The graph owns its query nodes: once out of every list, map and the tree they are freed.
+    qDeleteAll(leaving);
 }
 
 // ---- candidates -----------------------------------------------------------------------------

@@ -270,8 +270,10 @@ void DataBinBase::clearQuery() {
     QMutexLocker dl(&mutex);
     const QList<Node *> queries = sNq;
     sNq.clear();
+    QList<Node *> leaving;
     for (Node *n : queries) {
         if (sNs.contains(n)) continue;
+        leaving.append(n);
         for (auto it = mFN.begin(); it != mFN.end();) {
             if (it.value() == n)
                 it = mFN.erase(it);
@@ -281,12 +283,15 @@ void DataBinBase::clearQuery() {
     }
     for (Edge *e : sEq) {
         nEdgeMem -= e->memSize();
+        edgeEnds.remove(e);
         freeEdge(e);
     }
     sEq.clear();
     mPathNodeq.clear();
     mNEq.clear();
     bsEqSorted = false;
+    // The graph owns its query nodes: once out of every list and map they are freed.
+    qDeleteAll(leaving);
 }
 
 QString DataBinBase::lastPart(const QString &path) {

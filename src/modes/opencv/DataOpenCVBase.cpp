@@ -322,6 +322,8 @@ void DataOpenCVBase::clearQuery() {
     mPathNodeq.clear();
     mNEq.clear();
     bsEqSorted = false;
+    // The graph owns its query nodes: once out of every list, map and the tree they are freed.
+    qDeleteAll(leaving);
 }
 
 // ---- candidates -----------------------------------------------------------------------------
