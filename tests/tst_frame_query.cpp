@@ -20,6 +20,10 @@
 #include "NodeAvgHashGroup.h"
 #include "NodeBinFile.h"
 #include "NodeBinGroup.h"
+#include "NodeOpenCVFile.h"
+#include "OpenCVFileOps.h"
+#include "DataOpenCVFile.h"
+#include "TestFeatures.h"
 #include "ScriptedPrompter.h"
 #include "TestGraph.h"
 #include "TestUtil.h"
@@ -44,7 +48,7 @@ AppSettings *S() {
     return AppSettings::instance();
 }
 
-const QStringList kKinds{"bin file", "avghash file", "bin group", "avghash group"};
+const QStringList kKinds{"bin file", "avghash file", "opencv file", "bin group", "avghash group"};
 
 bool isGroup(const QString &kind) {
     return kind.endsWith("group");
@@ -58,7 +62,7 @@ struct Gate {
 
 template <class Ops> class GatedOps : public Ops {
 public:
-    explicit GatedOps(Gate *g) : gate(g) {}
+    template <class... Args> explicit GatedOps(Gate *g, Args... args) : Ops(args...), gate(g) {}
     Node *addQueryNode(Data *data, const QString &path) const override {
         if (++calls == 2) {
             gate->reached = true;
@@ -74,9 +78,10 @@ private:
     mutable std::atomic<int> calls{0};
 };
 
-template <class Ops> std::unique_ptr<Ops> opsOf(Gate *gate) {
-    if (gate) return std::make_unique<GatedOps<Ops>>(gate);
-    return std::make_unique<Ops>();
+// (The OpenCV ops take the detector model of the first mode-list slot.)
+template <class Ops, class... Args> std::unique_ptr<Ops> opsOf(Gate *gate, Args... args) {
+    if (gate) return std::make_unique<GatedOps<Ops>>(gate, args...);
+    return std::make_unique<Ops>(args...);
 }
 
 // The frame of a kind as the program builds it (registered for its undo commands).
@@ -84,6 +89,8 @@ std::unique_ptr<ResultFrameBase> makeFrame(const QString &kind, Gate *gate = nul
     if (kind == "bin file") return std::make_unique<FileFrameOf<CmdFrameBinFile>>(6, opsOf<BinFileOps>(gate));
     if (kind == "avghash file")
         return std::make_unique<FileFrameOf<CmdFrameAvgHashFile>>(6, opsOf<AvgHashFileOps>(gate));
+    if (kind == "opencv file")
+        return std::make_unique<FileFrameOf<CmdFrameOpenCVFile>>(6, opsOf<OpenCVFileOps>(gate, 0));
     if (kind == "bin group") return std::make_unique<GroupFrameOf<CmdFrameBinGroup>>(6, opsOf<BinGroupOps>(gate));
     return std::make_unique<GroupFrameOf<CmdFrameAvgHashGroup>>(6, opsOf<AvgHashGroupOps>(gate));
 }
@@ -164,6 +171,10 @@ Node *makeNode(const QString &kind, Data *d, const QString &path, int level, boo
     } else if (kind == "avghash file") {
         auto *n = new NodeAvgHashFile(d->newNID(), path, hash, lv);
         if (static_cast<DataAvgHashFile *>(d)->addNode(n, 1)) return n;
+        delete n;
+    } else if (kind == "opencv file") {
+        auto *n = new NodeOpenCVFile(d->newNID(), path, testutil::hist({{1, 0.5f}, {2, 0.5f}, {3, 0.25f}}), lv);
+        if (static_cast<DataOpenCVFile *>(d)->addNode(n, 1)) return n;
         delete n;
     } else if (kind == "bin group") {
         auto *n = new NodeBinGroup(d->newNID(), path, files, emptyGroup ? QList<QByteArray>{} : QList{md5, md5}, lv);
@@ -330,6 +341,7 @@ private slots:
             QString tail;
             if (k == "bin file") tail = "\nfeature:" + md5Hex;
             if (k == "avghash file") tail = "\nfeature.nBit:64";
+            if (k == "opencv file") tail = "\nfeature.mapSize:3";
             if (k == "bin group") tail = "\nfile.size:2\nfname[0]:a.png\nfeature[0]:" + md5Hex;
             if (k == "avghash group") tail = "\nfile.size:2\nfname[0]:a.png\nfeature[0].nBit:64";
             QTest::newRow(qPrintable(k + " name A")) << k << int(ResultFrameBase::COL_NAME_A) << "Node Info" << tail;
@@ -434,6 +446,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("bin file") << "bin file";
         QTest::newRow("avghash file") << "avghash file";
+        QTest::newRow("opencv file") << "opencv file";
     }
     void queryImageDeleteAndUndo() {
         QFETCH(QString, kind);
@@ -449,7 +462,8 @@ private slots:
         list->addQueryPath(dup);
         list->addQueryPath(fx.root + "/q/other.png");
         QVERIFY(runFrameJob(*f, [&] { f->slotSearchQuery(list->queryPaths()); }));
-        QCOMPARE(f->rowCount(), 2);
+        const QStringList searched = rowsOf(*f, fx.root);
+        QCOMPARE(searched, QStringList({"q/dup.png|t/a.png", "q/dup.png|t/c.png"}));
         Node *q = d->nodeOfPath(dup, 2);
         QVERIFY(q);
 
@@ -465,7 +479,12 @@ private slots:
         QVERIFY(list->queryPaths().contains(dup));
         Node *back = d->nodeOfPath(dup, 2);
         QVERIFY(back);
-        QCOMPARE(rowsOf(*f, fx.root), QStringList({"q/dup.png|t/a.png", "q/dup.png|t/c.png"}));
+        // Paired again (live rows of the query layout take every edge; the re-view only those
+        // at the view's low limit, as after the search).
+        const QStringList live = rowsOf(*f, fx.root);
+        QVERIFY(live.contains("q/dup.png|t/a.png") && live.contains("q/dup.png|t/c.png"));
+        f->slotReView();
+        QCOMPARE(rowsOf(*f, fx.root), searched);
         QVERIFY(CmdMng::redo(1));
         QVERIFY(!list->queryPaths().contains(dup));
         QCOMPARE(f->rowCount(), 0);
