@@ -137,7 +137,8 @@ constexpr int kApplySliceMs = 8;
 } // namespace
 
 struct DlgFileViewPairBase::ApplyRun {
-    quint64 serial = 0;
+    quint64 serial = 0; // the fill it shows
+    quint64 generation = 0; // this run (a stopped fill starts a new one for the same fill)
     PairFillResult shown; // the sides being put into the tables
     bool hasResult = false;
     PairFillResult result; // the finished job: keys and comparison
@@ -559,9 +560,11 @@ void DlgFileViewPairBase::resultArrived(quint64 serial, PairFillResult res) {
 
 void DlgFileViewPairBase::beginRows(PairFillResult res) {
     dropApply();
+    static quint64 generations = 0;
     applying = std::make_unique<ApplyRun>();
     ApplyRun &run = *applying;
     run.serial = fillSerial;
+    run.generation = ++generations;
     run.shown = std::move(res);
     for (int s = 0; s < 2; ++s) {
         const PairSideData &d = run.shown.side[s];
@@ -590,9 +593,9 @@ void DlgFileViewPairBase::beginRows(PairFillResult res) {
 void DlgFileViewPairBase::scheduleApply() {
     if (!applying || applying->queued) return;
     applying->queued = true;
-    const quint64 serial = applying->serial;
-    QTimer::singleShot(0, this, [this, serial] {
-        if (!applying || applying->serial != serial) return;
+    const quint64 generation = applying->generation;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (!applying || applying->generation != generation) return;
         applying->queued = false;
         applyStep();
     });
