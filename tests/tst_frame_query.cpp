@@ -3,6 +3,8 @@
 // search, unreadable queries, Stop in the middle of a search, the property texts, and a query
 // image deleted into the dust and brought back.
 #include "AppSettings.h"
+#include "AuxHash.h"
+#include "ImgFeatureAvgHash.h"
 #include "AvgHashFileOps.h"
 #include "AvgHashGroupOps.h"
 #include "BinFileOps.h"
@@ -327,6 +329,53 @@ private slots:
         QVERIFY(runFrameJob(*f, [&] { f->slotSearchQuery(readable); }));
         QCOMPARE(d->nodeCount(2), 3);
         QCOMPARE(rowsOf(*f, fx.root).size(), 2);
+    }
+
+    // Which stored targets a query pairs with: Bin cuts its candidates to NE_MAX, AvgHash takes
+    // every tree neighbour; AvgHash makes an edge at the edge limit, not below it.
+    void candidatesAndEdgeLimit_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("targets");
+        QTest::addColumn<int>("bitsOff"); // AvgHash: differing bits of each target's hash
+        QTest::addColumn<double>("edgeLimit");
+        QTest::addColumn<int>("edges");
+        QTest::newRow("bin, 12 same digests, NE_MAX 10") << "bin file" << 12 << 0 << 0.7 << 10;
+        QTest::newRow("avghash, 12 same hashes, no cut") << "avghash file" << 12 << 0 << 0.7 << 12;
+        QTest::newRow("avghash, 0.75 at limit 0.75") << "avghash file" << 1 << 16 << 0.75 << 1;
+        QTest::newRow("avghash, 0.75 under limit 0.76") << "avghash file" << 1 << 16 << 0.76 << 0;
+    }
+    void candidatesAndEdgeLimit() {
+        QFETCH(QString, kind);
+        QFETCH(int, targets);
+        QFETCH(int, bitsOff);
+        QFETCH(double, edgeLimit);
+        QFETCH(int, edges);
+        QTemporaryDir tmp;
+        const QString query = tmp.path() + "/q.png";
+        savePicture(query, 9);
+        S()->setInt(NE_MAX, 10);
+        S()->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, edgeLimit);
+        auto f = makeFrame(kind);
+        Data *d = f->getData();
+        const QByteArray md5 = AuxFile::md5(query);
+        const ImgFeatureAvgHash params;
+        FeatureAvgHash hash;
+        ImgFeatureAvgHash::getFeature(query, &params, &hash);
+        QCOMPARE(hash.hash.size(), 8);
+        for (int i = 0; i < bitsOff; ++i) hash.hash[i / 8] = char(hash.hash[i / 8] ^ (1 << (i % 8)));
+        for (int i = 0; i < targets; ++i) {
+            const QString path = QString("/t/n%1.png").arg(i);
+            if (kind == "bin file") {
+                auto *n = new NodeBinFile(d->newNID(), path, md5, 1);
+                QVERIFY(static_cast<DataBinFile *>(d)->addNode(n, 1));
+            } else {
+                auto *n = new NodeAvgHashFile(d->newNID(), path, hash, 1);
+                QVERIFY(static_cast<DataAvgHashFile *>(d)->addNode(n, 1));
+            }
+        }
+        QVERIFY(runFrameJob(*f, [&] { f->slotSearchQuery({query}); }));
+        QCOMPARE(d->nodeCount(2), 1);
+        QCOMPARE(d->edgeCount(2), edges);
     }
 
     // Property texts: a node cell gives its stored values and the mode's feature line, a Sim
