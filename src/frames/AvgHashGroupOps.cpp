@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "AuxFile.h"
 #include "DataAvgHashGroup.h"
+#include "DlgFileViewAvgHash.h"
 #include "ImgFeatureAvgHash.h"
 #include "ModeInfo.h"
 #include "ThreadAvgHashGroupLoad.h"
@@ -48,14 +49,24 @@ bool AvgHashGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) 
     return avg(data)->renameGroupPath(grp(node), newPath);
 }
 
-Node *AvgHashGroupOps::addGroup(Data *data, const QString &path) const {
+Node *AvgHashGroupOps::readGroup(Data *data, const QString &path) const {
     auto *d = avg(data);
-    auto *n = static_cast<NodeAvgHashGroup *>(d->newNodeOfPath(path));
-    if (!n) return nullptr;
-    d->enterNewNode_lock(n);
+    ImgFeatureAvgHash plain;
+    QStringList files;
+    QList<FeatureAvgHash> hashes;
+    if (!groupFilesAndHashes(path, d->imgFeature() ? d->imgFeature() : &plain, d->listGroupType(), &files, &hashes) ||
+        hashes.isEmpty())
+        return nullptr;
+    return new NodeAvgHashGroup(0, path, files, hashes, qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF)));
+}
+
+bool AvgHashGroupOps::enterGroup(Data *data, Node *node) const {
+    auto *d = avg(data);
+    if (!d->addNode(grp(node), 1)) return false;
+    d->enterNewNode_lock(node);
     QList<NodeAvgHashGroup *> affected;
-    d->updateNodeEdges(n, affected);
-    return n;
+    d->updateNodeEdges(node, affected);
+    return true;
 }
 
 bool AvgHashGroupOps::deleteGroup(Data *data, Node *node, QString &dustPath) const {
@@ -115,4 +126,19 @@ QString AvgHashGroupOps::featureLine(const Node *node) const {
     const auto *n = dynamic_cast<const NodeAvgHashGroup *>(node);
     if (!n || n->hashes.isEmpty()) return {};
     return QStringLiteral("\nfeature[0].nBit:%1").arg(n->hashes.first().hash.size() * 8);
+}
+
+DlgFileViewPairBase *AvgHashGroupOps::newPairView() const {
+    return new DlgFileViewAvgHash(nullptr);
+}
+
+Node *AvgHashGroupOps::newScratchNode() const {
+    return new NodeAvgHashGroup;
+}
+
+void AvgHashGroupOps::setPairView(DlgFileViewPairBase *view, Data *data, const QList<void *> &handles, Node *a,
+                                  Node *b) const {
+    const NodeAvgHashGroup *ga = grp(a), *gb = grp(b);
+    static_cast<DlgFileViewAvgHash *>(view)->setDirPair(handles, ga->path, ga->files, ga->hashes, gb->path, gb->files,
+                                                        gb->hashes, avg(data)->imgFeature());
 }

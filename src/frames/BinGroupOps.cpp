@@ -4,6 +4,7 @@
 #include "AuxFile.h"
 #include "AuxHash.h"
 #include "DataBinGroup.h"
+#include "DlgFileViewBin2.h"
 #include "Edge.h"
 #include "ModeInfo.h"
 #include "ThreadBinLoad.h"
@@ -86,13 +87,21 @@ bool BinGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) cons
     return bin(data)->renameGroupPath(grp(node), newPath);
 }
 
-Node *BinGroupOps::addGroup(Data *data, const QString &path) const {
+Node *BinGroupOps::readGroup(Data *data, const QString &path) const {
+    const int type = bin(data)->representativeType();
+    const QStringList images = isDir(path) ? listImageFiles(path, true) : QStringList();
+    QStringList names;
+    QList<QByteArray> md5s;
+    if (!groupListsOfPath(path, images, type, &names, &md5s) || md5s.isEmpty()) return nullptr;
+    return new NodeBinGroup(0, path, names, md5s, qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF)));
+}
+
+bool BinGroupOps::enterGroup(Data *data, Node *node) const {
     auto *d = bin(data);
-    auto *n = static_cast<NodeBinGroup *>(d->newNodeOfPath(path));
-    if (!n) return nullptr;
+    if (!d->addNode(grp(node), 1)) return false;
     QList<Node *> affected;
-    d->updateNodeEdges(n, affected);
-    return n;
+    d->updateNodeEdges(node, affected);
+    return true;
 }
 
 bool BinGroupOps::deleteGroup(Data *data, Node *node, QString &dustPath) const {
@@ -148,4 +157,19 @@ QString BinGroupOps::featureLine(const Node *node) const {
     const auto *n = dynamic_cast<const NodeBinGroup *>(node);
     if (!n || n->lMd5.isEmpty()) return {};
     return QStringLiteral("\nfeature[0]:%1").arg(QString::fromLatin1(hexOf(n->lMd5.first())));
+}
+
+DlgFileViewPairBase *BinGroupOps::newPairView() const {
+    return new DlgFileViewBin2(nullptr);
+}
+
+Node *BinGroupOps::newScratchNode() const {
+    return new NodeBinGroup;
+}
+
+void BinGroupOps::setPairView(DlgFileViewPairBase *view, Data *, const QList<void *> &handles, Node *a,
+                              Node *b) const {
+    const NodeBinGroup *ga = grp(a), *gb = grp(b);
+    static_cast<DlgFileViewBin2 *>(view)->setDirPair(handles, ga->path, ga->lFileName, ga->lMd5, gb->path,
+                                                     gb->lFileName, gb->lMd5);
 }

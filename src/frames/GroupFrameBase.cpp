@@ -5,6 +5,8 @@
 #include "CmdFactory.h"
 #include "ComputeJob.h"
 #include "Data.h"
+#include "DlgFileViewPairBase.h"
+#include "DlgImageViewer.h"
 #include "Edge.h"
 #include "GroupFileEdits.h"
 #include "Node.h"
@@ -12,7 +14,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableView>
@@ -44,11 +48,29 @@ bool wildcardMatches(const QString &pattern, const QString &text) {
 GroupFrameBase::GroupFrameBase(int frameId, std::unique_ptr<GroupModeOps> o, QWidget *parent)
     : ResultFrameBase(frameId, parent), ops(std::move(o)), data(ops->newData()) {
     initFrame();
+    // The group frame's own entries: zip in place of nothing, the pair view in place of the
+    // image viewer of the file frames.
+    auto *actFileZip = new QAction(trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Zip ...")), this);
+    actFileZip->setStatusTip(trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Zip/UnZip")));
+    connect(actFileZip, &QAction::triggered, this, [this] { slotPopupFileZip(); });
+    menuPopup->insertAction(actSortable, actFileZip);
+    menuPopup->insertSeparator(actSortable);
+    auto *actDlgFileView = new QAction(trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "DlgFileView")), this);
+    connect(actDlgFileView, &QAction::triggered, this, [this] { slotDlgFileView(); });
+    menuPopup->insertAction(actDlgImageViewer, actDlgFileView);
+    menuPopup->removeAction(actDlgImageViewer);
+    // The pair view's row follows the rows removed above it; the row itself gone, the same
+    // index holds the pair that followed.
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int last) { fileViewRowsRemoved(first, last); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { iFileViewRow = -1; });
 }
 
 GroupFrameBase::~GroupFrameBase() {
-    // Jobs and loaders write to data: they stop before it goes.
+    // Jobs and loaders write to data: they stop before it goes. The pair view (a window of its
+    // own) goes with the frame.
     stopWorkers();
+    dlgFileView.reset();
 }
 
 bool GroupFrameBase::isNumberedCopyOf(const QString &key, const QString &original) {
@@ -227,6 +249,7 @@ bool GroupFrameBase::doFileRename(QString &groupPath, const QString &from, QStri
     QList<Node *> nodes{n};
     refreshRows(&nodes);
     addRowsOfNodes(nodes);
+    queueFileViewRefill();
     return true;
 }
 
@@ -237,6 +260,7 @@ bool GroupFrameBase::doFileListRename(QString &groupPath, const QStringList &fro
     QList<Node *> nodes{n};
     refreshRows(&nodes);
     addRowsOfNodes(nodes);
+    queueFileViewRefill();
     return true;
 }
 
@@ -246,6 +270,7 @@ bool GroupFrameBase::doFileDelete(QString &groupPath, QString &fileName, QString
     if (!n || !ops->deleteFile(data.get(), n, fileName, dustPath)) return false;
     QList<Node *> nodes{n};
     refreshRows(&nodes);
+    queueFileViewRefill();
     return true;
 }
 
@@ -256,6 +281,7 @@ bool GroupFrameBase::doFileRestore(QString &groupPath, QString &fileName, QStrin
     QList<Node *> nodes{n};
     refreshRows(&nodes);
     addRowsOfNodes(nodes);
+    queueFileViewRefill();
     return true;
 }
 
@@ -268,6 +294,7 @@ bool GroupFrameBase::doFileMove(const QString &sourceGroup, const QString &targe
     QList<Node *> nodes{s, t};
     refreshRows(&nodes);
     addRowsOfNodes(nodes);
+    queueFileViewRefill();
     return true;
 }
 
@@ -281,6 +308,7 @@ bool GroupFrameBase::doDirRename(const QString &from, QString &to) {
     if (!ops->renameGroupPath(data.get(), n, to)) return false;
     QList<Node *> nodes{n};
     refreshRows(&nodes);
+    queueFileViewRefill();
     return true;
 }
 
@@ -295,6 +323,7 @@ bool GroupFrameBase::doDirDelete(QString &path, QString &dustPath, int side) {
     removeNodeRows(n);
     if (!data->hasNode_lock(n, 0)) delete n;
     updateAlwaysDataInfo();
+    queueFileViewRefill();
     return true;
 }
 
@@ -314,6 +343,7 @@ bool GroupFrameBase::doDirRestore(QString &path, QString &dustPath, int side) {
         addRowsOfNodes({n});
     }
     updateAlwaysDataInfo();
+    queueFileViewRefill();
     return true;
 }
 
@@ -364,6 +394,7 @@ bool GroupFrameBase::doDirSwap(const QString &pathA, const QString &pathB, QStri
     }
     QList<Node *> nodes{a, b};
     refreshRows(&nodes);
+    queueFileViewRefill();
     return true;
 }
 
@@ -412,4 +443,347 @@ bool GroupFrameBase::slotDeleteGroup(Node *group) {
 bool GroupFrameBase::slotSwapNodes(Node *a, Node *b) {
     if (!a || !b || a == b || !data->hasNode_lock(a, 0) || !data->hasNode_lock(b, 0)) return false;
     return cmdGroupDirSwap(ops->modeId(), a->path, b->path, frameId());
+}
+
+// ---- pair view ----------------------------------------------------------------------------
+
+bool GroupFrameBase::deleteGroupNode(Node *group) {
+    if (!group || !data->hasNode_lock(group, 0)) return false;
+    if (QFileInfo::exists(group->path)) return slotDeleteGroup(group);
+    return dropVanishedGroup(group);
+}
+
+bool GroupFrameBase::dropVanishedGroup(Node *group) {
+    // A job may hold the node: it stays until the job ended.
+    if (isBusy() || isJobRunning()) {
+        refuseWhileBusy();
+        return false;
+    }
+    QString dust;
+    if (!ops->deleteGroup(data.get(), group, dust)) return false;
+    flushPendingEdges();
+    removeNodeRows(group);
+    if (!data->hasNode_lock(group, 0)) delete group;
+    updateAlwaysDataInfo();
+    return true;
+}
+
+int GroupFrameBase::rowMissing(int row, Node **a, Node **b, std::unique_ptr<Node> *ca, std::unique_ptr<Node> *cb) {
+    if (row < 0 || row >= model->rowCount()) return -1;
+    *a = model->row(row).a;
+    *b = model->row(row).b;
+    if (!*a || !*b) return -1;
+    std::unique_ptr<Node> copyA(ops->newScratchNode()), copyB(ops->newScratchNode());
+    data->copyNode(*a, copyA.get());
+    data->copyNode(*b, copyB.get());
+    const int missing = !QFileInfo::exists(copyA->path) ? 1 : !QFileInfo::exists(copyB->path) ? 2 : 0;
+    if (ca) *ca = std::move(copyA);
+    if (cb) *cb = std::move(copyB);
+    return missing;
+}
+
+Node *GroupFrameBase::nodeOfHandle(void *handle) const {
+    for (const auto &shown : lFileViewNode)
+        if (shown.first == handle && data->hasNode_lock(shown.first, 0) && shown.first->id == shown.second)
+            return shown.first;
+    return nullptr;
+}
+
+QString GroupFrameBase::simTextOfRow(int row) const {
+    return model->index(row, COL_SIM_VAL).data().toString();
+}
+
+bool GroupFrameBase::simKindChanged() const {
+    if (!ops->pairViewKeepsSimKind() || !settings()->getBool(HIDE_FILE_VIEW_DIFF_SIM_VAL)) return false;
+    if (strFileViewSimPrev.left(3) != strFileViewSim.left(3)) return true;
+    return strFileViewSim.left(3) == QLatin1String("1:1") && strFileViewSimPrev.left(5) != strFileViewSim.left(5);
+}
+
+void GroupFrameBase::queueFileViewRefill() {
+    // Filling may serve events (the view empties itself first): never inside an edit, later.
+    if (!dlgFileView || bFileViewRefill) return;
+    bFileViewRefill = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            bFileViewRefill = false;
+            slotDlgFileViewSet();
+        },
+        Qt::QueuedConnection);
+}
+
+void GroupFrameBase::fileViewRowsRemoved(int first, int last) {
+    if (iFileViewRow < first) return;
+    if (iFileViewRow > last)
+        iFileViewRow -= last - first + 1;
+    else
+        iFileViewRow = first;
+}
+
+void GroupFrameBase::slotDlgFileView() {
+    slotDlgFileView_modoless();
+}
+
+void GroupFrameBase::slotDlgFileView_modoless() {
+    flushPendingEdges();
+    const QModelIndex current = table->currentIndex();
+    iFileViewRow = current.isValid() ? current.row() : 0;
+    if (iFileViewRow >= model->rowCount()) return;
+    if (ops->pairViewKeepsSimKind()) strFileViewSimPrev = strFileViewSim = simTextOfRow(iFileViewRow);
+    Node *a = nullptr, *b = nullptr;
+    const int missing = rowMissing(iFileViewRow, &a, &b);
+    if (missing < 0) return;
+    if (missing > 0) {
+        // A group deleted outside the program leaves the result; nothing is shown.
+        dropVanishedGroup(missing == 1 ? a : b);
+        return;
+    }
+    if (!dlgFileView) {
+        dlgFileView.reset(ops->newPairView());
+        slotDlgFileViewConnect();
+    }
+    table->scrollTo(model->index(iFileViewRow, COL_SIM_VAL), QAbstractItemView::EnsureVisible);
+    slotDlgFileViewSet();
+    dlgFileView->show();
+    dlgFileView->raise();
+    dlgFileView->activateWindow();
+}
+
+void GroupFrameBase::slotDlgFileViewSet() {
+    if (!dlgFileView) return;
+    if (iFileViewRow < 0) {
+        lFileViewNode.clear();
+        dlgFileView->clearView();
+        return;
+    }
+    if (iFileViewRow >= model->rowCount()) {
+        iFileViewRow = -1;
+        lFileViewNode.clear();
+        dlgFileView->clearView();
+        return;
+    }
+    const QModelIndex sim = model->index(iFileViewRow, COL_SIM_VAL);
+    table->scrollTo(sim, QAbstractItemView::EnsureVisible);
+    table->selectionModel()->setCurrentIndex(sim, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Node *a = nullptr, *b = nullptr;
+    std::unique_ptr<Node> ca, cb;
+    if (rowMissing(iFileViewRow, &a, &b, &ca, &cb) != 0) {
+        lFileViewNode.clear();
+        dlgFileView->clearView();
+        return;
+    }
+    lFileViewNode = {qMakePair(a, ca->id), qMakePair(b, cb->id)};
+    ops->setPairView(dlgFileView.get(), data.get(), {a, b}, ca.get(), cb.get());
+}
+
+void GroupFrameBase::showFileViewRow() {
+    table->scrollTo(model->index(iFileViewRow, COL_SIM_VAL), QAbstractItemView::EnsureVisible);
+    if (ops->pairViewKeepsSimKind()) {
+        strFileViewSimPrev = strFileViewSim;
+        strFileViewSim = simTextOfRow(iFileViewRow);
+        // The view follows one kind of match and closes where the next kind begins.
+        if (simKindChanged()) {
+            iFileViewRow = -1;
+            return;
+        }
+    }
+    slotDlgFileViewSet();
+    dlgFileView->show();
+    dlgFileView->raise();
+    dlgFileView->activateWindow();
+}
+
+void GroupFrameBase::walkFileView() {
+    if (!dlgFileView) return;
+    if (iFileViewRow < 0) iFileViewRow = 0;
+    while (iFileViewRow < model->rowCount()) {
+        Node *a = nullptr, *b = nullptr;
+        const int missing = rowMissing(iFileViewRow, &a, &b);
+        if (missing == 0) {
+            showFileViewRow();
+            return;
+        }
+        // The rows of the dropped group leave: the same index holds the following pair. A refused
+        // drop (a job runs) ends the walk.
+        if (missing < 0 || !dropVanishedGroup(missing == 1 ? a : b)) break;
+    }
+    iFileViewRow = -1;
+}
+
+void GroupFrameBase::slotDlgFileViewReturnDeleteNode(void *handle) {
+    if (dlgFileView) dlgFileView->hide();
+    Node *n = nodeOfHandle(handle);
+    if (!n || !model->hasNode(n)) return;
+    const bool hadRow = iFileViewRow >= 0;
+    if (!deleteGroupNode(n)) {
+        // Refused or failed: the same pair again, so the answer can be given once more.
+        if (hadRow && dlgFileView && iFileViewRow < model->rowCount()) {
+            slotDlgFileViewSet();
+            dlgFileView->show();
+        }
+        return;
+    }
+    if (!hadRow) return;
+    for (;;) {
+        const int rows = model->rowCount();
+        if (rows == 0) {
+            iFileViewRow = -1;
+            return;
+        }
+        if (iFileViewRow >= rows - 1) iFileViewRow = rows - 1;
+        Node *a = nullptr, *b = nullptr;
+        const int missing = rowMissing(iFileViewRow, &a, &b);
+        if (missing == 0) {
+            showFileViewRow();
+            return;
+        }
+        if (missing < 0 || !dropVanishedGroup(missing == 1 ? a : b)) {
+            iFileViewRow = -1;
+            return;
+        }
+    }
+}
+
+void GroupFrameBase::fileViewEdgeLevel(int delta) {
+    if (iFileViewRow < 0 || iFileViewRow >= model->rowCount()) return;
+    const PairRow &row = model->row(iFileViewRow);
+    if (!row.a || !row.b) return;
+    Edge *e = data->edgeBetween(row.a, row.b, data->sideForEdge(row.a, row.b));
+    if (!e) return;
+    const int next = int(quint8(e->level)) + delta;
+    if (next < 0 || next > 255) return;
+    e->level = qint8(next);
+    // A level is part of the saved result.
+    data->setEdit();
+    model->refreshRow(iFileViewRow);
+}
+
+void GroupFrameBase::slotDlgFileViewReturnLvUp() {
+    if (dlgFileView) dlgFileView->hide();
+    fileViewEdgeLevel(+1);
+    ++iFileViewRow;
+    walkFileView();
+}
+
+void GroupFrameBase::slotDlgFileViewReturnLvDown() {
+    if (dlgFileView) dlgFileView->hide();
+    fileViewEdgeLevel(-1);
+    ++iFileViewRow;
+    walkFileView();
+}
+
+void GroupFrameBase::slotDlgFileViewReturnIgnore() {
+    if (dlgFileView) dlgFileView->hide();
+    ++iFileViewRow;
+    walkFileView();
+}
+
+void GroupFrameBase::slotDlgFileViewReturnClose() {
+    if (dlgFileView) dlgFileView->hide();
+    iFileViewRow = -1;
+}
+
+void GroupFrameBase::slotDlgFileViewConnect() {
+    DlgFileViewPairBase *v = dlgFileView.get();
+    if (!v) return;
+    connect(v, &DlgFileViewPairBase::sig_renameNode, this, qOverload<void *, QString>(&GroupFrameBase::slotRenameNode));
+    connect(v, &DlgFileViewPairBase::sig_renameNodeList, this, &GroupFrameBase::slotRenameNodeList);
+    connect(v, &DlgFileViewPairBase::sig_deleteFile, this, qOverload<void *, QString>(&GroupFrameBase::slotDeleteFile));
+    connect(v, &DlgFileViewPairBase::sig_renameFile, this,
+            qOverload<void *, QString, QString>(&GroupFrameBase::slotRenameFile));
+    connect(v, &DlgFileViewPairBase::sig_renameFileAll, this,
+            qOverload<void *, QStringList>(&GroupFrameBase::slotRenameFileAll));
+    connect(v, &DlgFileViewPairBase::sig_moveFileList, this,
+            qOverload<void *, QStringList, void *>(&GroupFrameBase::slotMoveFileList));
+    connect(v, &DlgFileViewPairBase::sig_returnDeleteNode, this, &GroupFrameBase::slotDlgFileViewReturnDeleteNode);
+    connect(v, &DlgFileViewPairBase::sig_returnLvUp, this, &GroupFrameBase::slotDlgFileViewReturnLvUp);
+    connect(v, &DlgFileViewPairBase::sig_returnLvDown, this, &GroupFrameBase::slotDlgFileViewReturnLvDown);
+    connect(v, &DlgFileViewPairBase::sig_returnIgnore, this, &GroupFrameBase::slotDlgFileViewReturnIgnore);
+    connect(v, &DlgFileViewPairBase::sig_returnClose, this, &GroupFrameBase::slotDlgFileViewReturnClose);
+}
+
+void GroupFrameBase::slotDlgFileViewDisConnect() {
+    if (dlgFileView) disconnect(dlgFileView.get(), nullptr, this, nullptr);
+}
+
+void GroupFrameBase::slotDoubleClick() {
+    if (!table->currentIndex().isValid()) return;
+    slotDlgFileView();
+    // The keyboard stays with the table while the pair view is shown.
+    if (window()) window()->activateWindow();
+}
+
+void GroupFrameBase::on_table_cellDoubleClicked(int, int) {
+    slotDlgFileView();
+}
+
+void GroupFrameBase::slotWindowFileView() {
+    if (!dlgFileView) return;
+    dlgFileView->show();
+    dlgFileView->raise();
+    dlgFileView->activateWindow();
+}
+
+void GroupFrameBase::slotWindowImageView() {
+    if (dlgFileView) dlgFileView->slotPopupDlgImageViewer();
+}
+
+void GroupFrameBase::activateSubWindows() {
+    if (bDlgFileViewVisible && dlgFileView) {
+        dlgFileView->show();
+        dlgFileView->raise();
+    }
+    DlgImageViewer *v = DlgImageViewer::getInstance();
+    if (bImageViewerVisible) {
+        v->show();
+        v->raise();
+    }
+    v->setCmdButtonEnable(false);
+}
+
+void GroupFrameBase::deactivateSubWindows() {
+    bDlgFileViewVisible = dlgFileView && dlgFileView->isVisible();
+    if (bDlgFileViewVisible) dlgFileView->hide();
+    bImageViewerVisible = DlgImageViewer::hasInstance() && DlgImageViewer::getInstance()->isVisible();
+    if (bImageViewerVisible) DlgImageViewer::getInstance()->hide();
+}
+
+bool GroupFrameBase::slotRenameNode(void *handle, QString path) {
+    Node *n = nodeOfHandle(handle);
+    if (!n) return false;
+    // A group is renamed where it is; it does not move to another folder.
+    if (parentOfPath(absCleanPath(path)) != parentOfPath(n->path)) {
+        emit sig_StatusMessage(
+            trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "a group is renamed only inside its own folder")));
+        return false;
+    }
+    return slotRenameNode(n, lastNameOfPath(absCleanPath(path)));
+}
+
+bool GroupFrameBase::slotRenameNodeList(QList<void *> handles, QStringList) {
+    if (handles.size() < 2) return false;
+    Node *a = nodeOfHandle(handles[0]);
+    Node *b = nodeOfHandle(handles[1]);
+    return a && b && slotSwapNodes(a, b);
+}
+
+bool GroupFrameBase::slotDeleteFile(void *handle, QString name) {
+    Node *n = nodeOfHandle(handle);
+    return n && slotDeleteFile(n, name);
+}
+
+bool GroupFrameBase::slotRenameFile(void *handle, QString oldName, QString newName) {
+    Node *n = nodeOfHandle(handle);
+    return n && slotRenameFile(n, oldName, newName);
+}
+
+bool GroupFrameBase::slotRenameFileAll(void *handle, QStringList newNames) {
+    Node *n = nodeOfHandle(handle);
+    return n && slotRenameFileAll(n, newNames);
+}
+
+bool GroupFrameBase::slotMoveFileList(void *source, QStringList names, void *target) {
+    Node *s = nodeOfHandle(source);
+    Node *t = nodeOfHandle(target);
+    return s && t && slotMoveFileList(s, names, t);
 }

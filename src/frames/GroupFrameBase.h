@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class DlgFileViewPairBase;
+
 class GroupFrameBase : public ResultFrameBase {
     Q_OBJECT
 public:
@@ -50,6 +52,17 @@ public:
     // Exchanges the names of two groups through a free temporary name; rolled back on failure.
     bool doDirSwap(const QString &pathA, const QString &pathB, QString &newA, QString &newB);
 
+    // Deletes a group: through the undoable delete while its folder or archive exists, else
+    // (it vanished outside the program) only from the result, quietly. False when refused.
+    bool deleteGroupNode(Node *group);
+
+    // The pair view: null until first opened; the row whose pair it shows (-1: none).
+    DlgFileViewPairBase *pairView() const { return dlgFileView.get(); }
+    int fileViewRow() const { return iFileViewRow; }
+
+    void activateSubWindows() override;
+    void deactivateSubWindows() override;
+
 public slots:
     bool slotSave(QString path) override { return slotSave(path, false); }
     void slotReTarget() override;
@@ -63,6 +76,33 @@ public slots:
     bool slotRenameNode(Node *group, QString newName);
     bool slotDeleteGroup(Node *group);
     bool slotSwapNodes(Node *a, Node *b);
+
+    // The pair view of the current row (row 0 when none): opened, filled, shown.
+    virtual void slotDlgFileView();
+    virtual void slotDlgFileView_modoless();
+    // Its answers: each hides it, acts on the shown pair and walks on to the next live pair.
+    virtual void slotDlgFileViewReturnDeleteNode(void *node);
+    virtual void slotDlgFileViewReturnLvUp();
+    virtual void slotDlgFileViewReturnLvDown();
+    virtual void slotDlgFileViewReturnIgnore();
+    virtual void slotDlgFileViewReturnClose();
+    virtual void slotDlgFileViewConnect();
+    virtual void slotDlgFileViewDisConnect();
+    // Fills (or empties) the pair view from the pair view's row.
+    virtual void slotDlgFileViewSet();
+    void slotDoubleClick() override;
+    void on_table_cellDoubleClicked(int row, int column) override;
+    void slotWindowFileView() override;
+    void slotWindowImageView() override;
+
+    // Edits asked for by the pair view: its handles are the two nodes it was given, checked
+    // against the graph before use. A path names the group's new full path.
+    bool slotRenameNode(void *node, QString path);
+    bool slotRenameNodeList(QList<void *> nodes, QStringList paths);
+    bool slotDeleteFile(void *node, QString name);
+    bool slotRenameFile(void *node, QString oldName, QString newName);
+    bool slotRenameFileAll(void *node, QStringList newNames);
+    bool slotMoveFileList(void *source, QStringList names, void *target);
 
 protected:
     const char *trContext() const override { return ops->trContext(); }
@@ -85,6 +125,35 @@ protected:
 
     std::unique_ptr<GroupModeOps> ops;
     std::unique_ptr<Data> data;
+
+private:
+    // 0 when both groups of the row exist on disk, 1 when A's folder or archive is gone, 2 when
+    // B's (A tested first); -1 for no such row. Copies of the two groups go to ca and cb.
+    int rowMissing(int row, Node **a, Node **b, std::unique_ptr<Node> *ca = nullptr,
+                   std::unique_ptr<Node> *cb = nullptr);
+    // Takes a group whose folder or archive vanished out of the result (no dust, no undo).
+    bool dropVanishedGroup(Node *group);
+    Node *nodeOfHandle(void *handle) const;
+    QString simTextOfRow(int row) const;
+    // The walk: from iFileViewRow to the first live pair, which is shown (or none: -1).
+    void walkFileView();
+    void showFileViewRow();
+    bool simKindChanged() const;
+    void fileViewEdgeLevel(int delta);
+    void fileViewRowsRemoved(int first, int last);
+    // The pair view is filled again after an edit, once the edit has returned.
+    void queueFileViewRefill();
+
+    std::unique_ptr<DlgFileViewPairBase> dlgFileView;
+    int iFileViewRow = -1;
+    // The Sim texts of the pair the view moved to last and of the one before (Bin walk).
+    QString strFileViewSim;
+    QString strFileViewSimPrev;
+    // The nodes the view was given, with their ids (a handle must still name the same group).
+    QList<QPair<Node *, qint32>> lFileViewNode;
+    bool bFileViewRefill = false;
+    bool bDlgFileViewVisible = false;
+    bool bImageViewerVisible = false;
 };
 
 // The command-frame interface of one group mode, forwarded to the shared body (Base: the

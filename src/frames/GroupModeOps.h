@@ -9,6 +9,7 @@
 
 class ComputeJob;
 class Data;
+class DlgFileViewPairBase;
 class Edge;
 class Node;
 class QThread;
@@ -44,7 +45,13 @@ public:
     virtual bool renameGroupPath(Data *data, Node *node, QString &newPath) const = 0;
     // A group folder or archive that came back: read again and indexed (null on failure); the
     // frame links it to its candidates.
-    virtual Node *addGroup(Data *data, const QString &path) const = 0;
+    Node *addGroup(Data *data, const QString &path) const;
+    // The group at path read from disk (names and features) as a node of the mode, not yet in
+    // the graph; null when nothing could be read. Reads only: safe in a worker thread.
+    virtual Node *readGroup(Data *data, const QString &path) const = 0;
+    // Puts a node from readGroup into the graph on the target side and indexes it; false (the
+    // node still the caller's) when the graph refused it.
+    virtual bool enterGroup(Data *data, Node *node) const = 0;
     virtual bool deleteGroup(Data *data, Node *node, QString &dustPath) const = 0;
     virtual bool renameFile(Data *data, Node *node, const QString &from, QString &to) const = 0;
     virtual bool renameFileList(Data *data, Node *node, const QStringList &from, QStringList &to) const = 0;
@@ -52,4 +59,13 @@ public:
     virtual bool restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const = 0;
     virtual bool moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
                            QStringList &targetNames) const = 0;
+
+    // Pair view: the mode's dialog (no parent), an empty node of the mode to copy a group into,
+    // and the fill of the dialog from two such copies (handles: what its signals give back).
+    virtual DlgFileViewPairBase *newPairView() const = 0;
+    virtual Node *newScratchNode() const = 0;
+    virtual void setPairView(DlgFileViewPairBase *view, Data *data, const QList<void *> &handles, Node *a,
+                             Node *b) const = 0;
+    // The pair view walks only through pairs of one match kind (the Bin keys); the others walk on.
+    virtual bool pairViewKeepsSimKind() const { return false; }
 };

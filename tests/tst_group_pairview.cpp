@@ -1,0 +1,350 @@
+// The group frame's pair view, with the real dialog of each mode offscreen: opening on a row,
+// filling, the answers (level up and down, ignore, close, delete a group) and the walk to the next
+// live pair, groups that vanished outside the program, the Bin rule that keeps the walk inside one
+// match kind, and the edits the dialog asks for, checked against disk, graph, rows and undo stack.
+#include "AppSettings.h"
+#include "CmdMng.h"
+#include "DlgFileViewPairBase.h"
+#include "GroupFrameProbe.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace groupprobe;
+
+namespace {
+
+constexpr int kFillMs = 60000;
+
+AppSettings *S() {
+    return AppSettings::instance();
+}
+
+// n pairs p<i>-q<i> under root/g, each group a folder of a.png and b.png, with the given Sim texts.
+struct Pairs {
+    QList<Node *> p, q;
+    QList<Edge *> e;
+};
+
+Pairs makePairs(Probe &f, const QString &root, const QList<QByteArray> &sims) {
+    Pairs out;
+    for (int i = 0; i < sims.size(); ++i) {
+        const QString pp = QString("%1/g/p%2").arg(root).arg(i), qq = QString("%1/g/q%2").arg(root).arg(i);
+        if (!makeGroupDir(pp, {"a.png", "b.png"}, 10 * i) || !makeGroupDir(qq, {"a.png", "b.png"}, 10 * i)) return {};
+        out.p << f.node(pp, {"a.png", "b.png"});
+        out.q << f.node(qq, {"a.png", "b.png"});
+        out.e << f.pair(out.p.last(), out.q.last(), sims[i]);
+    }
+    return out;
+}
+
+// The view shows the two folders and has read them.
+bool shows(Probe &f, const QString &a, const QString &b) {
+    DlgFileViewPairBase *v = f.pairView();
+    return v && v->isVisible() && !v->isFilling() && v->dirOf(0) == a && v->dirOf(1) == b &&
+           v->table(0)->rowCount() > 0;
+}
+
+void click(QPushButton *b) {
+    QVERIFY(b->isEnabled());
+    b->click();
+}
+
+QStringList modes() {
+    return {"bin", "avghash"};
+}
+
+} // namespace
+
+class TestGroupPairView : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        AppSettings::release();
+        S()->setDefaults();
+        S()->setBool(TABLE_SORT, false);
+        S()->setInt(VIEW_NODE_COMP, 1);
+        CmdMng::clear();
+    }
+    void cleanup() { CmdMng::clear(); }
+
+    void walk_data() {
+        QTest::addColumn<QString>("mode");
+        for (const QString &m : modes()) QTest::newRow(qPrintable(m)) << m;
+    }
+    // Open on no current row (row 0), level up (edited, next pair), level up at 255 (kept, next
+    // pair), ignore on the last row (hidden, -1), open again and close.
+    void walk() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        const QByteArray sim = plainSim(mode);
+        Pairs g = makePairs(f, tmp.path(), {sim, sim, sim});
+        QCOMPARE(f.rowCount(), 3);
+        g.e[1]->level = qint8(255);
+        f.graph().bEdit = false;
+
+        f.slotDlgFileView();
+        QCOMPARE(f.fileViewRow(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(f, g.p[0]->path, g.q[0]->path), kFillMs);
+        QCOMPARE(f.pairView()->filesOf(0), QStringList({"a.png", "b.png"}));
+
+        click(f.pairView()->form().btnEdgeLvUp);
+        QCOMPARE(quint8(g.e[0]->level), quint8(2));
+        QCOMPARE(f.tableModel()->index(0, GroupFrameBase::COL_SIM_LV).data().toString(), QString("2"));
+        QVERIFY(f.graph().isEdit());
+        QCOMPARE(f.fileViewRow(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(f, g.p[1]->path, g.q[1]->path), kFillMs);
+        QCOMPARE(f.tableView()->currentIndex().row(), 1);
+
+        click(f.pairView()->form().btnEdgeLvUp);
+        QCOMPARE(quint8(g.e[1]->level), quint8(255));
+        QCOMPARE(f.fileViewRow(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(f, g.p[2]->path, g.q[2]->path), kFillMs);
+
+        click(f.pairView()->form().btnEdgeLvDown);
+        QCOMPARE(quint8(g.e[2]->level), quint8(0));
+        QVERIFY(!f.pairView()->isVisible());
+        QCOMPARE(f.fileViewRow(), -1);
+
+        // The filled row became current: opening again shows it; close hides it.
+        f.slotDlgFileView();
+        QCOMPARE(f.fileViewRow(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(f, g.p[2]->path, g.q[2]->path), kFillMs);
+        click(f.pairView()->form().btnIgnore);
+        QVERIFY(!f.pairView()->isVisible());
+        QCOMPARE(f.fileViewRow(), -1);
+        f.slotDlgFileView();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(f, g.p[2]->path, g.q[2]->path), kFillMs);
+        click(f.pairView()->form().btnClose);
+        QVERIFY(!f.pairView()->isVisible());
+        QCOMPARE(f.fileViewRow(), -1);
+        // Nothing of this went on the undo stack.
+        QCOMPARE(CmdMng::undoTexts().size(), 0);
+    }
+
+    void vanished_data() {
+        QTest::addColumn<QString>("mode");
+        for (const QString &m : modes()) QTest::newRow(qPrintable(m)) << m;
+    }
+    // Groups deleted outside the program leave the result when the view meets them, without a
+    // question, a dust move or an undo step.
+    void vanished() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        S()->setString(DUST_PATH, tmp.path() + "/dust");
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        const QByteArray sim = plainSim(mode);
+        Pairs g = makePairs(f, tmp.path(), {sim, sim, sim, sim});
+        // p2 is in a second pair further down: all its rows go with it.
+        f.pair(g.p[2], g.q[3], sim);
+        QCOMPARE(f.rowCount(), 5);
+
+        // Opening on a row whose group B vanished: its rows go, nothing is shown.
+        const QString q0 = g.q[0]->path;
+        QVERIFY(QDir(q0).removeRecursively());
+        f.tableView()->setCurrentIndex(f.tableModel()->index(0, GroupFrameBase::COL_NAME_A));
+        f.on_table_cellDoubleClicked(0, GroupFrameBase::COL_NAME_A);
+        QCOMPARE(f.rowCount(), 4);
+        QVERIFY(!f.groupOfPath(q0));
+        QVERIFY(!f.pairView() || !f.pairView()->isVisible());
+
+        // Walking over a pair whose group A vanished drops that group and shows the next pair.
+        f.tableView()->setCurrentIndex(f.tableModel()->index(0, GroupFrameBase::COL_NAME_A));
+        f.slotDlgFileView();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(f, g.p[1]->path, g.q[1]->path), kFillMs);
+        const QString p2 = g.p[2]->path;
+        QVERIFY(QDir(p2).removeRecursively());
+        click(f.pairView()->form().btnIgnore);
+        QCOMPARE(f.rowCount(), 2);
+        QVERIFY(!f.groupOfPath(p2));
+        QCOMPARE(f.fileViewRow(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(f, g.p[3]->path, g.q[3]->path), kFillMs);
+        QCOMPARE(CmdMng::undoTexts().size(), 0);
+        QVERIFY(!QFileInfo::exists(tmp.path() + "/dust") || filesIn(tmp.path() + "/dust").isEmpty());
+    }
+
+    void deleteAnswer_data() {
+        QTest::addColumn<QString>("mode");
+        for (const QString &m : modes()) QTest::newRow(qPrintable(m)) << m;
+    }
+    // Delete group A of the last pair: it goes to the dust through the undo stack and the view
+    // moves to the pair that is last now; with the table empty nothing is shown. The shown row
+    // follows rows removed above it.
+    void deleteAnswer() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString dust = tmp.path() + "/dust";
+        QVERIFY(QDir().mkpath(dust));
+        S()->setString(DUST_PATH, dust);
+        S()->setBool(B_UNION_DUST, true);
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        const QByteArray sim = plainSim(mode);
+        Pairs g = makePairs(f, tmp.path(), {sim, sim, sim});
+
+        f.tableView()->setCurrentIndex(f.tableModel()->index(2, GroupFrameBase::COL_NAME_B));
+        f.slotDlgFileView();
+        QCOMPARE(f.fileViewRow(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(f, g.p[2]->path, g.q[2]->path), kFillMs);
+        // A group above goes: the view's row follows its pair.
+        QVERIFY(f.slotDeleteGroup(g.p[0]));
+        QCOMPARE(f.rowCount(), 2);
+        QCOMPARE(f.fileViewRow(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(f, g.p[2]->path, g.q[2]->path), kFillMs);
+
+        const QString p2 = g.p[2]->path;
+        click(f.pairView()->form().deleteDirAButton);
+        QVERIFY(!QFileInfo::exists(p2));
+        QVERIFY(filesIn(dust).isEmpty() && QDir(dust).entryList(QDir::Dirs | QDir::NoDotAndDotDot).contains("p2"));
+        QCOMPARE(f.rowCount(), 1);
+        QCOMPARE(f.fileViewRow(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(f, g.p[1]->path, g.q[1]->path), kFillMs);
+        QVERIFY(f.pairView()->isEnabled());
+
+        // Group B of the only pair: the table is empty, nothing is shown.
+        click(f.pairView()->form().deleteDirBButton);
+        QCOMPARE(f.rowCount(), 0);
+        QCOMPARE(f.fileViewRow(), -1);
+        QVERIFY(!f.pairView()->isVisible());
+        QCOMPARE(CmdMng::undoTexts().size(), 3);
+
+        // Undo brings the last one back.
+        QVERIFY(CmdMng::undo(1));
+        QVERIFY(QFileInfo(g.p[1]->path + "/a.png").isFile());
+        QVERIFY(f.groupOfPath(tmp.path() + "/g/q1"));
+    }
+
+    void simKind_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<bool>("setting");
+        QTest::addColumn<bool>("walksOn");
+        QTest::newRow("bin 1:1:1 to 1:1:0") << "bin" << QByteArray("1:1:1") << QByteArray("1:1:0") << true << false;
+        QTest::newRow("bin 1:1:1 to 1:0") << "bin" << QByteArray("1:1:1") << QByteArray("1:0..50") << true << false;
+        QTest::newRow("bin 1:0 to 1:0") << "bin" << QByteArray("1:0..50") << QByteArray("1:0..20") << true << true;
+        QTest::newRow("bin 1:1:1 to 1:1:1") << "bin" << QByteArray("1:1:1") << QByteArray("1:1:1") << true << true;
+        QTest::newRow("bin off, 1:1:1 to 1:1:0") << "bin" << QByteArray("1:1:1") << QByteArray("1:1:0") << false
+                                                 << true;
+        QTest::newRow("avghash") << "avghash" << QByteArray("0.90/0.95/0.90") << QByteArray("0.40/0.70/0.20") << true
+                                 << true;
+    }
+    // The Bin view follows one kind of match: it closes at the first pair of another kind.
+    void simKind() {
+        QFETCH(QString, mode);
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(bool, setting);
+        QFETCH(bool, walksOn);
+        S()->setBool(HIDE_FILE_VIEW_DIFF_SIM_VAL, setting);
+        QTemporaryDir tmp;
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        Pairs g = makePairs(f, tmp.path(), {first, second});
+        QCOMPARE(f.rowCount(), 2);
+        f.slotDlgFileView();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(f, g.p[0]->path, g.q[0]->path), kFillMs);
+        click(f.pairView()->form().btnIgnore);
+        if (walksOn) {
+            QCOMPARE(f.fileViewRow(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(shows(f, g.p[1]->path, g.q[1]->path), kFillMs);
+        } else {
+            QCOMPARE(f.fileViewRow(), -1);
+            QVERIFY(!f.pairView()->isVisible());
+        }
+    }
+
+    void edits_data() {
+        QTest::addColumn<QString>("mode");
+        for (const QString &m : modes()) QTest::newRow(qPrintable(m)) << m;
+    }
+    // The dialog's edit requests reach the frame's undoable edits, which fill the view again;
+    // a handle the view was not given (or of a group gone since) is refused.
+    void edits() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        QVERIFY(QDir().mkpath(r + "/dust"));
+        S()->setString(DUST_PATH, r + "/dust");
+        S()->setBool(B_UNION_DUST, true);
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        Pairs g = makePairs(f, r, {plainSim(mode), plainSim(mode)});
+        Node *p = g.p[0], *q = g.q[0];
+        f.slotDlgFileView();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(f, p->path, q->path), kFillMs);
+        DlgFileViewPairBase *v = f.pairView();
+        QSignalSpy filled(v, &DlgFileViewPairBase::sigFilled);
+
+        emit v->sig_renameFile(p, "a.png", "c.png");
+        QCOMPARE(filesIn(r + "/g/p0"), QStringList({"b.png", "c.png"}));
+        QCOMPARE(CmdMng::undoTexts().size(), 1);
+        QVERIFY(filled.wait(kFillMs));
+        QTRY_VERIFY_WITH_TIMEOUT(!v->isFilling() && v->filesOf(0).contains("c.png"), kFillMs);
+
+        emit v->sig_deleteFile(q, "b.png");
+        QCOMPARE(filesIn(r + "/g/q0"), QStringList({"a.png"}));
+        QCOMPARE(filesIn(r + "/dust"), QStringList({"b.png"}));
+
+        emit v->sig_moveFileList(p, {"b.png"}, q);
+        QCOMPARE(filesIn(r + "/g/p0"), QStringList({"c.png"}));
+        QCOMPARE(filesIn(r + "/g/q0"), QStringList({"a.png", "b.png"}));
+
+        emit v->sig_renameFileAll(q, {"1.png", "2.png"});
+        QCOMPARE(filesIn(r + "/g/q0"), QStringList({"1.png", "2.png"}));
+
+        // The group renamed in its folder; a path into another folder is refused.
+        emit v->sig_renameNode(p, r + "/g/p0x");
+        QCOMPARE(p->path, r + "/g/p0x");
+        QVERIFY(QFileInfo(r + "/g/p0x/c.png").isFile());
+        QVERIFY(QDir().mkpath(r + "/other"));
+        emit v->sig_renameNode(p, r + "/other/p0x");
+        QCOMPARE(p->path, r + "/g/p0x");
+
+        emit v->sig_renameNodeList({p, q}, {});
+        QCOMPARE(p->path, r + "/g/q0");
+        QCOMPARE(q->path, r + "/g/p0x");
+        QVERIFY(QFileInfo(r + "/g/q0/c.png").isFile());
+        const int steps = int(CmdMng::undoTexts().size());
+        QCOMPARE(steps, 6);
+
+        // A group of the result the view was not given, and a handle of a group gone since.
+        Node *other = g.p[1];
+        emit v->sig_deleteFile(other, "a.png");
+        QCOMPARE(filesIn(r + "/g/p1"), QStringList({"a.png", "b.png"}));
+        QVERIFY(f.slotDeleteGroup(q));
+        QCOMPARE(CmdMng::undoTexts().size(), steps + 1);
+        emit v->sig_renameFile(q, "1.png", "9.png");
+        QCOMPARE(CmdMng::undoTexts().size(), steps + 1);
+
+        // Everything back, step by step.
+        QVERIFY(CmdMng::undo(-1));
+        QCOMPARE(filesIn(r + "/g/p0"), QStringList({"a.png", "b.png"}));
+        QCOMPARE(filesIn(r + "/g/q0"), QStringList({"a.png", "b.png"}));
+        QCOMPARE(filesIn(r + "/dust"), QStringList());
+    }
+
+    // The frame deletes its pair view with itself; switching frames hides and shows it again.
+    void lifecycle() {
+        QTemporaryDir tmp;
+        auto fp = makeFrame("bin");
+        Pairs g = makePairs(*fp, tmp.path(), {"1:1:1"});
+        fp->slotDlgFileView();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(*fp, g.p[0]->path, g.q[0]->path), kFillMs);
+        QPointer<DlgFileViewPairBase> view(fp->pairView());
+        fp->deactivateSubWindows();
+        QVERIFY(!view->isVisible());
+        fp->activateSubWindows();
+        QVERIFY(view->isVisible());
+        fp.reset();
+        QVERIFY(view.isNull());
+    }
+};
+
+QTEST_MAIN(TestGroupPairView)
+#include "tst_group_pairview.moc"
