@@ -76,9 +76,11 @@ inline QByteArray plainSim(const QString &mode) {
 // A folder of small distinct PNG images.
 inline bool makeGroupDir(const QString &dir, const QStringList &names, int seed) {
     if (!QDir().mkpath(dir)) return false;
-    for (const QString &n : names)
-        if (!testutil::makeImage(24, 24, QColor(seed * 40 % 256, 90, 160), Qt::white, seed++).save(dir + "/" + n))
+    for (const QString &n : names) {
+        const int s = seed++;
+        if (!testutil::makeImage(24, 24, QColor(s * 40 % 256, 90, 160), Qt::white, s).save(dir + "/" + n, "PNG"))
             return false;
+    }
     return true;
 }
 

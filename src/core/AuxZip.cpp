@@ -141,7 +141,8 @@ bool copyBytes(QIODevice &from, QIODevice &to) {
 
 } // namespace
 
-bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, QStringList *extracted) {
+bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, QStringList *extracted,
+                const std::atomic<bool> *stop) {
     if (!QFileInfo::exists(zipPath)) return false;
     if (extracted) extracted->clear();
     // Folders this call creates, parents first; a failed unzip removes those still empty, and only
@@ -174,7 +175,7 @@ bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, 
     if (!failed && zip.open(QuaZip::mdUnzip)) {
         QuaZipFile file(&zip);
         for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-            if (!file.open(QIODevice::ReadOnly)) {
+            if ((stop && stop->load()) || !file.open(QIODevice::ReadOnly)) {
                 failed = true;
                 break;
             }
@@ -277,7 +278,7 @@ bool crcOf(QIODevice &in, quint32 &crc, qint64 &size) {
 
 } // namespace
 
-bool zipDir(const QString &folder, QString &zipPath) {
+bool zipDir(const QString &folder, QString &zipPath, const std::atomic<bool> *stop) {
     const QFileInfo fi(folder);
     if (!fi.exists() || !fi.isDir()) return false;
     QStringList files, emptyDirs;
@@ -305,6 +306,7 @@ bool zipDir(const QString &folder, QString &zipPath) {
         if (out.getZipError() != UNZ_OK) return fail();
     }
     for (const QString &path : std::as_const(files)) {
+        if (stop && stop->load()) return fail();
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly)) return fail();
         const QString name = base.relativeFilePath(path);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 // One file or zip member: name ("/" between folder parts), modification time (local), uncompressed size
 // and bytes. A default record stands for a plain file.
 struct FileData {
@@ -35,14 +37,17 @@ bool safeMemberPath(const QString &memberName, QString *relative);
 // makeSubFolder a new free sub-folder named after the archive. Members that could land outside the
 // folder are skipped; taken file names give way to free ones; files get their member's time. False
 // when no member was read or one failed; the file of the failed member and the folders this call made
-// and left empty are then removed, so extracted lists everything the call left behind.
-bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, QStringList *extracted);
+// and left empty are then removed, so extracted lists everything the call left behind. A set stop flag
+// ends the call between members as a failure.
+bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, QStringList *extracted,
+                const std::atomic<bool> *stop = nullptr);
 
 // Packs the files below a folder into a new archive (deflated, names relative to the folder), hidden
 // ones included, and each empty folder as a folder entry. An empty zipPath (in and out) becomes
 // folder + ".zip", numbered "(n)" when taken. False, with no archive left, when an entry cannot be
-// packed (unreadable file, fifo, socket, device, dangling link, link to a folder) or writing fails.
-bool zipDir(const QString &folder, QString &zipPath);
+// packed (unreadable file, fifo, socket, device, dangling link, link to a folder) or writing fails, or
+// when a set stop flag ends it between entries.
+bool zipDir(const QString &folder, QString &zipPath, const std::atomic<bool> *stop = nullptr);
 // True when the archive holds every file below the folder with its size and CRC-32 (its bytes are
 // decompressed and checked) and every empty folder. A caller must have this before it dusts the folder.
 bool zipHoldsDir(const QString &zipPath, const QString &folder);

@@ -9,6 +9,8 @@
 #include "DlgImageViewer.h"
 #include "Edge.h"
 #include "GroupFileEdits.h"
+#include "GroupZipJob.h"
+#include "Logger.h"
 #include "Node.h"
 #include "Prompter.h"
 
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QAction>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
@@ -786,4 +789,112 @@ bool GroupFrameBase::slotMoveFileList(void *source, QStringList names, void *tar
     Node *s = nodeOfHandle(source);
     Node *t = nodeOfHandle(target);
     return s && t && slotMoveFileList(s, names, t);
+}
+
+// ---- zip and unzip ------------------------------------------------------------------------
+
+void GroupFrameBase::slotPopupFileZip() {
+    if (isBusy() || isJobRunning()) {
+        refuseWhileBusy();
+        return;
+    }
+    flushPendingEdges();
+    // Only target groups that are a folder or an archive: never a query image.
+    const auto convertible = [this](Node *n) {
+        return data->hasNode_lock(n, 1) && (isDir(n->path) || (isFile(n->path) && hasSuffix(n->path, QStringLiteral("zip"))));
+    };
+    QList<Node *> nodes;
+    for (Node *n : selectedNodes())
+        if (convertible(n)) nodes << n;
+    if (nodes.isEmpty()) return;
+
+    // One question per kind, in selection order; a Cancel keeps that group and every later one.
+    // The frame is busy while a question is open: nothing may change the groups meanwhile.
+    setBusy(true);
+    bool askZip = true, askUnzip = true;
+    int end = int(nodes.size());
+    for (int i = 0; i < end; ++i) {
+        const bool folder = isDir(nodes[i]->path);
+        bool &ask = folder ? askZip : askUnzip;
+        if (!ask) continue;
+        ask = false;
+        const QString title = folder ? trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "zip confirm"))
+                                     : trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "unzip confirm"));
+        const QString text = folder ? trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "from dir to zip, OK?"))
+                                    : trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "from zip to dir, OK?"));
+        if (Prompter::instance()->warning(this, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) !=
+            QMessageBox::Ok)
+            end = i;
+    }
+    setBusy(false);
+
+    QList<GroupZipJob::Step> steps;
+    for (int i = 0; i < end; ++i) {
+        Node *n = nodes[i];
+        if (!convertible(n)) continue;
+        GroupZipJob::Step st;
+        st.node = n;
+        st.source = n->path;
+        st.toZip = isDir(n->path);
+        steps << st;
+    }
+    if (steps.isEmpty()) return;
+    strZipSummary.clear();
+    auto *job = new GroupZipJob(*ops, data.get(), steps);
+    // Connected before the frame's own end slot, so the new groups are in before the menus unlock.
+    connect(job, &QThread::finished, this, [this, job] { applyZipJob(job); });
+    startJob(JOB_ZIP, job, trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "zip / unzip...")));
+}
+
+void GroupFrameBase::applyZipJob(GroupZipJob *job) {
+    job->wait();
+    int done = 0, failed = 0, skipped = 0;
+    setTableSortingDisable();
+    for (int i = 0; i < job->steps.size(); ++i) {
+        const GroupZipJob::Step &st = job->steps[i];
+        skipped += st.skipped;
+        if (!st.done) {
+            if (!st.error.isEmpty()) {
+                ++failed;
+                Logger::error(QStringLiteral("Zip: ") + st.error);
+            }
+            continue;
+        }
+        ++done;
+        Node *old = st.node;
+        Node *fresh = job->takeNewNode(i);
+        qint32 id = fresh ? data->newNID() : 0;
+        qint8 level = fresh ? fresh->level : 0;
+        if (data->hasNode_lock(old, 1)) {
+            id = old->id;
+            level = old->level;
+            removeNodeRows(old);
+            // Its folder or archive is in the dust already: only the graph lets it go.
+            QString dust;
+            if (!QFileInfo::exists(old->path) && ops->deleteGroup(data.get(), old, dust) && !data->hasNode_lock(old, 0))
+                delete old;
+        }
+        if (!fresh) continue;
+        fresh->id = id;
+        fresh->level = level;
+        if (!ops->enterGroup(data.get(), fresh)) {
+            delete fresh;
+            continue;
+        }
+        linkGroup(fresh);
+        addRowsOfNodes({fresh});
+    }
+    if (done) data->setEdit();
+    setTableSortingEnable();
+    strZipSummary = trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "zip: %1 done, %2 failed")).arg(done).arg(failed);
+    if (skipped)
+        strZipSummary +=
+            trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", ", %1 members outside the folder skipped")).arg(skipped);
+    updateAlwaysDataInfo();
+}
+
+QString GroupFrameBase::jobEndText(JobKind kind, bool ok, int stopReason) {
+    const QString text = ResultFrameBase::jobEndText(kind, ok, stopReason);
+    if (kind != JOB_ZIP || strZipSummary.isEmpty()) return text;
+    return strZipSummary + QStringLiteral(" / ") + text;
 }

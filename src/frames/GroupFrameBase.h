@@ -67,6 +67,10 @@ public slots:
     bool slotSave(QString path) override { return slotSave(path, false); }
     void slotReTarget() override;
     void slotUpdateEdgeView(Node *a, Node *b) override;
+    // Zips the selected folder groups and unzips the selected archive groups (targets only) in
+    // a worker, after one question per kind; each converted group keeps its id and level and is
+    // linked afresh. Not undoable: the sources stay in the dust.
+    void slotPopupFileZip() override;
 
     // Edits asked for by the pair view or the popup; each goes through an undo command.
     bool slotRenameFile(Node *group, QString oldName, QString newName);
@@ -120,6 +124,7 @@ protected:
     ComputeJob *newAddTargetJob(const QStringList &targets, bool reTarget) override;
     QThread *newLegacyLoader(const QString &path) override;
     QVariant simCellData(const PairRow &row, int role) const override;
+    QString jobEndText(JobKind kind, bool ok, int stopReason) override;
     // Edits wait for no job: while one runs (or the frame is busy) they are refused.
     bool editAllowed();
 
@@ -143,6 +148,8 @@ private:
     void fileViewRowsRemoved(int first, int last);
     // The pair view is filled again after an edit, once the edit has returned.
     void queueFileViewRefill();
+    // Puts the groups a finished zip job made into the graph and the table.
+    void applyZipJob(class GroupZipJob *job);
 
     std::unique_ptr<DlgFileViewPairBase> dlgFileView;
     int iFileViewRow = -1;
@@ -152,6 +159,8 @@ private:
     // The nodes the view was given, with their ids (a handle must still name the same group).
     QList<QPair<Node *, qint32>> lFileViewNode;
     bool bFileViewRefill = false;
+    // What the last zip job did, for its end text.
+    QString strZipSummary;
     bool bDlgFileViewVisible = false;
     bool bImageViewerVisible = false;
 };

@@ -57,7 +57,7 @@ public:
     static constexpr int COL_FIRST = COL_THUMB_A;
     static constexpr int COL_LAST = COL_SIM_LV;
     // What a started job is; the end slot reports by it.
-    enum JobKind { JOB_NONE = 0, JOB_ADD_TARGET, JOB_RE_EDGE, JOB_RE_NODE, JOB_CHECK_EXIST, JOB_QUERY };
+    enum JobKind { JOB_NONE = 0, JOB_ADD_TARGET, JOB_RE_EDGE, JOB_RE_NODE, JOB_CHECK_EXIST, JOB_QUERY, JOB_ZIP };
 
     // frameId goes into the data's iCacheId (the derived frame's constructor does it,
     // once its data exists, by calling initFrame()).

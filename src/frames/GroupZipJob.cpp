@@ -1,0 +1,128 @@
+#include "GroupZipJob.h"
+
+#include "AuxDust.h"
+#include "AuxFile.h"
+#include "AuxZip.h"
+#include "GroupModeOps.h"
+#include "Node.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// Removes what an unzip left in a folder it made itself: the files it wrote and the folders that are
+// empty then. Anything else found there stays.
+void removeMadeFolder(const QString &dir, const QStringList &files) {
+    if (dir.isEmpty()) return;
+    for (const QString &f : files)
+        QFile::remove(f);
+    QStringList dirs;
+    QDirIterator it(dir, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        dirs << it.next();
+    // Deepest first, so each folder is empty when its turn comes.
+    std::sort(dirs.begin(), dirs.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &d : dirs)
+        QDir().rmdir(d);
+    QDir().rmdir(dir);
+}
+
+} // namespace
+
+GroupZipJob::GroupZipJob(const GroupModeOps &o, Data *d, const QList<Step> &s)
+    : JobClass(static_cast<const char *>("src\\GroupZipJob")), steps(s), ops(o), data(d) {}
+
+GroupZipJob::~GroupZipJob() {
+    if (isRunning()) {
+        requestStop();
+        wait();
+    }
+    for (Step &s : steps)
+        delete s.newNode;
+}
+
+Node *GroupZipJob::takeNewNode(int i) {
+    if (i < 0 || i >= steps.size()) return nullptr;
+    Node *n = steps[i].newNode;
+    steps[i].newNode = nullptr;
+    return n;
+}
+
+void GroupZipJob::run() {
+    const int n = int(steps.size());
+    progressSet(0, n);
+    for (int i = 0; i < n; ++i) {
+        Step &s = steps[i];
+        if (isStopping()) {
+            s.error = QStringLiteral("stopped");
+            continue;
+        }
+        if (s.toZip)
+            zipStep(s);
+        else
+            unzipStep(s);
+        progressSet(i + 1, n);
+    }
+}
+
+void GroupZipJob::zipStep(Step &s) {
+    QString zip;
+    if (!zipDir(s.source, zip, &stopFlag())) {
+        s.error = isStopping() ? QStringLiteral("stopped") : QStringLiteral("cannot zip %1").arg(s.source);
+        return;
+    }
+    // The folder goes only when the archive holds every file of it, byte for byte.
+    if (isStopping() || !zipHoldsDir(zip, s.source)) {
+        QFile::remove(zip);
+        s.error = isStopping() ? QStringLiteral("stopped") : QStringLiteral("archive check failed %1").arg(zip);
+        return;
+    }
+    QString dust = dustPathOf(s.source);
+    QDir().mkpath(parentOfPath(dust));
+    if (!moveDirToFreeName(s.source, dust)) {
+        QFile::remove(zip);
+        s.error = QStringLiteral("cannot move to the dust %1").arg(s.source);
+        return;
+    }
+    s.done = true;
+    s.made = zip;
+    s.dustPath = dust;
+    s.newNode = ops.readGroup(data, zip);
+}
+
+void GroupZipJob::unzipStep(Step &s) {
+    QList<FileData> members;
+    listZipMembers(s.source, members, true, false);
+    for (const FileData &m : members)
+        if (!safeMemberPath(m.name, nullptr)) ++s.skipped;
+    QString dir;
+    QStringList written;
+    const bool ok = unzipToDir(s.source, dir, true, &written, &stopFlag());
+    if (!ok || written.isEmpty() || isStopping()) {
+        removeMadeFolder(dir, written);
+        s.error = isStopping() ? QStringLiteral("stopped") : QStringLiteral("cannot unzip %1").arg(s.source);
+        return;
+    }
+    QString dust = dustPathOf(s.source);
+    QDir().mkpath(parentOfPath(dust));
+    const QString wanted = dust;
+    bool moved = renameFileToFreeName(s.source, dust);
+    if (!moved) {
+        dust = wanted;
+        moved = moveToFreeName(s.source, dust); // across mounts
+    }
+    if (!moved) {
+        removeMadeFolder(dir, written);
+        s.error = QStringLiteral("cannot move to the dust %1").arg(s.source);
+        return;
+    }
+    s.done = true;
+    s.made = dir;
+    s.dustPath = dust;
+    s.newNode = ops.readGroup(data, dir);
+}
