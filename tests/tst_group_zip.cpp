@@ -335,6 +335,38 @@ private slots:
         QVERIFY(end.last().at(0).toString().contains("skipped"));
     }
 
+    // A zip started after the last one's thread ended but before its end arrived: the last one is
+    // ended first (its groups converted in the result), then the new one runs; one unlock each.
+    void backToBack() {
+        QTemporaryDir tmp;
+        const QString g = tmp.path() + "/g";
+        S()->setString(DUST_PATH, tmp.path() + "/dust");
+        QVERIFY(makeGroupDir(g + "/p", {"1.png"}, 1));
+        QVERIFY(makeGroupDir(g + "/q", {"1.png"}, 2));
+        QVERIFY(makeGroupDir(g + "/other", {"1.png"}, 3));
+        auto fp = makeFrame("bin");
+        Probe &f = *fp;
+        Node *p = f.node(g + "/p", {"1.png"});
+        Node *q = f.node(g + "/q", {"1.png"});
+        Node *other = f.node(g + "/other", {"1.png"});
+        f.pair(p, other, "1:1:1");
+        f.pair(q, other, "1:1:1");
+        QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
+        selectGroups(f, {p});
+        prompter.answerButton(QMessageBox::Ok);
+        f.slotPopupFileZip();
+        QVERIFY(f.runningJob());
+        f.runningJob()->wait();
+        selectGroups(f, {q});
+        prompter.answerButton(QMessageBox::Ok);
+        f.slotPopupFileZip();
+        QTRY_COMPARE_WITH_TIMEOUT(unlock.count(), 2, kJobMs);
+        QVERIFY(!f.isJobRunning());
+        QVERIFY(f.groupOfPath(g + "/p.zip"));
+        QVERIFY(f.groupOfPath(g + "/q.zip"));
+        QVERIFY(!f.groupOfPath(g + "/p") && !f.groupOfPath(g + "/q"));
+    }
+
     // Stop while a big folder is zipped: either the step was done whole or nothing changed; the
     // menus unlock once, after the job ended; a second start meanwhile is refused.
     void stop() {

@@ -828,9 +828,15 @@ bool ResultFrameBase::startJob(JobKind kind, ComputeJob *newJob, const QString &
             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "busy: wait for the running work to end")));
         return false;
     }
+    if (job) {
+        // The last job finished but its queued results and end have not arrived yet: they are
+        // taken now, so that none of them is mistaken for the new job's or names freed objects.
+        job->wait();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        if (job) onJobFinished();
+    }
     emit sig_MWMenuLock_addTarget();
     lockTableSortForThread();
-    delete job; // finished, its end slot not yet run
     job = newJob;
     jobKind = kind;
     connect(newJob, &ComputeJob::sig_newEdge, this, &ResultFrameBase::slotAddNewEdge);
@@ -839,7 +845,10 @@ bool ResultFrameBase::startJob(JobKind kind, ComputeJob *newJob, const QString &
     connect(newJob, &ComputeJob::sig_updateEdgeView, this, &ResultFrameBase::slotUpdateEdgeView);
     connect(newJob, &ComputeJob::sig_progRange, this, &ResultFrameBase::sig_StatusProgressRange);
     connect(newJob, &ComputeJob::sig_progVal, this, &ResultFrameBase::sig_StatusProgressSetVal);
-    connect(newJob, &QThread::finished, this, &ResultFrameBase::onJobFinished);
+    // Only this job's end ends it.
+    connect(newJob, &QThread::finished, this, [this, newJob] {
+        if (job == newJob) onJobFinished();
+    });
     setTableSortingDisable();
     emit sig_StatusProgressStart(startText);
     emit sig_StatusProgressRange(0, 0);
