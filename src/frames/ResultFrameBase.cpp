@@ -834,6 +834,13 @@ bool ResultFrameBase::startJob(JobKind kind, ComputeJob *newJob, const QString &
         job->wait();
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         if (job) onJobFinished();
+        // Its end may have started the next step of its work: that one runs, this one not.
+        if (job) {
+            delete newJob;
+            emit sig_StatusMessage(
+                trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "busy: wait for the running work to end")));
+            return false;
+        }
     }
     emit sig_MWMenuLock_addTarget();
     lockTableSortForThread();
