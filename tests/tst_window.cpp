@@ -21,7 +21,10 @@
 #include "Screenshot.h"
 #include "ScriptedPrompter.h"
 #include "Screenshot.h"
+#include "TestGraph.h"
 #include "TestUtil.h"
+#include "ResultFrameBase.h"
+#include "Node.h"
 #include "Translations.h"
 
 #include <QAction>
@@ -50,6 +53,7 @@
 namespace {
 
 const QList<int> kFrameModes = {1, 13, 17, 19, 20, 21};
+constexpr int kTarget = 1; // the target side of a result graph
 
 // Remembers the name each save dialog proposed.
 class RecordingPrompter : public ScriptedPrompter {
@@ -746,6 +750,60 @@ private slots:
         QVERIFY2(QRegularExpression(QStringLiteral("^(frame \\d+ / )?[0-9.e+-]+ \\[sec\\]$")).match(text).hasMatch(),
                  qPrintable(text));
         QCOMPARE(text.contains(QStringLiteral(" / ")), !dataInfo);
+    }
+
+    // The built-in frames end to end: a Bin file result with a duplicate pair, converted
+    // into the AvgHash file frame, keeps its files and shows the pair there.
+    void convertRealResult() {
+        FrmFactory::clear();
+        registerBuiltInFrames();
+        st()->setBool(ALWAYS_VIEW_DATA_INFO, false);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(testgraph::cellImage(quint32(20 + i), 64).save(dir.filePath(QStringLiteral("p%1.png").arg(i))));
+        QVERIFY(QFile::copy(dir.filePath(QStringLiteral("p0.png")), dir.filePath(QStringLiteral("copy.png"))));
+        auto w = std::make_unique<MWTavoBase>();
+        w->show();
+        w->changeMode(0);
+        QCOMPARE(w->currentModeId(), 1);
+        auto *bin = qobject_cast<ResultFrameBase *>(w->lFrms.at(0));
+        auto *avg = qobject_cast<ResultFrameBase *>(w->lFrms.at(1));
+        QVERIFY(bin && avg);
+        QCOMPARE(w->lModeIds.at(1), 20);
+        QSignalSpy binEnd(bin, &Frm::sig_StatusProgressEnd);
+        bin->slotAddTarget({dir.path()});
+        QVERIFY(binEnd.wait(testgraph::kRunGuardMs));
+        QTRY_VERIFY_WITH_TIMEOUT(!w->isMenuLocked(), 30000);
+        const QString p0 = dir.filePath(QStringLiteral("p0.png"));
+        const QString cp = dir.filePath(QStringLiteral("copy.png"));
+        QCOMPARE(bin->getData()->nodeCount(kTarget), 4);
+
+        ScriptedPrompter p;
+        QStringList offered;
+        p.answerExec([&offered](QDialog *d) {
+            auto *dlg = static_cast<DlgGroupSelect *>(d);
+            for (int i = 0; i < dlg->list->count(); ++i) offered << dlg->list->item(i)->text();
+            dlg->list->setCurrentRow(0);
+            dlg->buttonBox->button(QDialogButtonBox::Ok)->click();
+            return dlg->result();
+        });
+        w->slotSearchConvert();
+        QCOMPARE(offered.size(), 2);
+        QCOMPARE(w->iMode, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->threadDataTr && !w->isMenuLocked(), testgraph::kRunGuardMs);
+        QCOMPARE(w->currentFrame(), static_cast<Frm *>(avg));
+        Data *g = avg->getData();
+        QCOMPARE(g->nodeCount(kTarget), 4);
+        Node *a = g->nodeOfPath(p0, kTarget);
+        Node *b = g->nodeOfPath(cp, kTarget);
+        QVERIFY(a && b);
+        QVERIFY(g->edgeBetween(a, b, kTarget));
+        QVERIFY(avg->rowOfPair(a, b) >= 0);
+        // The source keeps its own result.
+        QCOMPARE(bin->getData()->nodeCount(kTarget), 4);
+        QVERIFY(bin->rowOfPair(bin->getData()->nodeOfPath(p0, kTarget), bin->getData()->nodeOfPath(cp, kTarget)) >= 0);
+        QVERIFY(w->close());
     }
 
     // Coupled similarity limits: a lowered view limit pulls the edge limit down, a raised
