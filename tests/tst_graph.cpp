@@ -136,6 +136,7 @@ private slots:
 
     void idsCountsAndSides();
     void addEdgeAndMaps();
+    void edgeEndsOfWholeSide();
     void nodeRemovalAndUpdate();
     void queries();
     void deleteEdgeUnlessRaised();
@@ -506,6 +507,42 @@ void TstGraph::addEdgeAndMaps() {
     QCOMPARE(d.nEdgeMem, mem + loose->memSize());
     QCOMPARE(d.edgeCount(0), 2);
     delete loose;
+}
+
+// One pass over a side gives every edge with two ends in the order nodesOfEdge gives; edges of
+// the other side and broken ones are left out.
+void TstGraph::edgeEndsOfWholeSide() {
+    TestData d;
+    Node *a = addTarget(d, "/a");
+    Node *b = addTarget(d, "/b");
+    Node *c = addTarget(d, "/c");
+    Node *q = addQuery(d, "/q");
+    Edge *ba = link(d, b, a);
+    Edge *ac = link(d, a, c);
+    Edge *qa = link(d, q, a);
+    // Written behind the index, as readers do.
+    auto *cb = new Edge(d.newEID(), "0.8", 1);
+    d.mNEs.insert(c, cb);
+    d.mNEs.insert(b, cb);
+    d.sEs.append(cb);
+    auto *broken = new Edge(d.newEID(), "0.8", 1);
+    d.mNEs.insert(a, broken);
+    d.sEs.append(broken);
+
+    const QHash<Edge *, QPair<Node *, Node *>> side1 = d.edgeEndsOfSide(1);
+    QCOMPARE(side1.size(), 3);
+    QVERIFY(!side1.contains(broken) && !side1.contains(qa));
+    for (Edge *e : {ba, ac, cb}) {
+        QList<Node *> one;
+        d.nodesOfEdge(e, one, 1);
+        QCOMPARE(one, (QList<Node *>{side1.value(e).first, side1.value(e).second}));
+    }
+    const QHash<Edge *, QPair<Node *, Node *>> side2 = d.edgeEndsOfSide(2);
+    QCOMPARE(side2.size(), 1);
+    QList<Node *> ends;
+    d.nodesOfEdge(qa, ends, 2);
+    QCOMPARE(ends, (QList<Node *>{side2.value(qa).first, side2.value(qa).second}));
+    QVERIFY(d.edgeEndsOfSide(0).isEmpty());
 }
 
 void TstGraph::nodeRemovalAndUpdate() {

@@ -546,17 +546,27 @@ void ResultFrameBase::flushPendingEdges() {
     const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
     QVector<PairRow> rows;
     rows.reserve(edges.size());
-    // A large batch is checked against one set of the held edges, not one list scan each.
+    // A large batch takes the ends of the shown side's edges from one pass over that side (an
+    // edge found there is held), and checks the others against one set of the held edges: no
+    // look-up or list scan per edge.
     QSet<Edge *> held;
+    QHash<Edge *, QPair<Node *, Node *>> known;
     const bool big = edges.size() > 64;
-    if (big) {
-        for (Edge *e : d->edges(1)) held.insert(e);
-        for (Edge *e : d->edges(2)) held.insert(e);
-    }
+    const int compType = settings()->getInt(COMP_TYPE);
+    if (big) known = d->edgeEndsOfSide(compType);
     for (Edge *e : edges) {
         if (limit > 0 && model->rowCount() + rows.size() >= limit) break;
-        if (big ? !held.contains(e) : !d->hasEdge_lock(e, 0)) continue;
         PairRow row;
+        const auto k = big ? known.constFind(e) : known.cend();
+        if (k != known.cend()) {
+            if (rowOfEnds(e, k->first, k->second, compType, &row)) rows << row;
+            continue;
+        }
+        if (big && held.isEmpty()) {
+            for (Edge *x : d->edges(1)) held.insert(x);
+            for (Edge *x : d->edges(2)) held.insert(x);
+        }
+        if (big ? !held.contains(e) : !d->hasEdge_lock(e, 0)) continue;
         if (buildRow(e, &row)) rows << row;
     }
     if (rows.isEmpty()) return;
@@ -1161,11 +1171,16 @@ bool ResultFrameBase::buildRow(Edge *edge, PairRow *row) {
     const int compType = settings()->getInt(COMP_TYPE);
     QList<Node *> ends;
     endsOfEdge(edge, ends, compType);
-    if (ends.size() < 2 || !ends[0] || !ends[1]) return false;
-    if (!passesLevels(ends[0], ends[1], edge)) return false;
+    if (ends.size() < 2) return false;
+    return rowOfEnds(edge, ends[0], ends[1], compType, row);
+}
+
+bool ResultFrameBase::rowOfEnds(Edge *edge, Node *a, Node *b, int compType, PairRow *row) {
+    if (!a || !b) return false;
+    if (!passesLevels(a, b, edge)) return false;
     if (!passesValue(edge, compType)) return false;
-    if (swapsPair(ends[0], ends[1], compType)) std::swap(ends[0], ends[1]);
-    *row = {ends[0], ends[1], edge};
+    if (swapsPair(a, b, compType)) std::swap(a, b);
+    *row = {a, b, edge};
     return true;
 }
 
@@ -1188,15 +1203,24 @@ void ResultFrameBase::slotReView() {
     reviewRange(side, &first, &end);
     const QList<Edge *> edges = d->edges(side);
     end = qMin(end, int(edges.size()));
+    // The copy is the side's list as held now, and no job runs meanwhile (refused above), so
+    // every edge of it is still held and its side is the walked one: the ends of all of them
+    // come from one pass over the side, and only an edge that pass does not know is looked up.
+    const QHash<Edge *, QPair<Node *, Node *>> known = d->edgeEndsOfSide(side);
     QSet<QPair<Node *, Node *>> shown;
     QVector<PairRow> rows;
+    QList<Node *> ends;
     for (int i = qMax(0, first); i < end; ++i) {
         Edge *e = edges[i];
         if (e->simVal.isEmpty()) continue;
-        // The copy is the side's list as held now, and no job runs meanwhile (refused above),
-        // so every edge of it is still held and its side is the walked one: no list scan per edge.
-        QList<Node *> ends;
-        endsOfEdge(e, ends, side);
+        const auto k = known.constFind(e);
+        if (k != known.cend()) {
+            ends.resize(2);
+            ends[0] = k->first;
+            ends[1] = k->second;
+        } else {
+            endsOfEdge(e, ends, side);
+        }
         if (ends.size() < 2 || !ends[0] || !ends[1]) continue;
         if (!passesLevels(ends[0], ends[1], e)) continue;
         const QPair<Node *, Node *> key = ends[0] < ends[1] ? qMakePair(ends[0], ends[1]) : qMakePair(ends[1], ends[0]);

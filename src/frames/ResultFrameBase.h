@@ -205,6 +205,8 @@ protected:
     virtual int cmdModeId() const { return 0; }
     // One edge to one row: false when the view keeps the edge out. Filters, pair order.
     virtual bool buildRow(Edge *edge, PairRow *row);
+    // The row of an edge whose ends are known (the filters and pair order of buildRow).
+    bool rowOfEnds(Edge *edge, Node *a, Node *b, int compType, PairRow *row);
     // The edge's two nodes, read from the given side.
     virtual void endsOfEdge(Edge *edge, QList<Node *> &out, int side);
     // Value filter of a new row (live and built rows); the default keeps every edge.

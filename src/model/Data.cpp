@@ -290,6 +290,40 @@ QList<Node *> Data::endNodesIn(int side, Edge *edge) {
     return ends;
 }
 
+QHash<Edge *, QPair<Node *, Node *>> Data::edgeEndsOfSide(int side) {
+    QHash<Edge *, QPair<Node *, Node *>> out;
+    if (side != 1 && side != 2) return out;
+    QMutexLocker lock(&mutex);
+    const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
+    struct Ends {
+        Node *a = nullptr;
+        Node *b = nullptr;
+        int n = 0;
+    };
+    QHash<Edge *, Ends> seen;
+    seen.reserve(map.size() / 2 + 1);
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        Ends &e = seen[it.value()];
+        if (e.n > 0 && (e.a == it.key() || e.b == it.key())) continue;
+        if (e.n == 0)
+            e.a = it.key();
+        else if (e.n == 1)
+            e.b = it.key();
+        ++e.n;
+    }
+    out.reserve(seen.size());
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+        if (it->n != 2) continue;
+        // The index holds the order the edge was linked in, which nodesOfEdge gives too.
+        const auto known = edgeEnds.constFind(it.key());
+        if (known != edgeEnds.cend() && known->first == it->b && known->second == it->a)
+            out.insert(it.key(), qMakePair(it->b, it->a));
+        else
+            out.insert(it.key(), qMakePair(it->a, it->b));
+    }
+    return out;
+}
+
 bool Data::endsOrUnlinkBrokenIn(int side, Edge *edge, QList<Node *> &out) {
     out.clear();
     if (side != 1 && side != 2) return false;

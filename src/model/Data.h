@@ -112,6 +112,10 @@ public:
     virtual void addEdge(Node *a, Node *b, Edge *edge, int side);
     virtual QList<Edge *> edges(int side);
     virtual void nodesOfEdge(Edge *edge, QList<Node *> &out, int side);
+    // The two ends of every edge of side 1 or 2 that has exactly two, from one pass over the
+    // side's node-edge map: a whole side is walked without a look-up per edge. The pair keeps the
+    // order nodesOfEdge gives. A broken edge is left out (nodesOfEdge deals with it).
+    QHash<Edge *, QPair<Node *, Node *>> edgeEndsOfSide(int side);
     virtual QList<Edge *> edgesOfNodes(const QList<Node *> &nodes, int side);
     virtual QList<Node *> linkedNodes(Node *node, int side);
     virtual Edge *edgeBetween(Node *a, Node *b, int side);
