@@ -72,6 +72,7 @@ PairViewStyle olderStyle() {
     s.deleteBothButton = false;
     s.plainNameFields = true;
     s.viewerReadsArchive = false;
+    s.filePopups = false;
     return s;
 }
 

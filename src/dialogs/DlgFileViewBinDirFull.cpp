@@ -73,6 +73,7 @@ PairViewStyle foldersStyle() {
     s.plainNameFields = true;
     s.foldersOnly = true;
     s.viewerReadsArchive = false;
+    s.filePopups = false;
     return s;
 }
 

@@ -10,14 +10,4 @@ public:
     explicit DlgFileViewBinDirFull(QWidget *parent = nullptr);
     void setDirPair(QList<void *> nodes, QString dirA, QStringList filesA, QList<QByteArray> md5A, QString dirB,
                     QStringList filesB, QList<QByteArray> md5B);
-
-protected slots:
-    void slotPopupViewFileA() override {}
-    void slotPopupViewFileB() override {}
-    void slotPopupRenameFileA() override {}
-    void slotPopupRenameFileB() override {}
-    void slotPopupDeleteFileA() override {}
-    void slotPopupDeleteFileB() override {}
-    void slotPopupRenumDetailA() override {}
-    void slotPopupRenumDetailB() override {}
 };

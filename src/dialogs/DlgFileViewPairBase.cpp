@@ -1033,6 +1033,7 @@ void DlgFileViewPairBase::viewerEntry(int side, int row, QString *text, FileData
 }
 
 void DlgFileViewPairBase::popupView(int side) {
+    if (!style.filePopups) return;
     if (!actDlgImageViewer->isChecked()) {
         actDlgImageViewer->setChecked(true);
         slotPopupDlgImageViewer();
@@ -1058,6 +1059,7 @@ void DlgFileViewPairBase::popupView(int side) {
 }
 
 void DlgFileViewPairBase::popupRename(int side) {
+    if (!style.filePopups) return;
     if (lNode.size() < 2 || zip[side]) return;
     const QString oldName = currentFileName(side);
     if (oldName.isEmpty() || !QFileInfo::exists(dir[side] + QLatin1Char('/') + oldName)) return;
@@ -1078,6 +1080,7 @@ void DlgFileViewPairBase::popupRename(int side) {
 }
 
 void DlgFileViewPairBase::popupDelete(int side) {
+    if (!style.filePopups) return;
     if (lNode.size() < 2 || zip[side]) return;
     const QString name = currentFileName(side);
     if (name.isEmpty()) return;
@@ -1085,6 +1088,7 @@ void DlgFileViewPairBase::popupDelete(int side) {
 }
 
 void DlgFileViewPairBase::popupRenumber(int side) {
+    if (!style.filePopups) return;
     if (lNode.size() < 2 || zip[side]) return;
     QStringList names;
     for (int r = 0; r < tables[side]->rowCount(); ++r)

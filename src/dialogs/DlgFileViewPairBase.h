@@ -32,6 +32,7 @@ struct PairViewStyle {
     bool plainNameFields = false; // plain one-line name fields coloured by equality, not marked panes
     bool foldersOnly = false;     // every side is a folder path: no archive listing, plain path joins
     bool viewerReadsArchive = true; // a zip member not read by the fill is read for the viewer
+    bool filePopups = true;         // the file popups (view, rename, delete, renumber) act
 };
 
 class DlgFileViewPairBase : public QDialog {
