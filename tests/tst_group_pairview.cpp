@@ -329,6 +329,41 @@ private slots:
         QCOMPARE(filesIn(r + "/dust"), QStringList());
     }
 
+    void moveBeside_data() {
+        QTest::addColumn<QString>("mode");
+        for (const QString &m : modes()) QTest::newRow(qPrintable(m)) << m;
+    }
+    // The view's "move beside the other group": the group goes into the other group's folder
+    // (under a free name) through the undo stack, and back on undo.
+    void moveBeside() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        QVERIFY(makeGroupDir(r + "/one/p", {"a.png"}, 1));
+        QVERIFY(makeGroupDir(r + "/two/q", {"a.png"}, 1));
+        QVERIFY(makeGroupDir(r + "/two/p", {"z.png"}, 7));
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        Node *p = f.node(r + "/one/p", {"a.png"});
+        Node *q = f.node(r + "/two/q", {"a.png"});
+        f.pair(p, q, plainSim(mode));
+        f.slotDlgFileView();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(f, p->path, q->path), kFillMs);
+        click(f.pairView()->form().moveDirRight);
+        QCOMPARE(p->path, r + "/two/p(1)");
+        QVERIFY(QFileInfo(r + "/two/p(1)/a.png").isFile());
+        QVERIFY(!QFileInfo::exists(r + "/one/p"));
+        QCOMPARE(filesIn(r + "/two/p"), QStringList({"z.png"}));
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(p->path, r + "/one/p");
+        QVERIFY(QFileInfo(r + "/one/p/a.png").isFile());
+        QVERIFY(!QFileInfo::exists(r + "/two/p(1)"));
+        // Anywhere else is refused.
+        emit f.pairView()->sig_renameNode(p, r + "/p");
+        QCOMPARE(p->path, r + "/one/p");
+        QCOMPARE(CmdMng::undoTexts().size(), 0);
+    }
+
     // The frame deletes its pair view with itself; switching frames hides and shows it again.
     void lifecycle() {
         QTemporaryDir tmp;

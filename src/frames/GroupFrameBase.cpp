@@ -306,8 +306,9 @@ bool GroupFrameBase::doDirRename(const QString &from, QString &to) {
     Node *n = groupOfPath(from);
     if (!n) return false;
     to = absCleanPath(to);
-    // The new name stays beside the old one: a rename never moves a group elsewhere.
-    if (parentOfPath(to) != parentOfPath(n->path) || pathTaken(to)) return false;
+    // The paths come from the edit slots, which keep a group in its folder or move it beside the
+    // group it was compared with; the way back is where it came from. Never over something.
+    if (!isDir(parentOfPath(to)) || pathTaken(to)) return false;
     if (!ops->renameGroupPath(data.get(), n, to)) return false;
     QList<Node *> nodes{n};
     refreshRows(&nodes);
@@ -754,13 +755,21 @@ void GroupFrameBase::deactivateSubWindows() {
 bool GroupFrameBase::slotRenameNode(void *handle, QString path) {
     Node *n = nodeOfHandle(handle);
     if (!n) return false;
-    // A group is renamed where it is; it does not move to another folder.
-    if (parentOfPath(absCleanPath(path)) != parentOfPath(n->path)) {
-        emit sig_StatusMessage(
-            trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "a group is renamed only inside its own folder")));
+    const QString target = absCleanPath(path);
+    const QString name = lastNameOfPath(target);
+    // A new name in the group's own folder, or the group moved beside the other group shown.
+    QString otherParent;
+    for (const auto &shown : lFileViewNode)
+        if (shown.first != n && data->hasNode_lock(shown.first, 0)) otherParent = parentOfPath(shown.first->path);
+    const QString parent = parentOfPath(target);
+    const bool placeOk = parent == parentOfPath(n->path) || (!otherParent.isEmpty() && parent == otherParent);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || !placeOk) {
+        emit sig_StatusMessage(trText(QT_TRANSLATE_NOOP(
+            "FrmBinGroupResultBase", "a group goes only to its own folder or beside the other group")));
         return false;
     }
-    return slotRenameNode(n, lastNameOfPath(absCleanPath(path)));
+    if (target == n->path) return false;
+    return cmdGroupDirRename(ops->modeId(), n->path, target, frameId());
 }
 
 bool GroupFrameBase::slotRenameNodeList(QList<void *> handles, QStringList) {
