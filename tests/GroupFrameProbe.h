@@ -31,7 +31,7 @@ public:
     QString mode;
 
     // A target group node of the folder or archive at path, listing files, with made-up features.
-    Node *node(const QString &path, const QStringList &files = {"a.png"}, int level = 1) {
+    Node *node(const QString &path, const QStringList &files = {"a.png"}, int level = 1, int side = 1) {
         QList<QByteArray> md5s;
         QList<FeatureAvgHash> hashes;
         for (int i = 0; i < files.size(); ++i) {
@@ -40,23 +40,23 @@ public:
         }
         if (mode == "bin") {
             auto *n = new NodeBinGroup(data->newNID(), path, files, md5s, qint8(level));
-            if (static_cast<DataBinGroup *>(data.get())->addNode(n, 1)) return n;
+            if (static_cast<DataBinGroup *>(data.get())->addNode(n, side)) return n;
             delete n;
             return nullptr;
         }
         auto *n = new NodeAvgHashGroup(data->newNID(), path, files, hashes, qint8(level));
-        if (static_cast<DataAvgHashGroup *>(data.get())->addNode(n, 1)) return n;
+        if (static_cast<DataAvgHashGroup *>(data.get())->addNode(n, side)) return n;
         delete n;
         return nullptr;
     }
-    Edge *edge(Node *a, Node *b, const QByteArray &sim, int level = 1) {
+    Edge *edge(Node *a, Node *b, const QByteArray &sim, int level = 1, int side = 1) {
         auto *e = new Edge(data->newEID(), sim, qint8(level));
-        data->addEdge(a, b, e, 1);
+        data->addEdge(a, b, e, side);
         return e;
     }
     // Both, and the row.
-    Edge *pair(Node *a, Node *b, const QByteArray &sim, int level = 1) {
-        Edge *e = edge(a, b, sim, level);
+    Edge *pair(Node *a, Node *b, const QByteArray &sim, int level = 1, int side = 1) {
+        Edge *e = edge(a, b, sim, level, side);
         addEdge_unlock(e);
         return e;
     }

@@ -234,7 +234,8 @@ private slots:
         QCOMPARE(f.groupOfPath(g + "/q.zip"), q);
     }
 
-    // Nothing convertible selected: no question, no job.
+    // Nothing convertible selected (edge cells, a vanished archive, a query group): no question,
+    // no job.
     void nothingSelected() {
         QTemporaryDir tmp;
         auto fp = makeFrame("bin");
@@ -250,6 +251,21 @@ private slots:
         f.slotPopupFileZip();
         QVERIFY(!f.isJobRunning());
         QCOMPARE(prompter.calls.size(), 0);
+
+        // A query image (even a folder or an archive on the query side) is never converted.
+        S()->setInt(COMP_TYPE, 2);
+        auto qp = makeFrame("bin", 4);
+        Probe &q = *qp;
+        QVERIFY(makeGroupDir(tmp.path() + "/qdir", {"1.png"}, 2));
+        Node *query = q.node(tmp.path() + "/qdir", {"1.png"}, 1, 2);
+        Node *target = q.node(tmp.path() + "/p");
+        q.pair(query, target, "1:1:1", 1, 2);
+        QCOMPARE(q.rowCount(), 1);
+        selectGroups(q, {query});
+        q.slotPopupFileZip();
+        QVERIFY(!q.isJobRunning());
+        QCOMPARE(prompter.calls.size(), 0);
+        QVERIFY(QFileInfo(tmp.path() + "/qdir").isDir());
     }
 
     void failure_data() {
@@ -385,14 +401,23 @@ private slots:
         selectGroups(f, {big});
         prompter.answerButton(QMessageBox::Ok);
         QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
+        QSignalSpy end(&f, &Frm::sig_StatusProgressEnd);
         f.slotPopupFileZip();
         QVERIFY(f.isJobRunning());
         f.slotPopupFileZip();
         f.slotProgressStop(true);
+        QCOMPARE(end.size(), 1);
+        QCOMPARE(end[0].at(0).toString(), QString("zip stop"));
+        QCOMPARE(unlock.count(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(unlock.count(), 1, 30000);
         QCOMPARE(prompter.calls.size(), 1);
+        QVERIFY(end.size() >= 2);
+        const QString last = end.last().at(0).toString();
+        QVERIFY2(last.contains("1 done") || last.contains("1 stopped"), qPrintable(last));
+        QVERIFY(last.contains("0 failed"));
         if (QFileInfo::exists(g + "/big")) {
+            QVERIFY(last.contains("1 stopped"));
             QCOMPARE(filesIn(g + "/big").size(), 300);
             QVERIFY(!QFileInfo::exists(g + "/big.zip"));
             QCOMPARE(f.groupOfPath(g + "/big"), big);

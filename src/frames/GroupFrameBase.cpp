@@ -857,13 +857,15 @@ void GroupFrameBase::slotPopupFileZip() {
 
 void GroupFrameBase::applyZipJob(GroupZipJob *job) {
     job->wait();
-    int done = 0, failed = 0, skipped = 0;
+    int done = 0, failed = 0, stopped = 0, skipped = 0;
     setTableSortingDisable();
     for (int i = 0; i < job->steps.size(); ++i) {
         const GroupZipJob::Step &st = job->steps[i];
         skipped += st.skipped;
         if (!st.done) {
-            if (!st.error.isEmpty()) {
+            if (st.stopped) {
+                ++stopped;
+            } else {
                 ++failed;
                 Logger::error(QStringLiteral("Zip: ") + st.error);
             }
@@ -896,6 +898,7 @@ void GroupFrameBase::applyZipJob(GroupZipJob *job) {
     if (done) data->setEdit();
     setTableSortingEnable();
     strZipSummary = trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "zip: %1 done, %2 failed")).arg(done).arg(failed);
+    if (stopped) strZipSummary += trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", ", %1 stopped")).arg(stopped);
     if (skipped)
         strZipSummary +=
             trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", ", %1 members outside the folder skipped")).arg(skipped);

@@ -59,7 +59,7 @@ void GroupZipJob::run() {
     for (int i = 0; i < n; ++i) {
         Step &s = steps[i];
         if (isStopping()) {
-            s.error = QStringLiteral("stopped");
+            s.stopped = true;
             continue;
         }
         if (s.toZip)
@@ -73,13 +73,15 @@ void GroupZipJob::run() {
 void GroupZipJob::zipStep(Step &s) {
     QString zip;
     if (!zipDir(s.source, zip, &stopFlag())) {
-        s.error = isStopping() ? QStringLiteral("stopped") : QStringLiteral("cannot zip %1").arg(s.source);
+        s.stopped = isStopping();
+        if (!s.stopped) s.error = QStringLiteral("cannot zip %1").arg(s.source);
         return;
     }
     // The folder goes only when the archive holds every file of it, byte for byte.
     if (isStopping() || !zipHoldsDir(zip, s.source)) {
         QFile::remove(zip);
-        s.error = isStopping() ? QStringLiteral("stopped") : QStringLiteral("archive check failed %1").arg(zip);
+        s.stopped = isStopping();
+        if (!s.stopped) s.error = QStringLiteral("archive check failed %1").arg(zip);
         return;
     }
     QString dust = dustPathOf(s.source);
@@ -105,7 +107,8 @@ void GroupZipJob::unzipStep(Step &s) {
     const bool ok = unzipToDir(s.source, dir, true, &written, &stopFlag());
     if (!ok || written.isEmpty() || isStopping()) {
         removeMadeFolder(dir, written);
-        s.error = isStopping() ? QStringLiteral("stopped") : QStringLiteral("cannot unzip %1").arg(s.source);
+        s.stopped = isStopping();
+        if (!s.stopped) s.error = QStringLiteral("cannot unzip %1").arg(s.source);
         return;
     }
     QString dust = dustPathOf(s.source);

@@ -24,7 +24,8 @@ public:
         QString dustPath; // where the source went
         Node *newNode = nullptr; // the new group read from disk (null when it holds no image)
         int skipped = 0;         // unzip: members that would land outside the folder, not written
-        QString error;           // why the step changed nothing
+        bool stopped = false;    // Stop came before the step was done: nothing changed
+        QString error;           // why a step that was tried changed nothing
     };
 
     // ops and data must outlive the job; data is only read (settings of the mode, feature maker).

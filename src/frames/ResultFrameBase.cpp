@@ -940,6 +940,10 @@ void ResultFrameBase::slotProgressStop(bool) {
             Logger::info(QStringLiteral("STOP SearchQuery"));
             emit sig_StatusProgressEnd(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "search query stop")));
             break;
+        case JOB_ZIP:
+            Logger::info(QStringLiteral("STOP Zip"));
+            emit sig_StatusProgressEnd(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "zip stop")));
+            break;
         default: break;
         }
     } else if (!job) {
