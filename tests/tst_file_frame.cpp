@@ -412,6 +412,26 @@ private slots:
         QCOMPARE(lines.value(next + 2), QString("  N:2 / E:1 / V:1"));
     }
 
+    // The result's path becomes the first folder among the targets (files are passed over).
+    void dataPathFromFirstFolder() {
+        QTemporaryDir dir;
+        const QString sub = dir.path() + "/sub";
+        QVERIFY(QDir().mkpath(sub));
+        QVERIFY(testgraph::cellImage(9, 64).save(dir.path() + "/a.png"));
+        QVERIFY(testgraph::cellImage(9, 64).save(sub + "/b.png"));
+        Frame f("bin");
+        QSignalSpy end(&f, &Frm::sig_StatusProgressEnd);
+        f.slotAddTarget({dir.path() + "/a.png", sub});
+        QCOMPARE(f.slotGetDataPath(), sub);
+        QVERIFY(end.wait(testgraph::kRunGuardMs));
+        QCOMPARE(f.graph().nodeCount(1), 2);
+        // A second add keeps the path.
+        end.clear();
+        f.slotAddTarget({dir.path()});
+        QCOMPARE(f.slotGetDataPath(), sub);
+        QVERIFY(end.wait(testgraph::kRunGuardMs));
+    }
+
     // The skip dialogs of re-edge and re-node: their bound, and Cancel starts nothing.
     void jobDialogsCancel_data() { modes_data(); }
     void jobDialogsCancel() {
