@@ -72,17 +72,21 @@ bool AvgHashFileOps::deleteNode(Data *data, Node *node, QString &dustPath) const
     return avg(data)->deleteNode(node, dustPath);
 }
 
-Node *AvgHashFileOps::restoreNode(Data *data, const QString &path, int side) const {
-    FeatureAvgHash feature;
-    // Until the window hands the graph its parameters, the defaults apply.
-    static const ImgFeatureAvgHash defaults;
-    const ImgFeatureAvgHash *params = avg(data)->imgFeature() ? avg(data)->imgFeature() : &defaults;
-    ImgFeatureAvgHash::getFeature(path, params, &feature);
-    if (feature.hash.isEmpty()) return nullptr;
-    auto *node = new NodeAvgHashFile(data->newNID(), path, feature, qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF)));
-    if (avg(data)->addNode(node, side)) return node;
-    delete node;
-    return nullptr;
+std::function<Node *()> AvgHashFileOps::restoreTask(Data *data, const QString &path) const {
+    // A copy of the parameters: the graph may change them while the task runs. Until the
+    // window hands the graph its parameters, the defaults apply.
+    const ImgFeatureAvgHash params = avg(data)->imgFeature() ? *avg(data)->imgFeature() : ImgFeatureAvgHash();
+    const qint8 level = qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF));
+    return [path, params, level]() -> Node * {
+        FeatureAvgHash feature;
+        ImgFeatureAvgHash::getFeature(path, &params, &feature);
+        return feature.hash.isEmpty() ? nullptr : new NodeAvgHashFile(0, path, feature, level);
+    };
+}
+
+bool AvgHashFileOps::addRestored(Data *data, Node *node, int side) const {
+    node->id = data->newNID();
+    return avg(data)->addNode(static_cast<NodeAvgHashFile *>(node), side);
 }
 
 QList<Node *> AvgHashFileOps::partners(Data *data, Node *node, int compSide) const {

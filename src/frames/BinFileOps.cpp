@@ -94,13 +94,17 @@ bool BinFileOps::deleteNode(Data *data, Node *node, QString &dustPath) const {
     return bin(data)->deleteNode(static_cast<NodeBinFile *>(node), dustPath);
 }
 
-Node *BinFileOps::restoreNode(Data *data, const QString &path, int side) const {
-    const QByteArray digest = AuxFile::md5(path);
-    if (digest.isEmpty()) return nullptr;
-    auto *node = new NodeBinFile(data->newNID(), path, digest, qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF)));
-    if (bin(data)->addNode(node, side)) return node;
-    delete node;
-    return nullptr;
+std::function<Node *()> BinFileOps::restoreTask(Data *, const QString &path) const {
+    const qint8 level = qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF));
+    return [path, level]() -> Node * {
+        const QByteArray digest = AuxFile::md5(path);
+        return digest.isEmpty() ? nullptr : new NodeBinFile(0, path, digest, level);
+    };
+}
+
+bool BinFileOps::addRestored(Data *data, Node *node, int side) const {
+    node->id = data->newNID();
+    return bin(data)->addNode(static_cast<NodeBinFile *>(node), side);
 }
 
 QList<Node *> BinFileOps::partners(Data *data, Node *node, int compSide) const {

@@ -12,12 +12,16 @@
 #include "Prompter.h"
 #include "ThreadDataSave.h"
 #include "ThreadDataSaveCSV.h"
+#include "AuxDust.h"
 #include "ThreadCheckExist.h"
 #include "AuxSys.h"
 #include "AuxText.h"
+#include "JobThread.h"
 #include "Logger.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTimerEvent>
 #include <QHeaderView>
 #include <QSet>
 #include <QTableView>
@@ -36,12 +40,20 @@ FileFrameBase::FileFrameBase(int frameId, std::unique_ptr<FileModeOps> o, QWidge
 }
 
 FileFrameBase::~FileFrameBase() {
-    // Jobs and loaders write to data: they stop before it goes.
+    // Jobs, loaders and the restore worker work for data: they stop before it goes.
+    restoreWorker.reset();
+    for (const ReadyRestore &r : vRestoreReady) delete r.node;
     stopWorkers();
 }
 
 void FileFrameBase::clearData() {
+    dropRestores(0);
     ops->clear(data.get());
+}
+
+void FileFrameBase::clearQueryData() {
+    dropRestores(2);
+    ResultFrameBase::clearQueryData();
 }
 
 void FileFrameBase::endsOfEdge(Edge *edge, QList<Node *> &out, int side) {
@@ -323,15 +335,43 @@ bool FileFrameBase::redoNodeDelete(QString &path, QString &dustPath, int side) {
     flushPendingEdges();
     Node *node = data->nodeOfPath(path, side == 1 ? 1 : 2);
     if (!node && side != 1) node = data->nodeOfPath(path, 1);
-    if (!node) return false;
+    if (!node) return redoPendingRestore(path, dustPath);
     // The rows go only once the file has gone: a failed move changes nothing.
-    if (!ops->deleteNode(data.get(), node, dustPath)) return false;
+    if (!ops->deleteNode(data.get(), node, dustPath)) {
+        emit sig_StatusMessage(whyNotMoved(path));
+        return false;
+    }
     removeNodeRows(node);
     if (lIVNode.contains(node)) lIVNode.clear();
     delete node;
     if (side == 2) DlgQuery::getInstance()->removeMissingQueryPath();
     updateAlwaysDataInfo();
     return true;
+}
+
+bool FileFrameBase::redoPendingRestore(const QString &path, QString &dustPath) {
+    // A restore whose node has not been built yet: its file goes back into the dust and the
+    // node, when it comes, is dropped.
+    if (!mRestore.contains(path)) return false;
+    QString target = dustPathOf(path);
+    QDir().mkpath(parentOfPath(target));
+    if (!moveToFreeName(path, target)) {
+        emit sig_StatusMessage(whyNotMoved(path));
+        return false;
+    }
+    dustPath = target;
+    mRestore.remove(path);
+    updateAlwaysDataInfo();
+    return true;
+}
+
+QString FileFrameBase::whyNotMoved(const QString &path) const {
+    const QString folder = parentOfPath(path);
+    if (!QFileInfo(folder).isWritable())
+        return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 was not moved: its folder %2 cannot be written"))
+            .arg(path, folder);
+    return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 was not moved: the file or its target cannot be written"))
+        .arg(path);
 }
 
 bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, int side) {
@@ -341,10 +381,25 @@ bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, int side) {
     }
     flushPendingEdges();
     if (!QFileInfo::exists(dustPath)) return false;
+    side = side == 2 ? 2 : 1;
+    if (ops->restoreDecodes()) {
+        // The file comes back now; its node follows once a worker has decoded it.
+        QString target = path;
+        if (!moveToFreeName(dustPath, target)) {
+            emit sig_StatusMessage(whyNotMoved(dustPath));
+            return false;
+        }
+        path = target;
+        startRestore(path, side);
+        return true;
+    }
     QString target = path;
-    if (!moveToFreeName(dustPath, target)) return false;
+    if (!moveToFreeName(dustPath, target)) {
+        emit sig_StatusMessage(whyNotMoved(dustPath));
+        return false;
+    }
     path = target;
-    Node *node = ops->restoreNode(data.get(), path, side == 2 ? 2 : 1);
+    Node *node = ops->restoreNode(data.get(), path, side);
     if (!node) {
         // No node for a file we cannot read again: it goes back where it was.
         QString back = dustPath;
@@ -352,6 +407,73 @@ bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, int side) {
         dustPath = back;
         return false;
     }
+    linkRestored(node, side);
+    return true;
+}
+
+void FileFrameBase::startRestore(const QString &path, int side) {
+    if (!restoreWorker) restoreWorker = std::make_unique<JobThread>();
+    const quint64 ticket = ++nRestoreTicket;
+    mRestore.insert(path, {ticket, side});
+    std::function<Node *()> task = ops->restoreTask(data.get(), path);
+    restoreWorker->post([this, task, path, ticket] {
+        // Owned by the delivery: a delivery dropped unrun (the frame went) frees the node.
+        auto node = std::make_shared<std::unique_ptr<Node>>(task());
+        JobThread::deliver(this, [this, node, path, ticket] { restoreArrived(path, ticket, node->release()); });
+    });
+}
+
+void FileFrameBase::restoreArrived(const QString &path, quint64 ticket, Node *node) {
+    std::unique_ptr<Node> owned(node);
+    const auto it = mRestore.constFind(path);
+    // Reset, cleared or deleted again meanwhile: the node is not wanted any more.
+    if (it == mRestore.cend() || it->ticket != ticket) return;
+    if (isBusy() || isJobRunning()) {
+        // Rows and graph are not to be touched now: again once the work has ended.
+        vRestoreReady.push_back({path, ticket, owned.release()});
+        if (!restoreRetry.isActive()) restoreRetry.start(50, this);
+        return;
+    }
+    const int side = it->side;
+    mRestore.erase(it);
+    if (!owned) {
+        emit sig_StatusMessage(
+            trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 is back but cannot be read: it is not in the result"))
+                .arg(path));
+        return;
+    }
+    // The file may have gone again, and a node may hold its path by now (a job added it).
+    if (!QFileInfo::exists(path) || !ops->addRestored(data.get(), owned.get(), side)) return;
+    linkRestored(owned.release(), side);
+}
+
+void FileFrameBase::timerEvent(QTimerEvent *event) {
+    if (event->timerId() != restoreRetry.timerId()) {
+        ResultFrameBase::timerEvent(event);
+        return;
+    }
+    if (isBusy() || isJobRunning()) return;
+    restoreRetry.stop();
+    std::vector<ReadyRestore> ready;
+    ready.swap(vRestoreReady);
+    for (const ReadyRestore &r : ready) restoreArrived(r.path, r.ticket, r.node);
+}
+
+void FileFrameBase::dropRestores(int side) {
+    for (auto it = mRestore.begin(); it != mRestore.end();) {
+        if (side == 0 || it->side == side)
+            it = mRestore.erase(it);
+        else
+            ++it;
+    }
+    // A ready node whose restore was dropped is freed when it is looked at again.
+}
+
+bool FileFrameBase::isRestorePending() const {
+    return !mRestore.isEmpty();
+}
+
+void FileFrameBase::linkRestored(Node *node, int side) {
     const int compSide = settings()->getInt(COMP_TYPE);
     QList<Edge *> made;
     for (Node *p : ops->partners(data.get(), node, compSide)) {
@@ -365,12 +487,12 @@ bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, int side) {
     }
     for (Edge *e : made) addEdge_unlock(e);
     if (side == 2) {
-        DlgQuery::getInstance()->addQueryPath(path);
+        DlgQuery::getInstance()->addQueryPath(node->path);
         DlgQuery::getInstance()->removeMissingQueryPath();
     }
     data->setEdit();
     updateAlwaysDataInfo();
-    return true;
+    emit sig_restored(node->path);
 }
 
 // ---------------------------------------------------------------- image viewer

@@ -5,7 +5,13 @@
 #include "FileModeOps.h"
 #include "ResultFrameBase.h"
 
+#include <QBasicTimer>
+#include <QHash>
+
 #include <memory>
+#include <vector>
+
+class JobThread;
 
 class FileFrameBase : public ResultFrameBase {
     Q_OBJECT
@@ -58,6 +64,14 @@ public:
     bool requestNodeDelete(Node *node);
     // A typed name is one path component: not empty, not "." or "..", no separators or NUL.
     static bool isPlainName(const QString &name);
+    // Whether a restored file still waits for its node (its feature is being computed).
+    bool isRestorePending() const;
+    // Restored nodes that arrived while the frame was busy and wait to join the graph.
+    int deferredRestoreCount() const { return int(vRestoreReady.size()); }
+
+signals:
+    // A restored file got its node back, linked to its partners and shown.
+    void sig_restored(QString path);
 
 protected:
     void selectAndShowRow();
@@ -70,6 +84,7 @@ protected:
     void reviewRange(int side, int *first, int *end) override;
     bool reviewKeeps(const Edge *edge, int side) const override;
     void clearData() override;
+    void clearQueryData() override;
     const QueryModeOps *queryOps() const override { return ops.get(); }
     ComputeJob *newAddTargetJob(const QStringList &targets, bool reTarget) override;
     bool readsLegacyVersion(float version) const override;
@@ -81,6 +96,38 @@ protected:
     // Asks for a skip index in [0, bound]; false on Cancel.
     bool askSkipIndex(const QString &title, const QString &label, int bound, int *skip);
 
+    void timerEvent(QTimerEvent *event) override;
+
     std::unique_ptr<FileModeOps> ops;
     std::unique_ptr<Data> data;
+
+private:
+    // Undo of a delete in a decoding mode: the node is built by a worker and joins the graph
+    // when it arrives, unless its restore was dropped meanwhile (reset, clear, redo).
+    struct PendingRestore {
+        quint64 ticket;
+        int side;
+    };
+    struct ReadyRestore {
+        QString path;
+        quint64 ticket;
+        Node *node;
+    };
+    void startRestore(const QString &path, int side);
+    void restoreArrived(const QString &path, quint64 ticket, Node *node);
+    // Drops the restores of a side (0: all).
+    void dropRestores(int side);
+    // Redo of a delete whose undo has not built its node yet.
+    bool redoPendingRestore(const QString &path, QString &dustPath);
+    // Partners, edges and rows of a node that came back.
+    void linkRestored(Node *node, int side);
+    // Why a file could not be moved (status text).
+    QString whyNotMoved(const QString &path) const;
+
+    QHash<QString, PendingRestore> mRestore;
+    quint64 nRestoreTicket = 0;
+    std::unique_ptr<JobThread> restoreWorker;
+    // Nodes that arrived while the frame was busy, applied when it is not.
+    std::vector<ReadyRestore> vRestoreReady;
+    QBasicTimer restoreRetry;
 };

@@ -1,12 +1,16 @@
 #pragma once
 // What differs between the file modes' result frames (Bin, AvgHash, OpenCV): one small
 // object per mode, used by the one FileFrameBase. Everything else is shared.
+#include "Node.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
 
 #include "QueryModeOps.h"
+
+#include <functional>
 
 class ComputeJob;
 class Data;
@@ -53,9 +57,23 @@ public:
     // the file could not be moved.
     virtual bool renameNode(Data *data, Node *node, QString &newPath) const = 0;
     virtual bool deleteNode(Data *data, Node *node, QString &dustPath) const = 0;
-    // A new node for a file that came back, its feature computed from the file, added on
-    // side; null when the feature or the add failed (nothing is left behind).
-    virtual Node *restoreNode(Data *data, const QString &path, int side) const = 0;
+    // A file that came back gets a new node in two steps. The task reads the file and builds
+    // the node with its feature (id unset); it touches nothing of the graph and takes what it
+    // needs of it when made, so it may run in a worker thread. It returns null when the file
+    // gives no feature.
+    virtual std::function<Node *()> restoreTask(Data *data, const QString &path) const = 0;
+    // Whether the task decodes an image (then the frame runs it off the GUI thread).
+    virtual bool restoreDecodes() const = 0;
+    // Gives the node an id and adds it on side; false when the graph refuses it (the caller
+    // deletes it).
+    virtual bool addRestored(Data *data, Node *node, int side) const = 0;
+    // Both steps at once: the added node, or null (nothing is left behind).
+    Node *restoreNode(Data *data, const QString &path, int side) const {
+        Node *node = restoreTask(data, path)();
+        if (node && addRestored(data, node, side)) return node;
+        delete node;
+        return nullptr;
+    }
     // Partners of a restored node and the value of the edge to each; false: no edge.
     virtual QList<Node *> partners(Data *data, Node *node, int compSide) const = 0;
     virtual bool edgeValue(Data *data, Node *a, Node *b, QByteArray *value) const = 0;
