@@ -1,6 +1,7 @@
 // Rename and delete in the file-mode frames through the undo stack, on real files: disk,
 // graph, rows and stack after each step, for each mode.
 #include "AppSettings.h"
+#include "AuxFile.h"
 #include "AvgHashFileOps.h"
 #include "BinFileOps.h"
 #include "OpenCVFileOps.h"
@@ -10,14 +11,19 @@
 #include "Data.h"
 #include "Edge.h"
 #include "FileFrameOf.h"
+#include "LockedDir.h"
 #include "ScriptedPrompter.h"
 #include "TestGraph.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QSemaphore>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
 
 namespace {
 
@@ -76,6 +82,55 @@ void writePictures(const QString &dir, const QStringList &names) {
     const QImage img = testgraph::cellImage(7, 64);
     for (const QString &n : names) QVERIFY(img.save(dir + "/" + n, "PNG"));
 }
+
+// A different picture under each name, so that moved files can be told apart by content.
+void writeDistinct(const QString &dir, const QStringList &names) {
+    static quint32 seed = 11;
+    for (const QString &n : names) QVERIFY(testgraph::cellImage(seed++, 64).save(dir + "/" + n, "PNG"));
+}
+
+QByteArray bytesOf(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// AvgHash ops whose restore task waits for a permit once gated, so a test decides when a
+// restored feature arrives.
+struct RestoreGate {
+    // Until set, tasks run at once (the fixture's own nodes).
+    std::atomic<bool> gated{false};
+    QSemaphore permits;
+    std::atomic<int> done{0};
+};
+
+class GatedAvgHashOps : public AvgHashFileOps {
+public:
+    explicit GatedAvgHashOps(std::shared_ptr<RestoreGate> g) : gate(std::move(g)) {}
+    std::function<Node *()> restoreTask(Data *data, const QString &path) const override {
+        std::function<Node *()> inner = AvgHashFileOps::restoreTask(data, path);
+        std::shared_ptr<RestoreGate> g = gate;
+        return [inner, g]() -> Node * {
+            if (!g->gated) return inner();
+            g->permits.acquire();
+            Node *out = inner();
+            ++g->done;
+            return out;
+        };
+    }
+    std::shared_ptr<RestoreGate> gate;
+};
+
+// Answers the level dialog only after the frame, busy meanwhile, has received the restored node:
+// that node must wait until the dialog is gone.
+class BusyPrompter : public ScriptedPrompter {
+public:
+    std::function<void()> whileAsked;
+    int getInt(QWidget *, const QString &, const QString &, int, int, int, int, bool *ok) override {
+        if (whileAsked) whileAsked();
+        if (ok) *ok = false;
+        return 0;
+    }
+};
 
 } // namespace
 
@@ -182,21 +237,229 @@ private slots:
         Node *a = f.add(sub + "/a.png");
         Node *b = f.add(sub + "/b.png");
         QVERIFY(f.frame->addEdge_unlock(f.link(a, b)));
-        QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (QFileInfo(sub).isWritable()) {
-            QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            QSKIP("running as a user that writes into read-only folders");
-        }
+        testutil::LockedDir lock(sub);
+        if (!lock.ok()) QSKIP("this machine can lock a folder neither by mode nor by attribute");
+        QSignalSpy why(f.frame.get(), &Frm::sig_StatusMessage);
         const bool renamed = f.frame->slotRenameNode(a, sub + "/c.png");
-        QSignalSpy none(f.frame.get(), &Frm::sig_StatusMessage);
+        QVERIFY(!why.isEmpty());
+        QVERIFY2(why.last().at(0).toString().contains("cannot be written"), qPrintable(why.last().at(0).toString()));
+        why.clear();
         const bool deleted = f.frame->requestNodeDelete(b);
-        QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(!why.isEmpty());
+        QVERIFY2(why.last().at(0).toString().contains("cannot be written"), qPrintable(why.last().at(0).toString()));
+        lock.unlock();
         QVERIFY(!renamed);
         QVERIFY(!deleted);
         QCOMPARE(a->path, sub + "/a.png");
+        QVERIFY(QFile::exists(sub + "/a.png"));
+        QVERIFY(QFile::exists(sub + "/b.png"));
+        QVERIFY(!QFile::exists(sub + "/c.png"));
         QVERIFY(f.data->hasNode_lock(b, 1));
         QCOMPARE(f.frame->rowCount(), 1);
         QCOMPARE(CmdMng::undoTexts().size(), 0);
+    }
+
+    // Two nodes get two new names as one command, for every mode: an exchange inside one folder
+    // (through a free temporary name), names in two folders, a taken name (free variant), and
+    // requests that are refused without a command (another folder, a node twice, a locked folder).
+    void renameNodeList_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("kind");
+        for (const QString m : {"bin", "avghash"})
+            for (const QString k : {"exchange", "two folders", "taken", "elsewhere", "same node", "locked"})
+                QTest::newRow(qPrintable(m + " " + k)) << m << k;
+    }
+    void renameNodeList() {
+        QFETCH(QString, mode);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString p = dir.path() + "/p", q = dir.path() + "/q";
+        QVERIFY(QDir().mkpath(p) && QDir().mkpath(q));
+        const bool twoFolders = kind == "two folders";
+        const QString pathA = p + "/a.png", pathB = (twoFolders ? q : p) + "/b.png";
+        writeDistinct(p, {"a.png"});
+        writeDistinct(parentOfPath(pathB), {"b.png"});
+        writeDistinct(dir.path(), {"elsewhere.png"});
+        const QByteArray bytesA = bytesOf(pathA), bytesB = bytesOf(pathB);
+        QVERIFY(bytesA != bytesB);
+        Fixture f = makeFrame(mode);
+        Node *a = f.add(pathA);
+        Node *b = f.add(pathB);
+        QVERIFY(a && b);
+        QVERIFY(f.frame->addEdge_unlock(f.link(a, b)));
+
+        QStringList paths;
+        if (kind == "exchange" || kind == "locked") paths = {pathB, pathA};
+        if (twoFolders) paths = {p + "/b.png", q + "/a.png"};
+        if (kind == "taken") {
+            writeDistinct(p, {"c.png"});
+            paths = {p + "/c.png", p + "/d.png"};
+        }
+        if (kind == "elsewhere") paths = {q + "/a.png", pathA};
+        QList<Node *> nodes{a, b};
+        if (kind == "same node") nodes = {a, a}, paths = {p + "/x.png", p + "/y.png"};
+
+        std::unique_ptr<testutil::LockedDir> lock;
+        if (kind == "locked") {
+            lock = std::make_unique<testutil::LockedDir>(p);
+            if (!lock->ok()) QSKIP("this machine can lock a folder neither by mode nor by attribute");
+        }
+        const QStringList before = QDir(p).entryList(QDir::Files);
+        const bool ok = f.frame->slotRenameNodeList(nodes, paths);
+        if (lock) lock->unlock();
+        if (kind == "elsewhere" || kind == "same node" || kind == "locked") {
+            QVERIFY(!ok);
+            QCOMPARE(CmdMng::undoTexts().size(), 0);
+            QCOMPARE(a->path, pathA);
+            QCOMPARE(b->path, pathB);
+            QCOMPARE(bytesOf(pathA), bytesA);
+            QCOMPARE(bytesOf(pathB), bytesB);
+            QCOMPARE(QDir(p).entryList(QDir::Files), before);
+            return;
+        }
+        QVERIFY(ok);
+        QCOMPARE(CmdMng::undoTexts().size(), 1);
+        // Where each file went, with the free variant where the name was taken.
+        const QString newA = kind == "taken" ? p + "/c(1).png" : paths[0];
+        const QString newB = paths[1];
+        const auto checkDone = [&] {
+            QCOMPARE(a->path, newA);
+            QCOMPARE(b->path, newB);
+            QCOMPARE(bytesOf(newA), bytesA);
+            QCOMPARE(bytesOf(newB), bytesB);
+            QCOMPARE(f.frame->rowCount(), 1);
+            QCOMPARE(f.data->nodeOfPath(newA, 1), a);
+            // No temporary file is left behind.
+            const int files = QDir(p).entryList(QDir::Files).size() + (twoFolders ? QDir(q).entryList(QDir::Files).size() : 0);
+            QCOMPARE(files, kind == "taken" ? 3 : 2);
+        };
+        checkDone();
+        const QModelIndex nameA = f.frame->tableModel()->index(
+            0, f.frame->tableModel()->row(0).a == a ? ResultFrameBase::COL_NAME_A : ResultFrameBase::COL_NAME_B);
+        QCOMPARE(nameA.data(Qt::ToolTipRole).toString(), newA);
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(a->path, pathA);
+        QCOMPARE(b->path, pathB);
+        QCOMPARE(bytesOf(pathA), bytesA);
+        QCOMPARE(bytesOf(pathB), bytesB);
+        QCOMPARE(f.data->nodeOfPath(pathA, 1), a);
+        QVERIFY(CmdMng::redo(1));
+        checkDone();
+    }
+
+    // Undo of a delete in a decoding mode: the file is back at once, its node follows from a
+    // worker. What happens meanwhile decides whether the node is still wanted; a node nobody
+    // wants is freed, and nothing uses it.
+    void restoreInWorker_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("joins"); // the restored node is in the graph at the end
+        QTest::newRow("nothing") << "nothing" << true;
+        QTest::newRow("redo") << "redo" << false;
+        QTest::newRow("frame reset") << "reset" << false;
+        QTest::newRow("query cleared") << "query" << true;
+        QTest::newRow("busy at arrival") << "busy" << true;
+        QTest::newRow("frame gone") << "gone" << false;
+        QTest::newRow("unreadable") << "unreadable" << false;
+    }
+    void restoreInWorker() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, joins);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        writePictures(dir.path(), {"a.png", "b.png"});
+        auto gate = std::make_shared<RestoreGate>();
+        auto frame = std::make_unique<EditFrame<CmdFrameAvgHashFile>>(5, std::make_unique<GatedAvgHashOps>(gate));
+        Data &data = frame->graph();
+        const QString pathA = dir.path() + "/a.png";
+        Node *a = frame->add(pathA);
+        Node *b = frame->add(dir.path() + "/b.png");
+        QVERIFY(a && b);
+        QVERIFY(frame->addEdge_unlock(frame->link(a, b)));
+        gate->gated = true;
+        QVERIFY(frame->requestNodeDelete(a));
+        QCOMPARE(frame->rowCount(), 0);
+        if (meanwhile == "unreadable") {
+            const QString inDust = dust.path() + "/a.png";
+            QFile junk(inDust);
+            QVERIFY(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            junk.write("not a picture");
+            junk.close();
+        }
+        QSignalSpy status(frame.get(), &Frm::sig_StatusMessage);
+        QSignalSpy ended(frame.get(), &FileFrameBase::sig_restoreEnded);
+        QVERIFY(CmdMng::undo(1));
+        // The file is back before its node.
+        QVERIFY(QFile::exists(pathA));
+        QVERIFY(frame->isRestorePending());
+        QVERIFY(!data.nodeOfPath(pathA, 1));
+
+        if (meanwhile == "redo") {
+            QVERIFY(CmdMng::redo(1));
+            QVERIFY(!QFile::exists(pathA));
+            QCOMPARE(QDir(dust.path()).entryList(QDir::Files).size(), 1);
+        }
+        if (meanwhile == "reset") frame->slotInit();
+        if (meanwhile == "query") frame->slotDeleteQueryInfo();
+        if (meanwhile == "busy") {
+            BusyPrompter prompter;
+            bool deferred = false;
+            bool joinedWhileBusy = true;
+            prompter.whileAsked = [&] {
+                gate->permits.release();
+                QDeadlineTimer guard(30000);
+                while (frame->deferredRestoreCount() == 0 && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                deferred = frame->deferredRestoreCount() == 1;
+                joinedWhileBusy = data.nodeOfPath(pathA, 1) != nullptr;
+            };
+            frame->slotPopupNodeLevelCustom();
+            QVERIFY(deferred);
+            QVERIFY(!joinedWhileBusy);
+        } else {
+            gate->permits.release();
+        }
+        if (meanwhile == "gone") {
+            // The node may be on its way to the frame: it must not reach a frame that is gone
+            // (and is freed, which the leak check of the sanitizer build sees).
+            QTRY_COMPARE_WITH_TIMEOUT(gate->done.load(), 1, 30000);
+            frame.reset();
+            QCoreApplication::processEvents();
+            QVERIFY(QFile::exists(pathA));
+            return;
+        }
+
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
+        QCOMPARE(ended.first().at(0).toString(), pathA);
+        QCOMPARE(ended.first().at(1).toBool(), joins);
+        QVERIFY(!frame->isRestorePending());
+        QCOMPARE(frame->deferredRestoreCount(), 0);
+        Node *back = data.nodeOfPath(pathA, 1);
+        QCOMPARE(back != nullptr, joins);
+        if (joins) {
+            QVERIFY(data.edgeBetween(back, b, 1));
+            QCOMPARE(frame->rowCount(), 1);
+            QVERIFY(data.isEdit());
+        } else {
+            QCOMPARE(frame->rowCount(), 0);
+        }
+        if (meanwhile == "unreadable") {
+            QVERIFY(!status.isEmpty());
+            QVERIFY2(status.last().at(0).toString().contains("cannot be read"), qPrintable(status.last().at(0).toString()));
+            QVERIFY(QFile::exists(pathA));
+        }
+        if (meanwhile == "redo") {
+            // The command still works: undo brings the file and, later, its node back.
+            gate->permits.release();
+            QVERIFY(CmdMng::undo(1));
+            QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 30000);
+            QVERIFY(ended.last().at(1).toBool());
+            QVERIFY(data.nodeOfPath(pathA, 1));
+            QCOMPARE(frame->rowCount(), 1);
+        }
+        if (meanwhile == "reset") {
+            // The result is gone; the command finds no node and changes nothing.
+            QVERIFY(!CmdMng::redo(1));
+            QVERIFY(QFile::exists(pathA));
+        }
     }
 
     void deleteIntoDustAndBack_data() { modes_data(); }
@@ -217,6 +480,8 @@ private slots:
         QVERIFY(!f.data->nodeOfPath(dir.path() + "/a.png", 1));
         QVERIFY(CmdMng::undo(1));
         QVERIFY(QFile::exists(dir.path() + "/a.png"));
+        // A decoding mode builds the node in a worker: it joins once its feature is there.
+        QTRY_VERIFY_WITH_TIMEOUT(!f.frame->isRestorePending(), 30000);
         Node *back = f.data->nodeOfPath(dir.path() + "/a.png", 1);
         QVERIFY(back);
         QVERIFY(f.data->edgeBetween(back, b, 1));

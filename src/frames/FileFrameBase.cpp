@@ -283,7 +283,10 @@ bool FileFrameBase::redoNodeRename(QString &oldPath, QString &newPath) {
     // The new name stays in the node's folder.
     if (QFileInfo(newPath).absolutePath() != QFileInfo(node->path).absolutePath()) return false;
     const int side = data->sideOfNode(node);
-    if (!ops->renameNode(data.get(), node, newPath)) return false;
+    if (!ops->renameNode(data.get(), node, newPath)) {
+        emit sig_StatusMessage(whyNotMoved(node->path));
+        return false;
+    }
     updateNodeCells({node});
     if (side == 2) DlgQuery::getInstance()->removeMissingQueryPath();
     updateAlwaysDataInfo();
@@ -292,6 +295,86 @@ bool FileFrameBase::redoNodeRename(QString &oldPath, QString &newPath) {
 
 bool FileFrameBase::undoNodeRename(QString &oldPath, QString &newPath) {
     return redoNodeRename(newPath, oldPath);
+}
+
+bool FileFrameBase::slotRenameNodeList(QList<Node *> nodes, QStringList paths) {
+    if (refuseWhileBusy()) return false;
+    if (nodes.size() < 2 || paths.size() < 2) return false;
+    QStringList from, to;
+    for (int i = 0; i < 2; ++i) {
+        // The handles come from a dialog: only nodes the graph holds are used.
+        if (!nodes[i] || !data->hasNode_lock(nodes[i], 0)) return false;
+        from << nodes[i]->path;
+        to << absCleanPath(paths[i]);
+    }
+    if (from[0] == from[1] || !staysInFolders(from, to)) return false;
+    if (from == to) return false;
+    return cmdNodeRenameList(ops->modeId(), from, to, frameId());
+}
+
+bool FileFrameBase::staysInFolders(const QStringList &from, const QStringList &to) {
+    if (from.size() != to.size()) return false;
+    for (int i = 0; i < from.size(); ++i)
+        if (parentOfPath(to[i]) != parentOfPath(from[i]) || !isPlainName(lastNameOfPath(to[i]))) return false;
+    return true;
+}
+
+bool FileFrameBase::redoNodeRenameList(QStringList &oldPaths, QStringList &newPaths) {
+    if (isBusy() || isJobRunning()) {
+        refuseWhileBusy();
+        return false;
+    }
+    flushPendingEdges();
+    if (oldPaths.size() != 2 || newPaths.size() != 2) return false;
+    QStringList to;
+    for (const QString &p : newPaths) to << absCleanPath(p);
+    if (!staysInFolders(oldPaths, to)) return false;
+    Node *a = data->nodeOfPath(oldPaths[0], 1);
+    if (!a) a = data->nodeOfPath(oldPaths[0], 2);
+    Node *b = data->nodeOfPath(oldPaths[1], 1);
+    if (!b) b = data->nodeOfPath(oldPaths[1], 2);
+    if (!a || !b || a == b) return false;
+    const bool query = data->sideOfNode(a) == 2 || data->sideOfNode(b) == 2;
+    if (!renamePair(a, b, to)) return false;
+    newPaths = to;
+    updateNodeCells({a, b});
+    if (query) DlgQuery::getInstance()->removeMissingQueryPath();
+    updateAlwaysDataInfo();
+    return true;
+}
+
+bool FileFrameBase::undoNodeRenameList(QStringList &oldPaths, QStringList &newPaths) {
+    return redoNodeRenameList(newPaths, oldPaths);
+}
+
+bool FileFrameBase::renamePair(Node *a, Node *b, QStringList &to) {
+    const QString oldA = a->path, oldB = b->path;
+    const auto move = [this](Node *n, QString target) {
+        if (n->path == target) return true;
+        if (ops->renameNode(data.get(), n, target)) return true;
+        emit sig_StatusMessage(whyNotMoved(n->path));
+        return false;
+    };
+    // Back where it was (a free variant when its name was taken meanwhile).
+    const auto back = [this](Node *n, const QString &old) {
+        QString target = old;
+        if (n->path != old) ops->renameNode(data.get(), n, target);
+    };
+    // When b is to take a's name, a steps aside first: the two may exchange their names.
+    const bool detour = to[1] == oldA && to[0] != oldA;
+    if (detour && !move(a, freeNumberedName(oldA + QLatin1Char('_')))) return false;
+    if (!move(b, to[1])) {
+        back(a, oldA);
+        return false;
+    }
+    to[1] = b->path;
+    if (!move(a, to[0])) {
+        back(b, oldB);
+        back(a, oldA);
+        return false;
+    }
+    to[0] = a->path;
+    return true;
 }
 
 bool FileFrameBase::requestNodeDelete(Node *node) {
@@ -427,7 +510,10 @@ void FileFrameBase::restoreArrived(const QString &path, quint64 ticket, Node *no
     std::unique_ptr<Node> owned(node);
     const auto it = mRestore.constFind(path);
     // Reset, cleared or deleted again meanwhile: the node is not wanted any more.
-    if (it == mRestore.cend() || it->ticket != ticket) return;
+    if (it == mRestore.cend() || it->ticket != ticket) {
+        emit sig_restoreEnded(path, false);
+        return;
+    }
     if (isBusy() || isJobRunning()) {
         // Rows and graph are not to be touched now: again once the work has ended.
         vRestoreReady.push_back({path, ticket, owned.release()});
@@ -440,11 +526,16 @@ void FileFrameBase::restoreArrived(const QString &path, quint64 ticket, Node *no
         emit sig_StatusMessage(
             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 is back but cannot be read: it is not in the result"))
                 .arg(path));
+        emit sig_restoreEnded(path, false);
         return;
     }
     // The file may have gone again, and a node may hold its path by now (a job added it).
-    if (!QFileInfo::exists(path) || !ops->addRestored(data.get(), owned.get(), side)) return;
+    if (!QFileInfo::exists(path) || !ops->addRestored(data.get(), owned.get(), side)) {
+        emit sig_restoreEnded(path, false);
+        return;
+    }
     linkRestored(owned.release(), side);
+    emit sig_restoreEnded(path, true);
 }
 
 void FileFrameBase::timerEvent(QTimerEvent *event) {
@@ -492,7 +583,6 @@ void FileFrameBase::linkRestored(Node *node, int side) {
     }
     data->setEdit();
     updateAlwaysDataInfo();
-    emit sig_restored(node->path);
 }
 
 // ---------------------------------------------------------------- image viewer

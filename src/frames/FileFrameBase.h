@@ -51,6 +51,10 @@ public slots:
     void slotIVIgnoreReturn();
     // Renames through the undo stack (the command runs the redo below at once).
     bool slotRenameNode(Node *node, const QString &newPath);
+    // Gives the first two nodes the first two paths as one undoable command (a name swap of
+    // two files in one folder works); each path stays in its node's folder. False, and no
+    // command, for a node the graph does not hold, a path elsewhere or nothing to change.
+    bool slotRenameNodeList(QList<Node *> nodes, QStringList paths);
 
 public:
     // Undo targets (the per-mode command frame forwards here). Each returns false and
@@ -59,6 +63,8 @@ public:
     bool undoNodeRename(QString &oldPath, QString &newPath);
     bool redoNodeDelete(QString &path, QString &dustPath, int side);
     bool undoNodeDelete(QString &path, QString &dustPath, int side);
+    bool redoNodeRenameList(QStringList &oldPaths, QStringList &newPaths);
+    bool undoNodeRenameList(QStringList &oldPaths, QStringList &newPaths);
     // Deletes into the dust folder through the undo stack; a node without a file just
     // leaves the graph.
     bool requestNodeDelete(Node *node);
@@ -70,8 +76,9 @@ public:
     int deferredRestoreCount() const { return int(vRestoreReady.size()); }
 
 signals:
-    // A restored file got its node back, linked to its partners and shown.
-    void sig_restored(QString path);
+    // The node of a restored file arrived from the worker: joined (linked to its partners and
+    // shown), or not (unreadable, or no longer wanted after a reset, clear or redo).
+    void sig_restoreEnded(QString path, bool joined);
 
 protected:
     void selectAndShowRow();
@@ -121,6 +128,10 @@ private:
     bool redoPendingRestore(const QString &path, QString &dustPath);
     // Partners, edges and rows of a node that came back.
     void linkRestored(Node *node, int side);
+    // Moves a to to[0] and b to to[1] (to receives the names used); on a failure both go back.
+    bool renamePair(Node *a, Node *b, QStringList &to);
+    // Each new path is one plain name in the folder of its old path.
+    static bool staysInFolders(const QStringList &from, const QStringList &to);
     // Why a file could not be moved (status text).
     QString whyNotMoved(const QString &path) const;
 

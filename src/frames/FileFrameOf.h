@@ -23,4 +23,10 @@ public:
     bool undoNodeDelete(QString &path, QString &dustPath, int side) override {
         return FileFrameBase::undoNodeDelete(path, dustPath, side);
     }
+    bool redoNodeRenameList(QStringList &oldPaths, QStringList &newPaths) override {
+        return FileFrameBase::redoNodeRenameList(oldPaths, newPaths);
+    }
+    bool undoNodeRenameList(QStringList &oldPaths, QStringList &newPaths) override {
+        return FileFrameBase::undoNodeRenameList(oldPaths, newPaths);
+    }
 };

@@ -1,4 +1,5 @@
 #include "CmdBinFile.h"
 
 template class CmdNodeRenameOf<CmdModeBinFile>;
+template class CmdNodeRenameListOf<CmdModeBinFile>;
 template class CmdNodeDeleteOf<CmdModeBinFile>;

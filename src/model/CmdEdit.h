@@ -99,6 +99,26 @@ public:
     int iFrmId;
 };
 
+template <class Mode> class CmdNodeRenameListOf : public CmdBase {
+public:
+    CmdNodeRenameListOf(const QStringList &from, const QStringList &to, int frmId)
+        : lFrom(from), lTo(to), iFrmId(frmId) {}
+    bool redo() override {
+        return CmdEdit::onFrame<Mode>(iFrmId, [this](auto &f) { return f.redoNodeRenameList(lFrom, lTo); });
+    }
+    bool undo() override {
+        return CmdEdit::onFrame<Mode>(iFrmId, [this](auto &f) { return f.undoNodeRenameList(lFrom, lTo); });
+    }
+    QString text() const override {
+        return CmdEdit::text<Mode>(QT_TR_NOOP("BF Node List Rename to %1"), QT_TR_NOOP("CF Node List Rename to %1"))
+            .arg(CmdEdit::joined(lTo));
+    }
+
+    QStringList lFrom;
+    QStringList lTo;
+    int iFrmId;
+};
+
 template <class Mode> class CmdNodeDeleteOf : public CmdBase {
 public:
     CmdNodeDeleteOf(const QString &path, int frmId, int side) : strPath(path), iFrmId(frmId), iSide(side) {}

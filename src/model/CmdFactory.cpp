@@ -86,6 +86,10 @@ bool cmdNodeRename(int modeId, QString oldPath, QString newPath, int frmId) {
     return pushOrFail(newFileCmd<CmdNodeRenameOf>(modeId, oldPath, newPath, frmId));
 }
 
+bool cmdNodeRenameList(int modeId, QStringList oldPaths, QStringList newPaths, int frmId) {
+    return pushOrFail(newFileCmd<CmdNodeRenameListOf>(modeId, oldPaths, newPaths, frmId));
+}
+
 bool cmdNodeDelete(int modeId, QString path, int frmId, int side) {
     return pushOrFail(newFileCmd<CmdNodeDeleteOf>(modeId, path, frmId, side));
 }

@@ -10,6 +10,8 @@
 // File modes 1, 13, 20.
 bool cmdNodeRename(int modeId, QString oldPath, QString newPath, int frmId);
 bool cmdNodeDelete(int modeId, QString path, int frmId, int side);
+// Several nodes renamed as one command (two nodes may exchange their names).
+bool cmdNodeRenameList(int modeId, QStringList oldPaths, QStringList newPaths, int frmId);
 
 // Group modes 17, 19, 21.
 bool cmdGroupFileRename(int modeId, QString groupPath, QString oldName, QString newName, int frmId);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 
 // The edit operations that undo commands call back on a result frame. Every operation receives
@@ -22,6 +23,20 @@ public:
     // Moves the file back from dustPath (to a free name written into path when path is taken)
     // and adds a new node for it.
     virtual bool undoNodeDelete(QString &path, QString &dustPath, int side) = 0;
+    // Renames the files of the nodes at oldPaths to newPaths, index by index and as one step (two
+    // nodes may exchange their names); newPaths receives the names used. False, with nothing
+    // changed, when a node is missing or a move failed. A frame that has no list rename refuses.
+    virtual bool redoNodeRenameList(QStringList &oldPaths, QStringList &newPaths) {
+        Q_UNUSED(oldPaths);
+        Q_UNUSED(newPaths);
+        return false;
+    }
+    // The list rename back, newPaths to oldPaths (oldPaths receives the names used).
+    virtual bool undoNodeRenameList(QStringList &oldPaths, QStringList &newPaths) {
+        Q_UNUSED(oldPaths);
+        Q_UNUSED(newPaths);
+        return false;
+    }
 };
 
 // Edits of a group-mode frame: a node is a folder or a zip archive of image files.
