@@ -94,7 +94,7 @@ QByteArray bytesOf(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// AvgHash ops whose restore task waits for a permit once gated, so a test decides when a
+// Ops of a decoding mode whose restore task waits for a permit once gated, so a test decides when a
 // restored feature arrives.
 struct RestoreGate {
     // Until set, tasks run at once (the fixture's own nodes).
@@ -103,11 +103,12 @@ struct RestoreGate {
     std::atomic<int> done{0};
 };
 
-class GatedAvgHashOps : public AvgHashFileOps {
+template <class Ops> class GatedOps : public Ops {
 public:
-    explicit GatedAvgHashOps(std::shared_ptr<RestoreGate> g) : gate(std::move(g)) {}
+    template <class... Args>
+    explicit GatedOps(std::shared_ptr<RestoreGate> g, Args... args) : Ops(args...), gate(std::move(g)) {}
     std::function<Node *()> restoreTask(Data *data, const QString &path) const override {
-        std::function<Node *()> inner = AvgHashFileOps::restoreTask(data, path);
+        std::function<Node *()> inner = Ops::restoreTask(data, path);
         std::shared_ptr<RestoreGate> g = gate;
         return [inner, g]() -> Node * {
             if (!g->gated) return inner();
@@ -265,7 +266,7 @@ private slots:
     void renameNodeList_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("kind");
-        for (const QString m : {"bin", "avghash"})
+        for (const QString m : {"bin", "avghash", "opencv"})
             for (const QString k : {"exchange", "two folders", "taken", "elsewhere", "same node", "locked"})
                 QTest::newRow(qPrintable(m + " " + k)) << m << k;
     }
@@ -351,30 +352,39 @@ private slots:
     // worker. What happens meanwhile decides whether the node is still wanted; a node nobody
     // wants is freed, and nothing uses it.
     void restoreInWorker_data() {
+        QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<bool>("joins"); // the restored node is in the graph at the end
-        QTest::newRow("nothing") << "nothing" << true;
-        QTest::newRow("redo") << "redo" << false;
-        QTest::newRow("frame reset") << "reset" << false;
-        QTest::newRow("query cleared") << "query" << true;
-        QTest::newRow("busy at arrival") << "busy" << true;
-        QTest::newRow("frame gone") << "gone" << false;
-        QTest::newRow("unreadable") << "unreadable" << false;
+        for (const QString m : {"avghash", "opencv"}) {
+            QTest::newRow(qPrintable(m + " nothing")) << m << "nothing" << true;
+            QTest::newRow(qPrintable(m + " redo")) << m << "redo" << false;
+            QTest::newRow(qPrintable(m + " frame reset")) << m << "reset" << false;
+            QTest::newRow(qPrintable(m + " query cleared")) << m << "query" << true;
+            QTest::newRow(qPrintable(m + " busy at arrival")) << m << "busy" << true;
+            QTest::newRow(qPrintable(m + " frame gone")) << m << "gone" << false;
+            QTest::newRow(qPrintable(m + " unreadable")) << m << "unreadable" << false;
+        }
     }
     void restoreInWorker() {
+        QFETCH(QString, mode);
         QFETCH(QString, meanwhile);
         QFETCH(bool, joins);
         QTemporaryDir dir, dust;
         S()->setString(DUST_PATH, dust.path());
         writePictures(dir.path(), {"a.png", "b.png"});
         auto gate = std::make_shared<RestoreGate>();
-        auto frame = std::make_unique<EditFrame<CmdFrameAvgHashFile>>(5, std::make_unique<GatedAvgHashOps>(gate));
-        Data &data = frame->graph();
+        Fixture f;
+        if (mode == "opencv")
+            fill<CmdFrameOpenCVFile>(f, std::make_unique<GatedOps<OpenCVFileOps>>(gate, 0));
+        else
+            fill<CmdFrameAvgHashFile>(f, std::make_unique<GatedOps<AvgHashFileOps>>(gate));
+        std::unique_ptr<FileFrameBase> frame = std::move(f.frame);
+        Data &data = *f.data;
         const QString pathA = dir.path() + "/a.png";
-        Node *a = frame->add(pathA);
-        Node *b = frame->add(dir.path() + "/b.png");
+        Node *a = f.add(pathA);
+        Node *b = f.add(dir.path() + "/b.png");
         QVERIFY(a && b);
-        QVERIFY(frame->addEdge_unlock(frame->link(a, b)));
+        QVERIFY(frame->addEdge_unlock(f.link(a, b)));
         gate->gated = true;
         QVERIFY(frame->requestNodeDelete(a));
         QCOMPARE(frame->rowCount(), 0);

@@ -63,15 +63,34 @@ bool OpenCVFileOps::deleteNode(Data *data, Node *node, QString &dustPath) const 
     return ocv(data)->deleteNodeToDust(node, dustPath);
 }
 
-Node *OpenCVFileOps::restoreNode(Data *data, const QString &path, int side) const {
-    FeatureOpenCV feature;
-    const ImgFeatureOpenCV defaults;
-    const ImgFeatureOpenCV *extractor = ocv(data)->imgFeature() ? ocv(data)->imgFeature() : &defaults;
-    if (!ImgFeatureOpenCV::getFeature(path, extractor, &feature)) return nullptr;
-    auto *node = new NodeOpenCVFile(data->newNID(), path, feature, qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF)));
-    if (ocv(data)->addNode(node, side)) return node;
-    delete node;
-    return nullptr;
+std::function<Node *()> OpenCVFileOps::restoreTask(Data *data, const QString &path) const {
+    // An extractor of the task's own, the same as the graph's: the graph's may be set up anew
+    // while the task runs. Without one the defaults apply.
+    auto extractor = std::make_shared<ImgFeatureOpenCV>();
+    if (const ImgFeatureOpenCV *own = ocv(data)->imgFeature()) {
+        if (own->hasDetector()) extractor->setDetector(own->detectorList(), {});
+        extractor->bAngle = own->bAngle;
+        extractor->maxSizeW = own->maxSizeW;
+        extractor->maxSizeH = own->maxSizeH;
+        extractor->imgfDivW = own->imgfDivW;
+        extractor->imgfDivH = own->imgfDivH;
+        extractor->imgfDivA = own->imgfDivA;
+        extractor->nMax = own->nMax;
+        extractor->nSizeMaxRate = own->nSizeMaxRate;
+        extractor->gf = own->gf;
+        extractor->modelIndex = own->modelIndex;
+    }
+    const qint8 level = qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF));
+    return [path, extractor, level]() -> Node * {
+        FeatureOpenCV feature;
+        if (!ImgFeatureOpenCV::getFeature(path, extractor.get(), &feature)) return nullptr;
+        return new NodeOpenCVFile(0, path, feature, level);
+    };
+}
+
+bool OpenCVFileOps::addRestored(Data *data, Node *node, int side) const {
+    node->id = data->newNID();
+    return ocv(data)->addNode(node, side);
 }
 
 QList<Node *> OpenCVFileOps::partners(Data *data, Node *node, int compSide) const {

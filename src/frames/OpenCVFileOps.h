@@ -19,7 +19,9 @@ public:
     void removePairEdge(Data *data, Node *a, Node *b) const override;
     bool renameNode(Data *data, Node *node, QString &newPath) const override;
     bool deleteNode(Data *data, Node *node, QString &dustPath) const override;
-    Node *restoreNode(Data *data, const QString &path, int side) const override;
+    std::function<Node *()> restoreTask(Data *data, const QString &path) const override;
+    bool restoreDecodes() const override { return true; }
+    bool addRestored(Data *data, Node *node, int side) const override;
     QList<Node *> partners(Data *data, Node *node, int compSide) const override;
     QThread *newLegacyLoader(Data *data, const QString &path) const override;
     bool savesCsv() const override { return true; }
