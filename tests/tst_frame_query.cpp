@@ -496,6 +496,8 @@ private slots:
         QTest::newRow("bin file") << "bin file";
         QTest::newRow("avghash file") << "avghash file";
         QTest::newRow("opencv file") << "opencv file";
+        QTest::newRow("bin group") << "bin group";
+        QTest::newRow("avghash group") << "avghash group";
     }
     void queryImageDeleteAndUndo() {
         QFETCH(QString, kind);
@@ -503,8 +505,13 @@ private slots:
         QTemporaryDir dust;
         S()->setString(DUST_PATH, dust.path());
         auto fp = makeFrame(kind);
-        auto *f = static_cast<FileFrameBase *>(fp.get());
+        ResultFrameBase *f = fp.get();
         Data *d = f->getData();
+        // Through the undo stack, as the popup entry does.
+        const auto deleteNode = [&](Node *n) {
+            if (isGroup(kind)) return static_cast<GroupFrameBase *>(f)->slotDeleteGroup(n);
+            return static_cast<FileFrameBase *>(f)->requestNodeDelete(n);
+        };
         QVERIFY(addTargets(*f, fx.root + "/t"));
         const QString dup = fx.root + "/q/dup.png";
         DlgQuery *list = DlgQuery::getInstance();
@@ -512,11 +519,12 @@ private slots:
         list->addQueryPath(fx.root + "/q/other.png");
         QVERIFY(runFrameJob(*f, [&] { f->slotSearchQuery(list->queryPaths()); }));
         const QStringList searched = rowsOf(*f, fx.root);
-        QCOMPARE(searched, QStringList({"q/dup.png|t/a.png", "q/dup.png|t/c.png"}));
+        QCOMPARE(searched, isGroup(kind) ? QStringList{"q/dup.png|t/g1"}
+                                         : QStringList({"q/dup.png|t/a.png", "q/dup.png|t/c.png"}));
         Node *q = d->nodeOfPath(dup, 2);
         QVERIFY(q);
 
-        QVERIFY(f->requestNodeDelete(q));
+        QVERIFY(deleteNode(q));
         QVERIFY(!QFile::exists(dup));
         QCOMPARE(QDir(dust.path()).entryList(QDir::Files), QStringList{"dup.png"});
         QCOMPARE(list->queryPaths(), QStringList{fx.root + "/q/other.png"});
@@ -533,7 +541,7 @@ private slots:
         // Paired again (live rows of the query layout take every edge; the re-view only those
         // at the view's low limit, as after the search).
         const QStringList live = rowsOf(*f, fx.root);
-        QVERIFY(live.contains("q/dup.png|t/a.png") && live.contains("q/dup.png|t/c.png"));
+        for (const QString &row : searched) QVERIFY2(live.contains(row), qPrintable(row));
         f->slotReView();
         QCOMPARE(rowsOf(*f, fx.root), searched);
         QVERIFY(CmdMng::redo(1));

@@ -13,6 +13,8 @@
 #include "Logger.h"
 #include "Node.h"
 #include "Prompter.h"
+#include "QuerySearchJob.h"
+#include "DlgQuery.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -326,13 +328,14 @@ bool GroupFrameBase::doDirDelete(QString &path, QString &dustPath, int side) {
     flushPendingEdges();
     removeNodeRows(n);
     if (!data->hasNode_lock(n, 0)) delete n;
+    // A deleted query image leaves the query list.
+    if (side == 2) DlgQuery::getInstance()->removeMissingQueryPath();
     updateAlwaysDataInfo();
     queueFileViewRefill();
     return true;
 }
 
 bool GroupFrameBase::doDirRestore(QString &path, QString &dustPath, int side) {
-    Q_UNUSED(side);
     if (!editAllowed()) return false;
     if (!pathTaken(dustPath)) return false;
     QString target = absCleanPath(path);
@@ -341,8 +344,15 @@ bool GroupFrameBase::doDirRestore(QString &path, QString &dustPath, int side) {
                                                 : moveToFreeName(dustPath, target);
     if (!ok) return false;
     path = target;
-    // The group is read again and linked to the groups it matches.
-    if (Node *n = ops->addGroup(data.get(), target)) {
+    if (side == 2) {
+        // A query image comes back as a query group of that one file, paired with the targets
+        // again and listed again.
+        if (Node *q = ops->addQueryNode(data.get(), target))
+            for (Edge *e : linkQueryNode(data.get(), *ops, q, trContext())) addEdge_unlock(e);
+        DlgQuery::getInstance()->addQueryPath(target);
+        DlgQuery::getInstance()->removeMissingQueryPath();
+    } else if (Node *n = ops->addGroup(data.get(), target)) {
+        // The group is read again and linked to the groups it matches.
         linkGroup(n);
         addRowsOfNodes({n});
     }

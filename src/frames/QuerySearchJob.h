@@ -7,8 +7,15 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class Data;
 class QueryModeOps;
+
+// Links a query node to every target the mode pairs it with (query side); the edges made, in
+// order. stopping, when given, ends the walk early.
+QList<Edge *> linkQueryNode(Data *data, const QueryModeOps &ops, Node *query, const char *context,
+                            const std::function<bool()> &stopping = {});
 
 class QuerySearchJob : public JobClass<QuerySearchJob, ComputeJob> {
     Q_OBJECT
