@@ -54,8 +54,9 @@ Node *AvgHashGroupOps::readGroup(Data *data, const QString &path) const {
     ImgFeatureAvgHash plain;
     QStringList files;
     QList<FeatureAvgHash> hashes;
-    if (!groupFilesAndHashes(path, d->imgFeature() ? d->imgFeature() : &plain, d->listGroupType(), &files, &hashes) ||
-        hashes.isEmpty())
+    // Every image's hash, not only the representatives': a comparison would complete the list
+    // anyway, and then in the thread that links the group (the window's).
+    if (!groupFilesAndHashes(path, d->imgFeature() ? d->imgFeature() : &plain, 3, &files, &hashes) || hashes.isEmpty())
         return nullptr;
     return new NodeAvgHashGroup(0, path, files, hashes, qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF)));
 }

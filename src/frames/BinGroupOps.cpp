@@ -87,12 +87,13 @@ bool BinGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) cons
     return bin(data)->renameGroupPath(grp(node), newPath);
 }
 
-Node *BinGroupOps::readGroup(Data *data, const QString &path) const {
-    const int type = bin(data)->representativeType();
+Node *BinGroupOps::readGroup(Data *, const QString &path) const {
     const QStringList images = isDir(path) ? listImageFiles(path, true) : QStringList();
     QStringList names;
     QList<QByteArray> md5s;
-    if (!groupListsOfPath(path, images, type, &names, &md5s) || md5s.isEmpty()) return nullptr;
+    // Every image's digest, not only the representatives': a comparison would complete the list
+    // anyway, and then in the thread that links the group (the window's).
+    if (!groupListsOfPath(path, images, 3, &names, &md5s) || md5s.isEmpty()) return nullptr;
     return new NodeBinGroup(0, path, names, md5s, qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF)));
 }
 
