@@ -534,7 +534,8 @@ private slots:
         QVERIFY(CmdMng::undo(1));
         QVERIFY(QFile::exists(dup));
         // The decoding modes build the restored node in a worker: it is listed once it joins.
-        QTRY_VERIFY_WITH_TIMEOUT(!f->isRestorePending(), 30000);
+        if (!isGroup(kind))
+            QTRY_VERIFY_WITH_TIMEOUT(!static_cast<FileFrameBase *>(f)->isRestorePending(), 30000);
         QVERIFY(list->queryPaths().contains(dup));
         Node *back = d->nodeOfPath(dup, 2);
         QVERIFY(back);
