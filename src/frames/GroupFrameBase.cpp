@@ -884,19 +884,25 @@ void GroupFrameBase::applyZipJob(GroupZipJob *job) {
         ++done;
         Node *old = st.node;
         Node *fresh = job->takeNewNode(i);
-        qint32 id = fresh ? data->newNID() : 0;
+        bool keepId = false;
+        qint32 id = 0;
         qint8 level = fresh ? fresh->level : 0;
-        if (data->hasNode_lock(old, 1)) {
-            id = old->id;
-            level = old->level;
-            removeNodeRows(old);
-            // Its folder or archive is in the dust already: only the graph lets it go.
+        // Its folder or archive is in the dust already: only the graph lets it go. (Should something
+        // have taken its path meanwhile, the old group stays and the new one gets an id of its own.)
+        if (data->hasNode_lock(old, 1) && !QFileInfo::exists(old->path)) {
             QString dust;
-            if (!QFileInfo::exists(old->path) && ops->deleteGroup(data.get(), old, dust) && !data->hasNode_lock(old, 0))
-                delete old;
+            const qint32 oldId = old->id;
+            const qint8 oldLevel = old->level;
+            removeNodeRows(old);
+            if (ops->deleteGroup(data.get(), old, dust)) {
+                keepId = true;
+                id = oldId;
+                level = oldLevel;
+                if (!data->hasNode_lock(old, 0)) delete old;
+            }
         }
         if (!fresh) continue;
-        fresh->id = id;
+        fresh->id = keepId ? id : data->newNID();
         fresh->level = level;
         if (!ops->enterGroup(data.get(), fresh)) {
             delete fresh;
@@ -905,7 +911,11 @@ void GroupFrameBase::applyZipJob(GroupZipJob *job) {
         linkGroup(fresh);
         addRowsOfNodes({fresh});
     }
-    if (done) data->setEdit();
+    if (done) {
+        data->setEdit();
+        // The pair view may show a group that is an archive or a folder now.
+        queueFileViewRefill();
+    }
     setTableSortingEnable();
     strZipSummary = trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "zip: %1 done, %2 failed")).arg(done).arg(failed);
     if (stopped) strZipSummary += trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", ", %1 stopped")).arg(stopped);
