@@ -7,6 +7,8 @@
 #include "DlgFileViewPairBase.h"
 #include "GroupFrameProbe.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -369,7 +371,15 @@ private slots:
         QTemporaryDir tmp;
         auto fp = makeFrame("bin");
         Pairs g = makePairs(*fp, tmp.path(), {"1:1:1"});
-        fp->slotDlgFileView();
+        // The popup's "DlgFileView" entry opens the view; "Zip ..." is there too.
+        QAction *open = nullptr, *zip = nullptr;
+        for (QAction *a : fp->popupMenu()->actions()) {
+            if (a->text() == "DlgFileView") open = a;
+            if (a->text() == "Zip ...") zip = a;
+        }
+        QVERIFY(open && zip);
+        QVERIFY(!fp->pairView());
+        open->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(shows(*fp, g.p[0]->path, g.q[0]->path), kFillMs);
         QPointer<DlgFileViewPairBase> view(fp->pairView());
         fp->deactivateSubWindows();
