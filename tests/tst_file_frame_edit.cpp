@@ -6,6 +6,7 @@
 #include "BinFileOps.h"
 #include "OpenCVFileOps.h"
 #include "CmdMng.h"
+#include "ComputeJob.h"
 #include "DlgImageViewer.h"
 #include "Screenshot.h"
 #include "Data.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QSemaphore>
 #include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -641,6 +643,60 @@ private slots:
         QVERIFY(!QFile::exists(dir.path() + "/b.png"));
         f.frame->deactivateSubWindows();
         DlgImageViewer::deleteInstance();
+    }
+
+    // A node that leaves the data while the viewer shows it (a job retired it) is
+    // forgotten: the viewer's Delete then acts on nothing instead of a freed node.
+    void viewerForgetsRetiredNode_data() { modes_data(); }
+    void viewerForgetsRetiredNode() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        writePictures(dir.path(), {"a.png", "b.png"});
+        Fixture f = makeFrame(mode);
+        Node *a = f.add(dir.path() + "/a.png");
+        Node *b = f.add(dir.path() + "/b.png");
+        QVERIFY(f.frame->addEdge_unlock(f.link(a, b)));
+        f.frame->activateSubWindows();
+        f.frame->on_table_cellDoubleClicked(0, 0);
+        DlgImageViewer *v = DlgImageViewer::getInstance();
+        QVERIFY(v->isVisible());
+        // What a re-node or re-target does with a file that has gone.
+        QVERIFY(QFile::remove(a->path));
+        f.data->removeNode(a);
+        f.frame->slotDeleteNode(a);
+        delete a;
+        QCOMPARE(f.frame->rowCount(), 0);
+        emit v->sigDeleteFile(0);
+        emit v->sigDeleteFile(1);
+        QVERIFY(QFile::exists(dir.path() + "/b.png"));
+        QCOMPARE(f.data->nodeOfPath(dir.path() + "/b.png", 1), b);
+        f.frame->deactivateSubWindows();
+        DlgImageViewer::deleteInstance();
+    }
+
+    // A job whose thread has ended counts as running until its queued results and end are
+    // taken; asking takes them, so an edit never runs before the rows they name.
+    void endedJobIsTakenWhenAsked_data() { modes_data(); }
+    void endedJobIsTakenWhenAsked() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir;
+        writePictures(dir.path(), {"a.png", "b.png"});
+        Fixture f = makeFrame(mode);
+        QSignalSpy unlock(f.frame.get(), &Frm::sig_MWMenuUnlock_addTarget);
+        f.frame->slotAddTarget({dir.path()});
+        auto *job = const_cast<ComputeJob *>(f.frame->currentJob());
+        QVERIFY(job);
+        QVERIFY(job->wait(testgraph::kRunGuardMs)); // no event is processed meanwhile
+        QCOMPARE(unlock.count(), 0);
+        QCOMPARE(f.frame->rowCount(), 0);
+        QVERIFY(!f.frame->isJobRunning());
+        QCOMPARE(unlock.count(), 1);
+        QVERIFY(!f.frame->currentJob());
+        QCOMPARE(f.frame->rowCount(), 1);
+        Node *a = f.data->nodeOfPath(dir.path() + "/a.png", 1);
+        Node *b = f.data->nodeOfPath(dir.path() + "/b.png", 1);
+        QVERIFY(f.frame->rowOfPair(a, b) >= 0);
     }
 
     void stackKeepsLastTenDeletes() {

@@ -257,8 +257,17 @@ QString ResultFrameBase::headerLabel(int column, int compType) const {
     return {};
 }
 
-bool ResultFrameBase::isJobRunning() const {
-    return job && job->isRunning();
+bool ResultFrameBase::isJobRunning() {
+    if (!job) return false;
+    if (job->isRunning()) return true;
+    // The thread has ended but its queued results and end may still be posted: take them
+    // now, so that no edit or clear frees what they name first. That end may start the
+    // next step of the work, which then runs.
+    ComputeJob *last = job;
+    last->wait();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (job == last) onJobFinished();
+    return job != nullptr;
 }
 
 int ResultFrameBase::rowCount() const {
@@ -608,6 +617,8 @@ void ResultFrameBase::slotDeleteNode(Node *node) {
 void ResultFrameBase::removeNodeRows(Node *node) {
     if (!node) return;
     flushPendingEdges();
+    // A node leaving the rows may be freed next: the viewer must not act on it.
+    if (lIVNode.contains(node)) lIVNode.clear();
     const QVector<int> rows = model->rowsOfNode(node);
     if (rows.isEmpty()) return;
     // The viewer's row keeps pointing at its pair: every removed row above it shifts it.
@@ -837,20 +848,6 @@ bool ResultFrameBase::startJob(JobKind kind, ComputeJob *newJob, const QString &
         emit sig_StatusMessage(
             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "busy: wait for the running work to end")));
         return false;
-    }
-    if (job) {
-        // The last job finished but its queued results and end have not arrived yet: they are
-        // taken now, so that none of them is mistaken for the new job's or names freed objects.
-        job->wait();
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-        if (job) onJobFinished();
-        // Its end may have started the next step of its work: that one runs, this one not.
-        if (job) {
-            delete newJob;
-            emit sig_StatusMessage(
-                trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "busy: wait for the running work to end")));
-            return false;
-        }
     }
     emit sig_MWMenuLock_addTarget();
     lockTableSortForThread();

@@ -77,7 +77,11 @@ public:
     QSize thumbSize() const { return QSize(nThumbW, nThumbH); }
     ThreadFrmImage *thumbLoader() const { return trFrmImage; }
     bool hasThumb(const QString &path) const { return mThumb.contains(path); }
-    bool isJobRunning() const;
+    // True while a job works; a job whose thread has ended is ended here first (its
+    // queued results taken), so the answer never lags behind the thread.
+    bool isJobRunning();
+    // The job that has not been ended yet, if any.
+    const ComputeJob *currentJob() const { return job; }
     ComputeJob *runningJob() const { return job; }
     bool isBusy() const { return bBusy; }
     int rowCount() const;
