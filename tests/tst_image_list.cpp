@@ -172,6 +172,13 @@ void TestImageList::droppedFileOpensItsFolder() {
     link.setUrls({QUrl::fromLocalFile(dir.filePath("sortn"))});
     testutil::ProposedDrop drop3(&link, Qt::LinkAction);
     QVERIFY(!drop3.deliverTo(d));
+    // A remote address names no file here: nothing opens (not the working folder).
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.com/b.png"))});
+    testutil::ProposedDrop drop4(&remote, Qt::CopyAction);
+    drop4.deliverTo(d);
+    QCOMPARE(d->imagePaths(), listImageFiles(folder, true));
+    QCOMPARE(d->imagePaths().at(d->currentIndex()), b);
 }
 
 void TestImageList::navigation() {

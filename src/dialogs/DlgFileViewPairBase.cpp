@@ -964,12 +964,15 @@ void DlgFileViewPairBase::moveSide(int side) {
 
 void DlgFileViewPairBase::deleteSide(int side) {
     if (lNode.size() < 2) return;
+    // The pair the user pressed Delete on: a refill that runs during the repaint below
+    // must not turn it into the next pair.
+    const auto node = lNode[side];
     setEnabled(false);
     update();
     QCoreApplication::processEvents();
     actDlgImageViewer->setChecked(false);
     slotPopupDlgImageViewer();
-    emit sig_returnDeleteNode(lNode[side]);
+    emit sig_returnDeleteNode(node);
 }
 
 QStringList DlgFileViewPairBase::selectedFileNames(int side) const {

@@ -68,6 +68,7 @@ void ToolDialog::dropEvent(QDropEvent *e) {
     e->setDropAction(e->proposedAction());
     e->accept();
     QStringList paths;
-    for (const QUrl &u : m->urls()) paths.append(absCleanPath(u.toLocalFile()));
+    for (const QUrl &u : m->urls())
+        if (u.isLocalFile()) paths.append(absCleanPath(u.toLocalFile()));
     pathsDropped(paths);
 }
