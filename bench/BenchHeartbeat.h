@@ -45,13 +45,17 @@ public:
 
     qint64 ticks() const { return nTicks; }
 
-    // Serves events until done() holds or timeoutMs passes; false on timeout.
+    // Serves events until done() holds or timeoutMs passes; false on timeout. It sleeps in the event
+    // loop between checks (processEvents with a time limit never waits: it would spin a core and slow
+    // down the very workers being measured).
     static bool waitFor(const std::function<bool()> &done, int timeoutMs = 600000) {
         QElapsedTimer t;
         t.start();
         while (!done()) {
             if (t.elapsed() > timeoutMs) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+            QEventLoop loop;
+            QTimer::singleShot(2, &loop, &QEventLoop::quit);
+            loop.exec();
         }
         return true;
     }
