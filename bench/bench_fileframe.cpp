@@ -3,18 +3,31 @@
 // through queued signals, a sort by Sim, and the table's memory above the graph; each beside
 // the time of walking the sorted edge list alone.
 // Targets: first paint <= 0.5 s, full re-view <= 2 s, sort <= 1 s, table memory <= 40 MB.
+//
+// Then the edits on real files: 1,000 groups of three copies of one picture (3,000 pairs); one
+// file of each group selected and deleted into the dust (the key delete), then the 1,000 deletes
+// undone and redone, one command per event-loop turn as the Edit menu runs them. Each beside the
+// 1,000 plain file moves alone; the undo includes decoding the restored pictures again in the
+// worker (its share printed). Targets: each at most 3 times the plain moves, no stall over 100 ms
+// (10 ms timer).
 #include "AppSettings.h"
+#include "AuxFile.h"
 #include "AvgHashFileOps.h"
 #include "BenchHeartbeat.h"
+#include "CmdMng.h"
 #include "DataAvgHashFile.h"
 #include "Edge.h"
-#include "FileFrameBase.h"
+#include "FileFrameOf.h"
 #include "NodeAvgHashFile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QItemSelectionModel>
 #include <QMetaObject>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -22,11 +35,158 @@ namespace {
 
 constexpr int kPairs = 100000;
 
-class BenchFrame : public FileFrameBase {
+// Registered for the undo commands, as the window's frame is.
+class BenchFrame : public FileFrameOf<CmdFrameAvgHashFile> {
 public:
-    BenchFrame() : FileFrameBase(7, std::make_unique<AvgHashFileOps>()) {}
+    BenchFrame() : FileFrameOf<CmdFrameAvgHashFile>(7, std::make_unique<AvgHashFileOps>()) {}
     Data &graph() { return *data; }
+    const FileModeOps &fileOps() const { return *ops; }
 };
+
+constexpr int kGroups = 1000;
+
+// A picture of 8 x 8 blocks, black or white by the bits of the seed: its average hash is
+// about those bits, so pictures of different seeds do not pair.
+QImage blockPicture(quint64 seed) {
+    QImage img(64, 64, QImage::Format_RGB32);
+    quint64 bits = seed * 0x9E3779B97F4A7C15ull ^ (seed << 29);
+    for (int by = 0; by < 8; ++by)
+        for (int bx = 0; bx < 8; ++bx) {
+            const QRgb c = (bits >> (by * 8 + bx)) & 1 ? qRgb(240, 240, 240) : qRgb(15, 15, 15);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) img.setPixel(bx * 8 + x, by * 8 + y, c);
+        }
+    return img;
+}
+
+// Runs fn once per event-loop turn, n times; returns when all ran.
+void perTurn(int n, const std::function<void()> &fn) {
+    int left = n;
+    std::function<void()> step = [&] {
+        fn();
+        if (--left > 0) QMetaObject::invokeMethod(qApp, step, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(qApp, step, Qt::QueuedConnection);
+    BenchHeartbeat::waitFor([&] { return left == 0; });
+}
+
+void benchEdits() {
+    QTemporaryDir dir, dust;
+    AppSettings *s = AppSettings::instance();
+    s->setString(DUST_PATH, dust.path());
+    s->setBool(B_UNION_DUST, true);
+    s->setInt(CMD_STACK_SIZE, kGroups);
+    CmdMng::release();
+    QStringList victims;
+    for (int g = 0; g < kGroups; ++g) {
+        const QImage img = blockPicture(quint64(g) + 1);
+        for (int k = 0; k < 3; ++k) {
+            const QString path = dir.path() + QString("/g%1_%2.png").arg(g, 4, 10, QChar('0')).arg(k);
+            img.save(path, "PNG");
+            if (k == 0) victims << path;
+        }
+    }
+    BenchFrame f;
+    f.resize(1000, 700);
+    f.show();
+    Data &d = f.graph();
+    QList<Node *> nodes;
+    for (int g = 0; g < kGroups; ++g) {
+        Node *group[3];
+        for (int k = 0; k < 3; ++k)
+            group[k] = f.fileOps().restoreNode(&d, dir.path() + QString("/g%1_%2.png").arg(g, 4, 10, QChar('0')).arg(k), 1);
+        for (int i = 0; i < 3; ++i)
+            for (int j = i + 1; j < 3; ++j) {
+                QByteArray v;
+                f.fileOps().edgeValue(&d, group[i], group[j], &v);
+                d.addEdge(group[i], group[j], new Edge(d.newEID(), v, 1), 1);
+            }
+        nodes << group[0];
+    }
+    f.slotReView();
+    std::printf("\nedits: %d files, %d pairs shown, %d to delete\n", d.nodeCount(1), f.rowCount(), int(victims.size()));
+
+    // The plain moves alone: into the dust and back.
+    QElapsedTimer t;
+    t.start();
+    QStringList moved;
+    for (const QString &p : victims) {
+        QString target = dust.path() + "/" + lastNameOfPath(p);
+        moveToFreeName(p, target);
+        moved << target;
+    }
+    const double plainMs = double(t.nsecsElapsed()) / 1e6;
+    for (int i = 0; i < moved.size(); ++i) {
+        QString back = victims[i];
+        moveToFreeName(moved[i], back);
+    }
+    // The decoding alone, as the undo's worker does it.
+    t.restart();
+    for (const QString &p : victims) delete f.fileOps().restoreTask(&d, p)();
+    const double decodeMs = double(t.nsecsElapsed()) / 1e6;
+    std::printf("%-28s %9.1f ms   (%.3f ms a file)\n", "1,000 plain moves", plainMs, plainMs / kGroups);
+    std::printf("%-28s %9.1f ms   (decoding alone, in one thread)\n", "1,000 decodes", decodeMs);
+
+    // Select the name cell of each victim (one selection, made before the clock starts).
+    QItemSelection sel;
+    for (Node *n : nodes)
+        for (int r = 0; r < f.rowCount(); ++r) {
+            const QModelIndex a = f.tableModel()->index(r, ResultFrameBase::COL_NAME_A);
+            const QModelIndex b = f.tableModel()->index(r, ResultFrameBase::COL_NAME_B);
+            if (f.nodeOfCell(r, ResultFrameBase::COL_NAME_A) == n) { sel.select(a, a); break; }
+            if (f.nodeOfCell(r, ResultFrameBase::COL_NAME_B) == n) { sel.select(b, b); break; }
+        }
+    f.tableView()->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+
+    BenchHeartbeat hb(10);
+    hb.start();
+    t.restart();
+    f.slotDelete();
+    QCoreApplication::processEvents();
+    const double deleteMs = double(t.nsecsElapsed()) / 1e6;
+    benchLine("delete 1,000 (key)", deleteMs, hb.longestGapMs(), 0, 100);
+    std::printf("   %.3f ms a delete, %.1f x the plain moves; %d rows left, %d commands\n", deleteMs / kGroups,
+                deleteMs / plainMs, f.rowCount(), int(CmdMng::undoTexts().size()));
+
+    hb.reset();
+    t.restart();
+    perTurn(kGroups, [] { CmdMng::undo(1); });
+    const double undoMovesMs = double(t.nsecsElapsed()) / 1e6;
+    BenchHeartbeat::waitFor([&] { return !f.isRestorePending(); });
+    const double undoMs = double(t.nsecsElapsed()) / 1e6;
+    benchLine("undo 1,000", undoMs, hb.longestGapMs(), 0, 100);
+    std::printf("   %.3f ms an undo, %.1f x the plain moves; the commands took %.1f ms, decoding and relinking the"
+                " rest (decoding alone %.1f ms, %.0f%% of the undo); %d rows\n",
+                undoMs / kGroups, undoMs / plainMs, undoMovesMs, decodeMs, 100.0 * decodeMs / undoMs, f.rowCount());
+
+    hb.reset();
+    t.restart();
+    perTurn(kGroups, [] { CmdMng::redo(1); });
+    const double redoMs = double(t.nsecsElapsed()) / 1e6;
+    benchLine("redo 1,000", redoMs, hb.longestGapMs(), 0, 100);
+    std::printf("   %.3f ms a redo, %.1f x the plain moves; %d rows left, %d files in the dust\n", redoMs / kGroups,
+                redoMs / plainMs, f.rowCount(), int(QDir(dust.path()).entryList(QDir::Files).size()));
+
+    // The same as one call each (Edit > Undo of many steps): the commands without a repaint
+    // between them; the restored nodes still arrive from the worker.
+    hb.reset();
+    t.restart();
+    CmdMng::undo(kGroups);
+    const double undoAllCallMs = double(t.nsecsElapsed()) / 1e6;
+    BenchHeartbeat::waitFor([&] { return !f.isRestorePending(); });
+    const double undoAllMs = double(t.nsecsElapsed()) / 1e6;
+    benchLine("undo 1,000 in one call", undoAllMs, hb.longestGapMs(), 0, 100);
+    std::printf("   the call %.1f ms (%.1f x the plain moves), nodes back after %.1f ms; %d rows\n", undoAllCallMs,
+                undoAllCallMs / plainMs, undoAllMs, f.rowCount());
+    hb.reset();
+    t.restart();
+    CmdMng::redo(kGroups);
+    const double redoAllMs = double(t.nsecsElapsed()) / 1e6;
+    benchLine("redo 1,000 in one call", redoAllMs, hb.longestGapMs(), 0, 100);
+    std::printf("   %.1f x the plain moves; %d rows left\n", redoAllMs / plainMs, f.rowCount());
+    hb.stop();
+    CmdMng::release();
+}
 
 // kPairs pairs over 2 * kPairs / 4 nodes: every node in about four pairs.
 void buildGraph(BenchFrame &f) {
@@ -60,6 +220,11 @@ int main(int argc, char **argv) {
     AppSettings::instance()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.0);
     AppSettings::instance()->setBool(TABLE_SORT, false);
 
+    // "edits": only the edit part.
+    if (argc > 1 && QByteArray(argv[1]) == "edits") {
+        benchEdits();
+        return 0;
+    }
     BenchFrame f;
     f.resize(1000, 700);
     f.show();
@@ -109,5 +274,7 @@ int main(int argc, char **argv) {
     if (!BenchHeartbeat::waitFor([&] { return f.rowCount() >= kPairs; }, 120000)) std::printf("live fill did not end\n");
     benchLine("live fill (queued)", double(t.nsecsElapsed()) / 1e6, hb.longestGapMs(), 0, 100);
     hb.stop();
+
+    benchEdits();
     return 0;
 }

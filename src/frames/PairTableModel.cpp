@@ -80,6 +80,7 @@ void PairTableModel::removeRowList(QVector<int> rows) {
     rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return r < 0 || r >= vRows.size(); }),
                rows.end());
     if (rows.isEmpty()) return;
+    unindexRows(rows);
     // Contiguous runs from the bottom up, so the earlier positions stay valid.
     int i = int(rows.size()) - 1;
     while (i >= 0) {
@@ -94,7 +95,26 @@ void PairTableModel::removeRowList(QVector<int> rows) {
         vRows.remove(first, last - first + 1);
         endRemoveRows();
     }
-    rebuildIndex();
+}
+
+void PairTableModel::unindexRows(const QVector<int> &sortedRows) {
+    // The removed rows leave their nodes' lists (a node left without rows leaves the index);
+    // every other row moves up by the removed rows above it. No rebuild: a delete in a large
+    // table must not cost a pass that allocates a list per node.
+    for (int r : sortedRows) {
+        const PairRow &row = vRows[r];
+        for (Node *n : {row.a, row.b}) {
+            if (!n) continue;
+            auto it = mNodeRows.find(n);
+            if (it == mNodeRows.end()) continue;
+            it->removeAll(r);
+            if (it->isEmpty()) mNodeRows.erase(it);
+        }
+    }
+    const int firstGone = sortedRows.first();
+    for (auto it = mNodeRows.begin(); it != mNodeRows.end(); ++it)
+        for (int &r : *it)
+            if (r > firstGone) r -= int(std::lower_bound(sortedRows.begin(), sortedRows.end(), r) - sortedRows.begin());
 }
 
 void PairTableModel::clear() {

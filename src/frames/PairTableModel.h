@@ -74,6 +74,9 @@ private:
 
     CellSource *source;
     QStringList lLabels;
+    // Takes removed rows (sorted, distinct, valid) out of the node index before they go.
+    void unindexRows(const QVector<int> &sortedRows);
+
     QVector<PairRow> vRows;
     QHash<Node *, QVector<int>> mNodeRows;
 };
