@@ -607,10 +607,14 @@ void GroupFrameBase::showFileViewRow() {
     dlgFileView->activateWindow();
 }
 
-void GroupFrameBase::walkFileView() {
+void GroupFrameBase::walkFileView(bool stayOnLast) {
     if (!dlgFileView) return;
     if (iFileViewRow < 0) iFileViewRow = 0;
-    while (iFileViewRow < model->rowCount()) {
+    for (;;) {
+        const int rows = model->rowCount();
+        // After a delete the view stays on the last pair; otherwise it ends after it.
+        if (stayOnLast && rows > 0 && iFileViewRow >= rows) iFileViewRow = rows - 1;
+        if (iFileViewRow >= rows) break;
         Node *a = nullptr, *b = nullptr;
         const int missing = rowMissing(iFileViewRow, &a, &b);
         if (missing == 0) {
@@ -637,25 +641,8 @@ void GroupFrameBase::slotDlgFileViewReturnDeleteNode(void *handle) {
         }
         return;
     }
-    if (!hadRow) return;
-    for (;;) {
-        const int rows = model->rowCount();
-        if (rows == 0) {
-            iFileViewRow = -1;
-            return;
-        }
-        if (iFileViewRow >= rows - 1) iFileViewRow = rows - 1;
-        Node *a = nullptr, *b = nullptr;
-        const int missing = rowMissing(iFileViewRow, &a, &b);
-        if (missing == 0) {
-            showFileViewRow();
-            return;
-        }
-        if (missing < 0 || !dropVanishedGroup(missing == 1 ? a : b)) {
-            iFileViewRow = -1;
-            return;
-        }
-    }
+    // With no pair shown before, nothing is shown after.
+    if (hadRow) walkFileView(true);
 }
 
 void GroupFrameBase::fileViewEdgeLevel(int delta) {

@@ -140,8 +140,9 @@ private:
     bool dropVanishedGroup(Node *group);
     Node *nodeOfHandle(void *handle) const;
     QString simTextOfRow(int row) const;
-    // The walk: from iFileViewRow to the first live pair, which is shown (or none: -1).
-    void walkFileView();
+    // The walk: from iFileViewRow to the first live pair, which is shown (or none: -1); after a
+    // delete a row past the end means the last pair.
+    void walkFileView(bool stayOnLast = false);
     void showFileViewRow();
     bool simKindChanged() const;
     void fileViewEdgeLevel(int delta);
