@@ -533,9 +533,11 @@ private slots:
 
         QVERIFY(CmdMng::undo(1));
         QVERIFY(QFile::exists(dup));
-        // The decoding modes build the restored node in a worker: it is listed once it joins.
+        // The image is read again in a worker (the decoding file modes, the group modes): the
+        // node joins when it has ended.
         if (!isGroup(kind))
-            QTRY_VERIFY_WITH_TIMEOUT(!static_cast<FileFrameBase *>(f)->isRestorePending(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!static_cast<FileFrameBase *>(f)->isRestorePending(), kRunGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->isJobRunning(), kRunGuardMs);
         QVERIFY(list->queryPaths().contains(dup));
         Node *back = d->nodeOfPath(dup, 2);
         QVERIFY(back);

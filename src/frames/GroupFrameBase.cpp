@@ -13,7 +13,6 @@
 #include "Logger.h"
 #include "Node.h"
 #include "Prompter.h"
-#include "QuerySearchJob.h"
 #include "DlgQuery.h"
 
 #include <QDir>
@@ -345,12 +344,11 @@ bool GroupFrameBase::doDirRestore(QString &path, QString &dustPath, int side) {
     if (!ok) return false;
     path = target;
     if (side == 2) {
-        // A query image comes back as a query group of that one file, paired with the targets
-        // again and listed again.
-        if (Node *q = ops->addQueryNode(data.get(), target))
-            for (Edge *e : linkQueryNode(data.get(), *ops, q, trContext())) addEdge_unlock(e);
+        // A query image is listed again and comes back as a query group of that one file, read
+        // and paired with the targets in a worker; its rows show when that has ended.
         DlgQuery::getInstance()->addQueryPath(target);
         DlgQuery::getInstance()->removeMissingQueryPath();
+        startQueryJob({target});
     } else if (Node *n = ops->addGroup(data.get(), target)) {
         // The group is read again and linked to the groups it matches.
         linkGroup(n);

@@ -1395,8 +1395,14 @@ void ResultFrameBase::slotSearchQuery(QStringList queryPaths) {
     // The rows may show query nodes, which the clear frees: they go first.
     resetRowsOnly();
     clearQueryData();
-    startJob(JOB_QUERY, new QuerySearchJob(getData(), *ops, queryPaths, trContext()),
-             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "search query...")));
+    startQueryJob(queryPaths);
+}
+
+bool ResultFrameBase::startQueryJob(const QStringList &queryPaths) {
+    const QueryModeOps *ops = queryOps();
+    if (!ops) return false;
+    return startJob(JOB_QUERY, new QuerySearchJob(getData(), *ops, queryPaths, trContext()),
+                    trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "search query...")));
 }
 
 void ResultFrameBase::slotBaseDir() {

@@ -280,6 +280,9 @@ protected:
     // Starts a job: refused (false) while another runs or the frame is busy. Takes
     // ownership. Emits the menu lock, the start text and range 0,0.
     bool startJob(JobKind kind, ComputeJob *job, const QString &startText);
+    // Adds the query images to the query side in a worker (nothing is cleared); the table is
+    // re-viewed at its end.
+    bool startQueryJob(const QStringList &queryPaths);
 
     // Runs a data-file thread (load, save, export) to its end while the event loop keeps
     // serving the window; the frame is busy meanwhile (no lock is held). Stop reaches the
