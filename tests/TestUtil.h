@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,27 @@ inline QImage makeImage(int w, int h, QColor bg, QColor fg, int seed = 0) {
     img.fill(bg);
     QPainter p(&img);
     p.fillRect((seed * 7) % (w / 2 + 1), (seed * 13) % (h / 2 + 1), w / 3 + 1, h / 3 + 1, fg);
+    p.end();
+    return img;
+}
+
+// A photograph-like picture: shapes of many sizes and colours on a dark ground, with corners
+// and edges enough for a keypoint detector; different seeds give unrelated pictures.
+inline QImage photo(quint32 seed, int w = 320, int h = 240) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(qRgb(30, 30, 30));
+    QRandomGenerator rng(seed);
+    QPainter p(&img);
+    for (int i = 0; i < 40; ++i) {
+        const int g = rng.bounded(256);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(g, 255 - g, (g * 7) % 256));
+        const int x = rng.bounded(w), y = rng.bounded(h), s = 6 + rng.bounded(w / 6);
+        if (i % 2)
+            p.drawEllipse(QPoint(x, y), s / 2, s / 2);
+        else
+            p.drawRect(x, y, s, s * 2 / 3);
+    }
     p.end();
     return img;
 }

@@ -1,4 +1,4 @@
-// The group-mode result frame over the Bin and AvgHash group graphs: which pairs become rows
+// The group-mode result frame over the Bin, AvgHash and OpenCV group graphs: which pairs become rows
 // and in which order, the Sim cell look, real add-target jobs on generated folders, the file
 // and folder edits through the undo stack (disk, graph, rows and stack), load and save.
 #include "AppSettings.h"
@@ -7,11 +7,15 @@
 #include "CmdMng.h"
 #include "DataAvgHashGroup.h"
 #include "DataBinGroup.h"
+#include "DataOpenCVGroup.h"
 #include "Edge.h"
 #include "GroupFrameBase.h"
 #include "NodeAvgHashGroup.h"
 #include "NodeBinGroup.h"
+#include "NodeOpenCVGroup.h"
+#include "OpenCVGroupOps.h"
 #include "Screenshot.h"
+#include "TestFeatures.h"
 #include "TestGraph.h"
 #include "TestUtil.h"
 
@@ -33,16 +37,25 @@ AppSettings *S() {
     return AppSettings::instance();
 }
 
+const QStringList kModes{"bin", "avghash", "opencv"};
+// The modes whose edges hold similarity numbers.
+const QStringList kSimModes{"avghash", "opencv"};
+
 std::unique_ptr<GroupModeOps> opsOf(const QString &mode) {
     if (mode == "bin") return std::make_unique<BinGroupOps>();
+    if (mode == "opencv") return std::make_unique<OpenCVGroupOps>();
     return std::make_unique<AvgHashGroupOps>();
+}
+
+QString modeOf(int modeId) {
+    return modeId == 17 ? "bin" : modeId == 19 ? "opencv" : "avghash";
 }
 
 // A frame of either mode with direct access to its graph.
 class Probe : public GroupFrameBase {
 public:
     Probe(int id, std::unique_ptr<GroupModeOps> o, QWidget *parent)
-        : GroupFrameBase(id, std::move(o), parent), mode(ops->modeId() == 17 ? "bin" : "avghash") {}
+        : GroupFrameBase(id, std::move(o), parent), mode(modeOf(ops->modeId())) {}
     QString mode;
 
     Node *node(const QString &path, int level = 1, int side = 1) {
@@ -50,6 +63,13 @@ public:
         if (mode == "bin") {
             auto *n = new NodeBinGroup(data->newNID(), path, files, {QByteArray(16, char(path.size()))}, qint8(level));
             if (static_cast<DataBinGroup *>(data.get())->addNode(n, side)) return n;
+            delete n;
+            return nullptr;
+        }
+        if (mode == "opencv") {
+            auto *n = new NodeOpenCVGroup(data->newNID(), path, files, {testutil::hist({{int(path.size()), 1.0f}})},
+                                          qint8(level));
+            if (static_cast<DataOpenCVGroup *>(data.get())->addNode(n, side)) return n;
             delete n;
             return nullptr;
         }
@@ -71,6 +91,7 @@ public:
 // The frame as the program makes it: registered for its mode's undo commands.
 std::unique_ptr<Probe> makeFrame(const QString &mode, int id = 3) {
     if (mode == "bin") return std::make_unique<GroupFrameOf<CmdFrameBinGroup, Probe>>(id, opsOf(mode));
+    if (mode == "opencv") return std::make_unique<GroupFrameOf<CmdFrameOpenCVGroup, Probe>>(id, opsOf(mode));
     return std::make_unique<GroupFrameOf<CmdFrameAvgHashGroup, Probe>>(id, opsOf(mode));
 }
 
@@ -79,13 +100,15 @@ QByteArray plainSim(const QString &mode) {
     return mode == "bin" ? QByteArray("1:1:1") : QByteArray("0.90/0.95/0.90");
 }
 
-// Two folders whose images are the same (Bin: same bytes; AvgHash: same pictures).
+// Two folders whose images are the same (Bin: same bytes; the others: same pictures).
 void fillGroup(const QString &dir, const QString &mode, const QStringList &names, int seed0) {
     QVERIFY(QDir().mkpath(dir));
     int seed = seed0;
     for (const QString &n : names) {
         if (mode == "bin")
             QVERIFY(writeFile(dir + "/" + n, testgraph::bytesOf(seed)));
+        else if (mode == "opencv")
+            QVERIFY(testutil::photo(quint32(seed)).save(dir + "/" + n, "PNG"));
         else
             QVERIFY(testutil::makeImage(64, 64, Qt::black, Qt::white, seed).save(dir + "/" + n, "JPG"));
         ++seed;
@@ -137,7 +160,7 @@ private slots:
         QTest::addColumn<QByteArray>("sim");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<int>("reviewed"); // -1: as shown
-        for (const QString m : {"bin", "avghash"}) {
+        for (const QString &m : kModes) {
             const QByteArray sim = plainSim(m);
             const auto row = [&](const QString &name) -> QTestData & {
                 return QTest::newRow(qPrintable(m + ": " + name)) << m;
@@ -168,16 +191,20 @@ private slots:
                                            << true << 0;
         bin("bin sim type 6, known key") << int(VIEW_SIM_TYPE) << 6 << 0 << 0 << 1 << 1 << 1 << QByteArray("1:0")
                                          << false << 1;
-        const auto avg = [](const char *name) -> QTestData & { return QTest::newRow(name) << QString("avghash"); };
-        avg("p = 0 rejected") << 0 << 0 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.00/0.95/0.90") << false << -1;
-        avg("p = 0.85 whatever the window") << int(VIEW_SIM_VAL_LIMIT_LOW) << 95 << 0 << 0 << 1 << 1 << 1
-                                             << QByteArray("0.85/0.10/0.10") << true << 0;
-        avg("two numbers inside") << int(VIEW_SIM_VAL_LIMIT_LOW) << 75 << 0 << 0 << 1 << 1 << 1
-                                  << QByteArray("0.75/0.99") << true << -1;
-        avg("two numbers under") << int(VIEW_SIM_VAL_LIMIT_LOW) << 76 << 0 << 0 << 1 << 1 << 1
-                                 << QByteArray("0.75/0.99") << false << -1;
-        avg("two numbers over") << int(VIEW_SIM_VAL_LIMIT_HIGH) << 74 << 0 << 0 << 1 << 1 << 1
-                                << QByteArray("0.75/0.99") << false << -1;
+        for (const QString &m : kSimModes) {
+            const auto sim = [&](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(m + ": " + name)) << m;
+            };
+            sim("p = 0 rejected") << 0 << 0 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.00/0.95/0.90") << false << -1;
+            sim("p = 0.85 whatever the window") << int(VIEW_SIM_VAL_LIMIT_LOW) << 95 << 0 << 0 << 1 << 1 << 1
+                                                 << QByteArray("0.85/0.10/0.10") << true << 0;
+            sim("two numbers inside") << int(VIEW_SIM_VAL_LIMIT_LOW) << 75 << 0 << 0 << 1 << 1 << 1
+                                      << QByteArray("0.75/0.99") << true << -1;
+            sim("two numbers under") << int(VIEW_SIM_VAL_LIMIT_LOW) << 76 << 0 << 0 << 1 << 1 << 1
+                                     << QByteArray("0.75/0.99") << false << -1;
+            sim("two numbers over") << int(VIEW_SIM_VAL_LIMIT_HIGH) << 74 << 0 << 0 << 1 << 1 << 1
+                                    << QByteArray("0.75/0.99") << false << -1;
+        }
     }
     void filters() {
         QFETCH(QString, mode);
@@ -219,7 +246,7 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("limit");
         QTest::addColumn<int>("rows");
-        for (const QString m : {"bin", "avghash"}) {
+        for (const QString &m : kModes) {
             QTest::newRow(qPrintable(m + " limit 3")) << m << 3 << 3;
             QTest::newRow(qPrintable(m + " limit 0")) << m << 0 << 5;
             QTest::newRow(qPrintable(m + " limit -1")) << m << -1 << 5;
@@ -253,7 +280,7 @@ private slots:
         QTest::addColumn<bool>("inverse");
         QTest::addColumn<bool>("copyFirst"); // the data delivers the copy as first node
         QTest::addColumn<QString>("expectA");
-        for (const QString m : {"bin", "avghash"})
+        for (const QString &m : kModes)
             for (int comp : {1, 2})
                 for (bool inv : {false, true})
                     for (bool copyFirst : {false, true})
@@ -320,8 +347,13 @@ private slots:
     }
 
     // Three numbers give the six-stop gradient, two the three-stop one, others none.
+    void gradientCell_data() {
+        QTest::addColumn<QString>("mode");
+        for (const QString &m : kSimModes) QTest::newRow(qPrintable(m)) << m;
+    }
     void gradientCell() {
-        auto fp = makeFrame("avghash"); Probe &f = *fp;
+        QFETCH(QString, mode);
+        auto fp = makeFrame(mode); Probe &f = *fp;
         f.addEdge_unlock(f.edge(f.node("/t/a"), f.node("/t/b"), "0.90/0.95/0.85"));
         S()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.0);
         f.addEdge_unlock(f.edge(f.node("/t/c"), f.node("/t/d"), "0.90/0.95"));
@@ -340,8 +372,7 @@ private slots:
     // Stop ends a running add-target job; the menus unlock once, after the job ended.
     void jobStop_data() {
         QTest::addColumn<QString>("mode");
-        QTest::newRow("bin") << "bin";
-        QTest::newRow("avghash") << "avghash";
+        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
     }
     void jobStop() {
         QFETCH(QString, mode);
@@ -368,7 +399,7 @@ private slots:
     void screenshots() {
         const QList<QByteArray> binKeys{"1:1:1", "1:1:0", "1:0", "0:1", "0:0"};
         const QList<QByteArray> avgKeys{"0.95/0.98/0.97", "0.50/0.90/0.60", "0.20/0.75/0.71", "0.85/0.99"};
-        for (const QString m : {"bin", "avghash"}) {
+        for (const QString &m : kModes) {
             S()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.0);
             auto fp = makeFrame(m);
             Probe &f = *fp;
@@ -386,8 +417,7 @@ private slots:
     // and end in order; save and load give the same pairs back; a failed load keeps the path.
     void jobSaveLoad_data() {
         QTest::addColumn<QString>("mode");
-        QTest::newRow("bin") << "bin";
-        QTest::newRow("avghash") << "avghash";
+        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
     }
     void jobSaveLoad() {
         QFETCH(QString, mode);
@@ -427,8 +457,7 @@ private slots:
     // File edits inside groups through the undo stack.
     void fileEdits_data() {
         QTest::addColumn<QString>("mode");
-        QTest::newRow("bin") << "bin";
-        QTest::newRow("avghash") << "avghash";
+        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
     }
     void fileEdits() {
         QFETCH(QString, mode);
@@ -491,8 +520,7 @@ private slots:
     // Folder edits: rename, swap (folders and a zip with a folder), delete with a taken name.
     void folderEdits_data() {
         QTest::addColumn<QString>("mode");
-        QTest::newRow("bin") << "bin";
-        QTest::newRow("avghash") << "avghash";
+        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
     }
     void folderEdits() {
         QFETCH(QString, mode);

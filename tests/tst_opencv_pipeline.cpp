@@ -20,25 +20,7 @@
 
 namespace {
 
-// A photograph-like picture: shapes of many sizes and colours on a dark ground.
-QImage photo(quint32 seed, int w = 320, int h = 240) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(qRgb(30, 30, 30));
-    QRandomGenerator rng(seed);
-    QPainter p(&img);
-    for (int i = 0; i < 40; ++i) {
-        const int g = rng.bounded(256);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(g, 255 - g, (g * 7) % 256));
-        const int x = rng.bounded(w), y = rng.bounded(h), s = 6 + rng.bounded(w / 6);
-        if (i % 2)
-            p.drawEllipse(QPoint(x, y), s / 2, s / 2);
-        else
-            p.drawRect(x, y, s, s * 2 / 3);
-    }
-    p.end();
-    return img;
-}
+using testutil::photo;
 
 QImage resizedTo(const QImage &img, double f) {
     return img.scaled(int(img.width() * f), int(img.height() * f), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -11,6 +11,7 @@
 #include "BinGroupOps.h"
 #include "GroupFrameBase.h"
 #include "ModeInfo.h"
+#include "OpenCVGroupOps.h"
 
 #include <QHash>
 
@@ -61,5 +62,8 @@ void registerBuiltInFrames() {
     });
     FrmFactory::registerMaker(ModeId::AVGHASH_GROUP, [](int id, int) {
         return new GroupFrameOf<CmdFrameAvgHashGroup>(id, std::make_unique<AvgHashGroupOps>());
+    });
+    FrmFactory::registerMaker(ModeId::OPENCV_GROUP, [](int id, int slot) {
+        return new GroupFrameOf<CmdFrameOpenCVGroup>(id, std::make_unique<OpenCVGroupOps>(slot));
     });
 }

@@ -1,0 +1,87 @@
+#include "OpenCVGroupOps.h"
+
+#include "AppSettings.h"
+#include "DataOpenCVGroup.h"
+#include "ImgFeatureOpenCV.h"
+#include "ModeInfo.h"
+#include "NodeOpenCVGroup.h"
+#include "ThreadOpenCVGroup.h"
+#include "ThreadOpenCVGroupLoad.h"
+
+namespace {
+DataOpenCVGroup *ocv(Data *d) {
+    return static_cast<DataOpenCVGroup *>(d);
+}
+} // namespace
+
+int OpenCVGroupOps::modeId() const {
+    return ModeId::OPENCV_GROUP;
+}
+
+Data *OpenCVGroupOps::newData() const {
+    auto *d = new DataOpenCVGroup;
+    auto *extractor = new ImgFeatureOpenCV;
+    // The entry's own detector model; a model that builds no detector falls back to the first,
+    // so that the frame still computes something rather than nothing at all.
+    const int model = settingInt(ACT_MODE_OPENCV0_DETECTOR + 2 * iSlot);
+    if (!extractor->setModel(model)) extractor->setModel(0);
+    d->setImgFeature(extractor);
+    return d;
+}
+
+void OpenCVGroupOps::clear(Data *data) const {
+    ocv(data)->clearAll();
+}
+
+void OpenCVGroupOps::clearQuery(Data *data) const {
+    ocv(data)->clearQuery();
+}
+
+QThread *OpenCVGroupOps::newLegacyLoader(Data *data, const QString &path) const {
+    return new ThreadOpenCVGroupLoad(data, path);
+}
+
+ComputeJob *OpenCVGroupOps::newAddTarget(Data *data, const QStringList &targets, bool reTarget) const {
+    return new ThreadOpenCVGroup(data, targets, reTarget);
+}
+
+bool OpenCVGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) const {
+    return ocv(data)->renameDir(node, newPath);
+}
+
+Node *OpenCVGroupOps::addGroup(Data *data, const QString &path) const {
+    DataOpenCVGroup *d = ocv(data);
+    Node *n = d->newNodeOfPath(path);
+    if (!n) return nullptr;
+    // A path the graph maps already hands back a node nobody holds.
+    if (!d->hasNode_lock(n, 1)) {
+        delete n;
+        return nullptr;
+    }
+    return n;
+}
+
+bool OpenCVGroupOps::deleteGroup(Data *data, Node *node, QString &dustPath) const {
+    return ocv(data)->deleteNodeToDust(node, dustPath);
+}
+
+bool OpenCVGroupOps::renameFile(Data *data, Node *node, const QString &from, QString &to) const {
+    return ocv(data)->renameFile(node, from, to);
+}
+
+bool OpenCVGroupOps::renameFileList(Data *data, Node *node, const QStringList &from, QStringList &to) const {
+    return ocv(data)->renameFileList(node, from, to);
+}
+
+bool OpenCVGroupOps::deleteFile(Data *data, Node *node, const QString &name, QString &dustPath) const {
+    return ocv(data)->deleteFile(node, name, dustPath);
+}
+
+bool OpenCVGroupOps::restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const {
+    return ocv(data)->restoreFile(node, dustPath, name);
+}
+
+bool OpenCVGroupOps::moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
+                               QStringList &targetNames) const {
+    return ocv(data)->moveFileBetweenDirs(source, target, names, targetNames);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The OpenCV group mode: groups compared by their images' keypoint histograms.
+#include "SimGroupOps.h"
+
+class OpenCVGroupOps : public SimGroupOps {
+public:
+    // slot: the mode-list entry (0..39) whose detector model the extractor uses; another value
+    // (a mode named without a slot) uses the first entry's.
+    explicit OpenCVGroupOps(int slot = 0) : iSlot(slot >= 0 && slot < 40 ? slot : 0) {}
+
+    int modeId() const override;
+    const char *trContext() const override { return "FrmOpenCVGroupResultBase"; }
+    Data *newData() const override;
+    void clear(Data *data) const override;
+    void clearQuery(Data *data) const override;
+    QThread *newLegacyLoader(Data *data, const QString &path) const override;
+    ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
+    bool renameGroupPath(Data *data, Node *node, QString &newPath) const override;
+    Node *addGroup(Data *data, const QString &path) const override;
+    bool deleteGroup(Data *data, Node *node, QString &dustPath) const override;
+    bool renameFile(Data *data, Node *node, const QString &from, QString &to) const override;
+    bool renameFileList(Data *data, Node *node, const QStringList &from, QStringList &to) const override;
+    bool deleteFile(Data *data, Node *node, const QString &name, QString &dustPath) const override;
+    bool restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const override;
+    bool moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
+                   QStringList &targetNames) const override;
+
+private:
+    int iSlot;
+};
