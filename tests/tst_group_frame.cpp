@@ -5,6 +5,7 @@
 #include "AvgHashGroupOps.h"
 #include "BinGroupOps.h"
 #include "CmdMng.h"
+#include "ComputeJob.h"
 #include "DataAvgHashGroup.h"
 #include "DataBinGroup.h"
 #include "DataOpenCVGroup.h"
@@ -393,6 +394,35 @@ private slots:
         // Every row left points at an edge the graph holds.
         f.flushPendingEdges();
         for (int i = 0; i < f.rowCount(); ++i) QVERIFY(f.graph().hasEdge_lock(f.tableModel()->row(i).edge, 0));
+    }
+
+    // An add target on one group folder that has ended while its finished() is still queued,
+    // then a second add target at once: the second runs to its own end and adds its row.
+    void addTargetRightAfterEnd_data() {
+        QTest::addColumn<QString>("mode");
+        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
+    }
+    void addTargetRightAfterEnd() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        fillGroup(r + "/p", mode, {"a.jpg", "b.jpg"}, 1);
+        fillGroup(r + "/q", mode, {"a.jpg", "b.jpg"}, 1);
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
+        f.slotAddTarget({r + "/p"});
+        ComputeJob *first = f.runningJob();
+        QVERIFY(first && first->wait(kJobGuardMs));
+        f.slotAddTarget({r + "/q"});
+        ComputeJob *second = f.runningJob();
+        QVERIFY(second && second != first);
+        QCoreApplication::sendPostedEvents(&f, QEvent::MetaCall);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning(), kJobGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(unlock.count(), 2, 30000);
+        f.flushPendingEdges();
+        QCOMPARE(f.graph().nodeCount(1), 2);
+        QCOMPARE(f.rowCount(), 1);
     }
 
     // Pictures of the Sim cells: the Bin match colours and the AvgHash gradients.

@@ -24,6 +24,9 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -551,6 +554,59 @@ private slots:
         QVERIFY(f.startJob(ResultFrameBase::JOB_ADD_TARGET, new MemJob, "add target..."));
         QVERIFY(end.wait(testgraph::kRunGuardMs));
         QCOMPARE(end.last().at(0).toString(), QString("app max size(1536 MB) end"));
+    }
+
+    // A job that has finished while its queued finished() is still on the way, and a new job
+    // started in that gap: the late finished() ends the old job only. The new one keeps running
+    // until stopped and ends once, with its own end text.
+    void lateFinishedEndsOnlyItsJob() {
+        PlainFrame f;
+        QStringList ends;
+        connect(&f, &Frm::sig_StatusProgressEnd, this, [&](const QString &t) { ends << t; });
+        QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
+        auto *first = new FakeJob({}, false);
+        QVERIFY(f.startJob(ResultFrameBase::JOB_ADD_TARGET, first, "add target..."));
+        // Ended, but no event delivered yet: its finished() is still queued.
+        QVERIFY(first->wait(testgraph::kRunGuardMs));
+        auto *second = new FakeJob({}, true);
+        QVERIFY(f.startJob(ResultFrameBase::JOB_RE_EDGE, second, "ReEdge..."));
+        // The first job's end was handled by the start.
+        QCOMPARE(unlock.size(), 1);
+        QCOMPARE(ends.size(), 1);
+        QPointer<FakeJob> alive(second);
+        // Delivers the first job's late finished() (and nothing that deletes objects).
+        QCoreApplication::sendPostedEvents(&f, QEvent::MetaCall);
+        QCOMPARE(f.runningJob(), second);
+        QVERIFY(!alive.isNull());
+        QCOMPARE(unlock.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(second->started.load(), testgraph::kStopGuardMs);
+        QVERIFY(second->isRunning());
+        f.slotProgressStop(true);
+        QTRY_COMPARE_WITH_TIMEOUT(unlock.size(), 2, testgraph::kStopGuardMs);
+        QVERIFY(!f.runningJob());
+        QVERIFY(ends.last().endsWith("[sec]"));
+        QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), testgraph::kStopGuardMs);
+    }
+
+    // A controller destroyed right after start(), before its thread reached run(): the thread
+    // then finds no derived run() any more. Its destructor still returns (guarded: a helper
+    // thread does the deleting, the test waits for it at most the stop guard).
+    void deleteRightAfterStartReturns() {
+        for (int i = 0; i < 50; ++i) {
+            std::promise<void> done;
+            std::future<void> ended = done.get_future();
+            std::thread t([&done] {
+                auto *job = new FakeJob({}, true);
+                job->start();
+                delete job;
+                done.set_value();
+            });
+            if (ended.wait_for(std::chrono::milliseconds(testgraph::kStopGuardMs)) != std::future_status::ready) {
+                t.detach();
+                QFAIL("a controller deleted right after its start never returned from its destructor");
+            }
+            t.join();
+        }
     }
 
     void destructorStopsRunningJob() {

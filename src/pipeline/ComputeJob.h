@@ -100,6 +100,11 @@ signals:
 protected:
     explicit ComputeJob(const char *srcName);
 
+    // Runs only for a thread that enters run() after its controller began to be destroyed (the
+    // derived run() is gone by then): it ends at once, so the destructor's wait returns, where
+    // QThread's own run() would sit in an event loop that nothing ever quits.
+    void run() override {}
+
     // The class's stop flag (JobClass binds it); until then the job has a flag of its own.
     void bindStopFlag(StopFlag *flag) { pStop = flag; }
     // Starts the stages, gives the running ones the THREAD_PRIORITY priority and waits for all.
