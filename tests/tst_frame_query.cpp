@@ -1,5 +1,5 @@
 // Query search, the property popup and the base folder of the result frames, file and group,
-// Bin and AvgHash, on generated images: the query side and the rows after a search, a second
+// Bin, AvgHash and OpenCV, on generated images: the query side and the rows after a search, a second
 // search, unreadable queries, Stop in the middle of a search, the property texts, and a query
 // image deleted into the dust and brought back.
 #include "AppSettings.h"
@@ -23,7 +23,10 @@
 #include "NodeBinFile.h"
 #include "NodeBinGroup.h"
 #include "NodeOpenCVFile.h"
+#include "NodeOpenCVGroup.h"
+#include "DataOpenCVGroup.h"
 #include "OpenCVFileOps.h"
+#include "OpenCVGroupOps.h"
 #include "DataOpenCVFile.h"
 #include "TestFeatures.h"
 #include "ScriptedPrompter.h"
@@ -50,7 +53,7 @@ AppSettings *S() {
     return AppSettings::instance();
 }
 
-const QStringList kKinds{"bin file", "avghash file", "opencv file", "bin group", "avghash group"};
+const QStringList kKinds{"bin file", "avghash file", "opencv file", "bin group", "avghash group", "opencv group"};
 
 bool isGroup(const QString &kind) {
     return kind.endsWith("group");
@@ -94,6 +97,8 @@ std::unique_ptr<ResultFrameBase> makeFrame(const QString &kind, Gate *gate = nul
     if (kind == "opencv file")
         return std::make_unique<FileFrameOf<CmdFrameOpenCVFile>>(6, opsOf<OpenCVFileOps>(gate, 0));
     if (kind == "bin group") return std::make_unique<GroupFrameOf<CmdFrameBinGroup>>(6, opsOf<BinGroupOps>(gate));
+    if (kind == "opencv group")
+        return std::make_unique<GroupFrameOf<CmdFrameOpenCVGroup>>(6, opsOf<OpenCVGroupOps>(gate, 0));
     return std::make_unique<GroupFrameOf<CmdFrameAvgHashGroup>>(6, opsOf<AvgHashGroupOps>(gate));
 }
 
@@ -181,6 +186,11 @@ Node *makeNode(const QString &kind, Data *d, const QString &path, int level, boo
     } else if (kind == "bin group") {
         auto *n = new NodeBinGroup(d->newNID(), path, files, emptyGroup ? QList<QByteArray>{} : QList{md5, md5}, lv);
         if (static_cast<DataBinGroup *>(d)->addNode(n, 1)) return n;
+        delete n;
+    } else if (kind == "opencv group") {
+        const FeatureOpenCV f = testutil::hist({{1, 0.5f}, {2, 0.5f}, {3, 0.25f}});
+        auto *n = new NodeOpenCVGroup(d->newNID(), path, files, emptyGroup ? QList<FeatureOpenCV>{} : QList{f, f}, lv);
+        if (static_cast<DataOpenCVGroup *>(d)->addNode(n, 1)) return n;
         delete n;
     } else {
         auto *n = new NodeAvgHashGroup(d->newNID(), path, files,
@@ -393,6 +403,7 @@ private slots:
             if (k == "opencv file") tail = "\nfeature.mapSize:3";
             if (k == "bin group") tail = "\nfile.size:2\nfname[0]:a.png\nfeature[0]:" + md5Hex;
             if (k == "avghash group") tail = "\nfile.size:2\nfname[0]:a.png\nfeature[0].nBit:64";
+            if (k == "opencv group") tail = "\nfile.size:2\nfname[0]:a.png\nfeature[0].mapSize:3";
             QTest::newRow(qPrintable(k + " name A")) << k << int(ResultFrameBase::COL_NAME_A) << "Node Info" << tail;
             QTest::newRow(qPrintable(k + " level A")) << k << int(ResultFrameBase::COL_LEVEL_A) << "Node Info"
                                                       << tail;

@@ -1,6 +1,7 @@
 #include "OpenCVGroupOps.h"
 
 #include "AppSettings.h"
+#include "AuxFile.h"
 #include "DataOpenCVGroup.h"
 #include "ImgFeatureOpenCV.h"
 #include "ModeInfo.h"
@@ -84,4 +85,37 @@ bool OpenCVGroupOps::restoreFile(Data *data, Node *node, const QString &dustPath
 bool OpenCVGroupOps::moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
                                QStringList &targetNames) const {
     return ocv(data)->moveFileBetweenDirs(source, target, names, targetNames);
+}
+
+Node *OpenCVGroupOps::addQueryNode(Data *data, const QString &path) const {
+    DataOpenCVGroup *d = ocv(data);
+    const ImgFeatureOpenCV defaults;
+    FeatureOpenCV feature;
+    if (!ImgFeatureOpenCV::getFeature(path, d->imgFeature() ? d->imgFeature() : &defaults, &feature)) return nullptr;
+    // A group of one file: the image itself.
+    auto *n = new NodeOpenCVGroup(data->newNID(), path, {lastNameOfPath(path)}, {feature},
+                                  qint8(settingInt(NODE_LEVEL_DEF)));
+    if (d->addNode(n, 2)) return n;
+    delete n;
+    return nullptr;
+}
+
+QList<Node *> OpenCVGroupOps::queryCandidates(Data *data, Node *query) const {
+    QList<Node *> out;
+    ocv(data)->neighbourNodes(query, &out, 2);
+    out.removeAll(query);
+    return out;
+}
+
+bool OpenCVGroupOps::queryPairValue(Data *data, Node *query, Node *target, QByteArray *value) const {
+    float valid = 0.0f;
+    *value = ocv(data)->pairSimText_lock(query, target, &valid, nullptr, nullptr);
+    // The share of valid matches decides: at the edge limit or above.
+    return !(valid < float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE)));
+}
+
+QString OpenCVGroupOps::featureLine(const Node *node) const {
+    const auto *n = dynamic_cast<const NodeOpenCVGroup *>(node);
+    if (!n || n->features.isEmpty()) return {};
+    return QStringLiteral("\nfeature[0].mapSize:%1").arg(n->features.first().size());
 }

@@ -24,6 +24,10 @@ public:
     bool restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const override;
     bool moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
                    QStringList &targetNames) const override;
+    Node *addQueryNode(Data *data, const QString &path) const override;
+    QList<Node *> queryCandidates(Data *data, Node *query) const override;
+    bool queryPairValue(Data *data, Node *query, Node *target, QByteArray *value) const override;
+    QString featureLine(const Node *node) const override;
 
 private:
     int iSlot;
