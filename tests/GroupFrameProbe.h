@@ -6,41 +6,63 @@
 #include "CmdFrameRegistry.h"
 #include "DataAvgHashGroup.h"
 #include "DataBinGroup.h"
+#include "DataOpenCVGroup.h"
 #include "Edge.h"
 #include "GroupFrameBase.h"
 #include "NodeAvgHashGroup.h"
 #include "NodeBinGroup.h"
+#include "NodeOpenCVGroup.h"
+#include "OpenCVGroupOps.h"
+#include "TestFeatures.h"
 #include "TestUtil.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <memory>
 
 namespace groupprobe {
 
+// The three group modes, and those whose edges hold similarity numbers.
+inline const QStringList kModes{"bin", "avghash", "opencv"};
+inline const QStringList kSimModes{"avghash", "opencv"};
+
 inline std::unique_ptr<GroupModeOps> opsOf(const QString &mode) {
     if (mode == "bin") return std::make_unique<BinGroupOps>();
+    if (mode == "opencv") return std::make_unique<OpenCVGroupOps>();
     return std::make_unique<AvgHashGroupOps>();
+}
+
+inline QString modeOf(int modeId) {
+    return modeId == 17 ? "bin" : modeId == 19 ? "opencv" : "avghash";
 }
 
 class Probe : public GroupFrameBase {
 public:
     Probe(int id, std::unique_ptr<GroupModeOps> o, QWidget *parent)
-        : GroupFrameBase(id, std::move(o), parent), mode(ops->modeId() == 17 ? "bin" : "avghash") {}
+        : GroupFrameBase(id, std::move(o), parent), mode(modeOf(ops->modeId())) {}
     QString mode;
 
     // A target group node of the folder or archive at path, listing files, with made-up features.
     Node *node(const QString &path, const QStringList &files = {"a.png"}, int level = 1, int side = 1) {
         QList<QByteArray> md5s;
         QList<FeatureAvgHash> hashes;
+        QList<FeatureOpenCV> hists;
         for (int i = 0; i < files.size(); ++i) {
             md5s << QByteArray(16, char(path.size() + i));
             hashes << FeatureAvgHash(QByteArray(8, char(path.size() + i)));
+            hists << testutil::hist({{int(path.size()) + i, 1.0f}});
         }
         if (mode == "bin") {
             auto *n = new NodeBinGroup(data->newNID(), path, files, md5s, qint8(level));
             if (static_cast<DataBinGroup *>(data.get())->addNode(n, side)) return n;
+            delete n;
+            return nullptr;
+        }
+        if (mode == "opencv") {
+            auto *n = new NodeOpenCVGroup(data->newNID(), path, files, hists, qint8(level));
+            if (static_cast<DataOpenCVGroup *>(data.get())->addNode(n, side)) return n;
             delete n;
             return nullptr;
         }
@@ -65,6 +87,8 @@ public:
 
 inline std::unique_ptr<Probe> makeFrame(const QString &mode, int id = 3) {
     if (mode == "bin") return std::make_unique<GroupFrameOf<CmdFrameBinGroup, Probe>>(id, opsOf(mode), nullptr);
+    if (mode == "opencv")
+        return std::make_unique<GroupFrameOf<CmdFrameOpenCVGroup, Probe>>(id, opsOf(mode), nullptr);
     return std::make_unique<GroupFrameOf<CmdFrameAvgHashGroup, Probe>>(id, opsOf(mode), nullptr);
 }
 
@@ -73,14 +97,28 @@ inline QByteArray plainSim(const QString &mode) {
     return mode == "bin" ? QByteArray("1:1:1") : QByteArray("0.90/0.95/0.90");
 }
 
+// A small PNG picture per seed, with corners enough for the keypoint mode; one seed, one picture.
+inline QImage groupImage(int seed) {
+    return testutil::photo(quint32(seed), 64, 48);
+}
+
 // A folder of small distinct PNG images.
 inline bool makeGroupDir(const QString &dir, const QStringList &names, int seed) {
     if (!QDir().mkpath(dir)) return false;
-    for (const QString &n : names) {
-        const int s = seed++;
-        if (!testutil::makeImage(24, 24, QColor(s * 40 % 256, 90, 160), Qt::white, s).save(dir + "/" + n, "PNG"))
-            return false;
-    }
+    for (const QString &n : names)
+        if (!groupImage(seed++).save(dir + "/" + n, "PNG")) return false;
+    return true;
+}
+
+// Runs an add target to its end (guarded); false when no job started or it did not end.
+inline bool runAddTarget(Probe &f, const QStringList &targets, int guardMs = 120000) {
+    f.slotAddTarget(targets);
+    if (!f.isJobRunning()) return false;
+    QElapsedTimer t;
+    t.start();
+    while (f.isJobRunning() && t.elapsed() < guardMs) QTest::qWait(20);
+    if (f.isJobRunning()) return false;
+    f.flushPendingEdges();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "DataOpenCVGroup.h"
 #include "Edge.h"
 #include "GroupFrameBase.h"
+#include "GroupFrameProbe.h"
 #include "NodeAvgHashGroup.h"
 #include "NodeBinGroup.h"
 #include "NodeOpenCVGroup.h"
@@ -29,6 +30,7 @@
 
 using testutil::treeOf;
 using testutil::writeFile;
+using namespace groupprobe;
 
 namespace {
 
@@ -36,69 +38,6 @@ constexpr int kJobGuardMs = 120000;
 
 AppSettings *S() {
     return AppSettings::instance();
-}
-
-const QStringList kModes{"bin", "avghash", "opencv"};
-// The modes whose edges hold similarity numbers.
-const QStringList kSimModes{"avghash", "opencv"};
-
-std::unique_ptr<GroupModeOps> opsOf(const QString &mode) {
-    if (mode == "bin") return std::make_unique<BinGroupOps>();
-    if (mode == "opencv") return std::make_unique<OpenCVGroupOps>();
-    return std::make_unique<AvgHashGroupOps>();
-}
-
-QString modeOf(int modeId) {
-    return modeId == 17 ? "bin" : modeId == 19 ? "opencv" : "avghash";
-}
-
-// A frame of either mode with direct access to its graph.
-class Probe : public GroupFrameBase {
-public:
-    Probe(int id, std::unique_ptr<GroupModeOps> o, QWidget *parent)
-        : GroupFrameBase(id, std::move(o), parent), mode(modeOf(ops->modeId())) {}
-    QString mode;
-
-    Node *node(const QString &path, int level = 1, int side = 1) {
-        const QStringList files{"a.jpg"};
-        if (mode == "bin") {
-            auto *n = new NodeBinGroup(data->newNID(), path, files, {QByteArray(16, char(path.size()))}, qint8(level));
-            if (static_cast<DataBinGroup *>(data.get())->addNode(n, side)) return n;
-            delete n;
-            return nullptr;
-        }
-        if (mode == "opencv") {
-            auto *n = new NodeOpenCVGroup(data->newNID(), path, files, {testutil::hist({{int(path.size()), 1.0f}})},
-                                          qint8(level));
-            if (static_cast<DataOpenCVGroup *>(data.get())->addNode(n, side)) return n;
-            delete n;
-            return nullptr;
-        }
-        auto *n = new NodeAvgHashGroup(data->newNID(), path, files, {FeatureAvgHash(QByteArray(8, char(path.size())))},
-                                       qint8(level));
-        if (static_cast<DataAvgHashGroup *>(data.get())->addNode(n, side)) return n;
-        delete n;
-        return nullptr;
-    }
-    Edge *edge(Node *a, Node *b, const QByteArray &sim, int level = 1, int side = 1) {
-        auto *e = new Edge(data->newEID(), sim, qint8(level));
-        data->addEdge(a, b, e, side);
-        return e;
-    }
-    using ResultFrameBase::addEdge_unlock;
-    Data &graph() { return *data; }
-};
-
-// The frame as the program makes it: registered for its mode's undo commands.
-std::unique_ptr<Probe> makeFrame(const QString &mode, int id = 3) {
-    if (mode == "bin") return std::make_unique<GroupFrameOf<CmdFrameBinGroup, Probe>>(id, opsOf(mode));
-    if (mode == "opencv") return std::make_unique<GroupFrameOf<CmdFrameOpenCVGroup, Probe>>(id, opsOf(mode));
-    return std::make_unique<GroupFrameOf<CmdFrameAvgHashGroup, Probe>>(id, opsOf(mode));
-}
-
-// A similarity text each mode shows without a filter of its own.
-QByteArray plainSim(const QString &mode) {
-    return mode == "bin" ? QByteArray("1:1:1") : QByteArray("0.90/0.95/0.90");
 }
 
 // Two folders whose images are the same (Bin: same bytes; the others: same pictures).
@@ -116,20 +55,6 @@ void fillGroup(const QString &dir, const QString &mode, const QStringList &names
     }
 }
 
-bool runAddTarget(Probe &f, const QStringList &targets) {
-    f.slotAddTarget(targets);
-    if (!f.isJobRunning()) return false;
-    QElapsedTimer t;
-    t.start();
-    while (f.isJobRunning() && t.elapsed() < kJobGuardMs) QTest::qWait(20);
-    if (f.isJobRunning()) return false;
-    f.flushPendingEdges();
-    return true;
-}
-
-QStringList filesIn(const QString &dir) {
-    return QDir(dir).entryList(QDir::Files, QDir::Name);
-}
 
 } // namespace
 
@@ -229,8 +154,8 @@ private slots:
         if (setting2) S()->setInt(setting2, value2);
         for (const bool review : {false, true}) {
             auto fp = makeFrame(mode); Probe &f = *fp;
-            Node *a = f.node("/t/a", levelA);
-            Node *b = f.node("/t/b", levelB);
+            Node *a = f.node("/t/a", {"a.jpg"}, levelA);
+            Node *b = f.node("/t/b", {"a.jpg"}, levelB);
             Edge *e = f.edge(a, b, sim, edgeLevel);
             if (review)
                 f.slotReView();
@@ -264,7 +189,7 @@ private slots:
         for (int i = 0; i < 5; ++i)
             edges << f.edge(f.node(QString("/t/a%1").arg(i)), f.node(QString("/t/b%1").arg(i)), plainSim(mode));
         // A pair of one path (a target and a query of one folder) never gets a row.
-        Node *twin = f.node("/t/a0", 1, 2);
+        Node *twin = f.node("/t/a0", {"a.jpg"}, 1, 2);
         QVERIFY(twin);
         edges << f.edge(f.groupOfPath("/t/a0"), twin, plainSim(mode), 1, 1);
         for (Edge *e : edges) f.addEdge_unlock(e);
@@ -317,8 +242,8 @@ private slots:
         // The query layout puts the query group first whatever the order says.
         S()->setInt(COMP_TYPE, 2);
         auto qp = makeFrame(mode); Probe &q = *qp;
-        Node *t = q.node("/d/a", 1, 1);
-        Node *query = q.node("/q/z", 1, 2);
+        Node *t = q.node("/d/a", {"a.jpg"}, 1, 1);
+        Node *query = q.node("/q/z", {"a.jpg"}, 1, 2);
         QVERIFY(q.addEdge_unlock(q.edge(t, query, plainSim(mode), 1, 2)));
         QCOMPARE(q.tableModel()->row(0).a, query);
     }

@@ -55,7 +55,7 @@ void click(QPushButton *b) {
 }
 
 QStringList modes() {
-    return {"bin", "avghash"};
+    return kModes;
 }
 
 } // namespace
@@ -233,8 +233,9 @@ private slots:
         QTest::newRow("bin 1:1:1 to 1:1:1") << "bin" << QByteArray("1:1:1") << QByteArray("1:1:1") << true << true;
         QTest::newRow("bin off, 1:1:1 to 1:1:0") << "bin" << QByteArray("1:1:1") << QByteArray("1:1:0") << false
                                                  << true;
-        QTest::newRow("avghash") << "avghash" << QByteArray("0.90/0.95/0.90") << QByteArray("0.40/0.70/0.20") << true
-                                 << true;
+        for (const QString &m : kSimModes)
+            QTest::newRow(qPrintable(m)) << m << QByteArray("0.90/0.95/0.90") << QByteArray("0.40/0.70/0.20") << true
+                                         << true;
     }
     // The Bin view follows one kind of match: it closes at the first pair of another kind.
     void simKind() {

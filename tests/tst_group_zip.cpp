@@ -31,7 +31,7 @@ QByteArray png(int seed) {
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
-    testutil::makeImage(24, 24, QColor(seed * 40 % 256, 90, 160), Qt::white, seed).save(&buf, "PNG");
+    groupImage(seed).save(&buf, "PNG");
     return bytes;
 }
 
@@ -72,15 +72,6 @@ void selectGroups(Probe &f, const QList<Node *> &nodes) {
     f.tableView()->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
 }
 
-bool runAddTarget(Probe &f, const QStringList &targets) {
-    f.slotAddTarget(targets);
-    QElapsedTimer t;
-    t.start();
-    while (f.isJobRunning() && t.elapsed() < kJobMs) QTest::qWait(20);
-    f.flushPendingEdges();
-    return !f.isJobRunning();
-}
-
 // Runs the zip of the selection to its end; false when no job started or it did not end.
 bool runZip(Probe &f) {
     QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
@@ -118,7 +109,7 @@ private slots:
 
     void convert_data() {
         QTest::addColumn<QString>("mode");
-        for (const QString m : {"bin", "avghash"}) QTest::newRow(qPrintable(m)) << m;
+        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
     }
     // Zip a folder beside a taken a.zip and unzip an archive beside a taken folder b, in one call:
     // a(1).zip and b(1); the sources in the dust; ids and levels kept; new pairs with fresh levels.

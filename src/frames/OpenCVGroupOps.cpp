@@ -3,9 +3,11 @@
 #include "AppSettings.h"
 #include "AuxFile.h"
 #include "DataOpenCVGroup.h"
+#include "DlgFileViewOpenCV2.h"
 #include "ImgFeatureOpenCV.h"
 #include "ModeInfo.h"
 #include "NodeOpenCVGroup.h"
+#include "OpenCVGroupContents.h"
 #include "ThreadOpenCVGroup.h"
 #include "ThreadOpenCVGroupLoad.h"
 
@@ -50,16 +52,21 @@ bool OpenCVGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) c
     return ocv(data)->renameDir(node, newPath);
 }
 
-Node *OpenCVGroupOps::addGroup(Data *data, const QString &path) const {
+Node *OpenCVGroupOps::readGroup(Data *data, const QString &path) const {
     DataOpenCVGroup *d = ocv(data);
-    Node *n = d->newNodeOfPath(path);
-    if (!n) return nullptr;
-    // A path the graph maps already hands back a node nobody holds.
-    if (!d->hasNode_lock(n, 1)) {
-        delete n;
+    ImgFeatureOpenCV plain;
+    QStringList files;
+    QList<FeatureOpenCV> features;
+    if (!openCVGroupContents(path, d->imgFeature() ? d->imgFeature() : &plain, d->listGroupType(), &files,
+                             &features) ||
+        features.isEmpty())
         return nullptr;
-    }
-    return n;
+    return new NodeOpenCVGroup(0, path, files, features, qint8(settingInt(NODE_LEVEL_DEF)));
+}
+
+bool OpenCVGroupOps::enterGroup(Data *data, Node *node) const {
+    // The tree takes its representatives with it; the frame links it to its candidates.
+    return ocv(data)->addNode(node, 1);
 }
 
 bool OpenCVGroupOps::deleteGroup(Data *data, Node *node, QString &dustPath) const {
@@ -118,4 +125,20 @@ QString OpenCVGroupOps::featureLine(const Node *node) const {
     const auto *n = dynamic_cast<const NodeOpenCVGroup *>(node);
     if (!n || n->features.isEmpty()) return {};
     return QStringLiteral("\nfeature[0].mapSize:%1").arg(n->features.first().size());
+}
+
+DlgFileViewPairBase *OpenCVGroupOps::newPairView() const {
+    return new DlgFileViewOpenCV2(nullptr);
+}
+
+Node *OpenCVGroupOps::newScratchNode() const {
+    return new NodeOpenCVGroup;
+}
+
+void OpenCVGroupOps::setPairView(DlgFileViewPairBase *view, Data *data, const QList<void *> &handles, Node *a,
+                                 Node *b) const {
+    const auto *ga = static_cast<const NodeOpenCVGroup *>(a);
+    const auto *gb = static_cast<const NodeOpenCVGroup *>(b);
+    static_cast<DlgFileViewOpenCV2 *>(view)->setDirPair(handles, ga->path, ga->files, ga->features, gb->path,
+                                                        gb->files, gb->features, ocv(data)->imgFeature());
 }

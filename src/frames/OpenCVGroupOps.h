@@ -16,7 +16,8 @@ public:
     QThread *newLegacyLoader(Data *data, const QString &path) const override;
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
     bool renameGroupPath(Data *data, Node *node, QString &newPath) const override;
-    Node *addGroup(Data *data, const QString &path) const override;
+    Node *readGroup(Data *data, const QString &path) const override;
+    bool enterGroup(Data *data, Node *node) const override;
     bool deleteGroup(Data *data, Node *node, QString &dustPath) const override;
     bool renameFile(Data *data, Node *node, const QString &from, QString &to) const override;
     bool renameFileList(Data *data, Node *node, const QStringList &from, QStringList &to) const override;
@@ -28,6 +29,10 @@ public:
     QList<Node *> queryCandidates(Data *data, Node *query) const override;
     bool queryPairValue(Data *data, Node *query, Node *target, QByteArray *value) const override;
     QString featureLine(const Node *node) const override;
+    DlgFileViewPairBase *newPairView() const override;
+    Node *newScratchNode() const override;
+    void setPairView(DlgFileViewPairBase *view, Data *data, const QList<void *> &handles, Node *a,
+                     Node *b) const override;
 
 private:
     int iSlot;
