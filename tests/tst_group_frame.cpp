@@ -2,6 +2,7 @@
 // and in which order, the Sim cell look, real add-target jobs on generated folders, the file
 // and folder edits through the undo stack (disk, graph, rows and stack), load and save.
 #include "AppSettings.h"
+#include "AuxZip.h"
 #include "AvgHashGroupOps.h"
 #include "BinGroupOps.h"
 #include "CmdMng.h"
@@ -348,6 +349,53 @@ private slots:
         f.flushPendingEdges();
         QCOMPARE(f.graph().nodeCount(1), 2);
         QCOMPARE(f.rowCount(), 1);
+    }
+
+    // Thumbnails: a folder group asks for its first file (also in a sub-folder), a zip group for
+    // the archive, answered as archive + "/dummy"; one answer serves every row of its group; an
+    // answer that leads to no target group is dropped.
+    void thumbnails_data() {
+        QTest::addColumn<QString>("mode");
+        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
+    }
+    void thumbnails() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        QVERIFY(QDir().mkpath(r + "/g/sub"));
+        QVERIFY(groupImage(1).save(r + "/g/sub/a.png"));
+        QVERIFY(groupImage(2).save(r + "/g/b.png"));
+        QVERIFY(makeGroupDir(r + "/src", {"m.png"}, 3));
+        QString zip = r + "/z.zip";
+        QVERIFY(zipDir(r + "/src", zip));
+        QVERIFY(makeGroupDir(r + "/h", {"c.png"}, 4));
+        S()->setBool(VIEW_THUMBNAIL, true);
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        Node *g = f.node(r + "/g", {"sub/a.png", "b.png"});
+        Node *z = f.node(zip, {"m.png"});
+        Node *h = f.node(r + "/h", {"c.png"});
+        QVERIFY(g && z && h);
+        f.pair(z, g, plainSim(mode));
+        f.pair(z, h, plainSim(mode));
+        QCOMPARE(f.rowCount(), 2);
+        f.slotViewThumb(true);
+        f.resize(900, 300);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.slotTableVScrollValueChanged(0);
+        QTRY_VERIFY_WITH_TIMEOUT(f.hasThumb(zip), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.hasThumb(r + "/g/sub/a.png"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.hasThumb(r + "/h/c.png"), 30000);
+        // Both rows of the archive show its picture.
+        for (int row = 0; row < 2; ++row) {
+            const int col = f.tableModel()->row(row).a == z ? GroupFrameBase::COL_THUMB_A : GroupFrameBase::COL_THUMB_B;
+            QVERIFY(!f.tableModel()->index(row, col).data(Qt::DecorationRole).value<QIcon>().isNull());
+        }
+        // An answer of no target group adds nothing.
+        f.slotTrFrmImageSetImage(r + "/elsewhere/x.png", groupImage(5));
+        QVERIFY(!f.hasThumb(r + "/elsewhere/x.png"));
+        QVERIFY(!f.hasThumb(r + "/elsewhere"));
     }
 
     // Pictures of the Sim cells: the Bin match colours and the AvgHash gradients.

@@ -915,3 +915,20 @@ QString GroupFrameBase::jobEndText(JobKind kind, bool ok, int stopReason) {
     if (kind != JOB_ZIP || strZipSummary.isEmpty()) return text;
     return strZipSummary + QStringLiteral(" / ") + text;
 }
+
+QString GroupFrameBase::thumbPathOf(Node *node) const {
+    if (!node) return {};
+    if (hasSuffix(node->path, QStringLiteral("zip"))) return node->path;
+    const QStringList files = node->fileList();
+    return node->path + QLatin1Char('/') + (files.isEmpty() ? QString() : files.first());
+}
+
+QString GroupFrameBase::thumbKeyOfAnswer(const QString &key) const {
+    // A file of a sub-folder finds its group folder after a few steps, an archive at the first.
+    QString path = key.section(QLatin1Char('/'), 0, -2);
+    while (!path.isEmpty()) {
+        if (Node *n = data->nodeOfPath(path, 1)) return thumbPathOf(n);
+        path = path.section(QLatin1Char('/'), 0, -2);
+    }
+    return {};
+}

@@ -124,6 +124,11 @@ protected:
     ComputeJob *newAddTargetJob(const QStringList &targets, bool reTarget) override;
     QThread *newLegacyLoader(const QString &path) override;
     QVariant simCellData(const PairRow &row, int role) const override;
+    // A folder group by its first file, a zip group by the archive (the loader answers it as
+    // archive + "/dummy").
+    QString thumbPathOf(Node *node) const override;
+    // The target group an answer belongs to, found by dropping parts from the key's end.
+    QString thumbKeyOfAnswer(const QString &key) const override;
     QString jobEndText(JobKind kind, bool ok, int stopReason) override;
     // Edits wait for no job: while one runs (or the frame is busy) they are refused.
     bool editAllowed();

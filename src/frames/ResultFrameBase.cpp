@@ -789,7 +789,9 @@ void ResultFrameBase::requestThumb(Node *node) {
 
 void ResultFrameBase::slotTrFrmImageSetImage(QString key, QImage image) {
     if (image.isNull()) return;
-    mThumb.insert(key, QPixmap::fromImage(image));
+    const QString slot = thumbKeyOfAnswer(key);
+    if (slot.isEmpty()) return;
+    mThumb.insert(slot, QPixmap::fromImage(image));
     model->refreshColumns(COL_THUMB_A, COL_THUMB_B);
 }
 

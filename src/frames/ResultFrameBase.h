@@ -247,6 +247,9 @@ protected:
     virtual QVariant simCellData(const PairRow &row, int role) const;
     // Path whose thumbnail stands for the node (empty: none).
     virtual QString thumbPathOf(Node *node) const;
+    // The request key a loader's answer stands for (empty: no node of the view); the default:
+    // the answer's own key.
+    virtual QString thumbKeyOfAnswer(const QString &key) const { return key; }
     // The text of a job's end; the default is the count text and the time.
     virtual QString jobEndText(JobKind kind, bool ok, int stopReason);
     // A job ended (after the shared steps and the end text); a follow-up job may start here.
