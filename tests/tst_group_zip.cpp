@@ -10,6 +10,7 @@
 #include "ScriptedPrompter.h"
 #include "TestGraph.h"
 
+#include <QDirIterator>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTableView>
@@ -78,10 +79,6 @@ bool runZip(Probe &f) {
     f.slotPopupFileZip();
     if (!f.isJobRunning()) return false;
     return unlock.wait(kJobMs) && !f.isJobRunning();
-}
-
-QStringList dirsIn(const QString &dir) {
-    return QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -330,16 +327,19 @@ private slots:
         QSignalSpy end(&f, &Frm::sig_StatusProgressEnd);
         QVERIFY(runZip(f));
 
-        // Only the new folder changed below the archive's folder's parent.
-        QCOMPARE(dirsIn(g), QStringList({"evil", "other"}));
-        QCOMPARE(QDir(tmp.path() + "/in").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"g"}));
+        // Every file below the test folder but the dust: the leading "../" is dropped, so z.png
+        // lands inside; the rest of the refused members are written nowhere.
+        QStringList files;
+        QDirIterator it(tmp.path() + "/in", QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) files << QDir(tmp.path()).relativeFilePath(it.next());
+        files.sort();
+        QCOMPARE(files, QStringList({"in/g/evil/ok.png", "in/g/evil/z.png", "in/g/other/1.png"}));
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                 QStringList({"dust", "in"}));
         QVERIFY(!QFileInfo::exists("/tmp/abs-tavo-test.png"));
-        QVERIFY(!QFileInfo::exists(tmp.path() + "/y.png") && !QFileInfo::exists(tmp.path() + "/z.png"));
-        QVERIFY(QFileInfo(g + "/evil/ok.png").isFile());
-        const QFileInfo ln(g + "/evil/ln.png");
-        QVERIFY(!ln.exists() || !ln.isSymLink());
+        QVERIFY(!QFileInfo(g + "/evil/ln.png").exists() && !QFileInfo(g + "/evil/ln.png").isSymLink());
         QVERIFY(f.groupOfPath(g + "/evil"));
-        QVERIFY(end.last().at(0).toString().contains("skipped"));
+        QVERIFY2(end.last().at(0).toString().contains("3 unsafe members skipped"), qPrintable(end.last().at(0).toString()));
     }
 
     // A zip started after the last one's thread ended but before its end arrived: the last one is

@@ -142,7 +142,8 @@ bool copyBytes(QIODevice &from, QIODevice &to) {
 } // namespace
 
 bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, QStringList *extracted,
-                const std::atomic<bool> *stop) {
+                const std::atomic<bool> *stop, int *skipped) {
+    if (skipped) *skipped = 0;
     if (!QFileInfo::exists(zipPath)) return false;
     if (extracted) extracted->clear();
     // Folders this call creates, parents first; a failed unzip removes those still empty, and only
@@ -183,9 +184,13 @@ bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, 
             QuaZipFileInfo64 info;
             file.getFileInfo(&info);
             QString rel;
-            if (!safeMemberPath(info.name, &rel)) {
-                // Would land outside the folder: not written.
+            // Unix file type in the high half of the external attributes: a link's "bytes" are
+            // its target, which could point anywhere.
+            const bool link = ((info.externalAttr >> 16) & 0170000) == 0120000;
+            if (link || !safeMemberPath(info.name, &rel)) {
+                // Would land outside the folder, or is a link: not written.
                 file.close();
+                if (skipped) ++*skipped;
                 continue;
             }
             const bool dirEntry =

@@ -35,12 +35,13 @@ bool safeMemberPath(const QString &memberName, QString *relative);
 
 // Unpacks an archive into targetDir (in and out). An empty targetDir becomes the archive's folder, with
 // makeSubFolder a new free sub-folder named after the archive. Members that could land outside the
-// folder are skipped; taken file names give way to free ones; files get their member's time. False
-// when no member was read or one failed; the file of the failed member and the folders this call made
-// and left empty are then removed, so extracted lists everything the call left behind. A set stop flag
-// ends the call between members as a failure.
+// folder, and members stored as symbolic links, are skipped and counted in skipped; taken file names
+// give way to free ones; files get their member's time. False when no member was read or one failed;
+// the file of the failed member and the folders this call made and left empty are then removed, so
+// extracted lists everything the call left behind. A set stop flag ends the call between members as a
+// failure.
 bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, QStringList *extracted,
-                const std::atomic<bool> *stop = nullptr);
+                const std::atomic<bool> *stop = nullptr, int *skipped = nullptr);
 
 // Packs the files below a folder into a new archive (deflated, names relative to the folder), hidden
 // ones included, and each empty folder as a folder entry. An empty zipPath (in and out) becomes

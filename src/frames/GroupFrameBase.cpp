@@ -906,7 +906,7 @@ void GroupFrameBase::applyZipJob(GroupZipJob *job) {
     if (stopped) strZipSummary += trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", ", %1 stopped")).arg(stopped);
     if (skipped)
         strZipSummary +=
-            trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", ", %1 members outside the folder skipped")).arg(skipped);
+            trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", ", %1 unsafe members skipped")).arg(skipped);
     updateAlwaysDataInfo();
 }
 

@@ -98,13 +98,9 @@ void GroupZipJob::zipStep(Step &s) {
 }
 
 void GroupZipJob::unzipStep(Step &s) {
-    QList<FileData> members;
-    listZipMembers(s.source, members, true, false);
-    for (const FileData &m : members)
-        if (!safeMemberPath(m.name, nullptr)) ++s.skipped;
     QString dir;
     QStringList written;
-    const bool ok = unzipToDir(s.source, dir, true, &written, &stopFlag());
+    const bool ok = unzipToDir(s.source, dir, true, &written, &stopFlag(), &s.skipped);
     if (!ok || written.isEmpty() || isStopping()) {
         removeMadeFolder(dir, written);
         s.stopped = isStopping();

@@ -23,7 +23,7 @@ public:
         QString made;     // the new archive or folder
         QString dustPath; // where the source went
         Node *newNode = nullptr; // the new group read from disk (null when it holds no image)
-        int skipped = 0;         // unzip: members that would land outside the folder, not written
+        int skipped = 0;         // unzip: members not written (would land outside the folder, or links)
         bool stopped = false;    // Stop came before the step was done: nothing changed
         QString error;           // why a step that was tried changed nothing
     };
