@@ -17,6 +17,3146 @@
     </message>
 </context>
 <context>
+    <name>DFVAvgHashTableWidget2</name>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNumber ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DFVBTableWidget22</name>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNumber ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DFVOpenCVTableWidget2</name>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNumber ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgDirEdit</name>
+    <message>
+        <source>Tree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put the selected name in front of the folder&apos;s name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use the selected name as the folder&apos;s name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put the selected name after the folder&apos;s name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Selected Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileRenameDetailBase</name>
+    <message>
+        <source>DlgFileRenameDetailBase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prefix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Asc</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Des</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ascii</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileView2Base</name>
+    <message>
+        <source>DlgFileView</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DirA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DirB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>└&gt;</source>
+        <comment>dirA_pdname_st</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>↓</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;┘</source>
+        <comment>dirA_pdname_ed</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Del A,B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete A at Left click, Delete B at Right click</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&gt;&gt;</source>
+        <comment>moveDirA2B</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;&lt;</source>
+        <comment>moveDirB2A</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>└&gt;</source>
+        <comment>dirB_pdname_st</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;┘</source>
+        <comment>dirB_pdname_ed</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CurDirA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CurDirB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>└&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;┘</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;-&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>┌&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;┐</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&gt;&gt;</source>
+        <comment>moveFileA2B</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;&lt;</source>
+        <comment>moveFileB2A</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LvUp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LvDown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewAvgHash</name>
+    <message>
+        <source>Thumb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewBin</name>
+    <message>
+        <source>Thumb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exist only left side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exist only right side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left : Right = %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewBin2</name>
+    <message>
+        <source>Thumb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exist only left side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exist only right side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left : Right = %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewBinDirFull</name>
+    <message>
+        <source>Thumb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exist only left side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exist only right side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left : Right = %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewOpenCV2</name>
+    <message>
+        <source>Thumb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgGroupSelect</name>
+    <message>
+        <source>(NULL)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgGroupSelectBase</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgImageList</name>
+    <message>
+        <source>10%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>25%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>50%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>75%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>125%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>150%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>400%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>800%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1600%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2400%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3200%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>6400%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>withinW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>withinH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>withinWxH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move-R</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom-R</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page-R</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>text only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>icon only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>icon &amp; text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Button Frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON/OFF Button Frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ListType ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>filename only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>file image only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>filename and file image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IconSize ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prave Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sort Ascii</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sort FileName with ASCII</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sort Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sort FileName with NUMBER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mouse Click Act ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mouse Wheel Act ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mouse Wheel Sensitive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Mouse Wheel Sensitive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Out of memory: %1 x %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All (*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate=</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgImageListBase</name>
+    <message>
+        <source>DlgImageList</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set List View Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Icon Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>| &lt;-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jump Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-&gt; |</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jump End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Zoom Rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Rot Angle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Mouse Click Action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Mouse Wheel Action</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgImageViewer</name>
+    <message>
+        <source>x1/8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>x1/4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>x1/2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>x1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>x2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>x4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>x8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Out of memory: %1 x %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Not Found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redraw</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit Window Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit ImageA Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit ImageB Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate 90</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate 180</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate 270</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mirror LR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mirror UD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ImageA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ImageB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CompImage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diff Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xor x2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xor x4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xor x8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command Buttons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Select Menu on ImageA or ImageB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgImageViewerBase</name>
+    <message>
+        <source>DlgImageView</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Del A,B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ImageA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ImageB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileSize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ImageSize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Left Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LvUp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LvDown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Right Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgQuery</name>
+    <message>
+        <source>Thumb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Query File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No selected table row/cell</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgQueryBase</name>
+    <message>
+        <source>DlgQuery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Seleted Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove All Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FrmAvgHashFileResultBase</name>
+    <message>
+        <source>%1 [sec]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 loading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 saveing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete the selected node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DlgImageViewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileA)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileQ)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (Sim)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Selected, Update All Node.
+Skip [0 ~ %1] = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Explorer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phage 2/2 Update Node...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Property of node,edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge Skip Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNode stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNode...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename the one node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select dir base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set edge level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set node level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip [0 ~ %1] = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sortable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbQ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update All Node / Skip Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abnormal end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add target stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add target...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>app max size(%1 MB) end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>busy: wait for the running work to end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>search query...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>search query stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FrmBinFileResultBase</name>
+    <message>
+        <source>%1 [sec]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 loading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 saveing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete the selected node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DlgImageViewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileA)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileQ)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (Sim)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Selected, Update All Node.
+Skip [0 ~ %1] = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Explorer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phage 2/2 Update Node...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Property of node,edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge Skip Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNode stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNode...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename the one node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select dir base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set edge level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set node level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip [0 ~ %1] = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sortable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbQ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update All Node / Skip Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abnormal end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add target stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add target...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>app max size(%1 MB) end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>busy: wait for the running work to end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>diff feature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>same feature, diff fname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>same feature, same fname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>search query...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>search query stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not moved: its folder %2 cannot be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not moved: the file or its target cannot be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is back but cannot be read: it is not in the result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zip stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FrmBinGroupResultBase</name>
+    <message>
+        <source>same md5, same fname, same dname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>same md5, same fname, diff dname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>same md5, diff fname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>other include another</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>same part file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zip ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zip/UnZip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DlgFileView</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add target...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Busy, try again later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a group goes only to its own folder or beside the other group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zip confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unzip confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>from dir to zip, OK?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>from zip to dir, OK?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zip / unzip...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zip: %1 done, %2 failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, %1 stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, %1 unsafe members skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FrmDirCategory</name>
+    <message>
+        <source>Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CategoryFile :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>use category file, or not</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set category file from file dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set target path from directory dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TargetDir(From) : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set move to path from directory dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MoveTo : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Categorize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>categorize folder in target dir, remake tree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MoveDir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move dir, according to To-path in tree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PreView</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PerView Image files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Folder Name at current cell of Name column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change group at current cell of Group column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit to-path at current cell of To column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DoubleClick Act Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Categorize folder in target, and remake tree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load Category File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load Category File, and re-categorize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reload Category File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read the category file again, and re-categorize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Category File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open category file in a text editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set target path, and recategorize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add target path, and recategorize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set TO Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set TO path from directory dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tree Sort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set enable/disable tree column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Init</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Initiarize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Empty Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete empty folder in target dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exe Move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exe to Move Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Target Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Category File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CategoryFile (*.ctg);;All (*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lines left out:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed Make Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed Make Dir which target dir move to it.
+Exe context menu,  &quot;Change To BaseDir&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed Make SubDir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed Make Dir,
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No editor could be started for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 folder(s) left unplanned, see the log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot rename %1:
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>please select term cell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename ToPath</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an absolute folder path outside the folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move Dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move Dir, OK ?
+Moves cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moved %1 folder(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 failed and stay in the plan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped: %1 not moved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moves cannot be undone; every move is listed below.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No base folder: categorize first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FrmOpenCVFileResultBase</name>
+    <message>
+        <source>%1 [sec]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 loading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 saveing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete the selected node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DlgImageViewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Level ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileA)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (FileQ)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (Sim)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Selected, Update All Node.
+Skip [0 ~ %1] = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Level ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Explorer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phage 2/2 Update Node...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Property of node,edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge Skip Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNode stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNode...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename the one node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select dir base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set edge level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set node level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip [0 ~ %1] = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sortable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ThumbQ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update All Node / Skip Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abnormal end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add target stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add target...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>app max size(%1 MB) end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>busy: wait for the running work to end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>search query...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>search query stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edge Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FrmResultBase</name>
     <message>
         <source>FrmResultBase</source>
@@ -1419,6 +4559,13 @@ Dose it return default option ?</source>
     </message>
 </context>
 <context>
+    <name>Md5PairOps</name>
+    <message>
+        <source>Left : Right = %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Mode</name>
     <message>
         <source>BF Node Rename to %1</source>
@@ -1490,6 +4637,14 @@ Dose it return default option ?</source>
     </message>
     <message>
         <source>OpenCVG Dir Swap %1 and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BF Node List Rename to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CF Node List Rename to %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1662,2467 +4817,8 @@ Dose it return default option ?</source>
         <source>%1 load end</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>DlgDirEdit</name>
     <message>
-        <source>Tree</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Prev</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Put the selected name in front of the folder's name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Use the selected name as the folder's name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Put the selected name after the folder's name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Attention</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No Selected Item</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not a folder name</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>FrmDirCategory</name>
-    <message>
-        <source>Setting</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>CategoryFile :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>use category file, or not</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set category file from file dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set target path from directory dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TargetDir(From) : </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set move to path from directory dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MoveTo : </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Categorize</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>categorize folder in target dir, remake tree</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MoveDir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move dir, according to To-path in tree</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PreView</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PerView Image files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit Folder Name at current cell of Name column</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Change Group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Change group at current cell of Group column</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit To</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit to-path at current cell of To column</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DoubleClick Act Mode</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Categorize folder in target, and remake tree</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Load Category File</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Load Category File, and re-categorize</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reload Category File</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Read the category file again, and re-categorize</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit Category File</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open category file in a text editor</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set Target</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set target path, and recategorize</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add Target</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add target path, and recategorize</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set TO Dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set TO path from directory dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tree Sort</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set enable/disable tree column</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Init</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Data Initiarize</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete Empty Dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete empty folder in target dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exe Move</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exe to Move Dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select Target Dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Category File</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>CategoryFile (*.ctg);;All (*.*)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lines left out:
-%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Failed Make Dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Failed Make Dir which target dir move to it.
-Exe context menu,  &quot;Change To BaseDir&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Failed Make SubDir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Failed Make Dir,
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot read %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No editor could be started for %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 folder(s) left unplanned, see the log</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename Dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NewName=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not a folder name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot rename %1:
-%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Re-Select</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>please select term cell</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename ToPath</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not an absolute folder path outside the folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move Dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move Dir, OK ?
-Moves cannot be undone.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Moved %1 folder(s).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 failed and stay in the plan.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stopped: %1 not moved.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Moves cannot be undone; every move is listed below.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No base folder: categorize first.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DlgGroupSelect</name>
-    <message>
-        <source>(NULL)</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DlgGroupSelectBase</name>
-    <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>FrmAvgHashFileResultBase</name>
-    <message>
-        <source>%1 [sec]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 loading...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 saveing...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete the selected node</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DlgImageViewer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edge Level +1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edge Level -1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edge Level ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileA</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Level=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lv (FileA)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lv (FileB)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lv (FileQ)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lv (Sim)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NewName=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No Selected, Update All Node.
-Skip [0 ~ %1] = </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node Level +1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node Level -1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node Level ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open Explorer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Phage 2/2 Update Node...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Phase 1/2 Check Exist end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Phase 1/2 Check Exist...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Property</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Property of node,edge</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Query</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReEdge Skip Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReEdge stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReEdge...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReNode stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReNode...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename the one node</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select dir base</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level +1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level -1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level set value</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level +1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level -1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level set value</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set edge level</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set node level</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sim</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Skip [0 ~ %1] = </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sortable</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ThumbA</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ThumbB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ThumbQ</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Update All Node / Skip Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>abnormal end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>add target stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>add target...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>app max size(%1 MB) end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>busy: wait for the running work to end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>search query...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>search query stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node Info</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edge Info</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>FrmBinFileResultBase</name>
-    <message>
-        <source>%1 [sec]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 loading...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 saveing...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete the selected node</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DlgImageViewer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edge Level +1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edge Level -1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edge Level ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileA</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Level=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lv (FileA)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lv (FileB)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lv (FileQ)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lv (Sim)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NewName=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No Selected, Update All Node.
-Skip [0 ~ %1] = </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node Level +1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node Level -1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node Level ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open Explorer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Phage 2/2 Update Node...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Phase 1/2 Check Exist end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Phase 1/2 Check Exist...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Property</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Property of node,edge</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Query</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReEdge Skip Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReEdge stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReEdge...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReNode stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReNode...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename the one node</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select dir base</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level +1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level -1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level set value</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level +1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level -1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level set value</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set edge level</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set node level</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sim</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Skip [0 ~ %1] = </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sortable</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ThumbA</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ThumbB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ThumbQ</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Update All Node / Skip Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>abnormal end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>add target stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>add target...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>app max size(%1 MB) end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>busy: wait for the running work to end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>diff feature</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>same feature, diff fname</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>same feature, same fname</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>search query...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>search query stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node Info</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edge Info</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>FrmOpenCVFileResultBase</name>
-    <message>
-        <source>%1 [sec]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 loading...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 saveing...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete the selected node</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DlgImageViewer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edge Level +1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edge Level -1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edge Level ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileA</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Level=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lv (FileA)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lv (FileB)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lv (FileQ)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lv (Sim)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NewName=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No Selected, Update All Node.
-Skip [0 ~ %1] = </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node Level +1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node Level -1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node Level ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open Explorer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Phage 2/2 Update Node...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Phase 1/2 Check Exist end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Phase 1/2 Check Exist...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Property</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Property of node,edge</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Query</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReEdge Skip Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReEdge stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReEdge...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReNode stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReNode...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename the one node</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select dir base</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level +1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level -1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level set value</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level +1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level -1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level set value</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set edge level</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set node level</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sim</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Skip [0 ~ %1] = </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sortable</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ThumbA</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ThumbB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ThumbQ</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Update All Node / Skip Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>abnormal end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>add target stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>add target...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>app max size(%1 MB) end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>busy: wait for the running work to end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>search query...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>search query stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Node Info</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edge Info</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewBin2</name>
-    <message>
-        <source>Thumb</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exist only left side</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exist only right side</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Left : Right = %1 : %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewOpenCV2</name>
-    <message>
-        <source>Thumb</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewAvgHash</name>
-    <message>
-        <source>Thumb</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewBin</name>
-    <message>
-        <source>Thumb</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exist only left side</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exist only right side</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Left : Right = %1 : %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewBinDirFull</name>
-    <message>
-        <source>Thumb</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exist only left side</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exist only right side</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Left : Right = %1 : %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DFVBTableWidget22</name>
-    <message>
-        <source>View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReNumber ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DFVOpenCVTableWidget2</name>
-    <message>
-        <source>View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReNumber ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DFVAvgHashTableWidget2</name>
-    <message>
-        <source>View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReNumber ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileView2Base</name>
-    <message>
-        <source>DlgFileView</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DirA :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DirB :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>└&gt;</source>
-        <comment>dirA_pdname_st</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>↓</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;┘</source>
-        <comment>dirA_pdname_ed</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Del A,B</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete A at Left click, Delete B at Right click</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&gt;&gt;</source>
-        <comment>moveDirA2B</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;&lt;</source>
-        <comment>moveDirB2A</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>└&gt;</source>
-        <comment>dirB_pdname_st</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;┘</source>
-        <comment>dirB_pdname_ed</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>CurDirA :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>CurDirB :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>└&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;┘</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;-&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>┌&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;┐</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&gt;&gt;</source>
-        <comment>moveFileA2B</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;&lt;</source>
-        <comment>moveFileB2A</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>LvUp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edge Level Up</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ignore</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>LvDown</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edge Level Down</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileRenameDetailBase</name>
-    <message>
-        <source>DlgFileRenameDetailBase</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Prefix</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Digit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sample</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>From</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sort</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Order</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Asc</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Des</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ascii</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Num</source>
+        <source>%1 load abort</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

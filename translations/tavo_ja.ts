@@ -17,6 +17,3154 @@
     </message>
 </context>
 <context>
+    <name>DFVAvgHashTableWidget2</name>
+    <message>
+        <source>View</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Rename ...</source>
+        <translation>名前の変更 ...</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>ReNumber ...</source>
+        <translation>連番を振り直す ...</translation>
+    </message>
+</context>
+<context>
+    <name>DFVBTableWidget22</name>
+    <message>
+        <source>View</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Rename ...</source>
+        <translation>名前の変更 ...</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>ReNumber ...</source>
+        <translation>連番を振り直す ...</translation>
+    </message>
+</context>
+<context>
+    <name>DFVOpenCVTableWidget2</name>
+    <message>
+        <source>View</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Rename ...</source>
+        <translation>名前の変更 ...</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>ReNumber ...</source>
+        <translation>連番を振り直す ...</translation>
+    </message>
+</context>
+<context>
+    <name>DlgDirEdit</name>
+    <message>
+        <source>Tree</source>
+        <translation>ツリー</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>前へ</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message>
+        <source>Put the selected name in front of the folder&apos;s name</source>
+        <translation>選択した名前をフォルダ名の前に付ける</translation>
+    </message>
+    <message>
+        <source>Use the selected name as the folder&apos;s name</source>
+        <translation>選択した名前をフォルダ名にする</translation>
+    </message>
+    <message>
+        <source>Put the selected name after the folder&apos;s name</source>
+        <translation>選択した名前をフォルダ名の後に付ける</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>注意</translation>
+    </message>
+    <message>
+        <source>No Selected Item</source>
+        <translation>項目が選択されていません</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder name</source>
+        <translation>「%1」はフォルダ名として使えません</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileRenameDetailBase</name>
+    <message>
+        <source>DlgFileRenameDetailBase</source>
+        <translation>連番の振り直し</translation>
+    </message>
+    <message>
+        <source>Prefix</source>
+        <translation>接頭辞</translation>
+    </message>
+    <message>
+        <source>Digit</source>
+        <translation>桁数</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始番号</translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation>例</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>変更前</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>変更後</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>並べ替え</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>順序</translation>
+    </message>
+    <message>
+        <source>Asc</source>
+        <translation>昇順</translation>
+    </message>
+    <message>
+        <source>Des</source>
+        <translation>降順</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Ascii</source>
+        <translation>文字順</translation>
+    </message>
+    <message>
+        <source>Num</source>
+        <translation>番号順</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileView2Base</name>
+    <message>
+        <source>DlgFileView</source>
+        <translation>フォルダの比較</translation>
+    </message>
+    <message>
+        <source>DirA :</source>
+        <translation>フォルダA :</translation>
+    </message>
+    <message>
+        <source>DirB :</source>
+        <translation>フォルダB :</translation>
+    </message>
+    <message>
+        <source>└&gt;</source>
+        <comment>dirA_pdname_st</comment>
+        <translation>└&gt;</translation>
+    </message>
+    <message>
+        <source>↓</source>
+        <translation>↓</translation>
+    </message>
+    <message>
+        <source>&lt;┘</source>
+        <comment>dirA_pdname_ed</comment>
+        <translation>&lt;┘</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Del A,B</source>
+        <translation>削除 A,B</translation>
+    </message>
+    <message>
+        <source>Delete A at Left click, Delete B at Right click</source>
+        <translation>左クリックで A を、右クリックで B を削除</translation>
+    </message>
+    <message>
+        <source>&gt;&gt;</source>
+        <comment>moveDirA2B</comment>
+        <translation>&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;</source>
+        <comment>moveDirB2A</comment>
+        <translation>&lt;&lt;</translation>
+    </message>
+    <message>
+        <source>└&gt;</source>
+        <comment>dirB_pdname_st</comment>
+        <translation>└&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;┘</source>
+        <comment>dirB_pdname_ed</comment>
+        <translation>&lt;┘</translation>
+    </message>
+    <message>
+        <source>CurDirA :</source>
+        <translation>現フォルダA :</translation>
+    </message>
+    <message>
+        <source>CurDirB :</source>
+        <translation>現フォルダB :</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>└&gt;</source>
+        <translation>└&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;┘</source>
+        <translation>&lt;┘</translation>
+    </message>
+    <message>
+        <source>&lt;-&gt;</source>
+        <translation>&lt;-&gt;</translation>
+    </message>
+    <message>
+        <source>┌&gt;</source>
+        <translation>┌&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;┐</source>
+        <translation>&lt;┐</translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation>ファイル一覧A :</translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation>ファイル一覧B :</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>&gt;&gt;</source>
+        <comment>moveFileA2B</comment>
+        <translation>&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;</source>
+        <comment>moveFileB2A</comment>
+        <translation>&lt;&lt;</translation>
+    </message>
+    <message>
+        <source>LvUp</source>
+        <translation>Lv上げ</translation>
+    </message>
+    <message>
+        <source>Edge Level Up</source>
+        <translation>エッジのレベルを上げる</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>無視</translation>
+    </message>
+    <message>
+        <source>LvDown</source>
+        <translation>Lv下げ</translation>
+    </message>
+    <message>
+        <source>Edge Level Down</source>
+        <translation>エッジのレベルを下げる</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewAvgHash</name>
+    <message>
+        <source>Thumb</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation>相手</translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation>フルパス</translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation>親フォルダ名</translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation>現在のフォルダ名</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation>フォルダを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation>フォルダ名を変更</translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation>フォルダ名を入れ替え</translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation>ファイルを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation>ファイル情報の詳細</translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation>サムネイル表示</translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation>サムネイルサイズ</translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation>サイズを指定 ...</translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation>サイズを指定します</translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation>ダブルクリック表示</translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation>同じ行</translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation>対応する行</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>自由</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation>ファイル一覧A : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation>ファイル一覧B : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation>ファイル一覧A :</translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation>ファイル一覧B :</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation>ファイル名=</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation>値=</translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation>連番ではありません</translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation>連番が 0 から始まっています</translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation>連番が %1 から始まっています</translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation>前の行からの連番になっていません</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewBin</name>
+    <message>
+        <source>Thumb</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation>相手</translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation>フルパス</translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation>親フォルダ名</translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation>現在のフォルダ名</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation>フォルダを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation>フォルダ名を変更</translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation>フォルダ名を入れ替え</translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation>ファイルを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation>ファイル情報の詳細</translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation>サムネイル表示</translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation>サムネイルサイズ</translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation>サイズを指定 ...</translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation>サイズを指定します</translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation>ダブルクリック表示</translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation>同じ行</translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation>対応する行</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>自由</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation>ファイル一覧A : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation>ファイル一覧B : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation>ファイル一覧A :</translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation>ファイル一覧B :</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation>ファイル名=</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation>値=</translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation>連番ではありません</translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation>連番が 0 から始まっています</translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation>連番が %1 から始まっています</translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation>前の行からの連番になっていません</translation>
+    </message>
+    <message>
+        <source>Exist only left side</source>
+        <translation>左側にのみあります</translation>
+    </message>
+    <message>
+        <source>Exist only right side</source>
+        <translation>右側にのみあります</translation>
+    </message>
+    <message>
+        <source>Left : Right = %1 : %2</source>
+        <translation>左 : 右 = %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewBin2</name>
+    <message>
+        <source>Thumb</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation>相手</translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation>フルパス</translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation>親フォルダ名</translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation>現在のフォルダ名</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation>フォルダを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation>フォルダ名を変更</translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation>フォルダ名を入れ替え</translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation>ファイルを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation>ファイル情報の詳細</translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation>サムネイル表示</translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation>サムネイルサイズ</translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation>サイズを指定 ...</translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation>サイズを指定します</translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation>ダブルクリック表示</translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation>同じ行</translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation>対応する行</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>自由</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation>ファイル一覧A : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation>ファイル一覧B : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation>ファイル一覧A :</translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation>ファイル一覧B :</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation>ファイル名=</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation>値=</translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation>連番ではありません</translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation>連番が 0 から始まっています</translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation>連番が %1 から始まっています</translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation>前の行からの連番になっていません</translation>
+    </message>
+    <message>
+        <source>Exist only left side</source>
+        <translation>左側にのみあります</translation>
+    </message>
+    <message>
+        <source>Exist only right side</source>
+        <translation>右側にのみあります</translation>
+    </message>
+    <message>
+        <source>Left : Right = %1 : %2</source>
+        <translation>左 : 右 = %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewBinDirFull</name>
+    <message>
+        <source>Thumb</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation>相手</translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation>フルパス</translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation>親フォルダ名</translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation>現在のフォルダ名</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation>フォルダを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation>フォルダ名を変更</translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation>フォルダ名を入れ替え</translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation>ファイルを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation>ファイル情報の詳細</translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation>サムネイル表示</translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation>サムネイルサイズ</translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation>サイズを指定 ...</translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation>サイズを指定します</translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation>ダブルクリック表示</translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation>同じ行</translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation>対応する行</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>自由</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation>ファイル一覧A : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation>ファイル一覧B : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation>ファイル一覧A :</translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation>ファイル一覧B :</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation>ファイル名=</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation>値=</translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation>連番ではありません</translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation>連番が 0 から始まっています</translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation>連番が %1 から始まっています</translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation>前の行からの連番になっていません</translation>
+    </message>
+    <message>
+        <source>Exist only left side</source>
+        <translation>左側にのみあります</translation>
+    </message>
+    <message>
+        <source>Exist only right side</source>
+        <translation>右側にのみあります</translation>
+    </message>
+    <message>
+        <source>Left : Right = %1 : %2</source>
+        <translation>左 : 右 = %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>DlgFileViewOpenCV2</name>
+    <message>
+        <source>Thumb</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>SimV</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation>相手</translation>
+    </message>
+    <message>
+        <source>full path</source>
+        <translation>フルパス</translation>
+    </message>
+    <message>
+        <source>parent dir name</source>
+        <translation>親フォルダ名</translation>
+    </message>
+    <message>
+        <source>current dir name</source>
+        <translation>現在のフォルダ名</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <comment>[!-&gt;], DirA</comment>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <comment>[V], DirA</comment>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <comment>[&lt;-!], DirA</comment>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <comment>[Delete], DirA</comment>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at start</source>
+        <translation>親フォルダ名を先頭に挿入</translation>
+    </message>
+    <message>
+        <source>set parent dir-name</source>
+        <translation>親フォルダ名にする</translation>
+    </message>
+    <message>
+        <source>insert parent dir-name at end</source>
+        <translation>親フォルダ名を末尾に挿入</translation>
+    </message>
+    <message>
+        <source>delete dir</source>
+        <translation>フォルダを削除</translation>
+    </message>
+    <message>
+        <source>move dir other folder</source>
+        <translation>フォルダを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>rename dir-name</source>
+        <translation>フォルダ名を変更</translation>
+    </message>
+    <message>
+        <source>insert DirA name at start (A2B)</source>
+        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>insert DirA name at end (A2B)</source>
+        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
+    </message>
+    <message>
+        <source>swap dir-name</source>
+        <translation>フォルダ名を入れ替え</translation>
+    </message>
+    <message>
+        <source>insert DirB name at start (B2A)</source>
+        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>insert DirB name at end (B2A)</source>
+        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
+    </message>
+    <message>
+        <source>move file other folder</source>
+        <translation>ファイルを相手側のフォルダへ移動</translation>
+    </message>
+    <message>
+        <source>File Info Detail</source>
+        <translation>ファイル情報の詳細</translation>
+    </message>
+    <message>
+        <source>View Thumbnail</source>
+        <translation>サムネイル表示</translation>
+    </message>
+    <message>
+        <source>Thumbnail Size</source>
+        <translation>サムネイルサイズ</translation>
+    </message>
+    <message>
+        <source>Custom Size ...</source>
+        <translation>サイズを指定 ...</translation>
+    </message>
+    <message>
+        <source>Set Custom Size</source>
+        <translation>サイズを指定します</translation>
+    </message>
+    <message>
+        <source>Double Click View</source>
+        <translation>ダブルクリック表示</translation>
+    </message>
+    <message>
+        <source>Same Index</source>
+        <translation>同じ行</translation>
+    </message>
+    <message>
+        <source>Pair Index</source>
+        <translation>対応する行</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>自由</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s)</source>
+        <translation>ファイル一覧A : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s)</source>
+        <translation>ファイル一覧B : %1 ファイル</translation>
+    </message>
+    <message>
+        <source>FileListA : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListB : %1 file(s), %2 byte</source>
+        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
+    </message>
+    <message>
+        <source>FileListA :</source>
+        <translation>ファイル一覧A :</translation>
+    </message>
+    <message>
+        <source>FileListB :</source>
+        <translation>ファイル一覧B :</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
+        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
+    </message>
+    <message>
+        <source>FileName=</source>
+        <translation>ファイル名=</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>val=</source>
+        <translation>値=</translation>
+    </message>
+    <message>
+        <source>Not sequence number</source>
+        <translation>連番ではありません</translation>
+    </message>
+    <message>
+        <source>Sequence number start 0</source>
+        <translation>連番が 0 から始まっています</translation>
+    </message>
+    <message>
+        <source>Sequence number start %1</source>
+        <translation>連番が %1 から始まっています</translation>
+    </message>
+    <message>
+        <source>Not incr number from before line</source>
+        <translation>前の行からの連番になっていません</translation>
+    </message>
+</context>
+<context>
+    <name>DlgGroupSelect</name>
+    <message>
+        <source>(NULL)</source>
+        <translation>(なし)</translation>
+    </message>
+</context>
+<context>
+    <name>DlgGroupSelectBase</name>
+    <message>
+        <source>Dialog</source>
+        <translation>ダイアログ</translation>
+    </message>
+</context>
+<context>
+    <name>DlgImageList</name>
+    <message>
+        <source>10%</source>
+        <translation>10%</translation>
+    </message>
+    <message>
+        <source>25%</source>
+        <translation>25%</translation>
+    </message>
+    <message>
+        <source>50%</source>
+        <translation>50%</translation>
+    </message>
+    <message>
+        <source>75%</source>
+        <translation>75%</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>125%</source>
+        <translation>125%</translation>
+    </message>
+    <message>
+        <source>150%</source>
+        <translation>150%</translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <translation>200%</translation>
+    </message>
+    <message>
+        <source>400%</source>
+        <translation>400%</translation>
+    </message>
+    <message>
+        <source>800%</source>
+        <translation>800%</translation>
+    </message>
+    <message>
+        <source>1600%</source>
+        <translation>1600%</translation>
+    </message>
+    <message>
+        <source>2400%</source>
+        <translation>2400%</translation>
+    </message>
+    <message>
+        <source>3200%</source>
+        <translation>3200%</translation>
+    </message>
+    <message>
+        <source>6400%</source>
+        <translation>6400%</translation>
+    </message>
+    <message>
+        <source>withinW</source>
+        <translation>幅に合わせる</translation>
+    </message>
+    <message>
+        <source>withinH</source>
+        <translation>高さに合わせる</translation>
+    </message>
+    <message>
+        <source>withinWxH</source>
+        <translation>幅と高さに合わせる</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移動</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>拡大縮小</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>ページ</translation>
+    </message>
+    <message>
+        <source>Move-R</source>
+        <translation>移動(逆)</translation>
+    </message>
+    <message>
+        <source>Zoom-R</source>
+        <translation>拡大縮小(逆)</translation>
+    </message>
+    <message>
+        <source>Page-R</source>
+        <translation>ページ(逆)</translation>
+    </message>
+    <message>
+        <source>text only</source>
+        <translation>文字のみ</translation>
+    </message>
+    <message>
+        <source>icon only</source>
+        <translation>アイコンのみ</translation>
+    </message>
+    <message>
+        <source>icon &amp; text</source>
+        <translation>アイコンと文字</translation>
+    </message>
+    <message>
+        <source>Open Dir</source>
+        <translation>フォルダを開く</translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation>フォルダを開く</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>ファイルを開く</translation>
+    </message>
+    <message>
+        <source>View Button Frame</source>
+        <translation>ボタン枠を表示</translation>
+    </message>
+    <message>
+        <source>ON/OFF Button Frame</source>
+        <translation>ボタン枠の表示を切り替える</translation>
+    </message>
+    <message>
+        <source>ListType ...</source>
+        <translation>一覧の種類...</translation>
+    </message>
+    <message>
+        <source>filename only</source>
+        <translation>ファイル名のみ</translation>
+    </message>
+    <message>
+        <source>file image only</source>
+        <translation>画像のみ</translation>
+    </message>
+    <message>
+        <source>filename and file image</source>
+        <translation>ファイル名と画像</translation>
+    </message>
+    <message>
+        <source>IconSize ...</source>
+        <translation>アイコンの大きさ...</translation>
+    </message>
+    <message>
+        <source>File ...</source>
+        <translation>ファイル...</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始番号</translation>
+    </message>
+    <message>
+        <source>Start Page</source>
+        <translation>最初のページ</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>前へ</translation>
+    </message>
+    <message>
+        <source>Prave Page</source>
+        <translation>前のページ</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>次のページ</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>最後</translation>
+    </message>
+    <message>
+        <source>End Page</source>
+        <translation>最後のページ</translation>
+    </message>
+    <message>
+        <source>Sort Ascii</source>
+        <translation>文字順に並べる</translation>
+    </message>
+    <message>
+        <source>Sort FileName with ASCII</source>
+        <translation>ファイル名を文字順に並べる</translation>
+    </message>
+    <message>
+        <source>Sort Number</source>
+        <translation>数値順に並べる</translation>
+    </message>
+    <message>
+        <source>Sort FileName with NUMBER</source>
+        <translation>ファイル名を数値順に並べる</translation>
+    </message>
+    <message>
+        <source>Zoom ...</source>
+        <translation>拡大率...</translation>
+    </message>
+    <message>
+        <source>Rotate ...</source>
+        <translation>回転...</translation>
+    </message>
+    <message>
+        <source>Mouse Click Act ...</source>
+        <translation>マウスクリックの動作...</translation>
+    </message>
+    <message>
+        <source>Mouse Wheel Act ...</source>
+        <translation>マウスホイールの動作...</translation>
+    </message>
+    <message>
+        <source>Mouse Wheel Sensitive</source>
+        <translation>マウスホイールの感度</translation>
+    </message>
+    <message>
+        <source>Set Mouse Wheel Sensitive</source>
+        <translation>マウスホイールの感度を設定</translation>
+    </message>
+    <message>
+        <source>Out of memory: %1 x %2</source>
+        <translation>メモリ不足: %1 x %2</translation>
+    </message>
+    <message>
+        <source>All (*.*)</source>
+        <translation>すべて (*.*)</translation>
+    </message>
+    <message>
+        <source>Rate=</source>
+        <translation>倍率=</translation>
+    </message>
+</context>
+<context>
+    <name>DlgImageListBase</name>
+    <message>
+        <source>DlgImageList</source>
+        <translation>DlgImageList</translation>
+    </message>
+    <message>
+        <source>Set List View Mode</source>
+        <translation>一覧の表示方法を設定</translation>
+    </message>
+    <message>
+        <source>Set Icon Size</source>
+        <translation>アイコンの大きさを設定</translation>
+    </message>
+    <message>
+        <source>| &lt;-</source>
+        <translation>| &lt;-</translation>
+    </message>
+    <message>
+        <source>Jump Start</source>
+        <translation>最初へ</translation>
+    </message>
+    <message>
+        <source>&lt;-</source>
+        <translation>&lt;-</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>前へ</translation>
+    </message>
+    <message>
+        <source>-&gt;</source>
+        <translation>-&gt;</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message>
+        <source>-&gt; |</source>
+        <translation>-&gt; |</translation>
+    </message>
+    <message>
+        <source>Jump End</source>
+        <translation>最後へ</translation>
+    </message>
+    <message>
+        <source>Set Zoom Rate</source>
+        <translation>拡大率を設定</translation>
+    </message>
+    <message>
+        <source>Set Rot Angle</source>
+        <translation>回転角を設定</translation>
+    </message>
+    <message>
+        <source>Set Mouse Click Action</source>
+        <translation>マウスクリックの動作を設定</translation>
+    </message>
+    <message>
+        <source>Set Mouse Wheel Action</source>
+        <translation>マウスホイールの動作を設定</translation>
+    </message>
+</context>
+<context>
+    <name>DlgImageViewer</name>
+    <message>
+        <source>x1/8</source>
+        <translation>x1/8</translation>
+    </message>
+    <message>
+        <source>x1/4</source>
+        <translation>x1/4</translation>
+    </message>
+    <message>
+        <source>x1/2</source>
+        <translation>x1/2</translation>
+    </message>
+    <message>
+        <source>x1</source>
+        <translation>x1</translation>
+    </message>
+    <message>
+        <source>x2</source>
+        <translation>x2</translation>
+    </message>
+    <message>
+        <source>x4</source>
+        <translation>x4</translation>
+    </message>
+    <message>
+        <source>x8</source>
+        <translation>x8</translation>
+    </message>
+    <message>
+        <source>Out of memory: %1 x %2</source>
+        <translation>メモリ不足: %1 x %2</translation>
+    </message>
+    <message>
+        <source>Low Memory</source>
+        <translation>メモリ不足</translation>
+    </message>
+    <message>
+        <source>File Not Found</source>
+        <translation>ファイルが見つかりません</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>コンテキストメニュー</translation>
+    </message>
+    <message>
+        <source>Redraw</source>
+        <translation>再描画</translation>
+    </message>
+    <message>
+        <source>Zoom Mode</source>
+        <translation>拡大モード</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>Fit Window Size</source>
+        <translation>ウィンドウに合わせる</translation>
+    </message>
+    <message>
+        <source>Fit ImageA Size</source>
+        <translation>画像Aに合わせる</translation>
+    </message>
+    <message>
+        <source>Fit ImageB Size</source>
+        <translation>画像Bに合わせる</translation>
+    </message>
+    <message>
+        <source>Rotate 0</source>
+        <translation>回転 0</translation>
+    </message>
+    <message>
+        <source>Rotate 90</source>
+        <translation>回転 90</translation>
+    </message>
+    <message>
+        <source>Rotate 180</source>
+        <translation>回転 180</translation>
+    </message>
+    <message>
+        <source>Rotate 270</source>
+        <translation>回転 270</translation>
+    </message>
+    <message>
+        <source>Mirror LR</source>
+        <translation>左右反転</translation>
+    </message>
+    <message>
+        <source>Mirror UD</source>
+        <translation>上下反転</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>ImageA</source>
+        <translation>画像A</translation>
+    </message>
+    <message>
+        <source>ImageB</source>
+        <translation>画像B</translation>
+    </message>
+    <message>
+        <source>CompImage</source>
+        <translation>比較画像</translation>
+    </message>
+    <message>
+        <source>Diff Mode</source>
+        <translation>差分モード</translation>
+    </message>
+    <message>
+        <source>Xor</source>
+        <translation>Xor</translation>
+    </message>
+    <message>
+        <source>Xor x2</source>
+        <translation>Xor x2</translation>
+    </message>
+    <message>
+        <source>Xor x4</source>
+        <translation>Xor x4</translation>
+    </message>
+    <message>
+        <source>Xor x8</source>
+        <translation>Xor x8</translation>
+    </message>
+    <message>
+        <source>Delete File</source>
+        <translation>ファイルを削除</translation>
+    </message>
+    <message>
+        <source>File Info</source>
+        <translation>ファイル情報</translation>
+    </message>
+    <message>
+        <source>Command Buttons</source>
+        <translation>コマンドボタン</translation>
+    </message>
+    <message>
+        <source>Invalid Action</source>
+        <translation>無効な操作</translation>
+    </message>
+    <message>
+        <source>Please Select Menu on ImageA or ImageB.</source>
+        <translation>画像Aか画像Bの上でメニューを選んでください。</translation>
+    </message>
+</context>
+<context>
+    <name>DlgImageViewerBase</name>
+    <message>
+        <source>DlgImageView</source>
+        <translation>DlgImageView</translation>
+    </message>
+    <message>
+        <source>Del A,B</source>
+        <translation>削除 A,B</translation>
+    </message>
+    <message>
+        <source>ImageA</source>
+        <translation>画像A</translation>
+    </message>
+    <message>
+        <source>ImageB</source>
+        <translation>画像B</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <source>FileSize</source>
+        <translation>ファイルサイズ</translation>
+    </message>
+    <message>
+        <source>ImageSize</source>
+        <translation>画像サイズ</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Delete Left Image</source>
+        <translation>左の画像を削除</translation>
+    </message>
+    <message>
+        <source>LvUp</source>
+        <translation>Lv上げ</translation>
+    </message>
+    <message>
+        <source>Edge Level Up</source>
+        <translation>エッジのレベルを上げる</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>無視</translation>
+    </message>
+    <message>
+        <source>LvDown</source>
+        <translation>Lv下げ</translation>
+    </message>
+    <message>
+        <source>Edge Level Down</source>
+        <translation>エッジのレベルを下げる</translation>
+    </message>
+    <message>
+        <source>Delete Right Image</source>
+        <translation>右の画像を削除</translation>
+    </message>
+</context>
+<context>
+    <name>DlgQuery</name>
+    <message>
+        <source>Thumb</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <source>Select Query File</source>
+        <translation>検索する画像を選択</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>No selected table row/cell</source>
+        <translation>表の行またはセルが選ばれていません</translation>
+    </message>
+</context>
+<context>
+    <name>DlgQueryBase</name>
+    <message>
+        <source>DlgQuery</source>
+        <translation>DlgQuery</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>サムネイル</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Remove Seleted Item</source>
+        <translation>選んだ項目を削除</translation>
+    </message>
+    <message>
+        <source>All Remove</source>
+        <translation>すべて削除</translation>
+    </message>
+    <message>
+        <source>Remove All Item</source>
+        <translation>すべての項目を削除</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+</context>
+<context>
+    <name>FrmAvgHashFileResultBase</name>
+    <message>
+        <source>%1 [sec]</source>
+        <translation>%1 [秒]</translation>
+    </message>
+    <message>
+        <source>%1 loading...</source>
+        <translation>%1 読み込み中...</translation>
+    </message>
+    <message>
+        <source>%1 saveing...</source>
+        <translation>%1 保存中...</translation>
+    </message>
+    <message>
+        <source>Delete the selected node</source>
+        <translation>選択したノードを削除</translation>
+    </message>
+    <message>
+        <source>DlgImageViewer</source>
+        <translation>画像ビューア</translation>
+    </message>
+    <message>
+        <source>Edge Level +1</source>
+        <translation>エッジレベル +1</translation>
+    </message>
+    <message>
+        <source>Edge Level -1</source>
+        <translation>エッジレベル -1</translation>
+    </message>
+    <message>
+        <source>Edge Level ...</source>
+        <translation>エッジレベル ...</translation>
+    </message>
+    <message>
+        <source>FileA</source>
+        <translation>ファイルA</translation>
+    </message>
+    <message>
+        <source>FileB</source>
+        <translation>ファイルB</translation>
+    </message>
+    <message>
+        <source>Level=</source>
+        <translation>レベル=</translation>
+    </message>
+    <message>
+        <source>Lv (FileA)</source>
+        <translation>Lv (ファイルA)</translation>
+    </message>
+    <message>
+        <source>Lv (FileB)</source>
+        <translation>Lv (ファイルB)</translation>
+    </message>
+    <message>
+        <source>Lv (FileQ)</source>
+        <translation>Lv (クエリ)</translation>
+    </message>
+    <message>
+        <source>Lv (Sim)</source>
+        <translation>Lv (類似度)</translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation>新しい名前=</translation>
+    </message>
+    <message>
+        <source>No Selected, Update All Node.
+Skip [0 ~ %1] = </source>
+        <translation>選択がありません。全ノードを更新します。
+スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <source>Node Level +1</source>
+        <translation>ノードレベル +1</translation>
+    </message>
+    <message>
+        <source>Node Level -1</source>
+        <translation>ノードレベル -1</translation>
+    </message>
+    <message>
+        <source>Node Level ...</source>
+        <translation>ノードレベル ...</translation>
+    </message>
+    <message>
+        <source>Node delete</source>
+        <translation>ノードを削除</translation>
+    </message>
+    <message>
+        <source>Node rename</source>
+        <translation>ノード名を変更</translation>
+    </message>
+    <message>
+        <source>Open Explorer</source>
+        <translation>フォルダを開く</translation>
+    </message>
+    <message>
+        <source>Phage 2/2 Update Node...</source>
+        <translation>段階 2/2 ノード更新中...</translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist end</source>
+        <translation>段階 1/2 存在確認 終了</translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist...</source>
+        <translation>段階 1/2 存在確認中...</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>プロパティ</translation>
+    </message>
+    <message>
+        <source>Property of node,edge</source>
+        <translation>ノード・エッジのプロパティ</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>クエリ</translation>
+    </message>
+    <message>
+        <source>ReEdge Skip Index</source>
+        <translation>エッジ再計算 スキップ位置</translation>
+    </message>
+    <message>
+        <source>ReEdge stop</source>
+        <translation>エッジ再計算 停止</translation>
+    </message>
+    <message>
+        <source>ReEdge...</source>
+        <translation>エッジ再計算中...</translation>
+    </message>
+    <message>
+        <source>ReNode stop</source>
+        <translation>ノード再計算 停止</translation>
+    </message>
+    <message>
+        <source>ReNode...</source>
+        <translation>ノード再計算中...</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>Rename the one node</source>
+        <translation>ノードの名前を1つ変更</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>Select dir base</source>
+        <translation>基準フォルダの選択</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation>選択した(または全)エッジのレベルを +1</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation>選択した(または全)エッジのレベルを -1</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation>選択した(または全)エッジのレベルを設定</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation>選択した(または全)ノードのレベルを +1</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation>選択した(または全)ノードのレベルを -1</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation>選択した(または全)ノードのレベルを設定</translation>
+    </message>
+    <message>
+        <source>Set edge level</source>
+        <translation>エッジレベルの設定</translation>
+    </message>
+    <message>
+        <source>Set node level</source>
+        <translation>ノードレベルの設定</translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Skip [0 ~ %1] = </source>
+        <translation>スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <source>Sortable</source>
+        <translation>並べ替え可</translation>
+    </message>
+    <message>
+        <source>ThumbA</source>
+        <translation>サムネイルA</translation>
+    </message>
+    <message>
+        <source>ThumbB</source>
+        <translation>サムネイルB</translation>
+    </message>
+    <message>
+        <source>ThumbQ</source>
+        <translation>サムネイルQ</translation>
+    </message>
+    <message>
+        <source>Update All Node / Skip Index</source>
+        <translation>全ノード更新 / スキップ位置</translation>
+    </message>
+    <message>
+        <source>abnormal end</source>
+        <translation>異常終了</translation>
+    </message>
+    <message>
+        <source>add target stop</source>
+        <translation>対象追加 停止</translation>
+    </message>
+    <message>
+        <source>add target...</source>
+        <translation>対象追加中...</translation>
+    </message>
+    <message>
+        <source>app max size(%1 MB) end</source>
+        <translation>メモリ上限(%1 MB)で終了</translation>
+    </message>
+    <message>
+        <source>busy: wait for the running work to end</source>
+        <translation>処理中: 実行中の処理の終了を待ってください</translation>
+    </message>
+    <message>
+        <source>search query...</source>
+        <translation>クエリ検索...</translation>
+    </message>
+    <message>
+        <source>search query stop</source>
+        <translation>クエリ検索 停止</translation>
+    </message>
+    <message>
+        <source>Node Info</source>
+        <translation>ノード情報</translation>
+    </message>
+    <message>
+        <source>Edge Info</source>
+        <translation>エッジ情報</translation>
+    </message>
+</context>
+<context>
+    <name>FrmBinFileResultBase</name>
+    <message>
+        <source>%1 [sec]</source>
+        <translation>%1 [秒]</translation>
+    </message>
+    <message>
+        <source>%1 loading...</source>
+        <translation>%1 読み込み中...</translation>
+    </message>
+    <message>
+        <source>%1 saveing...</source>
+        <translation>%1 保存中...</translation>
+    </message>
+    <message>
+        <source>Delete the selected node</source>
+        <translation>選択したノードを削除</translation>
+    </message>
+    <message>
+        <source>DlgImageViewer</source>
+        <translation>画像ビューア</translation>
+    </message>
+    <message>
+        <source>Edge Level +1</source>
+        <translation>エッジレベル +1</translation>
+    </message>
+    <message>
+        <source>Edge Level -1</source>
+        <translation>エッジレベル -1</translation>
+    </message>
+    <message>
+        <source>Edge Level ...</source>
+        <translation>エッジレベル ...</translation>
+    </message>
+    <message>
+        <source>FileA</source>
+        <translation>ファイルA</translation>
+    </message>
+    <message>
+        <source>FileB</source>
+        <translation>ファイルB</translation>
+    </message>
+    <message>
+        <source>Level=</source>
+        <translation>レベル=</translation>
+    </message>
+    <message>
+        <source>Lv (FileA)</source>
+        <translation>Lv (ファイルA)</translation>
+    </message>
+    <message>
+        <source>Lv (FileB)</source>
+        <translation>Lv (ファイルB)</translation>
+    </message>
+    <message>
+        <source>Lv (FileQ)</source>
+        <translation>Lv (クエリ)</translation>
+    </message>
+    <message>
+        <source>Lv (Sim)</source>
+        <translation>Lv (類似度)</translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation>新しい名前=</translation>
+    </message>
+    <message>
+        <source>No Selected, Update All Node.
+Skip [0 ~ %1] = </source>
+        <translation>選択がありません。全ノードを更新します。
+スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <source>Node Level +1</source>
+        <translation>ノードレベル +1</translation>
+    </message>
+    <message>
+        <source>Node Level -1</source>
+        <translation>ノードレベル -1</translation>
+    </message>
+    <message>
+        <source>Node Level ...</source>
+        <translation>ノードレベル ...</translation>
+    </message>
+    <message>
+        <source>Node delete</source>
+        <translation>ノードを削除</translation>
+    </message>
+    <message>
+        <source>Node rename</source>
+        <translation>ノード名を変更</translation>
+    </message>
+    <message>
+        <source>Open Explorer</source>
+        <translation>フォルダを開く</translation>
+    </message>
+    <message>
+        <source>Phage 2/2 Update Node...</source>
+        <translation>段階 2/2 ノード更新中...</translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist end</source>
+        <translation>段階 1/2 存在確認 終了</translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist...</source>
+        <translation>段階 1/2 存在確認中...</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>プロパティ</translation>
+    </message>
+    <message>
+        <source>Property of node,edge</source>
+        <translation>ノード・エッジのプロパティ</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>クエリ</translation>
+    </message>
+    <message>
+        <source>ReEdge Skip Index</source>
+        <translation>エッジ再計算 スキップ位置</translation>
+    </message>
+    <message>
+        <source>ReEdge stop</source>
+        <translation>エッジ再計算 停止</translation>
+    </message>
+    <message>
+        <source>ReEdge...</source>
+        <translation>エッジ再計算中...</translation>
+    </message>
+    <message>
+        <source>ReNode stop</source>
+        <translation>ノード再計算 停止</translation>
+    </message>
+    <message>
+        <source>ReNode...</source>
+        <translation>ノード再計算中...</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>Rename the one node</source>
+        <translation>ノードの名前を1つ変更</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>Select dir base</source>
+        <translation>基準フォルダの選択</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation>選択した(または全)エッジのレベルを +1</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation>選択した(または全)エッジのレベルを -1</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation>選択した(または全)エッジのレベルを設定</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation>選択した(または全)ノードのレベルを +1</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation>選択した(または全)ノードのレベルを -1</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation>選択した(または全)ノードのレベルを設定</translation>
+    </message>
+    <message>
+        <source>Set edge level</source>
+        <translation>エッジレベルの設定</translation>
+    </message>
+    <message>
+        <source>Set node level</source>
+        <translation>ノードレベルの設定</translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Skip [0 ~ %1] = </source>
+        <translation>スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <source>Sortable</source>
+        <translation>並べ替え可</translation>
+    </message>
+    <message>
+        <source>ThumbA</source>
+        <translation>サムネイルA</translation>
+    </message>
+    <message>
+        <source>ThumbB</source>
+        <translation>サムネイルB</translation>
+    </message>
+    <message>
+        <source>ThumbQ</source>
+        <translation>サムネイルQ</translation>
+    </message>
+    <message>
+        <source>Update All Node / Skip Index</source>
+        <translation>全ノード更新 / スキップ位置</translation>
+    </message>
+    <message>
+        <source>abnormal end</source>
+        <translation>異常終了</translation>
+    </message>
+    <message>
+        <source>add target stop</source>
+        <translation>対象追加 停止</translation>
+    </message>
+    <message>
+        <source>add target...</source>
+        <translation>対象追加中...</translation>
+    </message>
+    <message>
+        <source>app max size(%1 MB) end</source>
+        <translation>メモリ上限(%1 MB)で終了</translation>
+    </message>
+    <message>
+        <source>busy: wait for the running work to end</source>
+        <translation>処理中: 実行中の処理の終了を待ってください</translation>
+    </message>
+    <message>
+        <source>diff feature</source>
+        <translation>特徴量が異なる</translation>
+    </message>
+    <message>
+        <source>same feature, diff fname</source>
+        <translation>特徴量が同じ、ファイル名が異なる</translation>
+    </message>
+    <message>
+        <source>same feature, same fname</source>
+        <translation>特徴量が同じ、ファイル名も同じ</translation>
+    </message>
+    <message>
+        <source>search query...</source>
+        <translation>クエリ検索...</translation>
+    </message>
+    <message>
+        <source>search query stop</source>
+        <translation>クエリ検索 停止</translation>
+    </message>
+    <message>
+        <source>Node Info</source>
+        <translation>ノード情報</translation>
+    </message>
+    <message>
+        <source>Edge Info</source>
+        <translation>エッジ情報</translation>
+    </message>
+    <message>
+        <source>%1 was not moved: its folder %2 cannot be written</source>
+        <translation>%1 は移動されませんでした: フォルダ %2 に書き込めません</translation>
+    </message>
+    <message>
+        <source>%1 was not moved: the file or its target cannot be written</source>
+        <translation>%1 は移動されませんでした: ファイルまたは移動先に書き込めません</translation>
+    </message>
+    <message>
+        <source>%1 is back but cannot be read: it is not in the result</source>
+        <translation>%1 は戻りましたが読み込めません: 結果には含まれません</translation>
+    </message>
+    <message>
+        <source>zip stop</source>
+        <translation>zip 停止</translation>
+    </message>
+</context>
+<context>
+    <name>FrmBinGroupResultBase</name>
+    <message>
+        <source>same md5, same fname, same dname</source>
+        <translation>同じmd5、同じファイル名、同じフォルダ名</translation>
+    </message>
+    <message>
+        <source>same md5, same fname, diff dname</source>
+        <translation>同じmd5、同じファイル名、違うフォルダ名</translation>
+    </message>
+    <message>
+        <source>same md5, diff fname</source>
+        <translation>同じmd5、違うファイル名</translation>
+    </message>
+    <message>
+        <source>other include another</source>
+        <translation>一方が他方を含む</translation>
+    </message>
+    <message>
+        <source>same part file</source>
+        <translation>一部のファイルが同じ</translation>
+    </message>
+    <message>
+        <source>Zip ...</source>
+        <translation>Zip ...</translation>
+    </message>
+    <message>
+        <source>Zip/UnZip</source>
+        <translation>Zip 圧縮 / 展開</translation>
+    </message>
+    <message>
+        <source>DlgFileView</source>
+        <translation>フォルダの比較</translation>
+    </message>
+    <message>
+        <source>add target...</source>
+        <translation>対象追加中...</translation>
+    </message>
+    <message>
+        <source>Busy, try again later.</source>
+        <translation>処理中です。後でもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>a group goes only to its own folder or beside the other group</source>
+        <translation>グループは自分のフォルダか、もう一方のグループの隣にだけ移動できます</translation>
+    </message>
+    <message>
+        <source>zip confirm</source>
+        <translation>zip の確認</translation>
+    </message>
+    <message>
+        <source>unzip confirm</source>
+        <translation>unzip の確認</translation>
+    </message>
+    <message>
+        <source>from dir to zip, OK?</source>
+        <translation>フォルダを zip にします。よろしいですか?</translation>
+    </message>
+    <message>
+        <source>from zip to dir, OK?</source>
+        <translation>zip をフォルダにします。よろしいですか?</translation>
+    </message>
+    <message>
+        <source>zip / unzip...</source>
+        <translation>zip / unzip 中...</translation>
+    </message>
+    <message>
+        <source>zip: %1 done, %2 failed</source>
+        <translation>zip: %1 件完了、%2 件失敗</translation>
+    </message>
+    <message>
+        <source>, %1 stopped</source>
+        <translation>、%1 件停止</translation>
+    </message>
+    <message>
+        <source>, %1 unsafe members skipped</source>
+        <translation>、安全でない %1 個のメンバーを飛ばしました</translation>
+    </message>
+</context>
+<context>
+    <name>FrmDirCategory</name>
+    <message>
+        <source>Setting</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>CategoryFile :</source>
+        <translation>分類ファイル :</translation>
+    </message>
+    <message>
+        <source>use category file, or not</source>
+        <translation>分類ファイルを使うかどうか</translation>
+    </message>
+    <message>
+        <source>set category file from file dialog</source>
+        <translation>ファイルダイアログで分類ファイルを選ぶ</translation>
+    </message>
+    <message>
+        <source>set target path from directory dialog</source>
+        <translation>フォルダダイアログで対象フォルダを選ぶ</translation>
+    </message>
+    <message>
+        <source>TargetDir(From) : </source>
+        <translation>対象フォルダ(移動元) : </translation>
+    </message>
+    <message>
+        <source>set move to path from directory dialog</source>
+        <translation>フォルダダイアログで移動先を選ぶ</translation>
+    </message>
+    <message>
+        <source>MoveTo : </source>
+        <translation>移動先 : </translation>
+    </message>
+    <message>
+        <source>Categorize</source>
+        <translation>分類</translation>
+    </message>
+    <message>
+        <source>categorize folder in target dir, remake tree</source>
+        <translation>対象フォルダ内のフォルダを分類し、ツリーを作り直す</translation>
+    </message>
+    <message>
+        <source>MoveDir</source>
+        <translation>フォルダ移動</translation>
+    </message>
+    <message>
+        <source>move dir, according to To-path in tree</source>
+        <translation>ツリーの移動先に従ってフォルダを移動する</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>グループ</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>移動先</translation>
+    </message>
+    <message>
+        <source>PreView</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>PerView Image files</source>
+        <translation>画像ファイルをプレビューする</translation>
+    </message>
+    <message>
+        <source>Edit Name</source>
+        <translation>名前の編集</translation>
+    </message>
+    <message>
+        <source>Edit Folder Name at current cell of Name column</source>
+        <translation>名前列の選択中のフォルダ名を編集する</translation>
+    </message>
+    <message>
+        <source>Change Group</source>
+        <translation>グループの変更</translation>
+    </message>
+    <message>
+        <source>Change group at current cell of Group column</source>
+        <translation>グループ列の選択中のグループを変更する</translation>
+    </message>
+    <message>
+        <source>Edit To</source>
+        <translation>移動先の編集</translation>
+    </message>
+    <message>
+        <source>Edit to-path at current cell of To column</source>
+        <translation>移動先列の選択中の移動先を編集する</translation>
+    </message>
+    <message>
+        <source>DoubleClick Act Mode</source>
+        <translation>ダブルクリック時の動作</translation>
+    </message>
+    <message>
+        <source>Categorize folder in target, and remake tree</source>
+        <translation>対象内のフォルダを分類し、ツリーを作り直す</translation>
+    </message>
+    <message>
+        <source>Load Category File</source>
+        <translation>分類ファイルの読み込み</translation>
+    </message>
+    <message>
+        <source>Load Category File, and re-categorize</source>
+        <translation>分類ファイルを読み込み、分類し直す</translation>
+    </message>
+    <message>
+        <source>Reload Category File</source>
+        <translation>分類ファイルの再読み込み</translation>
+    </message>
+    <message>
+        <source>Read the category file again, and re-categorize</source>
+        <translation>分類ファイルを読み直し、分類し直す</translation>
+    </message>
+    <message>
+        <source>Edit Category File</source>
+        <translation>分類ファイルの編集</translation>
+    </message>
+    <message>
+        <source>Open category file in a text editor</source>
+        <translation>分類ファイルをテキストエディタで開く</translation>
+    </message>
+    <message>
+        <source>Set Target</source>
+        <translation>対象の設定</translation>
+    </message>
+    <message>
+        <source>Set target path, and recategorize</source>
+        <translation>対象フォルダを設定し、分類し直す</translation>
+    </message>
+    <message>
+        <source>Add Target</source>
+        <translation>対象の追加</translation>
+    </message>
+    <message>
+        <source>Add target path, and recategorize</source>
+        <translation>対象フォルダを追加し、分類し直す</translation>
+    </message>
+    <message>
+        <source>Set TO Dir</source>
+        <translation>移動先の設定</translation>
+    </message>
+    <message>
+        <source>Set TO path from directory dialog</source>
+        <translation>フォルダダイアログで移動先を設定する</translation>
+    </message>
+    <message>
+        <source>Tree Sort</source>
+        <translation>ツリーの並べ替え</translation>
+    </message>
+    <message>
+        <source>Set enable/disable tree column</source>
+        <translation>ツリーの並べ替えを切り替える</translation>
+    </message>
+    <message>
+        <source>Init</source>
+        <translation>初期化</translation>
+    </message>
+    <message>
+        <source>Data Initiarize</source>
+        <translation>データを初期化する</translation>
+    </message>
+    <message>
+        <source>Delete Empty Dir</source>
+        <translation>空フォルダの削除</translation>
+    </message>
+    <message>
+        <source>Delete empty folder in target dir</source>
+        <translation>対象フォルダ内の空フォルダを削除する</translation>
+    </message>
+    <message>
+        <source>Exe Move</source>
+        <translation>移動の実行</translation>
+    </message>
+    <message>
+        <source>Exe to Move Dir</source>
+        <translation>フォルダの移動を実行する</translation>
+    </message>
+    <message>
+        <source>Select Target Dir</source>
+        <translation>対象フォルダの選択</translation>
+    </message>
+    <message>
+        <source>Category File</source>
+        <translation>分類ファイル</translation>
+    </message>
+    <message>
+        <source>CategoryFile (*.ctg);;All (*.*)</source>
+        <translation>分類ファイル (*.ctg);;すべて (*.*)</translation>
+    </message>
+    <message>
+        <source>Lines left out:
+%1</source>
+        <translation>読み飛ばした行:
+%1</translation>
+    </message>
+    <message>
+        <source>Failed Make Dir</source>
+        <translation>フォルダを作成できません</translation>
+    </message>
+    <message>
+        <source>Failed Make Dir which target dir move to it.
+Exe context menu,  &quot;Change To BaseDir&quot;</source>
+        <translation>移動先フォルダを作成できません。
+コンテキストメニューの「移動先の設定」を実行してください</translation>
+    </message>
+    <message>
+        <source>Failed Make SubDir</source>
+        <translation>サブフォルダを作成できません</translation>
+    </message>
+    <message>
+        <source>Failed Make Dir,
+</source>
+        <translation>フォルダを作成できません,
+</translation>
+    </message>
+    <message>
+        <source>Cannot read %1</source>
+        <translation>%1 を読み込めません</translation>
+    </message>
+    <message>
+        <source>No editor could be started for %1</source>
+        <translation>%1 を開くエディタを起動できません</translation>
+    </message>
+    <message>
+        <source>%1 folder(s) left unplanned, see the log</source>
+        <translation>%1 個のフォルダは移動先を決められませんでした。ログを参照してください</translation>
+    </message>
+    <message>
+        <source>Rename Dir</source>
+        <translation>フォルダ名の変更</translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation>新しい名前=</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder name</source>
+        <translation>「%1」はフォルダ名として使えません</translation>
+    </message>
+    <message>
+        <source>Cannot rename %1:
+%2</source>
+        <translation>%1 の名前を変更できません:
+%2</translation>
+    </message>
+    <message>
+        <source>Re-Select</source>
+        <translation>再選択</translation>
+    </message>
+    <message>
+        <source>please select term cell</source>
+        <translation>末端のフォルダを選択してください</translation>
+    </message>
+    <message>
+        <source>Rename ToPath</source>
+        <translation>移動先の変更</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an absolute folder path outside the folder</source>
+        <translation>「%1」はフォルダの外を指す絶対パスではありません</translation>
+    </message>
+    <message>
+        <source>Move Dir</source>
+        <translation>フォルダ移動</translation>
+    </message>
+    <message>
+        <source>Move Dir, OK ?
+Moves cannot be undone.</source>
+        <translation>フォルダを移動します。よろしいですか？
+移動は元に戻せません。</translation>
+    </message>
+    <message>
+        <source>Moved %1 folder(s).</source>
+        <translation>%1 個のフォルダを移動しました。</translation>
+    </message>
+    <message>
+        <source>%1 failed and stay in the plan.</source>
+        <translation>%1 個は失敗し、計画に残っています。</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 not moved.</source>
+        <translation>中止: %1 個は移動していません。</translation>
+    </message>
+    <message>
+        <source>Moves cannot be undone; every move is listed below.</source>
+        <translation>移動は元に戻せません。行った移動はすべて下に示します。</translation>
+    </message>
+    <message>
+        <source>No base folder: categorize first.</source>
+        <translation>基準フォルダがありません。先に分類してください。</translation>
+    </message>
+</context>
+<context>
+    <name>FrmOpenCVFileResultBase</name>
+    <message>
+        <source>%1 [sec]</source>
+        <translation>%1 [秒]</translation>
+    </message>
+    <message>
+        <source>%1 loading...</source>
+        <translation>%1 読み込み中...</translation>
+    </message>
+    <message>
+        <source>%1 saveing...</source>
+        <translation>%1 保存中...</translation>
+    </message>
+    <message>
+        <source>Delete the selected node</source>
+        <translation>選択したノードを削除</translation>
+    </message>
+    <message>
+        <source>DlgImageViewer</source>
+        <translation>画像ビューア</translation>
+    </message>
+    <message>
+        <source>Edge Level +1</source>
+        <translation>エッジレベル +1</translation>
+    </message>
+    <message>
+        <source>Edge Level -1</source>
+        <translation>エッジレベル -1</translation>
+    </message>
+    <message>
+        <source>Edge Level ...</source>
+        <translation>エッジレベル ...</translation>
+    </message>
+    <message>
+        <source>FileA</source>
+        <translation>ファイルA</translation>
+    </message>
+    <message>
+        <source>FileB</source>
+        <translation>ファイルB</translation>
+    </message>
+    <message>
+        <source>Level=</source>
+        <translation>レベル=</translation>
+    </message>
+    <message>
+        <source>Lv (FileA)</source>
+        <translation>Lv (ファイルA)</translation>
+    </message>
+    <message>
+        <source>Lv (FileB)</source>
+        <translation>Lv (ファイルB)</translation>
+    </message>
+    <message>
+        <source>Lv (FileQ)</source>
+        <translation>Lv (クエリ)</translation>
+    </message>
+    <message>
+        <source>Lv (Sim)</source>
+        <translation>Lv (類似度)</translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation>新しい名前=</translation>
+    </message>
+    <message>
+        <source>No Selected, Update All Node.
+Skip [0 ~ %1] = </source>
+        <translation>選択がありません。全ノードを更新します。
+スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <source>Node Level +1</source>
+        <translation>ノードレベル +1</translation>
+    </message>
+    <message>
+        <source>Node Level -1</source>
+        <translation>ノードレベル -1</translation>
+    </message>
+    <message>
+        <source>Node Level ...</source>
+        <translation>ノードレベル ...</translation>
+    </message>
+    <message>
+        <source>Node delete</source>
+        <translation>ノードを削除</translation>
+    </message>
+    <message>
+        <source>Node rename</source>
+        <translation>ノード名を変更</translation>
+    </message>
+    <message>
+        <source>Open Explorer</source>
+        <translation>フォルダを開く</translation>
+    </message>
+    <message>
+        <source>Phage 2/2 Update Node...</source>
+        <translation>段階 2/2 ノード更新中...</translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist end</source>
+        <translation>段階 1/2 存在確認 終了</translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist...</source>
+        <translation>段階 1/2 存在確認中...</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>プロパティ</translation>
+    </message>
+    <message>
+        <source>Property of node,edge</source>
+        <translation>ノード・エッジのプロパティ</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>クエリ</translation>
+    </message>
+    <message>
+        <source>ReEdge Skip Index</source>
+        <translation>エッジ再計算 スキップ位置</translation>
+    </message>
+    <message>
+        <source>ReEdge stop</source>
+        <translation>エッジ再計算 停止</translation>
+    </message>
+    <message>
+        <source>ReEdge...</source>
+        <translation>エッジ再計算中...</translation>
+    </message>
+    <message>
+        <source>ReNode stop</source>
+        <translation>ノード再計算 停止</translation>
+    </message>
+    <message>
+        <source>ReNode...</source>
+        <translation>ノード再計算中...</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>Rename the one node</source>
+        <translation>ノードの名前を1つ変更</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
+    <message>
+        <source>Select dir base</source>
+        <translation>基準フォルダの選択</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level +1</source>
+        <translation>選択した(または全)エッジのレベルを +1</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level -1</source>
+        <translation>選択した(または全)エッジのレベルを -1</translation>
+    </message>
+    <message>
+        <source>Selected / all edge &apos;s level set value</source>
+        <translation>選択した(または全)エッジのレベルを設定</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level +1</source>
+        <translation>選択した(または全)ノードのレベルを +1</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level -1</source>
+        <translation>選択した(または全)ノードのレベルを -1</translation>
+    </message>
+    <message>
+        <source>Selected / all node &apos;s level set value</source>
+        <translation>選択した(または全)ノードのレベルを設定</translation>
+    </message>
+    <message>
+        <source>Set edge level</source>
+        <translation>エッジレベルの設定</translation>
+    </message>
+    <message>
+        <source>Set node level</source>
+        <translation>ノードレベルの設定</translation>
+    </message>
+    <message>
+        <source>Sim</source>
+        <translation>類似度</translation>
+    </message>
+    <message>
+        <source>Skip [0 ~ %1] = </source>
+        <translation>スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <source>Sortable</source>
+        <translation>並べ替え可</translation>
+    </message>
+    <message>
+        <source>ThumbA</source>
+        <translation>サムネイルA</translation>
+    </message>
+    <message>
+        <source>ThumbB</source>
+        <translation>サムネイルB</translation>
+    </message>
+    <message>
+        <source>ThumbQ</source>
+        <translation>サムネイルQ</translation>
+    </message>
+    <message>
+        <source>Update All Node / Skip Index</source>
+        <translation>全ノード更新 / スキップ位置</translation>
+    </message>
+    <message>
+        <source>abnormal end</source>
+        <translation>異常終了</translation>
+    </message>
+    <message>
+        <source>add target stop</source>
+        <translation>対象追加 停止</translation>
+    </message>
+    <message>
+        <source>add target...</source>
+        <translation>対象追加中...</translation>
+    </message>
+    <message>
+        <source>app max size(%1 MB) end</source>
+        <translation>メモリ上限(%1 MB)で終了</translation>
+    </message>
+    <message>
+        <source>busy: wait for the running work to end</source>
+        <translation>処理中: 実行中の処理の終了を待ってください</translation>
+    </message>
+    <message>
+        <source>search query...</source>
+        <translation>クエリ検索...</translation>
+    </message>
+    <message>
+        <source>search query stop</source>
+        <translation>クエリ検索 停止</translation>
+    </message>
+    <message>
+        <source>Node Info</source>
+        <translation>ノード情報</translation>
+    </message>
+    <message>
+        <source>Edge Info</source>
+        <translation>エッジ情報</translation>
+    </message>
+</context>
+<context>
     <name>FrmResultBase</name>
     <message>
         <source>FrmResultBase</source>
@@ -1427,78 +4575,93 @@ Dose it return default option ?</source>
     </message>
 </context>
 <context>
+    <name>Md5PairOps</name>
+    <message>
+        <source>Left : Right = %1 : %2</source>
+        <translation>左 : 右 = %1 : %2</translation>
+    </message>
+</context>
+<context>
     <name>Mode</name>
     <message>
         <source>BF Node Rename to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>BF ノード名前変更 → %1</translation>
     </message>
     <message>
         <source>CF Node Rename to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>CF ノード名前変更 → %1</translation>
     </message>
     <message>
         <source>BF Node Delete %1</source>
-        <translation type="unfinished"></translation>
+        <translation>BF ノード削除 %1</translation>
     </message>
     <message>
         <source>CF Node Delete %1</source>
-        <translation type="unfinished"></translation>
+        <translation>CF ノード削除 %1</translation>
     </message>
     <message>
         <source>BG File Rename from %1 to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>BG ファイル名前変更 %1 → %2</translation>
     </message>
     <message>
         <source>OpenCVG File Rename from %1 to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>OpenCVG ファイル名前変更 %1 → %2</translation>
     </message>
     <message>
         <source>BG FileList Rename from %1 to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>BG ファイル一覧名前変更 %1 → %2</translation>
     </message>
     <message>
         <source>OpenCVG FileList Rename from %1 to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>OpenCVG ファイル一覧名前変更 %1 → %2</translation>
     </message>
     <message>
         <source>BG File Delete %1</source>
-        <translation type="unfinished"></translation>
+        <translation>BG ファイル削除 %1</translation>
     </message>
     <message>
         <source>OpenCVG File Delete %1</source>
-        <translation type="unfinished"></translation>
+        <translation>OpenCVG ファイル削除 %1</translation>
     </message>
     <message>
         <source>BG File Move %1</source>
-        <translation type="unfinished"></translation>
+        <translation>BG ファイル移動 %1</translation>
     </message>
     <message>
         <source>OpenCVG File Move %1</source>
-        <translation type="unfinished"></translation>
+        <translation>OpenCVG ファイル移動 %1</translation>
     </message>
     <message>
         <source>BG Dir Rename to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>BG フォルダ名前変更 → %1</translation>
     </message>
     <message>
         <source>OpenCVG Dir Rename to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>OpenCVG フォルダ名前変更 → %1</translation>
     </message>
     <message>
         <source>BG Dir Delete %1</source>
-        <translation type="unfinished"></translation>
+        <translation>BG フォルダ削除 %1</translation>
     </message>
     <message>
         <source>OpenCVG Dir Delete %1</source>
-        <translation type="unfinished"></translation>
+        <translation>OpenCVG フォルダ削除 %1</translation>
     </message>
     <message>
         <source>BG Dir Swap %1 and %2</source>
-        <translation type="unfinished"></translation>
+        <translation>BG フォルダ入れ替え %1 と %2</translation>
     </message>
     <message>
         <source>OpenCVG Dir Swap %1 and %2</source>
-        <translation type="unfinished"></translation>
+        <translation>OpenCVG フォルダ入れ替え %1 と %2</translation>
+    </message>
+    <message>
+        <source>BF Node List Rename to %1</source>
+        <translation>BF ノード一覧名前変更 → %1</translation>
+    </message>
+    <message>
+        <source>CF Node List Rename to %1</source>
+        <translation>CF ノード一覧名前変更 → %1</translation>
     </message>
 </context>
 <context>
@@ -1670,2476 +4833,9 @@ Dose it return default option ?</source>
         <source>%1 load end</source>
         <translation>%1 読み込み完了</translation>
     </message>
-</context>
-<context>
-    <name>DlgDirEdit</name>
     <message>
-        <source>Tree</source>
-        <translation>ツリー</translation>
-    </message>
-    <message>
-        <source>Prev</source>
-        <translation>前へ</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation>次へ</translation>
-    </message>
-    <message>
-        <source>Put the selected name in front of the folder's name</source>
-        <translation>選択した名前をフォルダ名の前に付ける</translation>
-    </message>
-    <message>
-        <source>Use the selected name as the folder's name</source>
-        <translation>選択した名前をフォルダ名にする</translation>
-    </message>
-    <message>
-        <source>Put the selected name after the folder's name</source>
-        <translation>選択した名前をフォルダ名の後に付ける</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>適用</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-    <message>
-        <source>Attention</source>
-        <translation>注意</translation>
-    </message>
-    <message>
-        <source>No Selected Item</source>
-        <translation>項目が選択されていません</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not a folder name</source>
-        <translation>「%1」はフォルダ名として使えません</translation>
-    </message>
-</context>
-<context>
-    <name>FrmDirCategory</name>
-    <message>
-        <source>Setting</source>
-        <translation>設定</translation>
-    </message>
-    <message>
-        <source>CategoryFile :</source>
-        <translation>分類ファイル :</translation>
-    </message>
-    <message>
-        <source>use category file, or not</source>
-        <translation>分類ファイルを使うかどうか</translation>
-    </message>
-    <message>
-        <source>set category file from file dialog</source>
-        <translation>ファイルダイアログで分類ファイルを選ぶ</translation>
-    </message>
-    <message>
-        <source>set target path from directory dialog</source>
-        <translation>フォルダダイアログで対象フォルダを選ぶ</translation>
-    </message>
-    <message>
-        <source>TargetDir(From) : </source>
-        <translation>対象フォルダ(移動元) : </translation>
-    </message>
-    <message>
-        <source>set move to path from directory dialog</source>
-        <translation>フォルダダイアログで移動先を選ぶ</translation>
-    </message>
-    <message>
-        <source>MoveTo : </source>
-        <translation>移動先 : </translation>
-    </message>
-    <message>
-        <source>Categorize</source>
-        <translation>分類</translation>
-    </message>
-    <message>
-        <source>categorize folder in target dir, remake tree</source>
-        <translation>対象フォルダ内のフォルダを分類し、ツリーを作り直す</translation>
-    </message>
-    <message>
-        <source>MoveDir</source>
-        <translation>フォルダ移動</translation>
-    </message>
-    <message>
-        <source>move dir, according to To-path in tree</source>
-        <translation>ツリーの移動先に従ってフォルダを移動する</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>名前</translation>
-    </message>
-    <message>
-        <source>Group</source>
-        <translation>グループ</translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation>移動先</translation>
-    </message>
-    <message>
-        <source>PreView</source>
-        <translation>プレビュー</translation>
-    </message>
-    <message>
-        <source>PerView Image files</source>
-        <translation>画像ファイルをプレビューする</translation>
-    </message>
-    <message>
-        <source>Edit Name</source>
-        <translation>名前の編集</translation>
-    </message>
-    <message>
-        <source>Edit Folder Name at current cell of Name column</source>
-        <translation>名前列の選択中のフォルダ名を編集する</translation>
-    </message>
-    <message>
-        <source>Change Group</source>
-        <translation>グループの変更</translation>
-    </message>
-    <message>
-        <source>Change group at current cell of Group column</source>
-        <translation>グループ列の選択中のグループを変更する</translation>
-    </message>
-    <message>
-        <source>Edit To</source>
-        <translation>移動先の編集</translation>
-    </message>
-    <message>
-        <source>Edit to-path at current cell of To column</source>
-        <translation>移動先列の選択中の移動先を編集する</translation>
-    </message>
-    <message>
-        <source>DoubleClick Act Mode</source>
-        <translation>ダブルクリック時の動作</translation>
-    </message>
-    <message>
-        <source>Categorize folder in target, and remake tree</source>
-        <translation>対象内のフォルダを分類し、ツリーを作り直す</translation>
-    </message>
-    <message>
-        <source>Load Category File</source>
-        <translation>分類ファイルの読み込み</translation>
-    </message>
-    <message>
-        <source>Load Category File, and re-categorize</source>
-        <translation>分類ファイルを読み込み、分類し直す</translation>
-    </message>
-    <message>
-        <source>Reload Category File</source>
-        <translation>分類ファイルの再読み込み</translation>
-    </message>
-    <message>
-        <source>Read the category file again, and re-categorize</source>
-        <translation>分類ファイルを読み直し、分類し直す</translation>
-    </message>
-    <message>
-        <source>Edit Category File</source>
-        <translation>分類ファイルの編集</translation>
-    </message>
-    <message>
-        <source>Open category file in a text editor</source>
-        <translation>分類ファイルをテキストエディタで開く</translation>
-    </message>
-    <message>
-        <source>Set Target</source>
-        <translation>対象の設定</translation>
-    </message>
-    <message>
-        <source>Set target path, and recategorize</source>
-        <translation>対象フォルダを設定し、分類し直す</translation>
-    </message>
-    <message>
-        <source>Add Target</source>
-        <translation>対象の追加</translation>
-    </message>
-    <message>
-        <source>Add target path, and recategorize</source>
-        <translation>対象フォルダを追加し、分類し直す</translation>
-    </message>
-    <message>
-        <source>Set TO Dir</source>
-        <translation>移動先の設定</translation>
-    </message>
-    <message>
-        <source>Set TO path from directory dialog</source>
-        <translation>フォルダダイアログで移動先を設定する</translation>
-    </message>
-    <message>
-        <source>Tree Sort</source>
-        <translation>ツリーの並べ替え</translation>
-    </message>
-    <message>
-        <source>Set enable/disable tree column</source>
-        <translation>ツリーの並べ替えを切り替える</translation>
-    </message>
-    <message>
-        <source>Init</source>
-        <translation>初期化</translation>
-    </message>
-    <message>
-        <source>Data Initiarize</source>
-        <translation>データを初期化する</translation>
-    </message>
-    <message>
-        <source>Delete Empty Dir</source>
-        <translation>空フォルダの削除</translation>
-    </message>
-    <message>
-        <source>Delete empty folder in target dir</source>
-        <translation>対象フォルダ内の空フォルダを削除する</translation>
-    </message>
-    <message>
-        <source>Exe Move</source>
-        <translation>移動の実行</translation>
-    </message>
-    <message>
-        <source>Exe to Move Dir</source>
-        <translation>フォルダの移動を実行する</translation>
-    </message>
-    <message>
-        <source>Select Target Dir</source>
-        <translation>対象フォルダの選択</translation>
-    </message>
-    <message>
-        <source>Category File</source>
-        <translation>分類ファイル</translation>
-    </message>
-    <message>
-        <source>CategoryFile (*.ctg);;All (*.*)</source>
-        <translation>分類ファイル (*.ctg);;すべて (*.*)</translation>
-    </message>
-    <message>
-        <source>Lines left out:
-%1</source>
-        <translation>読み飛ばした行:
-%1</translation>
-    </message>
-    <message>
-        <source>Failed Make Dir</source>
-        <translation>フォルダを作成できません</translation>
-    </message>
-    <message>
-        <source>Failed Make Dir which target dir move to it.
-Exe context menu,  &quot;Change To BaseDir&quot;</source>
-        <translation>移動先フォルダを作成できません。
-コンテキストメニューの「移動先の設定」を実行してください</translation>
-    </message>
-    <message>
-        <source>Failed Make SubDir</source>
-        <translation>サブフォルダを作成できません</translation>
-    </message>
-    <message>
-        <source>Failed Make Dir,
-</source>
-        <translation>フォルダを作成できません,
-</translation>
-    </message>
-    <message>
-        <source>Cannot read %1</source>
-        <translation>%1 を読み込めません</translation>
-    </message>
-    <message>
-        <source>No editor could be started for %1</source>
-        <translation>%1 を開くエディタを起動できません</translation>
-    </message>
-    <message>
-        <source>%1 folder(s) left unplanned, see the log</source>
-        <translation>%1 個のフォルダは移動先を決められませんでした。ログを参照してください</translation>
-    </message>
-    <message>
-        <source>Rename Dir</source>
-        <translation>フォルダ名の変更</translation>
-    </message>
-    <message>
-        <source>NewName=</source>
-        <translation>新しい名前=</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not a folder name</source>
-        <translation>「%1」はフォルダ名として使えません</translation>
-    </message>
-    <message>
-        <source>Cannot rename %1:
-%2</source>
-        <translation>%1 の名前を変更できません:
-%2</translation>
-    </message>
-    <message>
-        <source>Re-Select</source>
-        <translation>再選択</translation>
-    </message>
-    <message>
-        <source>please select term cell</source>
-        <translation>末端のフォルダを選択してください</translation>
-    </message>
-    <message>
-        <source>Rename ToPath</source>
-        <translation>移動先の変更</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not an absolute folder path outside the folder</source>
-        <translation>「%1」はフォルダの外を指す絶対パスではありません</translation>
-    </message>
-    <message>
-        <source>Move Dir</source>
-        <translation>フォルダ移動</translation>
-    </message>
-    <message>
-        <source>Move Dir, OK ?
-Moves cannot be undone.</source>
-        <translation>フォルダを移動します。よろしいですか？
-移動は元に戻せません。</translation>
-    </message>
-    <message>
-        <source>Moved %1 folder(s).</source>
-        <translation>%1 個のフォルダを移動しました。</translation>
-    </message>
-    <message>
-        <source>%1 failed and stay in the plan.</source>
-        <translation>%1 個は失敗し、計画に残っています。</translation>
-    </message>
-    <message>
-        <source>Stopped: %1 not moved.</source>
-        <translation>中止: %1 個は移動していません。</translation>
-    </message>
-    <message>
-        <source>Moves cannot be undone; every move is listed below.</source>
-        <translation>移動は元に戻せません。行った移動はすべて下に示します。</translation>
-    </message>
-    <message>
-        <source>No base folder: categorize first.</source>
-        <translation>基準フォルダがありません。先に分類してください。</translation>
-    </message>
-</context>
-<context>
-    <name>DlgGroupSelect</name>
-    <message>
-        <source>(NULL)</source>
-        <translation>(なし)</translation>
-    </message>
-</context>
-<context>
-    <name>DlgGroupSelectBase</name>
-    <message>
-        <source>Dialog</source>
-        <translation>ダイアログ</translation>
-    </message>
-</context>
-<context>
-    <name>FrmAvgHashFileResultBase</name>
-    <message>
-        <source>%1 [sec]</source>
-        <translation>%1 [秒]</translation>
-    </message>
-    <message>
-        <source>%1 loading...</source>
-        <translation>%1 読み込み中...</translation>
-    </message>
-    <message>
-        <source>%1 saveing...</source>
-        <translation>%1 保存中...</translation>
-    </message>
-    <message>
-        <source>Delete the selected node</source>
-        <translation>選択したノードを削除</translation>
-    </message>
-    <message>
-        <source>DlgImageViewer</source>
-        <translation>画像ビューア</translation>
-    </message>
-    <message>
-        <source>Edge Level +1</source>
-        <translation>エッジレベル +1</translation>
-    </message>
-    <message>
-        <source>Edge Level -1</source>
-        <translation>エッジレベル -1</translation>
-    </message>
-    <message>
-        <source>Edge Level ...</source>
-        <translation>エッジレベル ...</translation>
-    </message>
-    <message>
-        <source>FileA</source>
-        <translation>ファイルA</translation>
-    </message>
-    <message>
-        <source>FileB</source>
-        <translation>ファイルB</translation>
-    </message>
-    <message>
-        <source>Level=</source>
-        <translation>レベル=</translation>
-    </message>
-    <message>
-        <source>Lv (FileA)</source>
-        <translation>Lv (ファイルA)</translation>
-    </message>
-    <message>
-        <source>Lv (FileB)</source>
-        <translation>Lv (ファイルB)</translation>
-    </message>
-    <message>
-        <source>Lv (FileQ)</source>
-        <translation>Lv (クエリ)</translation>
-    </message>
-    <message>
-        <source>Lv (Sim)</source>
-        <translation>Lv (類似度)</translation>
-    </message>
-    <message>
-        <source>NewName=</source>
-        <translation>新しい名前=</translation>
-    </message>
-    <message>
-        <source>No Selected, Update All Node.
-Skip [0 ~ %1] = </source>
-        <translation>選択がありません。全ノードを更新します。
-スキップ [0 ~ %1] = </translation>
-    </message>
-    <message>
-        <source>Node Level +1</source>
-        <translation>ノードレベル +1</translation>
-    </message>
-    <message>
-        <source>Node Level -1</source>
-        <translation>ノードレベル -1</translation>
-    </message>
-    <message>
-        <source>Node Level ...</source>
-        <translation>ノードレベル ...</translation>
-    </message>
-    <message>
-        <source>Node delete</source>
-        <translation>ノードを削除</translation>
-    </message>
-    <message>
-        <source>Node rename</source>
-        <translation>ノード名を変更</translation>
-    </message>
-    <message>
-        <source>Open Explorer</source>
-        <translation>フォルダを開く</translation>
-    </message>
-    <message>
-        <source>Phage 2/2 Update Node...</source>
-        <translation>段階 2/2 ノード更新中...</translation>
-    </message>
-    <message>
-        <source>Phase 1/2 Check Exist end</source>
-        <translation>段階 1/2 存在確認 終了</translation>
-    </message>
-    <message>
-        <source>Phase 1/2 Check Exist...</source>
-        <translation>段階 1/2 存在確認中...</translation>
-    </message>
-    <message>
-        <source>Property</source>
-        <translation>プロパティ</translation>
-    </message>
-    <message>
-        <source>Property of node,edge</source>
-        <translation>ノード・エッジのプロパティ</translation>
-    </message>
-    <message>
-        <source>Query</source>
-        <translation>クエリ</translation>
-    </message>
-    <message>
-        <source>ReEdge Skip Index</source>
-        <translation>エッジ再計算 スキップ位置</translation>
-    </message>
-    <message>
-        <source>ReEdge stop</source>
-        <translation>エッジ再計算 停止</translation>
-    </message>
-    <message>
-        <source>ReEdge...</source>
-        <translation>エッジ再計算中...</translation>
-    </message>
-    <message>
-        <source>ReNode stop</source>
-        <translation>ノード再計算 停止</translation>
-    </message>
-    <message>
-        <source>ReNode...</source>
-        <translation>ノード再計算中...</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>名前の変更</translation>
-    </message>
-    <message>
-        <source>Rename the one node</source>
-        <translation>ノードの名前を1つ変更</translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation>名前の変更(重複)</translation>
-    </message>
-    <message>
-        <source>Select dir base</source>
-        <translation>基準フォルダの選択</translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level +1</source>
-        <translation>選択した(または全)エッジのレベルを +1</translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level -1</source>
-        <translation>選択した(または全)エッジのレベルを -1</translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level set value</source>
-        <translation>選択した(または全)エッジのレベルを設定</translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level +1</source>
-        <translation>選択した(または全)ノードのレベルを +1</translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level -1</source>
-        <translation>選択した(または全)ノードのレベルを -1</translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level set value</source>
-        <translation>選択した(または全)ノードのレベルを設定</translation>
-    </message>
-    <message>
-        <source>Set edge level</source>
-        <translation>エッジレベルの設定</translation>
-    </message>
-    <message>
-        <source>Set node level</source>
-        <translation>ノードレベルの設定</translation>
-    </message>
-    <message>
-        <source>Sim</source>
-        <translation>類似度</translation>
-    </message>
-    <message>
-        <source>Skip [0 ~ %1] = </source>
-        <translation>スキップ [0 ~ %1] = </translation>
-    </message>
-    <message>
-        <source>Sortable</source>
-        <translation>並べ替え可</translation>
-    </message>
-    <message>
-        <source>ThumbA</source>
-        <translation>サムネイルA</translation>
-    </message>
-    <message>
-        <source>ThumbB</source>
-        <translation>サムネイルB</translation>
-    </message>
-    <message>
-        <source>ThumbQ</source>
-        <translation>サムネイルQ</translation>
-    </message>
-    <message>
-        <source>Update All Node / Skip Index</source>
-        <translation>全ノード更新 / スキップ位置</translation>
-    </message>
-    <message>
-        <source>abnormal end</source>
-        <translation>異常終了</translation>
-    </message>
-    <message>
-        <source>add target stop</source>
-        <translation>対象追加 停止</translation>
-    </message>
-    <message>
-        <source>add target...</source>
-        <translation>対象追加中...</translation>
-    </message>
-    <message>
-        <source>app max size(%1 MB) end</source>
-        <translation>メモリ上限(%1 MB)で終了</translation>
-    </message>
-    <message>
-        <source>busy: wait for the running work to end</source>
-        <translation>処理中: 実行中の処理の終了を待ってください</translation>
-    </message>
-    <message>
-        <source>search query...</source>
-        <translation>クエリ検索...</translation>
-    </message>
-    <message>
-        <source>search query stop</source>
-        <translation>クエリ検索 停止</translation>
-    </message>
-    <message>
-        <source>Node Info</source>
-        <translation>ノード情報</translation>
-    </message>
-    <message>
-        <source>Edge Info</source>
-        <translation>エッジ情報</translation>
-    </message>
-</context>
-<context>
-    <name>FrmBinFileResultBase</name>
-    <message>
-        <source>%1 [sec]</source>
-        <translation>%1 [秒]</translation>
-    </message>
-    <message>
-        <source>%1 loading...</source>
-        <translation>%1 読み込み中...</translation>
-    </message>
-    <message>
-        <source>%1 saveing...</source>
-        <translation>%1 保存中...</translation>
-    </message>
-    <message>
-        <source>Delete the selected node</source>
-        <translation>選択したノードを削除</translation>
-    </message>
-    <message>
-        <source>DlgImageViewer</source>
-        <translation>画像ビューア</translation>
-    </message>
-    <message>
-        <source>Edge Level +1</source>
-        <translation>エッジレベル +1</translation>
-    </message>
-    <message>
-        <source>Edge Level -1</source>
-        <translation>エッジレベル -1</translation>
-    </message>
-    <message>
-        <source>Edge Level ...</source>
-        <translation>エッジレベル ...</translation>
-    </message>
-    <message>
-        <source>FileA</source>
-        <translation>ファイルA</translation>
-    </message>
-    <message>
-        <source>FileB</source>
-        <translation>ファイルB</translation>
-    </message>
-    <message>
-        <source>Level=</source>
-        <translation>レベル=</translation>
-    </message>
-    <message>
-        <source>Lv (FileA)</source>
-        <translation>Lv (ファイルA)</translation>
-    </message>
-    <message>
-        <source>Lv (FileB)</source>
-        <translation>Lv (ファイルB)</translation>
-    </message>
-    <message>
-        <source>Lv (FileQ)</source>
-        <translation>Lv (クエリ)</translation>
-    </message>
-    <message>
-        <source>Lv (Sim)</source>
-        <translation>Lv (類似度)</translation>
-    </message>
-    <message>
-        <source>NewName=</source>
-        <translation>新しい名前=</translation>
-    </message>
-    <message>
-        <source>No Selected, Update All Node.
-Skip [0 ~ %1] = </source>
-        <translation>選択がありません。全ノードを更新します。
-スキップ [0 ~ %1] = </translation>
-    </message>
-    <message>
-        <source>Node Level +1</source>
-        <translation>ノードレベル +1</translation>
-    </message>
-    <message>
-        <source>Node Level -1</source>
-        <translation>ノードレベル -1</translation>
-    </message>
-    <message>
-        <source>Node Level ...</source>
-        <translation>ノードレベル ...</translation>
-    </message>
-    <message>
-        <source>Node delete</source>
-        <translation>ノードを削除</translation>
-    </message>
-    <message>
-        <source>Node rename</source>
-        <translation>ノード名を変更</translation>
-    </message>
-    <message>
-        <source>Open Explorer</source>
-        <translation>フォルダを開く</translation>
-    </message>
-    <message>
-        <source>Phage 2/2 Update Node...</source>
-        <translation>段階 2/2 ノード更新中...</translation>
-    </message>
-    <message>
-        <source>Phase 1/2 Check Exist end</source>
-        <translation>段階 1/2 存在確認 終了</translation>
-    </message>
-    <message>
-        <source>Phase 1/2 Check Exist...</source>
-        <translation>段階 1/2 存在確認中...</translation>
-    </message>
-    <message>
-        <source>Property</source>
-        <translation>プロパティ</translation>
-    </message>
-    <message>
-        <source>Property of node,edge</source>
-        <translation>ノード・エッジのプロパティ</translation>
-    </message>
-    <message>
-        <source>Query</source>
-        <translation>クエリ</translation>
-    </message>
-    <message>
-        <source>ReEdge Skip Index</source>
-        <translation>エッジ再計算 スキップ位置</translation>
-    </message>
-    <message>
-        <source>ReEdge stop</source>
-        <translation>エッジ再計算 停止</translation>
-    </message>
-    <message>
-        <source>ReEdge...</source>
-        <translation>エッジ再計算中...</translation>
-    </message>
-    <message>
-        <source>ReNode stop</source>
-        <translation>ノード再計算 停止</translation>
-    </message>
-    <message>
-        <source>ReNode...</source>
-        <translation>ノード再計算中...</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>名前の変更</translation>
-    </message>
-    <message>
-        <source>Rename the one node</source>
-        <translation>ノードの名前を1つ変更</translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation>名前の変更(重複)</translation>
-    </message>
-    <message>
-        <source>Select dir base</source>
-        <translation>基準フォルダの選択</translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level +1</source>
-        <translation>選択した(または全)エッジのレベルを +1</translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level -1</source>
-        <translation>選択した(または全)エッジのレベルを -1</translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level set value</source>
-        <translation>選択した(または全)エッジのレベルを設定</translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level +1</source>
-        <translation>選択した(または全)ノードのレベルを +1</translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level -1</source>
-        <translation>選択した(または全)ノードのレベルを -1</translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level set value</source>
-        <translation>選択した(または全)ノードのレベルを設定</translation>
-    </message>
-    <message>
-        <source>Set edge level</source>
-        <translation>エッジレベルの設定</translation>
-    </message>
-    <message>
-        <source>Set node level</source>
-        <translation>ノードレベルの設定</translation>
-    </message>
-    <message>
-        <source>Sim</source>
-        <translation>類似度</translation>
-    </message>
-    <message>
-        <source>Skip [0 ~ %1] = </source>
-        <translation>スキップ [0 ~ %1] = </translation>
-    </message>
-    <message>
-        <source>Sortable</source>
-        <translation>並べ替え可</translation>
-    </message>
-    <message>
-        <source>ThumbA</source>
-        <translation>サムネイルA</translation>
-    </message>
-    <message>
-        <source>ThumbB</source>
-        <translation>サムネイルB</translation>
-    </message>
-    <message>
-        <source>ThumbQ</source>
-        <translation>サムネイルQ</translation>
-    </message>
-    <message>
-        <source>Update All Node / Skip Index</source>
-        <translation>全ノード更新 / スキップ位置</translation>
-    </message>
-    <message>
-        <source>abnormal end</source>
-        <translation>異常終了</translation>
-    </message>
-    <message>
-        <source>add target stop</source>
-        <translation>対象追加 停止</translation>
-    </message>
-    <message>
-        <source>add target...</source>
-        <translation>対象追加中...</translation>
-    </message>
-    <message>
-        <source>app max size(%1 MB) end</source>
-        <translation>メモリ上限(%1 MB)で終了</translation>
-    </message>
-    <message>
-        <source>busy: wait for the running work to end</source>
-        <translation>処理中: 実行中の処理の終了を待ってください</translation>
-    </message>
-    <message>
-        <source>diff feature</source>
-        <translation>特徴量が異なる</translation>
-    </message>
-    <message>
-        <source>same feature, diff fname</source>
-        <translation>特徴量が同じ、ファイル名が異なる</translation>
-    </message>
-    <message>
-        <source>same feature, same fname</source>
-        <translation>特徴量が同じ、ファイル名も同じ</translation>
-    </message>
-    <message>
-        <source>search query...</source>
-        <translation>クエリ検索...</translation>
-    </message>
-    <message>
-        <source>search query stop</source>
-        <translation>クエリ検索 停止</translation>
-    </message>
-    <message>
-        <source>Node Info</source>
-        <translation>ノード情報</translation>
-    </message>
-    <message>
-        <source>Edge Info</source>
-        <translation>エッジ情報</translation>
-    </message>
-</context>
-<context>
-    <name>FrmOpenCVFileResultBase</name>
-    <message>
-        <source>%1 [sec]</source>
-        <translation>%1 [秒]</translation>
-    </message>
-    <message>
-        <source>%1 loading...</source>
-        <translation>%1 読み込み中...</translation>
-    </message>
-    <message>
-        <source>%1 saveing...</source>
-        <translation>%1 保存中...</translation>
-    </message>
-    <message>
-        <source>Delete the selected node</source>
-        <translation>選択したノードを削除</translation>
-    </message>
-    <message>
-        <source>DlgImageViewer</source>
-        <translation>画像ビューア</translation>
-    </message>
-    <message>
-        <source>Edge Level +1</source>
-        <translation>エッジレベル +1</translation>
-    </message>
-    <message>
-        <source>Edge Level -1</source>
-        <translation>エッジレベル -1</translation>
-    </message>
-    <message>
-        <source>Edge Level ...</source>
-        <translation>エッジレベル ...</translation>
-    </message>
-    <message>
-        <source>FileA</source>
-        <translation>ファイルA</translation>
-    </message>
-    <message>
-        <source>FileB</source>
-        <translation>ファイルB</translation>
-    </message>
-    <message>
-        <source>Level=</source>
-        <translation>レベル=</translation>
-    </message>
-    <message>
-        <source>Lv (FileA)</source>
-        <translation>Lv (ファイルA)</translation>
-    </message>
-    <message>
-        <source>Lv (FileB)</source>
-        <translation>Lv (ファイルB)</translation>
-    </message>
-    <message>
-        <source>Lv (FileQ)</source>
-        <translation>Lv (クエリ)</translation>
-    </message>
-    <message>
-        <source>Lv (Sim)</source>
-        <translation>Lv (類似度)</translation>
-    </message>
-    <message>
-        <source>NewName=</source>
-        <translation>新しい名前=</translation>
-    </message>
-    <message>
-        <source>No Selected, Update All Node.
-Skip [0 ~ %1] = </source>
-        <translation>選択がありません。全ノードを更新します。
-スキップ [0 ~ %1] = </translation>
-    </message>
-    <message>
-        <source>Node Level +1</source>
-        <translation>ノードレベル +1</translation>
-    </message>
-    <message>
-        <source>Node Level -1</source>
-        <translation>ノードレベル -1</translation>
-    </message>
-    <message>
-        <source>Node Level ...</source>
-        <translation>ノードレベル ...</translation>
-    </message>
-    <message>
-        <source>Node delete</source>
-        <translation>ノードを削除</translation>
-    </message>
-    <message>
-        <source>Node rename</source>
-        <translation>ノード名を変更</translation>
-    </message>
-    <message>
-        <source>Open Explorer</source>
-        <translation>フォルダを開く</translation>
-    </message>
-    <message>
-        <source>Phage 2/2 Update Node...</source>
-        <translation>段階 2/2 ノード更新中...</translation>
-    </message>
-    <message>
-        <source>Phase 1/2 Check Exist end</source>
-        <translation>段階 1/2 存在確認 終了</translation>
-    </message>
-    <message>
-        <source>Phase 1/2 Check Exist...</source>
-        <translation>段階 1/2 存在確認中...</translation>
-    </message>
-    <message>
-        <source>Property</source>
-        <translation>プロパティ</translation>
-    </message>
-    <message>
-        <source>Property of node,edge</source>
-        <translation>ノード・エッジのプロパティ</translation>
-    </message>
-    <message>
-        <source>Query</source>
-        <translation>クエリ</translation>
-    </message>
-    <message>
-        <source>ReEdge Skip Index</source>
-        <translation>エッジ再計算 スキップ位置</translation>
-    </message>
-    <message>
-        <source>ReEdge stop</source>
-        <translation>エッジ再計算 停止</translation>
-    </message>
-    <message>
-        <source>ReEdge...</source>
-        <translation>エッジ再計算中...</translation>
-    </message>
-    <message>
-        <source>ReNode stop</source>
-        <translation>ノード再計算 停止</translation>
-    </message>
-    <message>
-        <source>ReNode...</source>
-        <translation>ノード再計算中...</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>名前の変更</translation>
-    </message>
-    <message>
-        <source>Rename the one node</source>
-        <translation>ノードの名前を1つ変更</translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation>名前の変更(重複)</translation>
-    </message>
-    <message>
-        <source>Select dir base</source>
-        <translation>基準フォルダの選択</translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level +1</source>
-        <translation>選択した(または全)エッジのレベルを +1</translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level -1</source>
-        <translation>選択した(または全)エッジのレベルを -1</translation>
-    </message>
-    <message>
-        <source>Selected / all edge &apos;s level set value</source>
-        <translation>選択した(または全)エッジのレベルを設定</translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level +1</source>
-        <translation>選択した(または全)ノードのレベルを +1</translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level -1</source>
-        <translation>選択した(または全)ノードのレベルを -1</translation>
-    </message>
-    <message>
-        <source>Selected / all node &apos;s level set value</source>
-        <translation>選択した(または全)ノードのレベルを設定</translation>
-    </message>
-    <message>
-        <source>Set edge level</source>
-        <translation>エッジレベルの設定</translation>
-    </message>
-    <message>
-        <source>Set node level</source>
-        <translation>ノードレベルの設定</translation>
-    </message>
-    <message>
-        <source>Sim</source>
-        <translation>類似度</translation>
-    </message>
-    <message>
-        <source>Skip [0 ~ %1] = </source>
-        <translation>スキップ [0 ~ %1] = </translation>
-    </message>
-    <message>
-        <source>Sortable</source>
-        <translation>並べ替え可</translation>
-    </message>
-    <message>
-        <source>ThumbA</source>
-        <translation>サムネイルA</translation>
-    </message>
-    <message>
-        <source>ThumbB</source>
-        <translation>サムネイルB</translation>
-    </message>
-    <message>
-        <source>ThumbQ</source>
-        <translation>サムネイルQ</translation>
-    </message>
-    <message>
-        <source>Update All Node / Skip Index</source>
-        <translation>全ノード更新 / スキップ位置</translation>
-    </message>
-    <message>
-        <source>abnormal end</source>
-        <translation>異常終了</translation>
-    </message>
-    <message>
-        <source>add target stop</source>
-        <translation>対象追加 停止</translation>
-    </message>
-    <message>
-        <source>add target...</source>
-        <translation>対象追加中...</translation>
-    </message>
-    <message>
-        <source>app max size(%1 MB) end</source>
-        <translation>メモリ上限(%1 MB)で終了</translation>
-    </message>
-    <message>
-        <source>busy: wait for the running work to end</source>
-        <translation>処理中: 実行中の処理の終了を待ってください</translation>
-    </message>
-    <message>
-        <source>search query...</source>
-        <translation>クエリ検索...</translation>
-    </message>
-    <message>
-        <source>search query stop</source>
-        <translation>クエリ検索 停止</translation>
-    </message>
-    <message>
-        <source>Node Info</source>
-        <translation>ノード情報</translation>
-    </message>
-    <message>
-        <source>Edge Info</source>
-        <translation>エッジ情報</translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewBin2</name>
-    <message>
-        <source>Thumb</source>
-        <translation>サムネイル</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>名前</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>サイズ</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>日付</translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation>類似度</translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation>相手</translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation>フルパス</translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation>親フォルダ名</translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation>現在のフォルダ名</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation>フォルダを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation>フォルダ名を変更</translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation>フォルダ名を入れ替え</translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation>ファイルを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation>ファイル情報の詳細</translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation>サムネイル表示</translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation>サムネイルサイズ</translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation>サイズを指定 ...</translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation>サイズを指定します</translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation>ダブルクリック表示</translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation>同じ行</translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation>対応する行</translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation>自由</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation>ファイル一覧A : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation>ファイル一覧B : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation>ファイル一覧A :</translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation>ファイル一覧B :</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>名前の変更</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation>ファイル名=</translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation>名前の変更(重複)</translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation>値=</translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation>連番ではありません</translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation>連番が 0 から始まっています</translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation>連番が %1 から始まっています</translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation>前の行からの連番になっていません</translation>
-    </message>
-    <message>
-        <source>Exist only left side</source>
-        <translation>左側にのみあります</translation>
-    </message>
-    <message>
-        <source>Exist only right side</source>
-        <translation>右側にのみあります</translation>
-    </message>
-    <message>
-        <source>Left : Right = %1 : %2</source>
-        <translation>左 : 右 = %1 : %2</translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewOpenCV2</name>
-    <message>
-        <source>Thumb</source>
-        <translation>サムネイル</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>名前</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>サイズ</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>日付</translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation>類似度</translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation>相手</translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation>フルパス</translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation>親フォルダ名</translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation>現在のフォルダ名</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation>フォルダを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation>フォルダ名を変更</translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation>フォルダ名を入れ替え</translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation>ファイルを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation>ファイル情報の詳細</translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation>サムネイル表示</translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation>サムネイルサイズ</translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation>サイズを指定 ...</translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation>サイズを指定します</translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation>ダブルクリック表示</translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation>同じ行</translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation>対応する行</translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation>自由</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation>ファイル一覧A : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation>ファイル一覧B : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation>ファイル一覧A :</translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation>ファイル一覧B :</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>名前の変更</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation>ファイル名=</translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation>名前の変更(重複)</translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation>値=</translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation>連番ではありません</translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation>連番が 0 から始まっています</translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation>連番が %1 から始まっています</translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation>前の行からの連番になっていません</translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewAvgHash</name>
-    <message>
-        <source>Thumb</source>
-        <translation>サムネイル</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>名前</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>サイズ</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>日付</translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation>類似度</translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation>相手</translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation>フルパス</translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation>親フォルダ名</translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation>現在のフォルダ名</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation>フォルダを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation>フォルダ名を変更</translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation>フォルダ名を入れ替え</translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation>ファイルを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation>ファイル情報の詳細</translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation>サムネイル表示</translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation>サムネイルサイズ</translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation>サイズを指定 ...</translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation>サイズを指定します</translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation>ダブルクリック表示</translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation>同じ行</translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation>対応する行</translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation>自由</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation>ファイル一覧A : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation>ファイル一覧B : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation>ファイル一覧A :</translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation>ファイル一覧B :</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>名前の変更</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation>ファイル名=</translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation>名前の変更(重複)</translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation>値=</translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation>連番ではありません</translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation>連番が 0 から始まっています</translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation>連番が %1 から始まっています</translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation>前の行からの連番になっていません</translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewBin</name>
-    <message>
-        <source>Thumb</source>
-        <translation>サムネイル</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>名前</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>サイズ</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>日付</translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation>類似度</translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation>相手</translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation>フルパス</translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation>親フォルダ名</translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation>現在のフォルダ名</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation>フォルダを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation>フォルダ名を変更</translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation>フォルダ名を入れ替え</translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation>ファイルを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation>ファイル情報の詳細</translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation>サムネイル表示</translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation>サムネイルサイズ</translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation>サイズを指定 ...</translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation>サイズを指定します</translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation>ダブルクリック表示</translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation>同じ行</translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation>対応する行</translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation>自由</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation>ファイル一覧A : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation>ファイル一覧B : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation>ファイル一覧A :</translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation>ファイル一覧B :</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>名前の変更</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation>ファイル名=</translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation>名前の変更(重複)</translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation>値=</translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation>連番ではありません</translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation>連番が 0 から始まっています</translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation>連番が %1 から始まっています</translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation>前の行からの連番になっていません</translation>
-    </message>
-    <message>
-        <source>Exist only left side</source>
-        <translation>左側にのみあります</translation>
-    </message>
-    <message>
-        <source>Exist only right side</source>
-        <translation>右側にのみあります</translation>
-    </message>
-    <message>
-        <source>Left : Right = %1 : %2</source>
-        <translation>左 : 右 = %1 : %2</translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewBinDirFull</name>
-    <message>
-        <source>Thumb</source>
-        <translation>サムネイル</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>名前</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>サイズ</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>日付</translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation>類似度</translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation>相手</translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation>フルパス</translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation>親フォルダ名</translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation>現在のフォルダ名</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation>フォルダを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation>フォルダ名を変更</translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation>フォルダ名を入れ替え</translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation>ファイルを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation>ファイル情報の詳細</translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation>サムネイル表示</translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation>サムネイルサイズ</translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation>サイズを指定 ...</translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation>サイズを指定します</translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation>ダブルクリック表示</translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation>同じ行</translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation>対応する行</translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation>自由</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation>ファイル一覧A : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation>ファイル一覧B : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation>ファイル一覧A :</translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation>ファイル一覧B :</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>名前の変更</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation>ファイル名=</translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation>名前の変更(重複)</translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation>値=</translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation>連番ではありません</translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation>連番が 0 から始まっています</translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation>連番が %1 から始まっています</translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation>前の行からの連番になっていません</translation>
-    </message>
-    <message>
-        <source>Exist only left side</source>
-        <translation>左側にのみあります</translation>
-    </message>
-    <message>
-        <source>Exist only right side</source>
-        <translation>右側にのみあります</translation>
-    </message>
-    <message>
-        <source>Left : Right = %1 : %2</source>
-        <translation>左 : 右 = %1 : %2</translation>
-    </message>
-</context>
-<context>
-    <name>DFVBTableWidget22</name>
-    <message>
-        <source>View</source>
-        <translation>表示</translation>
-    </message>
-    <message>
-        <source>Rename ...</source>
-        <translation>名前の変更 ...</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>削除</translation>
-    </message>
-    <message>
-        <source>ReNumber ...</source>
-        <translation>連番を振り直す ...</translation>
-    </message>
-</context>
-<context>
-    <name>DFVOpenCVTableWidget2</name>
-    <message>
-        <source>View</source>
-        <translation>表示</translation>
-    </message>
-    <message>
-        <source>Rename ...</source>
-        <translation>名前の変更 ...</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>削除</translation>
-    </message>
-    <message>
-        <source>ReNumber ...</source>
-        <translation>連番を振り直す ...</translation>
-    </message>
-</context>
-<context>
-    <name>DFVAvgHashTableWidget2</name>
-    <message>
-        <source>View</source>
-        <translation>表示</translation>
-    </message>
-    <message>
-        <source>Rename ...</source>
-        <translation>名前の変更 ...</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>削除</translation>
-    </message>
-    <message>
-        <source>ReNumber ...</source>
-        <translation>連番を振り直す ...</translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileView2Base</name>
-    <message>
-        <source>DlgFileView</source>
-        <translation>フォルダの比較</translation>
-    </message>
-    <message>
-        <source>DirA :</source>
-        <translation>フォルダA :</translation>
-    </message>
-    <message>
-        <source>DirB :</source>
-        <translation>フォルダB :</translation>
-    </message>
-    <message>
-        <source>└&gt;</source>
-        <comment>dirA_pdname_st</comment>
-        <translation>└&gt;</translation>
-    </message>
-    <message>
-        <source>↓</source>
-        <translation>↓</translation>
-    </message>
-    <message>
-        <source>&lt;┘</source>
-        <comment>dirA_pdname_ed</comment>
-        <translation>&lt;┘</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>削除</translation>
-    </message>
-    <message>
-        <source>Del A,B</source>
-        <translation>削除 A,B</translation>
-    </message>
-    <message>
-        <source>Delete A at Left click, Delete B at Right click</source>
-        <translation>左クリックで A を、右クリックで B を削除</translation>
-    </message>
-    <message>
-        <source>&gt;&gt;</source>
-        <comment>moveDirA2B</comment>
-        <translation>&gt;&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;&lt;</source>
-        <comment>moveDirB2A</comment>
-        <translation>&lt;&lt;</translation>
-    </message>
-    <message>
-        <source>└&gt;</source>
-        <comment>dirB_pdname_st</comment>
-        <translation>└&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;┘</source>
-        <comment>dirB_pdname_ed</comment>
-        <translation>&lt;┘</translation>
-    </message>
-    <message>
-        <source>CurDirA :</source>
-        <translation>現フォルダA :</translation>
-    </message>
-    <message>
-        <source>CurDirB :</source>
-        <translation>現フォルダB :</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>適用</translation>
-    </message>
-    <message>
-        <source>└&gt;</source>
-        <translation>└&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;┘</source>
-        <translation>&lt;┘</translation>
-    </message>
-    <message>
-        <source>&lt;-&gt;</source>
-        <translation>&lt;-&gt;</translation>
-    </message>
-    <message>
-        <source>┌&gt;</source>
-        <translation>┌&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;┐</source>
-        <translation>&lt;┐</translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation>ファイル一覧A :</translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation>ファイル一覧B :</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>名前</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>サイズ</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>日付</translation>
-    </message>
-    <message>
-        <source>&gt;&gt;</source>
-        <comment>moveFileA2B</comment>
-        <translation>&gt;&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;&lt;</source>
-        <comment>moveFileB2A</comment>
-        <translation>&lt;&lt;</translation>
-    </message>
-    <message>
-        <source>LvUp</source>
-        <translation>Lv上げ</translation>
-    </message>
-    <message>
-        <source>Edge Level Up</source>
-        <translation>エッジのレベルを上げる</translation>
-    </message>
-    <message>
-        <source>Ignore</source>
-        <translation>無視</translation>
-    </message>
-    <message>
-        <source>LvDown</source>
-        <translation>Lv下げ</translation>
-    </message>
-    <message>
-        <source>Edge Level Down</source>
-        <translation>エッジのレベルを下げる</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>閉じる</translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileRenameDetailBase</name>
-    <message>
-        <source>DlgFileRenameDetailBase</source>
-        <translation>連番の振り直し</translation>
-    </message>
-    <message>
-        <source>Prefix</source>
-        <translation>接頭辞</translation>
-    </message>
-    <message>
-        <source>Digit</source>
-        <translation>桁数</translation>
-    </message>
-    <message>
-        <source>Start</source>
-        <translation>開始番号</translation>
-    </message>
-    <message>
-        <source>Sample</source>
-        <translation>例</translation>
-    </message>
-    <message>
-        <source>From</source>
-        <translation>変更前</translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation>変更後</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>サイズ</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>日付</translation>
-    </message>
-    <message>
-        <source>Sort</source>
-        <translation>並べ替え</translation>
-    </message>
-    <message>
-        <source>Order</source>
-        <translation>順序</translation>
-    </message>
-    <message>
-        <source>Asc</source>
-        <translation>昇順</translation>
-    </message>
-    <message>
-        <source>Des</source>
-        <translation>降順</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>種類</translation>
-    </message>
-    <message>
-        <source>Ascii</source>
-        <translation>文字順</translation>
-    </message>
-    <message>
-        <source>Num</source>
-        <translation>番号順</translation>
+        <source>%1 load abort</source>
+        <translation>%1 読み込み中止</translation>
     </message>
 </context>
 </TS>
