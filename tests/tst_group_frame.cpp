@@ -13,6 +13,7 @@
 #include "Edge.h"
 #include "GroupFrameBase.h"
 #include "GroupFrameProbe.h"
+#include "ScriptedPrompter.h"
 #include "NodeAvgHashGroup.h"
 #include "NodeBinGroup.h"
 #include "NodeOpenCVGroup.h"
@@ -577,6 +578,60 @@ private slots:
         QVERIFY(CmdMng::redo(1));
         QVERIFY(!QFileInfo::exists(r + "/g/x(1)"));
         QVERIFY(QFileInfo(r + "/g/x").isDir());
+    }
+
+    // The popup's rename asks until the name is one free component (an archive keeps its
+    // suffix); the popup delete spares the partner of a selected pair; both undo.
+    void popupRenameDelete_data() {
+        QTest::addColumn<QString>("mode");
+        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
+    }
+    void popupRenameDelete() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        S()->setString(DUST_PATH, r + "/dust");
+        QVERIFY(QDir().mkpath(r + "/dust"));
+        fillGroup(r + "/g/x", mode, {"1.jpg", "2.jpg"}, 1);
+        fillGroup(r + "/g/y", mode, {"1.jpg", "2.jpg"}, 1);
+        auto fp = makeFrame(mode); Probe &f = *fp;
+        QVERIFY(runAddTarget(f, {r + "/g"}));
+        f.slotReView();
+        QCOMPARE(f.rowCount(), 1);
+        Node *x = f.groupOfPath(r + "/g/x");
+        QVERIFY(x);
+        const int col = f.tableModel()->row(0).a == x ? ResultFrameBase::COL_NAME_A : ResultFrameBase::COL_NAME_B;
+        f.tableView()->setCurrentIndex(f.tableModel()->index(0, col));
+
+        ScriptedPrompter prompter;
+        prompter.answerText("../up");    // not one component: asked again
+        prompter.answerText("y");        // taken: asked again under "Rename(overlap)"
+        prompter.answerText(" x2 ");     // trimmed, free
+        f.slotPopupNodeRename();
+        QCOMPARE(prompter.count("getText"), 3);
+        QCOMPARE(prompter.calls.last().title, QString("Rename(overlap)"));
+        QCOMPARE(x->path, r + "/g/x2");
+        QVERIFY(QFileInfo(r + "/g/x2/1.jpg").isFile());
+        QVERIFY(!QFileInfo::exists(r + "/up"));
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(x->path, r + "/g/x");
+        // Cancel changes nothing; a Sim cell names no group.
+        f.slotPopupNodeRename();
+        QCOMPARE(x->path, r + "/g/x");
+        f.tableView()->setCurrentIndex(f.tableModel()->index(0, ResultFrameBase::COL_SIM_VAL));
+        const int asked = prompter.count("getText");
+        f.slotPopupNodeRename();
+        QCOMPARE(prompter.count("getText"), asked);
+
+        // Both groups of the pair selected: only the first goes to the dust.
+        f.tableView()->selectAll();
+        f.slotPopupNodeDelete();
+        const bool xGone = !QFileInfo::exists(r + "/g/x"), yGone = !QFileInfo::exists(r + "/g/y");
+        QVERIFY(xGone != yGone);
+        QCOMPARE(f.rowCount(), 0);
+        QVERIFY(CmdMng::undo(1));
+        QVERIFY(QFileInfo(r + "/g/x").isDir() && QFileInfo(r + "/g/y").isDir());
+        QCOMPARE(f.rowCount(), 1);
     }
 };
 

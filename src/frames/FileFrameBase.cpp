@@ -219,11 +219,6 @@ bool FileFrameBase::slotSave(QString path) {
 
 // ---------------------------------------------------------------- rename and delete
 
-bool FileFrameBase::isPlainName(const QString &name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
-
 void FileFrameBase::slotPopupNodeRename() {
     if (refuseWhileBusy()) return;
     const QModelIndex cur = table->currentIndex();

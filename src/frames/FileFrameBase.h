@@ -68,8 +68,6 @@ public:
     // Deletes into the dust folder through the undo stack; a node without a file just
     // leaves the graph.
     bool requestNodeDelete(Node *node);
-    // A typed name is one path component: not empty, not "." or "..", no separators or NUL.
-    static bool isPlainName(const QString &name);
     // Whether a restored file still waits for its node (its feature is being computed).
     bool isRestorePending() const;
     // Restored nodes that arrived while the frame was busy and wait to join the graph.

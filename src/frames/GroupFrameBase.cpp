@@ -440,9 +440,7 @@ bool GroupFrameBase::slotMoveFileList(Node *source, QStringList names, Node *tar
 
 bool GroupFrameBase::slotRenameNode(Node *group, QString newName) {
     if (!group || !data->hasNode_lock(group, 0)) return false;
-    if (newName.isEmpty() || newName.contains(QLatin1Char('/')) || newName.contains(QLatin1Char('\\')) ||
-        newName == QLatin1String(".") || newName == QLatin1String(".."))
-        return false;
+    if (!isPlainName(newName)) return false;
     return cmdGroupDirRename(ops->modeId(), group->path, joinPath(parentOfPath(group->path), newName), frameId());
 }
 
@@ -455,6 +453,73 @@ bool GroupFrameBase::slotDeleteGroup(Node *group) {
 bool GroupFrameBase::slotSwapNodes(Node *a, Node *b) {
     if (!a || !b || a == b || !data->hasNode_lock(a, 0) || !data->hasNode_lock(b, 0)) return false;
     return cmdGroupDirSwap(ops->modeId(), a->path, b->path, frameId());
+}
+
+void GroupFrameBase::slotPopupNodeRename() {
+    if (refuseWhileBusy()) return;
+    const QModelIndex cur = table->currentIndex();
+    if (!cur.isValid() || cur.column() == COL_SIM_VAL || cur.column() == COL_SIM_LV) return;
+    Node *group = nodeOfCell(cur.row(), cur.column());
+    if (!group) return;
+    const QString path = group->path;
+    if (!QFileInfo::exists(path)) {
+        dropVanishedGroup(group);
+        return;
+    }
+    const QString parent = parentOfPath(path);
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QString text = path.section(QLatin1Char('/'), -1);
+    QString title = trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Rename"));
+    QString name;
+    bool ok = true;
+    // The frame is busy while the question is open: a job end or an edit waits for it.
+    setBusy(true);
+    for (;;) {
+        text = Prompter::instance()
+                   ->getText(this, title, trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "NewName=")), text, &ok)
+                   .trimmed();
+        if (!ok) break;
+        if (!isPlainName(text)) continue;
+        name = text;
+        // An archive stays an archive.
+        if (suffix == QLatin1String("zip") && !name.toLower().endsWith(QLatin1String(".zip")))
+            name += QLatin1Char('.') + suffix;
+        title = trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Rename(overlap)"));
+        if (joinPath(parent, name) == path || !QFileInfo::exists(joinPath(parent, name))) break;
+    }
+    setBusy(false);
+    if (ok && !name.isEmpty() && joinPath(parent, name) != path) slotRenameNode(group, name);
+}
+
+void GroupFrameBase::slotPopupNodeDelete() {
+    if (refuseWhileBusy()) return;
+    flushPendingEdges();
+    QList<Node *> work = selectedNodes();
+    const int side = settings()->getInt(COMP_TYPE) == 2 ? 2 : 1;
+    // Of two selected groups that form a pair only the first is deleted.
+    QList<Node *> chosen;
+    while (!work.isEmpty()) {
+        Node *n = work.takeFirst();
+        for (Node *linked : data->linkedNodes(n, side))
+            work.removeAll(linked);
+        chosen.append(n);
+    }
+    for (Node *n : std::as_const(chosen))
+        if (data->hasNode_lock(n, 0)) deleteGroupNode(n);
+}
+
+void GroupFrameBase::slotDelete() {
+    if (refuseWhileBusy()) return;
+    flushPendingEdges();
+    const QList<Node *> nodes = selectedNodes();
+    const QModelIndex cur = table->currentIndex();
+    for (Node *n : nodes)
+        if (data->hasNode_lock(n, 0)) deleteGroupNode(n);
+    if (cur.isValid() && cur.row() < rowCount()) {
+        table->setCurrentIndex(model->index(cur.row(), cur.column()));
+        slotDlgFileView();
+        activateWindow();
+    }
 }
 
 // ---- pair view ----------------------------------------------------------------------------

@@ -64,6 +64,11 @@ public:
     void deactivateSubWindows() override;
 
 public slots:
+    // Popup "Node rename", "Node delete" and the delete key: the group edits through the undo
+    // stack; a group whose folder or archive has gone only leaves the result.
+    void slotPopupNodeRename() override;
+    void slotPopupNodeDelete() override;
+    void slotDelete() override;
     bool slotSave(QString path) override { return slotSave(path, false); }
     void slotReTarget() override;
     void slotUpdateEdgeView(Node *a, Node *b) override;

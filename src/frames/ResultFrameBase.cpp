@@ -257,6 +257,11 @@ QString ResultFrameBase::headerLabel(int column, int compType) const {
     return {};
 }
 
+bool ResultFrameBase::isPlainName(const QString &name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
 bool ResultFrameBase::isJobRunning() {
     if (!job) return false;
     if (job->isRunning()) return true;

@@ -80,6 +80,8 @@ public:
     // True while a job works; a job whose thread has ended is ended here first (its
     // queued results taken), so the answer never lags behind the thread.
     bool isJobRunning();
+    // A typed name is one path component: not empty, not "." or "..", no separators or NUL.
+    static bool isPlainName(const QString &name);
     // The job that has not been ended yet, if any.
     const ComputeJob *currentJob() const { return job; }
     ComputeJob *runningJob() const { return job; }
