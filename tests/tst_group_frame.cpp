@@ -58,6 +58,20 @@ void fillGroup(const QString &dir, const QString &mode, const QStringList &names
 }
 
 
+// Two groups g/x and g/y of the same two pictures, compared and shown as one row, with the
+// dust folder beside them; null when that did not come out.
+std::unique_ptr<Probe> twoLikeGroups(const QString &mode, const QString &r) {
+    AppSettings::instance()->setString(DUST_PATH, r + "/dust");
+    if (!QDir().mkpath(r + "/dust")) return nullptr;
+    fillGroup(r + "/g/x", mode, {"1.jpg", "2.jpg"}, 1);
+    fillGroup(r + "/g/y", mode, {"1.jpg", "2.jpg"}, 1);
+    auto fp = makeFrame(mode);
+    if (!runAddTarget(*fp, {r + "/g"})) return nullptr;
+    fp->slotReView();
+    if (fp->rowCount() != 1) return nullptr;
+    return fp;
+}
+
 } // namespace
 
 class TestGroupFrame : public QObject {
@@ -530,14 +544,9 @@ private slots:
         QFETCH(QString, mode);
         QTemporaryDir tmp;
         const QString r = tmp.path();
-        S()->setString(DUST_PATH, r + "/dust");
-        QVERIFY(QDir().mkpath(r + "/dust"));
-        fillGroup(r + "/g/x", mode, {"1.jpg", "2.jpg"}, 1);
-        fillGroup(r + "/g/y", mode, {"1.jpg", "2.jpg"}, 1);
-        auto fp = makeFrame(mode); Probe &f = *fp;
-        QVERIFY(runAddTarget(f, {r + "/g"}));
-        f.slotReView();
-        QCOMPARE(f.rowCount(), 1);
+        auto fp = twoLikeGroups(mode, r);
+        QVERIFY(fp);
+        Probe &f = *fp;
         Node *x = f.groupOfPath(r + "/g/x");
         Node *y = f.groupOfPath(r + "/g/y");
         QVERIFY(x && y);
@@ -590,14 +599,9 @@ private slots:
         QFETCH(QString, mode);
         QTemporaryDir tmp;
         const QString r = tmp.path();
-        S()->setString(DUST_PATH, r + "/dust");
-        QVERIFY(QDir().mkpath(r + "/dust"));
-        fillGroup(r + "/g/x", mode, {"1.jpg", "2.jpg"}, 1);
-        fillGroup(r + "/g/y", mode, {"1.jpg", "2.jpg"}, 1);
-        auto fp = makeFrame(mode); Probe &f = *fp;
-        QVERIFY(runAddTarget(f, {r + "/g"}));
-        f.slotReView();
-        QCOMPARE(f.rowCount(), 1);
+        auto fp = twoLikeGroups(mode, r);
+        QVERIFY(fp);
+        Probe &f = *fp;
         Node *x = f.groupOfPath(r + "/g/x");
         QVERIFY(x);
         const int col = f.tableModel()->row(0).a == x ? ResultFrameBase::COL_NAME_A : ResultFrameBase::COL_NAME_B;
