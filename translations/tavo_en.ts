@@ -2611,6 +2611,18 @@ Skip [0 ~ %1] = </source>
         <source>, %1 unsafe members skipped</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FrmDirCategory</name>

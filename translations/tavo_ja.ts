@@ -2613,6 +2613,18 @@ Skip [0 ~ %1] = </source>
         <source>, %1 unsafe members skipped</source>
         <translation>、安全でない %1 個のメンバーを飛ばしました</translation>
     </message>
+    <message>
+        <source>Rename</source>
+        <translation>名前の変更</translation>
+    </message>
+    <message>
+        <source>NewName=</source>
+        <translation>新しい名前=</translation>
+    </message>
+    <message>
+        <source>Rename(overlap)</source>
+        <translation>名前の変更(重複)</translation>
+    </message>
 </context>
 <context>
     <name>FrmDirCategory</name>
