@@ -17,7 +17,7 @@
 #include "TestUtil.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -112,14 +112,13 @@ inline bool makeGroupDir(const QString &dir, const QStringList &names, int seed)
 
 // Runs an add target to its end (guarded); false when no job started or it did not end.
 inline bool runAddTarget(Probe &f, const QStringList &targets, int guardMs = 120000) {
+    QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
     f.slotAddTarget(targets);
-    if (!f.isJobRunning()) return false;
-    QElapsedTimer t;
-    t.start();
-    while (f.isJobRunning() && t.elapsed() < guardMs) QTest::qWait(20);
-    if (f.isJobRunning()) return false;
+    // Asking ends a job whose thread has ended, so a quick job has unlocked by now.
+    if (!f.isJobRunning() && unlock.isEmpty()) return false;
+    if (unlock.isEmpty() && !unlock.wait(guardMs)) return false;
     f.flushPendingEdges();
-    return true;
+    return !f.isJobRunning();
 }
 
 inline QStringList filesIn(const QString &dir) {

@@ -72,6 +72,12 @@ std::unique_ptr<Probe> twoLikeGroups(const QString &mode, const QString &r) {
     return fp;
 }
 
+// One data row per mode, in the column "mode".
+void modeRows() {
+    QTest::addColumn<QString>("mode");
+    for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
+}
+
 } // namespace
 
 class TestGroupFrame : public QObject {
@@ -312,10 +318,7 @@ private slots:
     }
 
     // Stop ends a running add-target job; the menus unlock once, after the job ended.
-    void jobStop_data() {
-        QTest::addColumn<QString>("mode");
-        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
-    }
+    void jobStop_data() { modeRows(); }
     void jobStop() {
         QFETCH(QString, mode);
         QTemporaryDir tmp;
@@ -339,10 +342,7 @@ private slots:
 
     // An add target on one group folder that has ended while its finished() is still queued,
     // then a second add target at once: the second runs to its own end and adds its row.
-    void addTargetRightAfterEnd_data() {
-        QTest::addColumn<QString>("mode");
-        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
-    }
+    void addTargetRightAfterEnd_data() { modeRows(); }
     void addTargetRightAfterEnd() {
         QFETCH(QString, mode);
         QTemporaryDir tmp;
@@ -369,10 +369,7 @@ private slots:
     // Thumbnails: a folder group asks for its first file (also in a sub-folder), a zip group for
     // the archive, answered as archive + "/dummy"; one answer serves every row of its group; an
     // answer that leads to no target group is dropped.
-    void thumbnails_data() {
-        QTest::addColumn<QString>("mode");
-        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
-    }
+    void thumbnails_data() { modeRows(); }
     void thumbnails() {
         QFETCH(QString, mode);
         QTemporaryDir tmp;
@@ -433,10 +430,7 @@ private slots:
 
     // Real add-target jobs: two groups of the same images make one row; the job reports start
     // and end in order; save and load give the same pairs back; a failed load keeps the path.
-    void jobSaveLoad_data() {
-        QTest::addColumn<QString>("mode");
-        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
-    }
+    void jobSaveLoad_data() { modeRows(); }
     void jobSaveLoad() {
         QFETCH(QString, mode);
         QTemporaryDir tmp;
@@ -473,10 +467,7 @@ private slots:
     }
 
     // File edits inside groups through the undo stack.
-    void fileEdits_data() {
-        QTest::addColumn<QString>("mode");
-        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
-    }
+    void fileEdits_data() { modeRows(); }
     void fileEdits() {
         QFETCH(QString, mode);
         QTemporaryDir tmp;
@@ -536,10 +527,7 @@ private slots:
     }
 
     // Folder edits: rename, swap (folders and a zip with a folder), delete with a taken name.
-    void folderEdits_data() {
-        QTest::addColumn<QString>("mode");
-        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
-    }
+    void folderEdits_data() { modeRows(); }
     void folderEdits() {
         QFETCH(QString, mode);
         QTemporaryDir tmp;
@@ -591,10 +579,7 @@ private slots:
 
     // The popup's rename asks until the name is one free component (an archive keeps its
     // suffix); the popup delete spares the partner of a selected pair; both undo.
-    void popupRenameDelete_data() {
-        QTest::addColumn<QString>("mode");
-        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
-    }
+    void popupRenameDelete_data() { modeRows(); }
     void popupRenameDelete() {
         QFETCH(QString, mode);
         QTemporaryDir tmp;
