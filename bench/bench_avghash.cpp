@@ -86,8 +86,8 @@ double pipeline(const QString &root, int workers, int *nodes, int *edges) {
     t.start();
     t.wait();
     const double s = timer.nsecsElapsed() / 1e9;
-    *nodes = data.nodeCount(1);
-    *edges = data.edgeCount(1);
+    *nodes = data.nodeCount(Side::Target);
+    *edges = data.edgeCount(Side::Target);
     data.clear();
     return s;
 }
@@ -105,7 +105,7 @@ double treeAndLinking(const QList<FeatureAvgHash> &hashes, int *edges) {
     for (int i = 0; i < hashes.size(); ++i) {
         if (hashes[i].isEmpty()) continue;
         auto *n = new NodeAvgHashFile(data.newNID(), QString("/bench/%1.jpg").arg(i), hashes[i], 1);
-        data.addNodeUnindexed(n, 1);
+        data.addNodeUnindexed(n, Side::Target);
         nodes.append(n);
     }
     QSet<QPair<Node *, Node *>> done;
@@ -125,13 +125,14 @@ double treeAndLinking(const QList<FeatureAvgHash> &hashes, int *edges) {
                 if (!(s >= limit)) continue;
                 ++hits;
                 const QByteArray text = data.simValue_lock(a, b, nullptr);
-                if (!data.edgeBetween_lock(a, b)) data.addEdge(a, b, new Edge(data.newEID(), text, 1), 1);
+                if (!data.edgeBetween_lock(a, b))
+                    data.addEdge(a, b, new Edge(data.newEID(), text, 1), Side::Target);
             }
             if (hits * 100 / int(cands.size()) < 50) break;
         }
     }
     const double s = t.nsecsElapsed() / 1e9;
-    *edges = data.edgeCount(1);
+    *edges = data.edgeCount(Side::Target);
     data.clear();
     return s;
 }
@@ -260,7 +261,7 @@ double pipelineWithPeak(const QString &root, int workers, double *peakMb, QList<
     *peakMb = (statusKb("VmHWM:") - base) / 1024.0;
     hashes->clear();
     for (const QString &f : files) {
-        NodeAvgHashFile *n = data.nodeOfPath(f, 1);
+        NodeAvgHashFile *n = data.nodeOfPath(f, Side::Target);
         hashes->append(n ? n->hash : FeatureAvgHash());
     }
     data.clear();
@@ -346,7 +347,7 @@ int main(int argc, char **argv) {
                 QList<Node *> ns;
                 for (int i = 0; i < hashes.size(); ++i) {
                     auto *nn = new NodeAvgHashFile(dd.newNID(), QString("/b/%1").arg(i), hashes[i], 1);
-                    dd.addNode(nn, 1);
+                    dd.addNode(nn, Side::Target);
                     ns << nn;
                 }
                 double c1 = 0, c3 = 0, found = 0;

@@ -58,7 +58,7 @@ double pipeline(const QString &root, int workers, int *edges) {
     t.start();
     t.wait();
     const double s = timer.nsecsElapsed() / 1e9;
-    *edges = d.edgeCount(1);
+    *edges = d.edgeCount(Side::Target);
     d.clear();
     return s;
 }

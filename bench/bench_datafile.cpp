@@ -69,8 +69,8 @@ bool listAllEdges(Data &g, const char *name) {
     t.start();
     qint64 edges = 0, ends = 0;
     QList<Node *> out;
-    for (Edge *e : g.edges(1)) {
-        g.nodesOfEdge(e, out, 1);
+    for (Edge *e : g.edges(Side::Target)) {
+        g.nodesOfEdge(e, out, Side::Target);
         ++edges;
         ends += out.size();
     }
@@ -92,7 +92,7 @@ template <class G, class MakeNode> bool fillAndList(G &g, const char *name, cons
     }
     for (int i = 0; i < nEdges; ++i) {
         const auto [a, b] = endsOfEdge(i, nNodes);
-        g.addEdge(nodes[a], nodes[b], new Edge(g.newEID(), QByteArray("1:1"), 1), 1);
+        g.addEdge(nodes[a], nodes[b], new Edge(g.newEID(), QByteArray("1:1"), 1), Side::Target);
     }
     return listAllEdges(g, name);
 }
@@ -122,7 +122,9 @@ int main(int argc, char **argv) {
         }
         for (int i = 0; i < nEdges; ++i) {
             const auto [a, b] = endsOfEdge(i, nNodes);
-            g.addEdge(nodes[a], nodes[b], new Edge(g.newEID(), QByteArray::number(0.7 + (i % 30) / 100.0, 'f', 2), 1), 1);
+            g.addEdge(nodes[a], nodes[b],
+                      new Edge(g.newEID(), QByteArray::number(0.7 + (i % 30) / 100.0, 'f', 2), 1),
+                      Side::Target);
         }
 
         QElapsedTimer t;

@@ -94,17 +94,17 @@ void benchEdits() {
     for (int g = 0; g < kGroups; ++g) {
         Node *group[3];
         for (int k = 0; k < 3; ++k)
-            group[k] = f.fileOps().restoreNode(&d, dir.path() + QString("/g%1_%2.png").arg(g, 4, 10, QChar('0')).arg(k), 1);
+            group[k] = f.fileOps().restoreNode(&d, dir.path() + QString("/g%1_%2.png").arg(g, 4, 10, QChar('0')).arg(k), Side::Target);
         for (int i = 0; i < 3; ++i)
             for (int j = i + 1; j < 3; ++j) {
                 QByteArray v;
                 f.fileOps().edgeValue(&d, group[i], group[j], &v);
-                d.addEdge(group[i], group[j], new Edge(d.newEID(), v, 1), 1);
+                d.addEdge(group[i], group[j], new Edge(d.newEID(), v, 1), Side::Target);
             }
         nodes << group[0];
     }
     f.slotReView();
-    std::printf("\nedits: %d files, %d pairs shown, %d to delete\n", d.nodeCount(1), f.rowCount(), int(victims.size()));
+    std::printf("\nedits: %d files, %d pairs shown, %d to delete\n", d.nodeCount(Side::Target), f.rowCount(), int(victims.size()));
 
     // The plain moves alone: into the dust and back.
     QElapsedTimer t;
@@ -197,7 +197,7 @@ void buildGraph(BenchFrame &f) {
     for (int i = 0; i < nodes; ++i) {
         auto *n = new NodeAvgHashFile(d.newNID(), QString("/bench/dir%1/img%2.jpg").arg(i % 100).arg(i),
                                       FeatureAvgHash(QByteArray(8, char(i))), 1);
-        d.addNode(n, 1);
+        d.addNode(n, Side::Target);
         list << n;
     }
     for (int i = 0; i < kPairs; ++i) {
@@ -205,9 +205,9 @@ void buildGraph(BenchFrame &f) {
         Node *b = list[(i * 7 + 1 + i / nodes) % nodes];
         if (a == b) b = list[(i + 1) % nodes];
         const QByteArray sim = QByteArray::number(0.80 + 0.2 * double((i * 37) % 1000) / 1000.0, 'f', 2);
-        d.addEdge(a, b, new Edge(d.newEID(), sim, 1), 1);
+        d.addEdge(a, b, new Edge(d.newEID(), sim, 1), Side::Target);
     }
-    d.sortEdges_lock(1);
+    d.sortEdges_lock(Side::Target);
 }
 
 } // namespace
@@ -231,15 +231,15 @@ int main(int argc, char **argv) {
     const double memBase = BenchHeartbeat::residentMb();
     buildGraph(f);
     const double memGraph = BenchHeartbeat::residentMb();
-    std::printf("graph: %d edges, %.1f MB\n", f.graph().edgeCount(1), memGraph - memBase);
+    std::printf("graph: %d edges, %.1f MB\n", f.graph().edgeCount(Side::Target), memGraph - memBase);
 
     // Walking the sorted list alone (what any table has to do at least).
     QElapsedTimer t;
     t.start();
     qint64 sum = 0;
-    for (Edge *e : f.graph().edges(1)) {
+    for (Edge *e : f.graph().edges(Side::Target)) {
         QList<Node *> ends;
-        f.graph().nodesOfEdge(e, ends, 1);
+        f.graph().nodesOfEdge(e, ends, Side::Target);
         sum += ends.size() + e->simVal.size();
     }
     const double walkMs = double(t.nsecsElapsed()) / 1e6;
@@ -269,7 +269,7 @@ int main(int argc, char **argv) {
     buildGraph(f);
     hb.reset();
     t.restart();
-    for (Edge *e : f.graph().edges(1))
+    for (Edge *e : f.graph().edges(Side::Target))
         QMetaObject::invokeMethod(&f, [&f, e] { f.slotAddNewEdge(e); }, Qt::QueuedConnection);
     if (!BenchHeartbeat::waitFor([&] { return f.rowCount() >= kPairs; }, 120000)) std::printf("live fill did not end\n");
     benchLine("live fill (queued)", double(t.nsecsElapsed()) / 1e6, hb.longestGapMs(), 0, 100);

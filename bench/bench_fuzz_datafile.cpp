@@ -77,7 +77,7 @@ std::unique_ptr<Data> seedGraph(Kind kind, const QString &dir) {
     for (int i = 0; i < 7; ++i) {
         const QString path = QStringLiteral("%1/d%2/f%3%4").arg(dir).arg(i % 2).arg(i).arg(
             kind == BinFile || kind == AvgHashFile ? QStringLiteral(".jpg") : QString());
-        const int side = i == 6 ? 2 : 1;
+        const Side side = i == 6 ? Side::Query : Side::Target;
         Node *n = nullptr;
         switch (kind) {
         case BinFile: {
@@ -112,8 +112,8 @@ std::unique_ptr<Data> seedGraph(Kind kind, const QString &dir) {
     }
     QMutexLocker lock(&d->mutex);
     for (int i = 0; i + 1 < 6; ++i)
-        d->addEdge(ns[i], ns[i + 1], new Edge(d->newEID(), "0.9", qint8(1 + i % 2)), 1);
-    d->addEdge(ns[0], ns[5], new Edge(d->newEID(), "1", 1), 1);
+        d->addEdge(ns[i], ns[i + 1], new Edge(d->newEID(), "0.9", qint8(1 + i % 2)), Side::Target);
+    d->addEdge(ns[0], ns[5], new Edge(d->newEID(), "1", 1), Side::Target);
     return d;
 }
 
@@ -151,7 +151,7 @@ void exercise(Data *d, Kind kind, const QString &work) {
     }
     QList<Node *> ends;
     for (Edge *e : std::as_const(edges))
-        d->nodesOfEdge(e, ends, 1);
+        d->nodesOfEdge(e, ends, Side::Target);
     ThreadDataSaveCSV csv(d, work + "/out.csv", false);
     runAndWait(csv);
     ThreadDataSave save(d, work + "/out.dat", true);

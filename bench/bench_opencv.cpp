@@ -89,8 +89,8 @@ double pipeline(const QString &root, int workers, int *nodes, int *edges) {
     job.start();
     job.wait();
     const double s = t.nsecsElapsed() / 1e9;
-    *nodes = d.nodeCount(1);
-    *edges = d.edgeCount(1);
+    *nodes = d.nodeCount(Side::Target);
+    *edges = d.edgeCount(Side::Target);
     return s;
 }
 
@@ -125,7 +125,7 @@ double treeAndLinks(int n, int *edges) {
     t.start();
     for (int i = 0; i < n; ++i) {
         auto *node = new NodeOpenCVFile(d.newNID(), QString("/bench/%1.jpg").arg(i), features[i], 1);
-        d.addNode(node, 1);
+        d.addNode(node, Side::Target);
         QList<Node *> cands;
         d.candidateNodes(node, &cands, 1);
         for (Node *c : std::as_const(cands)) {
@@ -135,7 +135,7 @@ double treeAndLinks(int n, int *edges) {
         }
     }
     const double s = t.nsecsElapsed() / 1e9;
-    *edges = d.edgeCount(1);
+    *edges = d.edgeCount(Side::Target);
     return s;
 }
 

@@ -56,7 +56,7 @@ public:
     QHash<Node *, FeatureOpenCV> table;
     QList<Node *> candidateNodes(Node *, int) override { return {}; }
     bool isSimilar(Node *, Node *, QByteArray *) override { return false; }
-    bool hasNode_lock(Node *n, int) override { return table.contains(n); }
+    bool hasNode_lock(Node *n, Side) override { return table.contains(n); }
     bool isFilteredOut(Node *, Node *) override { return false; }
     float similarity(Node *a, Node *b) override {
         return std::min(1.0f, table.value(a).intersection(table.value(b)));

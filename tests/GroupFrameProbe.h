@@ -45,7 +45,7 @@ public:
     QString mode;
 
     // A target group node of the folder or archive at path, listing files, with made-up features.
-    Node *node(const QString &path, const QStringList &files = {"a.png"}, int level = 1, int side = 1) {
+    Node *node(const QString &path, const QStringList &files = {"a.png"}, int level = 1, Side side = Side::Target) {
         QList<QByteArray> md5s;
         QList<FeatureAvgHash> hashes;
         QList<FeatureOpenCV> hists;
@@ -71,13 +71,13 @@ public:
         delete n;
         return nullptr;
     }
-    Edge *edge(Node *a, Node *b, const QByteArray &sim, int level = 1, int side = 1) {
+    Edge *edge(Node *a, Node *b, const QByteArray &sim, int level = 1, Side side = Side::Target) {
         auto *e = new Edge(data->newEID(), sim, qint8(level));
         data->addEdge(a, b, e, side);
         return e;
     }
     // Both, and the row.
-    Edge *pair(Node *a, Node *b, const QByteArray &sim, int level = 1, int side = 1) {
+    Edge *pair(Node *a, Node *b, const QByteArray &sim, int level = 1, Side side = Side::Target) {
         Edge *e = edge(a, b, sim, level, side);
         addEdge_unlock(e);
         return e;

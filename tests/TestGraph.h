@@ -50,7 +50,7 @@ inline QImage cellImage(quint32 seed, int side = 64, int shift = 0) {
 }
 
 // Edge set of one side as "pathA|pathB|simVal", the two paths relative to root and sorted.
-inline QSet<QString> edgeSet(Data &d, const QString &root, int side = 1) {
+inline QSet<QString> edgeSet(Data &d, const QString &root, Side side = Side::Target) {
     QSet<QString> out;
     for (Edge *e : d.edges(side)) {
         QList<Node *> ends;

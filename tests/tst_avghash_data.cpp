@@ -96,8 +96,8 @@ private slots:
         DataAvgHashFile d;
         auto *a = new NodeAvgHashFile(d.newNID(), "/x/a.jpg", hashOf(hadamard(5)), 1);
         auto *b = new NodeAvgHashFile(d.newNID(), "/x/b.jpg", hashOf(flipFirst(hadamard(5), bits)), 1);
-        QVERIFY(d.addNode(a, 1));
-        QVERIFY(d.addNode(b, 1));
+        QVERIFY(d.addNode(a, Side::Target));
+        QVERIFY(d.addNode(b, Side::Target));
         float s = -1;
         QCOMPARE(d.simValue_lock(a, b, &s), text);
         QCOMPARE(s, 1.0f - bits / 64.0f);
@@ -119,8 +119,8 @@ private slots:
         DataAvgHashFile d;
         auto *a = new NodeAvgHashFile(d.newNID(), "/x/a.jpg", FeatureAvgHash(), 1);
         auto *b = new NodeAvgHashFile(d.newNID(), "/x/b.jpg", FeatureAvgHash(), 1);
-        QVERIFY(d.addNode(a, 1));
-        QVERIFY(d.addNode(b, 1));
+        QVERIFY(d.addNode(a, Side::Target));
+        QVERIFY(d.addNode(b, Side::Target));
         float s = -1;
         QCOMPARE(d.simValue_lock(a, b, &s), QByteArray("0.00"));
         QCOMPARE(s, 0.0f);
@@ -130,8 +130,8 @@ private slots:
         // A refused node stays the caller's.
         std::unique_ptr<NodeAvgHashFile> dup(
             new NodeAvgHashFile(d.newNID(), "/x/a.jpg", FeatureAvgHash(), 1));
-        QCOMPARE(d.addNode(dup.get(), 1), false);
-        QVERIFY(!d.hasNode(dup.get(), 0));
+        QCOMPARE(d.addNode(dup.get(), Side::Target), false);
+        QVERIFY(!d.hasNode(dup.get(), Side::Both));
         d.clear();
     }
 
@@ -141,7 +141,7 @@ private slots:
         auto *p = new NodeAvgHashFile(d.newNID(), "/x/p.jpg", hashOf(flipFirst(hadamard(3), 2)), 1);
         auto *q = new NodeAvgHashFile(d.newNID(), "/x/q.jpg", hashOf(flipFirst(hadamard(3), 4)), 1);
         for (auto *n : {a, p, q})
-            QVERIFY(d.addNode(n, 1));
+            QVERIFY(d.addNode(n, Side::Target));
         Edge *ap = d.newEdge(a, p, false);
         Edge *aq = d.newEdge(a, q, false);
         Edge *pq = d.newEdge(p, q, false);
@@ -158,30 +158,30 @@ private slots:
         QVERIFY(affected.contains(p) && affected.contains(q));
         QVERIFY(!d.edgeBetween_lock(a, p));
         QCOMPARE(d.edgeBetween_lock(p, q), pq);
-        QCOMPARE(d.edgeCount(1), 1);
+        QCOMPARE(d.edgeCount(Side::Target), 1);
         // Both path maps now key the node by its new path.
-        QCOMPARE(d.nodeOfPath("/x/a2.jpg", 1), a);
-        QCOMPARE(d.nodeOfPath("/x/a2.jpg", 0), a);
-        QVERIFY(!d.nodeOfPath("/x/a.jpg", 1));
-        QVERIFY(!d.nodeOfPath("/x/a2.jpg", 3));
+        QCOMPARE(d.nodeOfPath("/x/a2.jpg", Side::Target), a);
+        QCOMPARE(d.nodeOfPath("/x/a2.jpg", Side::Both), a);
+        QVERIFY(!d.nodeOfPath("/x/a.jpg", Side::Target));
+        QVERIFY(!d.nodeOfPath("/x/a2.jpg", sideOfNumber(3)));
         d.clear();
     }
 
     void countEdgesAtLeast() {
         DataAvgHashFile d;
         auto *a = new NodeAvgHashFile(d.newNID(), "/a", hashOf(1), 1);
-        QVERIFY(d.addNode(a, 1));
+        QVERIFY(d.addNode(a, Side::Target));
         const QList<QByteArray> texts{"0.80", "0.95", "0.75", "0.90"};
         for (const QByteArray &t : texts) {
             auto *n = new NodeAvgHashFile(d.newNID(), "/n" + t, hashOf(2), 1);
-            QVERIFY(d.addNode(n, 1));
-            d.addEdge(a, n, new Edge(d.newEID(), t, 1), 1);
+            QVERIFY(d.addNode(n, Side::Target));
+            d.addEdge(a, n, new Edge(d.newEID(), t, 1), Side::Target);
         }
-        QCOMPARE(d.countEdgesAtLeast(0.8f, 1), 3);
-        QCOMPARE(d.countEdgesAtLeast(0.96f, 1), 0);
-        QCOMPARE(d.countEdgesAtLeast(0.1f, 1), 4);
-        QCOMPARE(d.countEdgesAtLeast(0.8f, 2), 0);
-        QCOMPARE(d.edges(1).first()->simVal, QByteArray("0.95"));
+        QCOMPARE(d.countEdgesAtLeast(0.8f, Side::Target), 3);
+        QCOMPARE(d.countEdgesAtLeast(0.96f, Side::Target), 0);
+        QCOMPARE(d.countEdgesAtLeast(0.1f, Side::Target), 4);
+        QCOMPARE(d.countEdgesAtLeast(0.8f, Side::Query), 0);
+        QCOMPARE(d.edges(Side::Target).first()->simVal, QByteArray("0.95"));
         d.clear();
     }
 
@@ -334,8 +334,8 @@ private slots:
         QCOMPARE(hashOf(h1).hammingSimilarity(hashOf(b1)), 0.875f);
         QCOMPARE(hashOf(h1).hammingSimilarity(hashOf(b2)), 0.5f);
         QCOMPARE(hashOf(h2).hammingSimilarity(hashOf(b1)), 0.5f);
-        QVERIFY(d.addNode(A, 1));
-        QVERIFY(d.addNode(B, 1));
+        QVERIFY(d.addNode(A, Side::Target));
+        QVERIFY(d.addNode(B, Side::Target));
         float f = -1, mm = -1, ml = -1;
         QCOMPARE(d.groupSimValue_lock(A, B, &f, &mm, &ml), QByteArray("1.00/0.88/0.58"));
         QCOMPARE(f, 1.0f);
@@ -369,8 +369,8 @@ private slots:
         DataAvgHashGroup d;
         auto *A = new NodeAvgHashGroup(d.newNID(), "/none/A", {}, {}, 1);
         auto *B = new NodeAvgHashGroup(d.newNID(), "/none/B", {"b.jpg"}, {hashOf(1)}, 1);
-        QVERIFY(d.addNode(A, 1));
-        QVERIFY(d.addNode(B, 1));
+        QVERIFY(d.addNode(A, Side::Target));
+        QVERIFY(d.addNode(B, Side::Target));
         float f = -1;
         QCOMPARE(d.groupSimValue_lock(A, B, &f, nullptr, nullptr), QByteArray("0.00/0.00/0.00"));
         QCOMPARE(f, 0.0f);
@@ -400,7 +400,7 @@ private slots:
         QVERIFY(g->bDir);
         // The first detailed comparison completes the list to one hash per file.
         auto *other = new NodeAvgHashGroup(d.newNID(), "/none/o", {"o.jpg"}, {hashOf(5)}, 1);
-        QVERIFY(d.addNode(other, 1));
+        QVERIFY(d.addNode(other, Side::Target));
         d.groupSimValue_lock(g, other, nullptr, nullptr, nullptr);
         QCOMPARE(g->hashes.size(), 10);
 
@@ -410,9 +410,9 @@ private slots:
         QString to = tmp.path() + "/renamed";
         QVERIFY(d.renameGroupPath(g, to));
         QCOMPARE(to, tmp.path() + "/renamed");
-        QCOMPARE(d.nodeOfPath(to, 1), g);
-        QCOMPARE(d.nodeOfPath(to, 2), g);
-        QVERIFY(!d.hasPath(dir, 0));
+        QCOMPARE(d.nodeOfPath(to, Side::Target), g);
+        QCOMPARE(d.nodeOfPath(to, Side::Query), g);
+        QVERIFY(!d.hasPath(dir, Side::Both));
         QCOMPARE(g->path, to);
         d.clear();
     }
@@ -440,24 +440,24 @@ private slots:
         QVERIFY(d.renameNode(a, to));
         QCOMPARE(to, root + "/c(1).png");
         QVERIFY(QFile::exists(to));
-        QCOMPARE(d.nodeOfPath(to, 1), a);
-        QCOMPARE(d.nodeOfPath(to, 2), a);
-        QVERIFY(!d.hasPath(root + "/a.png", 0));
+        QCOMPARE(d.nodeOfPath(to, Side::Target), a);
+        QCOMPARE(d.nodeOfPath(to, Side::Query), a);
+        QVERIFY(!d.hasPath(root + "/a.png", Side::Both));
         QCOMPARE(e->simVal, QByteArray("1.00"));
         // The inverse rename restores the old name.
         QString back = root + "/a.png";
         QVERIFY(d.renameNode(a, back));
         QCOMPARE(back, root + "/a.png");
-        QCOMPARE(d.nodeOfPath(back, 1), a);
+        QCOMPARE(d.nodeOfPath(back, Side::Target), a);
 
         // Delete: the file goes to the dust folder, the node leaves graph and tree.
         QString dust;
         QVERIFY(d.deleteNode(a, dust));
         QCOMPARE(dust, root + "/dust/a.png");
         QVERIFY(QFile::exists(dust) && !QFile::exists(root + "/a.png"));
-        QVERIFY(!d.hasNode_lock(a, 0));
+        QVERIFY(!d.hasNode_lock(a, Side::Both));
         QVERIFY(!d.tree.hasPayload(a));
-        QCOMPARE(d.edgeCount(0), 0);
+        QCOMPARE(d.edgeCount(Side::Both), 0);
         QList<Node *> cands;
         d.candidateNodesAll_lock(b, cands, 1);
         QVERIFY(!cands.contains(a));
@@ -535,7 +535,7 @@ private slots:
         // for a real match.
         auto *far =
             new NodeAvgHashGroup(d.newNID(), "/none/far", {"f.jpg"}, {hashOf(0x0F0F0F0F0F0F0F0FULL)}, 1);
-        QVERIFY(d.addNode(far, 1));
+        QVERIFY(d.addNode(far, Side::Target));
         d.tree.removePayload(g);
         {
             QMutexLocker lock(&d.avgHashMutex);
@@ -547,7 +547,7 @@ private slots:
 
         QString to = root + "/G2";
         QVERIFY(d.renameGroupPath(g, to));
-        QCOMPARE(d.nodeOfPath(to, 1), g);
+        QCOMPARE(d.nodeOfPath(to, Side::Target), g);
         QString dustG;
         QVERIFY(d.deleteNode(g, dustG));
         QVERIFY(QFileInfo(dustG).isDir());

@@ -117,32 +117,32 @@ private slots:
         QSignalSpy range(&t, &ThreadAvgHashFileLoad::sig_progRange);
         QCOMPARE(load(t), QString("r.tavo load end"));
         QVERIFY(range.count() >= 1);
-        QCOMPARE(d.nodeCount(1), 3);
+        QCOMPARE(d.nodeCount(Side::Target), 3);
         QCOMPARE(d.uniNID, 6u);
-        Node *a = d.nodeOfPath(base + "/a.jpg", 1);
-        Node *b = d.nodeOfPath(base + "/b.jpg", 1);
-        Node *c = d.nodeOfPath(base + "/c.jpg", 1);
+        Node *a = d.nodeOfPath(base + "/a.jpg", Side::Target);
+        Node *b = d.nodeOfPath(base + "/b.jpg", Side::Target);
+        Node *c = d.nodeOfPath(base + "/c.jpg", Side::Target);
         QVERIFY(a && b && c);
         QCOMPARE(c->id, 5);
         QVERIFY(d.tree.hasPayload(a) && d.tree.hasPayload(b) && d.tree.hasPayload(c));
-        QCOMPARE(d.edgeCount(1), 1);
+        QCOMPARE(d.edgeCount(Side::Target), 1);
         QCOMPARE(d.edgeBetween_lock(a, b)->simVal, QByteArray("0.98"));
         QCOMPARE(d.hashOf(c), hashOf(0xFFFF0000));
 
         // Loading the same file again: every path is already there, nothing is added.
         ThreadAvgHashFileLoad again(&d, file);
         load(again);
-        QCOMPARE(d.nodeCount(1), 3);
+        QCOMPARE(d.nodeCount(Side::Target), 3);
         d.clear();
 
         // A graph that already holds id 5 gives the file's node 5 a fresh id.
         auto *own = new NodeAvgHashFile(5, "/elsewhere/z.jpg", hashOf(1), 1);
         d.uniNID = 6;
-        QVERIFY(d.addNode(own, 1));
+        QVERIFY(d.addNode(own, Side::Target));
         ThreadAvgHashFileLoad third(&d, file);
         load(third);
-        QCOMPARE(d.nodeCount(1), 4);
-        Node *c2 = d.nodeOfPath(base + "/c.jpg", 1);
+        QCOMPARE(d.nodeCount(Side::Target), 4);
+        Node *c2 = d.nodeOfPath(base + "/c.jpg", Side::Target);
         QVERIFY(c2 && c2->id != 5);
         d.clear();
     }
@@ -169,12 +169,12 @@ private slots:
         ThreadAvgHashFileLoad t(&d, file);
         QSignalSpy val(&t, &ThreadAvgHashFileLoad::sig_progVal);
         QCOMPARE(load(t), QString("c.tavo load end"));
-        QCOMPARE(d.nodeCount(1), 3);
-        Node *p = d.nodeOfPath("/pics/p.jpg", 1);
-        Node *q = d.nodeOfPath("/pics/q.jpg", 1);
+        QCOMPARE(d.nodeCount(Side::Target), 3);
+        Node *p = d.nodeOfPath("/pics/p.jpg", Side::Target);
+        Node *q = d.nodeOfPath("/pics/q.jpg", Side::Target);
         QVERIFY(p && q);
         QVERIFY(p->id >= 40 && q->id >= 40);
-        QCOMPARE(d.edgeCount(1), 1);
+        QCOMPARE(d.edgeCount(Side::Target), 1);
         QCOMPARE(d.edgeBetween_lock(p, q)->simVal, QByteArray("0.90"));
         QCOMPARE(d.hashOf(q), hashOf(3));
         if (magic == "TAVO_CF_1_0") QCOMPARE(val.count(), 0);
@@ -196,8 +196,8 @@ private slots:
         DataAvgHashGroup d;
         ThreadAvgHashGroupLoad t(&d, file);
         QCOMPARE(load(t), QString("g.tavo load end"));
-        Node *A = d.nodeOfPath("/base/A", 1);
-        Node *Z = d.nodeOfPath("/base/z.zip", 1);
+        Node *A = d.nodeOfPath("/base/A", Side::Target);
+        Node *Z = d.nodeOfPath("/base/z.zip", Side::Target);
         QVERIFY(A && Z);
         QCOMPARE(A->id, 3);
         QVERIFY(!static_cast<NodeAvgHashGroup *>(Z)->bDir);
@@ -219,7 +219,7 @@ private slots:
         }
         ThreadAvgHashGroupLoad notGroup(&other, f4);
         QCOMPARE(load(notGroup), QString("ERR UnSupport Format f.tavo"));
-        QCOMPARE(other.nodeCount(0), 0);
+        QCOMPARE(other.nodeCount(Side::Both), 0);
         DataAvgHashFile fileData;
         ThreadAvgHashFileLoad notFile(&fileData, file);
         QCOMPARE(load(notFile), QString("ERR UnSupport Format g.tavo"));
@@ -238,7 +238,7 @@ private slots:
         DataAvgHashFile d;
         ThreadAvgHashFileLoad t(&d, file);
         QCOMPARE(load(t), QString("bad.tavo load end"));
-        QCOMPARE(d.nodeCount(1), 1);
+        QCOMPARE(d.nodeCount(Side::Target), 1);
         d.clear();
     }
 

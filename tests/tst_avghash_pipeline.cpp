@@ -61,8 +61,8 @@ QImage familyImage(quint32 family, quint32 variant, int flips, int side = 32) {
 
 QMap<QString, qint32> idsByPath(Data &d, const QString &root) {
     QMap<QString, qint32> m;
-    for (int i = 0; i < d.nodeCount(1); ++i) {
-        Node *n = d.nodeAt(i, 1);
+    for (int i = 0; i < d.nodeCount(Side::Target); ++i) {
+        Node *n = d.nodeAt(i, Side::Target);
         m.insert(n->path.mid(root.size()), n->id);
     }
     return m;
@@ -112,18 +112,18 @@ private slots:
         QVERIFY(runSync(t));
         QVERIFY(t.bOk);
         // The undecodable file gets no node; the text file is never looked at.
-        QCOMPARE(d.nodeCount(1), 4);
-        QVERIFY(!d.hasPath(root + "/a/broken.jpg", 0));
-        Node *orig = d.nodeOfPath(root + "/a/orig.png", 1);
-        Node *bright = d.nodeOfPath(root + "/b/bright.png", 1);
-        Node *big = d.nodeOfPath(root + "/b/c/big.png", 1);
-        Node *other = d.nodeOfPath(root + "/a/other.png", 1);
+        QCOMPARE(d.nodeCount(Side::Target), 4);
+        QVERIFY(!d.hasPath(root + "/a/broken.jpg", Side::Both));
+        Node *orig = d.nodeOfPath(root + "/a/orig.png", Side::Target);
+        Node *bright = d.nodeOfPath(root + "/b/bright.png", Side::Target);
+        Node *big = d.nodeOfPath(root + "/b/c/big.png", Side::Target);
+        Node *other = d.nodeOfPath(root + "/a/other.png", Side::Target);
         QVERIFY(orig && bright && big && other);
         QVERIFY(linked(d, orig, bright));
         QVERIFY(linked(d, orig, big));
         QVERIFY(!linked(d, orig, other));
         QVERIFY(!linked(d, bright, other));
-        QCOMPARE(newEdges.count(), d.edgeCount(1));
+        QCOMPARE(newEdges.count(), d.edgeCount(Side::Target));
         QCOMPARE(d.edgeBetween_lock(orig, bright)->simVal, QByteArray("1.00"));
         // End markers of idle workers count too.
         QVERIFY(t.iprog >= t.iprogMax);
@@ -131,8 +131,8 @@ private slots:
         // A second run over the same targets adds nothing.
         ThreadAvgHashFile again(&d, {root}, false);
         QVERIFY(runSync(again));
-        QCOMPARE(d.nodeCount(1), 4);
-        QCOMPARE(d.edgeCount(1), newEdges.count());
+        QCOMPARE(d.nodeCount(Side::Target), 4);
+        QCOMPARE(d.edgeCount(Side::Target), newEdges.count());
         d.clear();
         AppSettings::instance()->setBool(WEK, false);
         AppSettings::instance()->setInt(N_THREAD, 1);
@@ -150,9 +150,9 @@ private slots:
             ThreadAvgHashFile t(&d, {root}, false);
             QVERIFY(runSync(t));
         }
-        Node *x = d.nodeOfPath(root + "/x.png", 1);
-        Node *y = d.nodeOfPath(root + "/y.png", 1);
-        Node *z = d.nodeOfPath(root + "/z.png", 1);
+        Node *x = d.nodeOfPath(root + "/x.png", Side::Target);
+        Node *y = d.nodeOfPath(root + "/y.png", Side::Target);
+        Node *z = d.nodeOfPath(root + "/z.png", Side::Target);
         QVERIFY(linked(d, x, y));
         QVERIFY(!linked(d, x, z));
         // y now shows what z shows: its old edge goes, a new one to z comes.
@@ -178,15 +178,15 @@ private slots:
             ThreadAvgHashFile t(&d, {root + "/one"}, false);
             QVERIFY(runSync(t));
         }
-        QCOMPARE(d.nodeCount(1), 1);
+        QCOMPARE(d.nodeCount(Side::Target), 1);
         QVERIFY(QFile::remove(root + "/one/p.png"));
         QVERIFY(cellImage(9).save(root + "/two/q.png"));
         ThreadAvgHashFile t(&d, {root + "/two"}, false);
         QSignalSpy deleted(&t, &ThreadAvgHashFile::sig_deleteNode);
         QVERIFY(runSync(t));
         QCOMPARE(deleted.count(), 1);
-        QCOMPARE(d.nodeCount(1), 1);
-        QCOMPARE(d.edgeCount(0), 0);
+        QCOMPARE(d.nodeCount(Side::Target), 1);
+        QCOMPARE(d.edgeCount(Side::Both), 0);
         d.clear();
     }
 
@@ -223,10 +223,10 @@ private slots:
         ThreadAvgHashGroup t(&d, {root}, false);
         QVERIFY(runSync(t));
         QVERIFY(t.bOk);
-        Node *A = d.nodeOfPath(root + "/A", 1);
-        Node *B = d.nodeOfPath(root + "/B/sub", 1);
-        Node *C = d.nodeOfPath(root + "/C", 1);
-        Node *Z = d.nodeOfPath(root + "/D/pack.zip", 1);
+        Node *A = d.nodeOfPath(root + "/A", Side::Target);
+        Node *B = d.nodeOfPath(root + "/B/sub", Side::Target);
+        Node *C = d.nodeOfPath(root + "/C", Side::Target);
+        Node *Z = d.nodeOfPath(root + "/D/pack.zip", Side::Target);
         QVERIFY(A && B && C && Z);
         QVERIFY(linked(d, A, B));
         QVERIFY(linked(d, A, Z));
@@ -262,10 +262,10 @@ private slots:
             ThreadAvgHashFile t(&d, {root}, false);
             QVERIFY(runSync(t));
         }
-        Node *x = d.nodeOfPath(root + "/x.png", 1);
-        Node *y = d.nodeOfPath(root + "/y.png", 1);
-        Node *z = d.nodeOfPath(root + "/z.png", 1);
-        Node *w = d.nodeOfPath(root + "/w.png", 1);
+        Node *x = d.nodeOfPath(root + "/x.png", Side::Target);
+        Node *y = d.nodeOfPath(root + "/y.png", Side::Target);
+        Node *z = d.nodeOfPath(root + "/z.png", Side::Target);
+        Node *w = d.nodeOfPath(root + "/w.png", Side::Target);
         QVERIFY(linked(d, x, y));
         // x goes, y now shows z, w cannot be read any more.
         QVERIFY(QFile::remove(root + "/x.png"));
@@ -288,11 +288,11 @@ private slots:
         // y was re-hashed: reported, re-entered, linked to z; w keeps its old hash.
         QCOMPARE(deleted.count(), 1);
         QCOMPARE(deleted.at(0).at(0).value<Node *>(), y);
-        QVERIFY(d.hasNode_lock(y, 1));
+        QVERIFY(d.hasNode_lock(y, Side::Target));
         QVERIFY(linked(d, y, z));
         QCOMPARE(added.count(), 1);
-        QVERIFY(d.hasNode_lock(w, 1));
-        QCOMPARE(d.nodeCount(1), 3);
+        QVERIFY(d.hasNode_lock(w, Side::Target));
+        QCOMPARE(d.nodeCount(Side::Target), 3);
         d.clear();
     }
 
@@ -309,11 +309,11 @@ private slots:
             ThreadAvgHashFile t(&d, {root}, false);
             QVERIFY(runSync(t));
         }
-        QCOMPARE(d.edgeCount(1), 6);
-        Node *a0 = d.nodeOfPath(root + "/a0.png", 1);
-        Node *b0 = d.nodeOfPath(root + "/b0.png", 1);
-        Node *a1 = d.nodeOfPath(root + "/a1.png", 1);
-        Node *b1 = d.nodeOfPath(root + "/b1.png", 1);
+        QCOMPARE(d.edgeCount(Side::Target), 6);
+        Node *a0 = d.nodeOfPath(root + "/a0.png", Side::Target);
+        Node *b0 = d.nodeOfPath(root + "/b0.png", Side::Target);
+        Node *a1 = d.nodeOfPath(root + "/a1.png", Side::Target);
+        Node *b1 = d.nodeOfPath(root + "/b1.png", Side::Target);
         d.edgeBetween_lock(a0, b0)->simVal = "0.10";
         QVERIFY(d.deleteEdgeUnlessRaised_lock(a1, b1));
         ThreadAvgHashReEdge t(&d, {}, 0);
@@ -322,10 +322,10 @@ private slots:
         QCOMPARE(d.edgeBetween_lock(a0, b0)->simVal, QByteArray("1.00"));
         QVERIFY(linked(d, a1, b1));
         QCOMPARE(added.count(), 1);
-        QCOMPARE(d.edgeCount(1), 6);
+        QCOMPARE(d.edgeCount(Side::Target), 6);
         QCOMPARE(t.iprog, t.iprogMax);
         // A skip past the edges and buckets does nothing.
-        const int skipAll = d.edgeCount(0) + d.treeBucketCount();
+        const int skipAll = d.edgeCount(Side::Both) + d.treeBucketCount();
         ThreadAvgHashReEdge none(&d, {}, skipAll);
         QSignalSpy added2(&none, &ThreadAvgHashReEdge::sig_newEdge);
         QVERIFY(runSync(none));
@@ -333,8 +333,8 @@ private slots:
         QCOMPARE(none.iprog, skipAll + 1); // the end marker counts
 
         // A file gone from disk: the selected edge's end node is reported and leaves the graph.
-        Node *a2 = d.nodeOfPath(root + "/a2.png", 1);
-        Node *b2 = d.nodeOfPath(root + "/b2.png", 1);
+        Node *a2 = d.nodeOfPath(root + "/a2.png", Side::Target);
+        Node *b2 = d.nodeOfPath(root + "/b2.png", Side::Target);
         Edge *e2 = d.edgeBetween_lock(a2, b2);
         QVERIFY(e2);
         QVERIFY(QFile::remove(root + "/b2.png"));
@@ -343,10 +343,10 @@ private slots:
         QVERIFY(runSync(gone));
         QCOMPARE(deleted.count(), 1);
         QCOMPARE(deleted.at(0).at(0).value<Node *>(), b2);
-        QVERIFY(!d.hasNode_lock(b2, 0));
-        QVERIFY(d.hasNode_lock(a2, 1));
-        QVERIFY(!d.hasPath(root + "/b2.png", 0));
-        QCOMPARE(d.edgeCount(1), 5);
+        QVERIFY(!d.hasNode_lock(b2, Side::Both));
+        QVERIFY(d.hasNode_lock(a2, Side::Target));
+        QVERIFY(!d.hasPath(root + "/b2.png", Side::Both));
+        QCOMPARE(d.edgeCount(Side::Target), 5);
         QCOMPARE(gone.iprog, 2); // the checked edge and the end marker
         d.clear();
     }
@@ -366,8 +366,8 @@ private slots:
             ThreadAvgHashGroup t(&d, {root}, false);
             QVERIFY(runSync(t));
         }
-        Node *A = d.nodeOfPath(root + "/A", 1);
-        Node *B = d.nodeOfPath(root + "/B", 1);
+        Node *A = d.nodeOfPath(root + "/A", Side::Target);
+        Node *B = d.nodeOfPath(root + "/B", Side::Target);
         QVERIFY(linked(d, A, B));
         QVERIFY(QFile::rename(root + "/A/1.png", root + "/A/9.png"));
         ThreadAvgHashGroupReNode t(&d, {}, 0, true);
@@ -385,7 +385,7 @@ private slots:
         QSignalSpy deleted2(&t2, &ThreadAvgHashGroupReNode::sig_deleteNode);
         QVERIFY(runSync(t2));
         QCOMPARE(deleted2.count(), 1);
-        QVERIFY(!d.hasNode_lock(B, 0));
+        QVERIFY(!d.hasNode_lock(B, Side::Both));
         QVERIFY(!linked(d, A, B));
         // The removed group is freed with its controller.
         d.clear();
@@ -422,7 +422,7 @@ private slots:
             ThreadAvgHashFile t(&d, {root}, false);
             QVERIFY(runSync(t));
             QVERIFY(t.bOk);
-            QCOMPARE(d.nodeCount(1), nImages);
+            QCOMPARE(d.nodeCount(Side::Target), nImages);
             if (workers == 1)
                 QCOMPARE(t.itemsHandedOut(), 9);
             else
@@ -436,7 +436,7 @@ private slots:
             ThreadAvgHashGroup tg(&g, {root}, false);
             QVERIFY(runSync(tg));
             QVERIFY(tg.bOk);
-            QCOMPARE(g.nodeCount(1), 9);
+            QCOMPARE(g.nodeCount(Side::Target), 9);
             groupEdges << edgeSet(g, root);
             g.clear();
         }
@@ -487,7 +487,7 @@ private slots:
         QVERIFY(runSync(again));
         setWorkers(1);
         QVERIFY(again.bOk);
-        QCOMPARE(d.nodeCount(1), 4);
+        QCOMPARE(d.nodeCount(Side::Target), 4);
         QCOMPARE(again.iprogMax, 4);
         QCOMPARE(again.iprog, again.iprogMax);
         QCOMPARE(values.count(), 4);
@@ -512,10 +512,10 @@ private slots:
             Qt::DirectConnection);
         QVERIFY(runSync(t));
         setWorkers(1);
-        QVERIFY(d.nodeCount(1) > 1);
-        QVERIFY(d.edgeCount(1) >= 1);
-        for (int i = 0; i < d.nodeCount(1); ++i)
-            QVERIFY(d.tree.hasPayload(d.nodeAt(i, 1)));
+        QVERIFY(d.nodeCount(Side::Target) > 1);
+        QVERIFY(d.edgeCount(Side::Target) >= 1);
+        for (int i = 0; i < d.nodeCount(Side::Target); ++i)
+            QVERIFY(d.tree.hasPayload(d.nodeAt(i, Side::Target)));
         d.clear();
     }
 };

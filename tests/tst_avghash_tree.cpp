@@ -19,7 +19,7 @@ public:
     QSet<Node *> members;
     QList<Node *> candidateNodes(Node *, int) override { return {}; }
     bool isSimilar(Node *, Node *, QByteArray *) override { return false; }
-    bool hasNode_lock(Node *n, int) override { return members.contains(n); }
+    bool hasNode_lock(Node *n, Side) override { return members.contains(n); }
     bool isFilteredOut(Node *, Node *) override { return false; }
     float similarity(Node *a, Node *b) override { return hashes.value(a).hammingSimilarity(hashes.value(b)); }
 };

@@ -78,7 +78,7 @@ private slots:
         DataBinFile d;
         int ne = -1;
         QVERIFY(runPipeline(&d, {r}, false, &ne));
-        QCOMPARE(d.nodeCount(1), 2);
+        QCOMPARE(d.nodeCount(Side::Target), 2);
         const QSet<QString> edges = edgeSet(d, r);
         if (key.isEmpty()) {
             QVERIFY(edges.isEmpty());
@@ -88,8 +88,8 @@ private slots:
             QCOMPARE(ne, 1);
         }
         // the graph's own comparison agrees, and newEdge(force) makes an edge anyway
-        Node *a = d.nodeOfPath(r + "/" + nameA, 1);
-        Node *b = d.nodeOfPath(r + "/" + nameB, 1);
+        Node *a = d.nodeOfPath(r + "/" + nameA, Side::Target);
+        Node *b = d.nodeOfPath(r + "/" + nameB, Side::Target);
         QVERIFY(a && b);
         QCOMPARE(QString::fromLatin1(d.compare_lock(a, b)), key);
     }
@@ -101,39 +101,39 @@ private slots:
         const QStringList paths{"/t/a/x.jpg", "/t/b/x.jpg", "/t/c/y.jpg", "/t/d/z.jpg", "/t/e/w.jpg"};
         for (int i = 0; i < paths.size(); ++i) {
             n << new NodeBinFile(d.newNID(), paths[i], i < 3 ? m1 : m2, 1);
-            QVERIFY(d.addNode(n.last(), 1));
+            QVERIFY(d.addNode(n.last(), Side::Target));
         }
         NodeBinFile dup(99, "/t/a/x.jpg", m1, 1);
-        QVERIFY(!d.addNode(&dup, 1));
+        QVERIFY(!d.addNode(&dup, Side::Target));
         QVERIFY(d.newEdge(n[0], n[1], false)); // 1:1
         QVERIFY(d.newEdge(n[0], n[2], false)); // 1:0
         QVERIFY(d.newEdge(n[1], n[2], false)); // 1:0
         QVERIFY(d.newEdge(n[3], n[4], false)); // 1:0
         QVERIFY(!d.newEdge(n[0], n[3], false));
         int f = -1, e = -1;
-        d.categoryRange(6, 1, &f, &e);
+        d.categoryRange(6, Side::Target, &f, &e);
         QCOMPARE(f, 0);
         QCOMPARE(e, 1);
-        d.categoryRange(7, 1, &f, &e);
+        d.categoryRange(7, Side::Target, &f, &e);
         QCOMPARE(f, 1);
         QCOMPARE(e, 4);
-        d.categoryRange(0, 1, &f, &e);
+        d.categoryRange(0, Side::Target, &f, &e);
         QCOMPARE(f, 0);
         QCOMPARE(e, 4);
-        d.categoryRange(6, 2, &f, &e);
+        d.categoryRange(6, Side::Query, &f, &e);
         QCOMPARE(f, 0);
         QCOMPARE(e, 0);
-        QCOMPARE(d.linkedNodes(n[0], 1).size(), 2);
+        QCOMPARE(d.linkedNodes(n[0], Side::Target).size(), 2);
         // removing a node takes its edges along and leaves the others
         d.removeNode(n[2]);
         delete n[2];
-        QCOMPARE(d.edgeCount(1), 2);
+        QCOMPARE(d.edgeCount(Side::Target), 2);
         QCOMPARE(d.md5Keys().size(), 2);
         QVERIFY(d.edgeBetween(n[0], n[1]));
         QVERIFY(d.removeEdgeBetween(n[0], n[1]));
         QVERIFY(!d.edgeBetween(n[0], n[1]));
         d.clear();
-        QCOMPARE(d.nodeCount(0), 0);
+        QCOMPARE(d.nodeCount(Side::Both), 0);
     }
 
     // With NE_MAX below the class size the newest ids win, whatever the insertion order.
@@ -146,7 +146,7 @@ private slots:
             nodes << new NodeBinFile(i, QString("/p/%1.jpg").arg(i), m, 1);
         // insert in a scrambled order
         for (int i : {5, 0, 11, 3, 8, 1, 10, 2, 9, 4, 7, 6})
-            QVERIFY(d.addNode(nodes[i], 1));
+            QVERIFY(d.addNode(nodes[i], Side::Target));
         QList<Node *> out;
         const QByteArray key = d.neighbourCandidates(nodes[11], out, 1);
         QCOMPARE(key, m);
@@ -171,7 +171,7 @@ private slots:
             setWorkers(workers);
             DataBinFile d;
             QVERIFY(runPipeline(&d, {r}, false));
-            QCOMPARE(d.nodeCount(1), 48);
+            QCOMPARE(d.nodeCount(Side::Target), 48);
             results << edgeSet(d, r);
         }
         QVERIFY(!results[0].isEmpty());
@@ -200,15 +200,15 @@ private slots:
             t.start();
             QVERIFY(t.wait(120000));
             QVERIFY(t.bOk);
-            QCOMPARE(d.nodeCount(1), 151);
+            QCOMPARE(d.nodeCount(Side::Target), 151);
             if (workers == 1)
                 QCOMPARE(t.itemsHandedOut(), 2); // "big" with its sub-folder, and "other"
             else
                 QVERIFY2(t.itemsHandedOut() > 1 + workers, "the big folder was not split");
             edges << edgeSet(d, r);
             QMap<QString, qint32> m;
-            for (int i = 0; i < d.nodeCount(1); ++i) {
-                Node *n = d.nodeAt(i, 1);
+            for (int i = 0; i < d.nodeCount(Side::Target); ++i) {
+                Node *n = d.nodeAt(i, Side::Target);
                 m.insert(n->path.mid(r.size()), n->id);
             }
             ids << m;
@@ -248,7 +248,7 @@ private slots:
         QObject::connect(
             &t, &ThreadBinFile::sig_newEdge, &t,
             [&](Edge *) {
-                if (edgesSeen++ == 0) nodesAtFirstEdge = d.nodeCount(1);
+                if (edgesSeen++ == 0) nodesAtFirstEdge = d.nodeCount(Side::Target);
                 if (runEnded) edgeAfterEnd = true;
             },
             Qt::DirectConnection);
@@ -257,7 +257,7 @@ private slots:
         t.start();
         QVERIFY(t.wait(120000));
         QVERIFY(t.bOk);
-        QCOMPARE(d.nodeCount(1), total);
+        QCOMPARE(d.nodeCount(Side::Target), total);
         QCOMPARE(edgesSeen.load(), 1);
         QVERIFY(!edgeAfterEnd);
         QVERIFY2(
@@ -311,8 +311,8 @@ private slots:
         QCOMPARE(ne, 1);
         QVERIFY(runPipeline(&d, {r + "/a"}, false, &ne));
         QCOMPARE(ne, 0);
-        QCOMPARE(d.nodeCount(1), 2);
-        QCOMPARE(d.edgeCount(1), 1);
+        QCOMPARE(d.nodeCount(Side::Target), 2);
+        QCOMPARE(d.edgeCount(Side::Target), 1);
         QCOMPARE(d.dirBase(), r);
     }
 
@@ -337,9 +337,9 @@ private slots:
         writeFile(r + "/a/1.jpg", bytesOf(2));
         QVERIFY(runPipeline(&d, {r}, true, &ne, &del));
         QCOMPARE(del, 1);
-        QVERIFY(!d.nodeOfPath(r + "/c/2.jpg", 1));
+        QVERIFY(!d.nodeOfPath(r + "/c/2.jpg", Side::Target));
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a/1.jpg|/b/1.jpg|1:1"}));
-        QCOMPARE(d.nodeCount(1), 2);
+        QCOMPARE(d.nodeCount(Side::Target), 2);
     }
 
     // The stop comes from the edge stage's 20th progress tick (a direct connection runs in that
@@ -364,14 +364,14 @@ private slots:
         QVERIFY2(t.iprog < t.iprogMax, qPrintable(QString("%1 of %2").arg(t.iprog).arg(t.iprogMax)));
         QVERIFY(t.bOk); // a stop is a normal end
         // consistent: every edge joins two held nodes of equal digest, every node is indexed
-        for (Edge *e : d.edges(1)) {
+        for (Edge *e : d.edges(Side::Target)) {
             QList<Node *> ends;
-            d.nodesOfEdge(e, ends, 1);
+            d.nodesOfEdge(e, ends, Side::Target);
             QCOMPARE(ends.size(), 2);
-            QVERIFY(d.hasNode(ends[0], 1) && d.hasNode(ends[1], 1));
+            QVERIFY(d.hasNode(ends[0], Side::Target) && d.hasNode(ends[1], Side::Target));
         }
-        for (int i = 0; i < d.nodeCount(1); ++i)
-            QVERIFY(d.holdsNode(d.nodeAt(i, 1)));
+        for (int i = 0; i < d.nodeCount(Side::Target); ++i)
+            QVERIFY(d.holdsNode(d.nodeAt(i, Side::Target)));
     }
 
     void renameAndDeleteWithInverse() {
@@ -385,7 +385,7 @@ private slots:
         QDir().mkpath(r + "/dust");
         DataBinFile d;
         QVERIFY(runPipeline(&d, {r + "/a", r + "/b"}, false));
-        NodeBinFile *a = d.nodeOfPath(r + "/a/x.jpg", 1);
+        NodeBinFile *a = d.nodeOfPath(r + "/a/x.jpg", Side::Target);
         QVERIFY(a);
         // rename onto a taken name gets a free numbered name; keys follow the name
         QString np = r + "/a/../a/y.jpg";
@@ -393,8 +393,8 @@ private slots:
         QVERIFY(d.renameNode(a, np));
         QCOMPARE(np, r + "/a/y(1).jpg");
         QVERIFY(QFile::exists(np));
-        QCOMPARE(d.nodeOfPath(np, 1), a);
-        QVERIFY(!d.nodeOfPath(r + "/a/x.jpg", 1));
+        QCOMPARE(d.nodeOfPath(np, Side::Target), a);
+        QVERIFY(!d.nodeOfPath(r + "/a/x.jpg", Side::Target));
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a/y(1).jpg|/b/x.jpg|1:0"}));
         QString back = r + "/a/x.jpg";
         QVERIFY(d.renameNode(a, back));
@@ -406,7 +406,7 @@ private slots:
         delete a;
         QCOMPARE(dust, r + "/dust/x.jpg");
         QVERIFY(QFile::exists(dust) && !QFile::exists(r + "/a/x.jpg"));
-        QCOMPARE(d.edgeCount(1), 0);
+        QCOMPARE(d.edgeCount(Side::Target), 0);
         QVERIFY(moveFile(dust, r + "/a/x.jpg"));
         NodeBinFile *again = static_cast<NodeBinFile *>(d.newNodeOfPath(r + "/a/x.jpg"));
         QVERIFY(d.holdsNode(again));
@@ -417,12 +417,12 @@ private slots:
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a/x.jpg|/b/x.jpg|1:1"}));
         // a dust move that fails leaves the graph unchanged and says so
         AppSettings::instance()->setString(DUST_PATH, r + "/no/such/dust");
-        const int nodes = d.nodeCount(1);
+        const int nodes = d.nodeCount(Side::Target);
         QString dust2;
         QVERIFY(!d.deleteNode(again, dust2));
-        QCOMPARE(d.nodeCount(1), nodes);
+        QCOMPARE(d.nodeCount(Side::Target), nodes);
         QVERIFY(d.holdsNode(again));
-        QCOMPARE(d.edgeCount(1), 1);
+        QCOMPARE(d.edgeCount(Side::Target), 1);
     }
 };
 

@@ -122,7 +122,7 @@ private slots:
         DataBinGroup d;
         AppSettings::instance()->setInt(GRP_SIM_TYPE_DEF, 3);
         QVERIFY(run(d, {r}));
-        QCOMPARE(d.nodeCount(1), 2);
+        QCOMPARE(d.nodeCount(Side::Target), 2);
         const QString pa = "/" + a.section(':', 0, 0), pb = "/" + b.section(':', 0, 0);
         if (key.isEmpty())
             QVERIFY(edgeSet(d, r).isEmpty());
@@ -175,9 +175,9 @@ private slots:
         QVERIFY(zipDir(r + "/src/pics", zip));
         DataBinGroup d;
         QVERIFY(run(d, {r}));
-        QCOMPARE(d.nodeCount(1), 2);
+        QCOMPARE(d.nodeCount(Side::Target), 2);
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/arch/pics.zip|/src/pics|1:1:0"}));
-        NodeBinGroup *z = d.nodeOfPath(zip, 1);
+        NodeBinGroup *z = d.nodeOfPath(zip, Side::Target);
         QVERIFY(z && !z->bDir);
         QCOMPARE(z->lFileName, (QStringList{"1.jpg", "2.jpg", "3.jpg"}));
     }
@@ -197,7 +197,7 @@ private slots:
             DataBinGroup d;
             QVERIFY(run(d, {r}));
             QCOMPARE(edgeSet(d, r), (QSet<QString>{"/arch/pics.zip|/src/pics|1:1:0"}));
-            NodeBinGroup *z = d.nodeOfPath(zip, 1);
+            NodeBinGroup *z = d.nodeOfPath(zip, Side::Target);
             QVERIFY(z);
             QCOMPARE(z->lFileName, (QStringList{"0.txt", "1.jpg", "2.jpg", "3.jpg"}));
             QCOMPARE(z->lMd5.size(), 3);
@@ -212,7 +212,7 @@ private slots:
         fill(r + "/c", "9.jpg=9");
         DataBinGroup d;
         QVERIFY(run(d, {r}));
-        NodeBinGroup *a = d.nodeOfPath(r + "/a", 1);
+        NodeBinGroup *a = d.nodeOfPath(r + "/a", Side::Target);
         QVERIFY(a);
         QCOMPARE(a->lFileName, (QStringList{"1.jpg", "sub/2.jpg"}));
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a|/b|1:1:0"}));
@@ -256,7 +256,7 @@ private slots:
         QDir().mkpath(r + "/dust");
         DataBinGroup d;
         QVERIFY(run(d, {r}));
-        NodeBinGroup *g = d.nodeOfPath(r + "/p/a", 1);
+        NodeBinGroup *g = d.nodeOfPath(r + "/p/a", Side::Target);
         QVERIFY(g);
         const QSet<QString> before = edgeSet(d, r);
         QCOMPARE(before, (QSet<QString>{"/p/a|/q/a|1:1:1"}));
@@ -320,9 +320,9 @@ private slots:
         fill(r + "/p/c", "a.jpg=1,d.jpg=4");
         DataBinGroup d;
         QVERIFY(run(d, {r + "/p"}));
-        NodeBinGroup *a = d.nodeOfPath(r + "/p/a", 1);
-        NodeBinGroup *b = d.nodeOfPath(r + "/p/b", 1);
-        NodeBinGroup *c = d.nodeOfPath(r + "/p/c", 1);
+        NodeBinGroup *a = d.nodeOfPath(r + "/p/a", Side::Target);
+        NodeBinGroup *b = d.nodeOfPath(r + "/p/b", Side::Target);
+        NodeBinGroup *c = d.nodeOfPath(r + "/p/c", Side::Target);
         QVERIFY(a && b && c);
         const QSet<QString> before = edgeSet(d, r);
         QCOMPARE(before, (QSet<QString>{"/p/a|/p/c|0:0..50"}));
@@ -374,7 +374,7 @@ private slots:
         fill(r + "/p/b", "a.jpg=1,b.jpg=2");
         DataBinGroup d;
         QVERIFY(run(d, {r}));
-        NodeBinGroup *g = d.nodeOfPath(r + "/p/a", 1);
+        NodeBinGroup *g = d.nodeOfPath(r + "/p/a", Side::Target);
         QVERIFY(g);
         const QStringList names = g->lFileName;
         QStringList to{"x.jpg", "y.jpg"};
@@ -396,7 +396,7 @@ private slots:
         QDir().mkpath(r + "/dust");
         DataBinGroup d;
         QVERIFY(run(d, {r + "/p"}));
-        NodeBinGroup *a = d.nodeOfPath(r + "/p/a", 1);
+        NodeBinGroup *a = d.nodeOfPath(r + "/p/a", Side::Target);
         QString np = r + "/p/c"; // taken: a free numbered name
         QVERIFY(d.renameGroupPath(a, np));
         QCOMPARE(np, r + "/p/c(1)");
@@ -409,8 +409,8 @@ private slots:
         delete a;
         QCOMPARE(dust, r + "/dust/a");
         QVERIFY(QFileInfo(dust).isDir());
-        QCOMPARE(d.edgeCount(1), 0);
-        QCOMPARE(d.nodeCount(1), 2);
+        QCOMPARE(d.edgeCount(Side::Target), 0);
+        QCOMPARE(d.nodeCount(Side::Target), 2);
     }
 };
 

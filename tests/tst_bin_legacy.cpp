@@ -90,13 +90,13 @@ private slots:
         writeBinFile(r + "/old.bf", magic, r, {{5, "a/x.jpg", m}, {6, "b/x.jpg", m}}, {{7, "1:1"}}, links);
         DataBinFile d;
         // a node with id 5 is already there: the file's node 5 gets a fresh id
-        QVERIFY(d.addNode(new NodeBinFile(5, r + "/z.jpg", md5OfBytes("z"), 1), 1));
+        QVERIFY(d.addNode(new NodeBinFile(5, r + "/z.jpg", md5OfBytes("z"), 1), Side::Target));
         d.uniNID = 6;
         ThreadBinFileLoad t(&d, r + "/old.bf");
         QCOMPARE(runLoad(t), QString("old.bf load end"));
-        QCOMPARE(d.nodeCount(1), 3);
-        NodeBinFile *a = d.nodeOfPath(r + "/a/x.jpg", 1);
-        NodeBinFile *b = d.nodeOfPath(r + "/b/x.jpg", 1);
+        QCOMPARE(d.nodeCount(Side::Target), 3);
+        NodeBinFile *a = d.nodeOfPath(r + "/a/x.jpg", Side::Target);
+        NodeBinFile *b = d.nodeOfPath(r + "/b/x.jpg", Side::Target);
         QVERIFY(a && b);
         QVERIFY(a->id != 5);
         QCOMPARE(a->baMd5, m);
@@ -137,17 +137,18 @@ private slots:
         writeBinFile(r + "/old.bf", magic, r, {{5, "a/x.jpg", m}, {6, "b/x.jpg", m}, {7, "c/x.jpg", m}},
                      {{8, "1:1"}, {9, "1:1"}}, links);
         DataBinFile d;
-        QVERIFY(d.addNode(new NodeBinFile(d.newNID(), r + "/a/x.jpg", m, 1), 1));
+        QVERIFY(d.addNode(new NodeBinFile(d.newNID(), r + "/a/x.jpg", m, 1), Side::Target));
         ThreadBinFileLoad t(&d, r + "/old.bf");
         QCOMPARE(runLoad(t), QString("old.bf load end"));
-        QCOMPARE(d.nodeCount(1), nodes);
-        QCOMPARE(d.edgeCount(1), edges);
-        for (Edge *e : d.edges(1)) {
+        QCOMPARE(d.nodeCount(Side::Target), nodes);
+        QCOMPARE(d.edgeCount(Side::Target), edges);
+        for (Edge *e : d.edges(Side::Target)) {
             QList<Node *> ends;
-            d.nodesOfEdge(e, ends, 1);
+            d.nodesOfEdge(e, ends, Side::Target);
             QCOMPARE(ends.size(), 2);
         }
-        Edge *bc = d.edgeBetween(d.nodeOfPath(r + "/b/x.jpg", 1), d.nodeOfPath(r + "/c/x.jpg", 1));
+        Edge *bc = d.edgeBetween(d.nodeOfPath(r + "/b/x.jpg", Side::Target),
+                                 d.nodeOfPath(r + "/c/x.jpg", Side::Target));
         QVERIFY(bc);
         d.clear();
     }
@@ -164,7 +165,7 @@ private slots:
         ThreadBinFileLoad t(&d, r + "/backup/photo/old.bf");
         QCOMPARE(runLoad(t), QString("old.bf load end"));
         QCOMPARE(d.strDirBase, r + "/backup/photo/trip");
-        QVERIFY(d.nodeOfPath(r + "/backup/photo/trip/x.jpg", 1));
+        QVERIFY(d.nodeOfPath(r + "/backup/photo/trip/x.jpg", Side::Target));
         d.clear();
     }
 
@@ -205,8 +206,8 @@ private slots:
         DataBinGroup d;
         ThreadBinGroupLoad t(&d, r + "/old.bg");
         QCOMPARE(runLoad(t), QString("old.bg load end"));
-        NodeBinGroup *g1 = d.nodeOfPath(r + "/g1", 1);
-        NodeBinGroup *g2 = d.nodeOfPath(r + "/g2", 1);
+        NodeBinGroup *g1 = d.nodeOfPath(r + "/g1", Side::Target);
+        NodeBinGroup *g2 = d.nodeOfPath(r + "/g2", Side::Target);
         QVERIFY(g1 && g2);
         QCOMPARE(g1->lFileName, QStringList{"a.jpg"});
         QCOMPARE(g1->lMd5.size(), 1);

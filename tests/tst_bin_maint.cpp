@@ -74,8 +74,8 @@ private slots:
             QVERIFY(runThread(t, &del));
             QVERIFY(del >= 2); // the vanished node and the changed one (re-entered)
         }
-        QCOMPARE(d.nodeCount(1), 3);
-        QVERIFY(!d.nodeOfPath(r + "/d/3.jpg", 1));
+        QCOMPARE(d.nodeCount(Side::Target), 3);
+        QVERIFY(!d.nodeOfPath(r + "/d/3.jpg", Side::Target));
         QCOMPARE(edgeSet(d, r),
                  (QSet<QString>{"/a/1.jpg|/b/1.jpg|1:1", "/a/1.jpg|/c/2.jpg|1:0", "/b/1.jpg|/c/2.jpg|1:0"}));
         // skip count at or above the node count: only the end marker
@@ -102,8 +102,8 @@ private slots:
             ThreadBinFile t(&d, {r + "/a", r + "/b", r + "/c"}, false);
             QVERIFY(runThread(t));
         }
-        NodeBinFile *a = d.nodeOfPath(r + "/a/1.jpg", 1);
-        NodeBinFile *c = d.nodeOfPath(r + "/c/2.jpg", 1);
+        NodeBinFile *a = d.nodeOfPath(r + "/a/1.jpg", Side::Target);
+        NodeBinFile *c = d.nodeOfPath(r + "/c/2.jpg", Side::Target);
         QVERIFY(a && c);
         QString dust;
         QVERIFY(d.deleteNode(a, dust));
@@ -140,12 +140,12 @@ private slots:
         const QSet<QString> full = edgeSet(d, r);
         QCOMPARE(full.size(), 2);
         // remove every edge, and one file on disk
-        for (Edge *e : d.edges(1)) {
+        for (Edge *e : d.edges(Side::Target)) {
             QList<Node *> ends;
-            d.nodesOfEdge(e, ends, 1);
+            d.nodesOfEdge(e, ends, Side::Target);
             QVERIFY(d.removeEdgeBetween(ends[0], ends[1]));
         }
-        QCOMPARE(d.edgeCount(1), 0);
+        QCOMPARE(d.edgeCount(Side::Target), 0);
         {
             ThreadBinReEdge t(&d, {}, 0);
             int prog = -1;
@@ -160,7 +160,7 @@ private slots:
             QVERIFY(runThread(t, &del));
             QCOMPARE(del, 1);
         }
-        QCOMPARE(d.nodeCount(1), 4);
+        QCOMPARE(d.nodeCount(Side::Target), 4);
         QCOMPARE(edgeSet(d, r).size(), 1);
     }
 
@@ -176,9 +176,9 @@ private slots:
             QVERIFY(runThread(t));
         }
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a|/b|1:1:0"}));
-        for (Edge *e : d.edges(1)) {
+        for (Edge *e : d.edges(Side::Target)) {
             QList<Node *> ends;
-            d.nodesOfEdge(e, ends, 1);
+            d.nodesOfEdge(e, ends, Side::Target);
             d.removeEdgeBetween(ends[0], ends[1]);
         }
         {
@@ -195,7 +195,7 @@ private slots:
             QVERIFY(runThread(t, &del));
             QCOMPARE(del, 1);
         }
-        QVERIFY(!d.nodeOfPath(r + "/b", 1));
+        QVERIFY(!d.nodeOfPath(r + "/b", Side::Target));
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a|/c|1:0..100"}));
     }
 
@@ -209,7 +209,7 @@ private slots:
         for (int i = 0; i < kNodes; ++i)
             d.addNode(new NodeBinFile(d.newNID(), QString("%1/n%2.jpg").arg(tmp.path()).arg(i),
                                       bytesOf(i).left(16), 1),
-                      1);
+                      Side::Target);
         ThreadBinReEdge t(&d, {}, 0);
         connect(
             &t, &ThreadBinReEdge::sig_progVal, &t,
@@ -222,9 +222,10 @@ private slots:
         QVERIFY(t.bOk);
         QVERIFY(t.iprog < t.iprogMax);
         // One digest (one node) per item: the items taken after the stop are at most a few.
-        QVERIFY2(d.nodeCount(1) > kNodes - 10, qPrintable(QString::number(d.nodeCount(1))));
-        for (int i = 0; i < d.nodeCount(1); ++i)
-            QVERIFY(d.holdsNode(d.nodeAt(i, 1)));
+        QVERIFY2(d.nodeCount(Side::Target) > kNodes - 10,
+                 qPrintable(QString::number(d.nodeCount(Side::Target))));
+        for (int i = 0; i < d.nodeCount(Side::Target); ++i)
+            QVERIFY(d.holdsNode(d.nodeAt(i, Side::Target)));
     }
 };
 

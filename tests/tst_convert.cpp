@@ -50,10 +50,10 @@ public:
     // Counts of the calls that make a node for a path.
     int nNewNodeOfPath = 0;
 
-    Node *nodeOfPath(const QString &path, int side) override {
+    Node *nodeOfPath(const QString &path, Side side) override {
         QMutexLocker lock(&mutex);
-        if (side != 2 && mPathNodes.contains(path)) return mPathNodes.value(path);
-        if (side != 1 && mPathNodeq.contains(path)) return mPathNodeq.value(path);
+        if (side != Side::Query && mPathNodes.contains(path)) return mPathNodes.value(path);
+        if (side != Side::Target && mPathNodeq.contains(path)) return mPathNodeq.value(path);
         return nullptr;
     }
 
@@ -98,7 +98,7 @@ public:
         QByteArray sim;
         if (!isSimilar(a, b, &sim) && !force) return nullptr;
         Edge *e = new Edge(newEID(), sim, qint8(settingInt(EDGE_LEVEL_DEF)));
-        addEdge(a, b, e, 1);
+        addEdge(a, b, e, Side::Target);
         return e;
     }
 
@@ -129,7 +129,7 @@ public:
 
     Edge *link(Node *a, Node *b, qint8 level) {
         Edge *e = new Edge(newEID(), "0.50", level);
-        addEdge(a, b, e, 1);
+        addEdge(a, b, e, Side::Target);
         return e;
     }
 
@@ -145,8 +145,8 @@ public:
     }
 
     int edgeCountBetween(const QString &p, const QString &q) {
-        Node *a = nodeOfPath(p, 0);
-        Node *b = nodeOfPath(q, 0);
+        Node *a = nodeOfPath(p, Side::Both);
+        Node *b = nodeOfPath(q, Side::Both);
         if (!a || !b) return 0;
         QList<Edge *> ea = mNEs.values(a);
         int n = 0;
@@ -297,11 +297,14 @@ void TestConvert::keepsNodesRecomputesEdges() {
     QCOMPARE(dst.edgeCountBetween(a, c), 1);
     QCOMPARE(dst.edgeCountBetween(b, c), 0);
     QCOMPARE(dst.sEs.size(), 3);
-    Edge *raised = dst.edgeBetween(dst.nodeOfPath(a, 1), dst.nodeOfPath(c, 1), 0);
+    Edge *raised =
+        dst.edgeBetween(dst.nodeOfPath(a, Side::Target), dst.nodeOfPath(c, Side::Target), Side::Both);
     QVERIFY(raised);
     QCOMPARE(int(raised->level), 2);
     QCOMPARE(raised->simVal, QByteArray("0.00"));
-    QCOMPARE(dst.edgeBetween(dst.nodeOfPath(a, 1), dst.nodeOfPath(b, 1), 0)->simVal, QByteArray("1.00"));
+    QCOMPARE(
+        dst.edgeBetween(dst.nodeOfPath(a, Side::Target), dst.nodeOfPath(b, Side::Target), Side::Both)->simVal,
+        QByteArray("1.00"));
     QCOMPARE(newEdges.count(), 3);
     // One progress range per phase.
     QCOMPARE(range.count(), 3);
@@ -323,9 +326,9 @@ void TestConvert::convertTwiceAddsNothing() {
     }
     QCOMPARE(dst.sEs.size(), 2);
     // Target ids now differ from the source ids of the same paths.
-    QCOMPARE(dst.nodeOfPath(a, 1)->id, 0);
-    QCOMPARE(dst.nodeOfPath(c, 1)->id, 1);
-    QCOMPARE(dst.nodeOfPath(b, 1)->id, 2);
+    QCOMPARE(dst.nodeOfPath(a, Side::Target)->id, 0);
+    QCOMPARE(dst.nodeOfPath(c, Side::Target)->id, 1);
+    QCOMPARE(dst.nodeOfPath(b, Side::Target)->id, 2);
     const int madeBefore = dst.nNewNodeOfPath;
     ThreadDataTr thr(&src, &dst);
     QSignalSpy newEdges(&thr, &ThreadDataTr::sig_newEdge);
@@ -337,9 +340,9 @@ void TestConvert::convertTwiceAddsNothing() {
     QCOMPARE(newEdges.count(), 0);
     QCOMPARE(updated.count(), 1);
     // Known nodes keep their own ids: the source's would make two target nodes share one.
-    QCOMPARE(dst.nodeOfPath(a, 1)->id, 0);
-    QCOMPARE(dst.nodeOfPath(c, 1)->id, 1);
-    QCOMPARE(dst.nodeOfPath(b, 1)->id, 2);
+    QCOMPARE(dst.nodeOfPath(a, Side::Target)->id, 0);
+    QCOMPARE(dst.nodeOfPath(c, Side::Target)->id, 1);
+    QCOMPARE(dst.nodeOfPath(b, Side::Target)->id, 2);
 }
 
 void TestConvert::missingFilesAreRemoved() {
@@ -349,7 +352,7 @@ void TestConvert::missingFilesAreRemoved() {
     SizeData dst;
     dst.newNodeOfPath(gone);
     dst.newNodeOfPath(x);
-    dst.newEdge(dst.nodeOfPath(gone, 1), dst.nodeOfPath(x, 1), false);
+    dst.newEdge(dst.nodeOfPath(gone, Side::Target), dst.nodeOfPath(x, Side::Target), false);
     QCOMPARE(dst.sEs.size(), 1);
     Md5Data src;
     src.add(a);
@@ -365,7 +368,7 @@ void TestConvert::missingFilesAreRemoved() {
     QVERIFY(runConversion(thr));
     // The target node of the deleted file went with its edge, and the frame heard of it.
     QCOMPARE(deleted.count(), 1);
-    QVERIFY(!dst.hasPath(gone, 0));
+    QVERIFY(!dst.hasPath(gone, Side::Both));
     // The source node of the deleted file left the source; the node after it was still converted.
     QCOMPARE(deletedSource.count(), 1);
     QCOMPARE(src.paths(), (QStringList{a, b, y}));
@@ -443,7 +446,7 @@ void TestConvert::binGroupTargetGetsFreshMd5s() {
     AppSettings::instance()->setInt(GRP_SIM_TYPE, 3);
     ThreadDataTr thr(&src, &dst);
     QVERIFY(runConversion(thr));
-    QCOMPARE(dst.nodeOfPath(dir, 1), t);
+    QCOMPARE(dst.nodeOfPath(dir, Side::Target), t);
     QCOMPARE(t->lFileName, (QStringList{"1.jpg", "2.png", "3.gif", "notes.txt"}));
     // Every image file of the folder with GRP_SIM_TYPE 3, in the order of the names.
     QCOMPARE(t->lMd5, (QList<QByteArray>{AuxFile::md5(f1, -1), AuxFile::md5(f2, -1), AuxFile::md5(f3, -1)}));

@@ -91,7 +91,7 @@ public:
 
     Edge *link(Node *a, Node *b, const QByteArray &sim, qint8 level = 1) {
         Edge *e = new Edge(newEID(), sim, level);
-        addEdge(a, b, e, 1);
+        addEdge(a, b, e, Side::Target);
         return e;
     }
 };
@@ -303,7 +303,7 @@ private slots:
             g.addNodeS(a);
             g.addNodeS(b);
             g.uniNID = 2;
-            g.addEdge(a, b, new Edge(7, "0.95", 2), 1);
+            g.addEdge(a, b, new Edge(7, "0.95", 2), Side::Target);
         }
         const QString path = tmp.path() + "/hdr.bf.tavo";
         QFile::remove(path);
@@ -486,7 +486,7 @@ private slots:
         g.link(c, a, "0.81", qint8(-1));
         NodeBinFile *q = new NodeBinFile(g.newNID(), "/q/z.jpg", "m", 1);
         g.addNodeQ(q);
-        g.addEdge(a, q, new Edge(g.newEID(), "0.99", 1), 2);
+        g.addEdge(a, q, new Edge(g.newEID(), "0.99", 1), Side::Query);
         Edge *lonely = new Edge(g.newEID(), "0.70", 1);
         g.sEs.append(lonely);
         const QString path = tmp.path() + "/pairs.csv";
@@ -536,7 +536,7 @@ private slots:
         QCOMPARE(g.sNs.size(), 2); // the node without MD5 counts as a full node here
         QCOMPARE(g.sEs.size(), 1);
         QCOMPARE(g.sEs[0]->simVal, QByteArray("0.95"));
-        QCOMPARE(g.nodeOfPath(tmp.path() + "/v5/sub/b.jpg", 1)->level, qint8(2));
+        QCOMPARE(g.nodeOfPath(tmp.path() + "/v5/sub/b.jpg", Side::Target)->level, qint8(2));
         QVERIFY(consistent(&g));
 
         // The 5.0 reader takes nothing else.

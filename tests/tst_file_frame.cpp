@@ -50,7 +50,7 @@ public:
     explicit Frame(const QString &m) : FileFrameBase(4, opsOf(m)), mode(m) {}
     QString mode;
 
-    Node *node(const QString &path, int level = 1, int side = 1) {
+    Node *node(const QString &path, int level = 1, Side side = Side::Target) {
         if (mode == "bin") {
             auto *n = new NodeBinFile(data->newNID(), path, QByteArray(16, char(path.size())), qint8(level));
             if (static_cast<DataBinFile *>(data.get())->addNode(n, side)) return n;
@@ -69,7 +69,7 @@ public:
         delete n;
         return nullptr;
     }
-    Edge *edge(Node *a, Node *b, const QByteArray &sim, int level = 1, int side = 1) {
+    Edge *edge(Node *a, Node *b, const QByteArray &sim, int level = 1, Side side = Side::Target) {
         auto *e = new Edge(data->newEID(), sim, qint8(level));
         data->addEdge(a, b, e, side);
         return e;
@@ -166,7 +166,7 @@ private slots:
         if (setting) S()->setInt(setting, value);
         if (setting2) S()->setInt(setting2, value2);
         Frame f(mode);
-        const int side = S()->getInt(COMP_TYPE) == 2 ? 2 : 1;
+        const Side side = S()->getInt(COMP_TYPE) == 2 ? Side::Query : Side::Target;
         Node *a = f.node("/t/a.jpg", levelA);
         Node *b = f.node("/t/q.jpg", levelB, side);
         Edge *e = f.edge(a, b, sim, edgeLevel, side);
@@ -177,7 +177,7 @@ private slots:
             f.slotReView();
             QCOMPARE(f.rowCount(), shown ? 1 : 0);
         }
-        if (shown && side == 2) QCOMPARE(f.tableModel()->row(0).a, b); // the query is A
+        if (shown && side == Side::Query) QCOMPARE(f.tableModel()->row(0).a, b); // the query is A
     }
 
     void samePathNeverShown_data() {
@@ -190,10 +190,10 @@ private slots:
         QFETCH(QString, mode);
         Frame f(mode);
         Node *a = f.node("/t/a.jpg");
-        Node *q = f.node("/t/a.jpg", 1, 2);
+        Node *q = f.node("/t/a.jpg", 1, Side::Query);
         QVERIFY(a && q);
         S()->setInt(COMP_TYPE, 2);
-        QVERIFY(!f.addEdge_unlock(f.edge(a, q, simOf(mode, 2), 1, 2)));
+        QVERIFY(!f.addEdge_unlock(f.edge(a, q, simOf(mode, 2), 1, Side::Query)));
     }
 
     void pairOrder_data() {
@@ -226,7 +226,7 @@ private slots:
         Node *second = f.node(dir.path() + "/a.jpg");
         Edge *e = f.edge(first, second, simOf(mode, 2));
         QList<Node *> ends;
-        f.graph().nodesOfEdge(e, ends, 1);
+        f.graph().nodesOfEdge(e, ends, Side::Target);
         QCOMPARE(ends.value(0), first); // the data's order
         QVERIFY(f.addEdge_unlock(e));
         QCOMPARE(f.tableModel()->row(0).a, firstIsA ? first : second);
@@ -373,8 +373,8 @@ private slots:
         QVERIFY(order.contains("unlock"));
         QVERIFY(order.last().endsWith(" [sec]"));
         QVERIFY(order.last().startsWith("end:N:4 / E:"));
-        QVERIFY(f.rowOfPair(f.graph().nodeOfPath(dir.path() + "/p0.png", 1),
-                            f.graph().nodeOfPath(dir.path() + "/copy.png", 1)) >= 0);
+        QVERIFY(f.rowOfPair(f.graph().nodeOfPath(dir.path() + "/p0.png", Side::Target),
+                            f.graph().nodeOfPath(dir.path() + "/copy.png", Side::Target)) >= 0);
         QVERIFY(!f.isSortLocked());
     }
 
@@ -424,7 +424,7 @@ private slots:
         f.slotAddTarget({dir.path() + "/a.png", sub});
         QCOMPARE(f.slotGetDataPath(), sub);
         QVERIFY(end.wait(testgraph::kRunGuardMs));
-        QCOMPARE(f.graph().nodeCount(1), 2);
+        QCOMPARE(f.graph().nodeCount(Side::Target), 2);
         // A second add keeps the path.
         end.clear();
         f.slotAddTarget({dir.path()});
@@ -481,7 +481,7 @@ private slots:
             for (int c = 0; c < 3; ++c) {
                 const QString path = dir.path() + QString("/g%1_%2.bin").arg(g).arg(c);
                 auto *node = new NodeBinFile(f.graph().newNID(), path, QByteArray(16, char('a' + g)), 1);
-                QVERIFY(static_cast<DataBinFile &>(f.graph()).addNode(node, 1));
+                QVERIFY(static_cast<DataBinFile &>(f.graph()).addNode(node, Side::Target));
                 copies << node;
             }
             QVERIFY(f.addEdge_unlock(f.edge(copies[0], copies[1], "1:0:1")));
@@ -514,8 +514,8 @@ private slots:
         f.slotAddTarget({dir.path()});
         QVERIFY(end.wait(testgraph::kRunGuardMs));
         const auto pairShown = [&] {
-            return f.rowOfPair(f.graph().nodeOfPath(dir.path() + "/p0.png", 1),
-                               f.graph().nodeOfPath(dir.path() + "/copy.png", 1)) >= 0;
+            return f.rowOfPair(f.graph().nodeOfPath(dir.path() + "/p0.png", Side::Target),
+                               f.graph().nodeOfPath(dir.path() + "/copy.png", Side::Target)) >= 0;
         };
         QVERIFY(pairShown());
         ScriptedPrompter prompter;
@@ -539,7 +539,7 @@ private slots:
             disconnect(c2);
             disconnect(c3);
             QVERIFY(pairShown());
-            QCOMPARE(f.graph().nodeCount(1), 4);
+            QCOMPARE(f.graph().nodeCount(Side::Target), 4);
         }
         QCOMPARE(prompter.calls.size(), 2);
     }
@@ -562,7 +562,7 @@ private slots:
         QSignalSpy end(&f, &Frm::sig_StatusProgressEnd);
         f.slotAddTarget({dir.path()});
         QVERIFY(end.wait(testgraph::kRunGuardMs));
-        QCOMPARE(f.graph().nodeCount(1), 10);
+        QCOMPARE(f.graph().nodeCount(Side::Target), 10);
         // A result without a base folder rescans the program's folder.
         f.graph().setDirBase(QString());
         const int rowsBefore = f.rowCount();
@@ -584,14 +584,14 @@ private slots:
         QVERIFY(order[3].endsWith(" [sec]"));
         QCOMPARE(ranges.last(), 8);
         QCOMPARE(f.graph().dirBase(), dir.path());
-        QCOMPARE(f.graph().nodeCount(1), 8);
-        QVERIFY(!f.graph().nodeOfPath(dir.path() + "/c0.png", 1));
+        QCOMPARE(f.graph().nodeCount(Side::Target), 8);
+        QVERIFY(!f.graph().nodeOfPath(dir.path() + "/c0.png", Side::Target));
         QVERIFY(f.rowCount() <= rowsBefore - 2);
         for (const PairRow &r : f.tableModel()->rows()) {
             QVERIFY(QFile::exists(r.a->path));
             QVERIFY(QFile::exists(r.b->path));
         }
-        QVERIFY(f.rowOfPair(f.graph().nodeOfPath(dir.path() + "/p2.png", 1), f.graph().nodeOfPath(dir.path() + "/c2.png", 1)) >= 0);
+        QVERIFY(f.rowOfPair(f.graph().nodeOfPath(dir.path() + "/p2.png", Side::Target), f.graph().nodeOfPath(dir.path() + "/c2.png", Side::Target)) >= 0);
         QVERIFY(!f.isSortLocked());
         QVERIFY(!f.isJobRunning());
     }

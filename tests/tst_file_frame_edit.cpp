@@ -39,12 +39,14 @@ public:
     EditFrame(int id, std::unique_ptr<FileModeOps> ops) : FileFrameOf<C>(id, std::move(ops)) {}
     Data &graph() { return *this->data; }
     // A node for an existing file, with its real feature.
-    Node *add(const QString &path, int side = 1) { return this->ops->restoreNode(this->data.get(), path, side); }
+    Node *add(const QString &path, Side side = Side::Target) {
+        return this->ops->restoreNode(this->data.get(), path, side);
+    }
     Edge *link(Node *a, Node *b) {
         QByteArray v;
         this->ops->edgeValue(this->data.get(), a, b, &v);
         auto *e = new Edge(this->data->newEID(), v.isEmpty() ? QByteArray("0:0:0") : v, 1);
-        this->data->addEdge(a, b, e, 1);
+        this->data->addEdge(a, b, e, Side::Target);
         return e;
     }
     using ResultFrameBase::addEdge_unlock;
@@ -257,7 +259,7 @@ private slots:
         QVERIFY(QFile::exists(sub + "/a.png"));
         QVERIFY(QFile::exists(sub + "/b.png"));
         QVERIFY(!QFile::exists(sub + "/c.png"));
-        QVERIFY(f.data->hasNode_lock(b, 1));
+        QVERIFY(f.data->hasNode_lock(b, Side::Target));
         QCOMPARE(f.frame->rowCount(), 1);
         QCOMPARE(CmdMng::undoTexts().size(), 0);
     }
@@ -331,7 +333,7 @@ private slots:
             QCOMPARE(bytesOf(newA), bytesA);
             QCOMPARE(bytesOf(newB), bytesB);
             QCOMPARE(f.frame->rowCount(), 1);
-            QCOMPARE(f.data->nodeOfPath(newA, 1), a);
+            QCOMPARE(f.data->nodeOfPath(newA, Side::Target), a);
             // No temporary file is left behind.
             const int files = QDir(p).entryList(QDir::Files).size() + (twoFolders ? QDir(q).entryList(QDir::Files).size() : 0);
             QCOMPARE(files, kind == "taken" ? 3 : 2);
@@ -345,7 +347,7 @@ private slots:
         QCOMPARE(b->path, pathB);
         QCOMPARE(bytesOf(pathA), bytesA);
         QCOMPARE(bytesOf(pathB), bytesB);
-        QCOMPARE(f.data->nodeOfPath(pathA, 1), a);
+        QCOMPARE(f.data->nodeOfPath(pathA, Side::Target), a);
         QVERIFY(CmdMng::redo(1));
         checkDone();
     }
@@ -403,7 +405,7 @@ private slots:
         // The file is back before its node.
         QVERIFY(QFile::exists(pathA));
         QVERIFY(frame->isRestorePending());
-        QVERIFY(!data.nodeOfPath(pathA, 1));
+        QVERIFY(!data.nodeOfPath(pathA, Side::Target));
 
         if (meanwhile == "redo") {
             QVERIFY(CmdMng::redo(1));
@@ -421,7 +423,7 @@ private slots:
                 QDeadlineTimer guard(30000);
                 while (frame->deferredRestoreCount() == 0 && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
                 deferred = frame->deferredRestoreCount() == 1;
-                joinedWhileBusy = data.nodeOfPath(pathA, 1) != nullptr;
+                joinedWhileBusy = data.nodeOfPath(pathA, Side::Target) != nullptr;
             };
             frame->slotPopupNodeLevelCustom();
             QVERIFY(deferred);
@@ -444,10 +446,10 @@ private slots:
         QCOMPARE(ended.first().at(1).toBool(), joins);
         QVERIFY(!frame->isRestorePending());
         QCOMPARE(frame->deferredRestoreCount(), 0);
-        Node *back = data.nodeOfPath(pathA, 1);
+        Node *back = data.nodeOfPath(pathA, Side::Target);
         QCOMPARE(back != nullptr, joins);
         if (joins) {
-            QVERIFY(data.edgeBetween(back, b, 1));
+            QVERIFY(data.edgeBetween(back, b, Side::Target));
             QCOMPARE(frame->rowCount(), 1);
             QVERIFY(data.isEdit());
         } else {
@@ -464,7 +466,7 @@ private slots:
             QVERIFY(CmdMng::undo(1));
             QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 30000);
             QVERIFY(ended.last().at(1).toBool());
-            QVERIFY(data.nodeOfPath(pathA, 1));
+            QVERIFY(data.nodeOfPath(pathA, Side::Target));
             QCOMPARE(frame->rowCount(), 1);
         }
         if (meanwhile == "reset") {
@@ -489,21 +491,21 @@ private slots:
         QVERIFY(!QFile::exists(dir.path() + "/a.png"));
         QVERIFY(QFile::exists(dust.path() + "/a(1).png"));
         QCOMPARE(f.frame->rowCount(), 0);
-        QVERIFY(!f.data->nodeOfPath(dir.path() + "/a.png", 1));
+        QVERIFY(!f.data->nodeOfPath(dir.path() + "/a.png", Side::Target));
         QVERIFY(CmdMng::undo(1));
         QVERIFY(QFile::exists(dir.path() + "/a.png"));
         // A decoding mode builds the node in a worker: it joins once its feature is there.
         QTRY_VERIFY_WITH_TIMEOUT(!f.frame->isRestorePending(), 30000);
-        Node *back = f.data->nodeOfPath(dir.path() + "/a.png", 1);
+        Node *back = f.data->nodeOfPath(dir.path() + "/a.png", Side::Target);
         QVERIFY(back);
-        QVERIFY(f.data->edgeBetween(back, b, 1));
+        QVERIFY(f.data->edgeBetween(back, b, Side::Target));
         QCOMPARE(f.frame->rowCount(), 1);
         // Redo deletes again; the dust is emptied; undo then fails and leaves no node.
         QVERIFY(CmdMng::redo(1));
         for (const QString &n : QDir(dust.path()).entryList(QDir::Files)) QFile::remove(dust.path() + "/" + n);
         QVERIFY(!CmdMng::undo(1));
-        QVERIFY(!f.data->nodeOfPath(dir.path() + "/a.png", 1));
-        QCOMPARE(f.data->nodeCount(1), 1);
+        QVERIFY(!f.data->nodeOfPath(dir.path() + "/a.png", Side::Target));
+        QCOMPARE(f.data->nodeCount(Side::Target), 1);
     }
 
     void popupDeleteSparesPartners_data() {
@@ -670,7 +672,7 @@ private slots:
         emit v->sigDeleteFile(0);
         emit v->sigDeleteFile(1);
         QVERIFY(QFile::exists(dir.path() + "/b.png"));
-        QCOMPARE(f.data->nodeOfPath(dir.path() + "/b.png", 1), b);
+        QCOMPARE(f.data->nodeOfPath(dir.path() + "/b.png", Side::Target), b);
         f.frame->deactivateSubWindows();
         DlgImageViewer::deleteInstance();
     }
@@ -694,8 +696,8 @@ private slots:
         QCOMPARE(unlock.count(), 1);
         QVERIFY(!f.frame->currentJob());
         QCOMPARE(f.frame->rowCount(), 1);
-        Node *a = f.data->nodeOfPath(dir.path() + "/a.png", 1);
-        Node *b = f.data->nodeOfPath(dir.path() + "/b.png", 1);
+        Node *a = f.data->nodeOfPath(dir.path() + "/a.png", Side::Target);
+        Node *b = f.data->nodeOfPath(dir.path() + "/b.png", Side::Target);
         QVERIFY(f.frame->rowOfPair(a, b) >= 0);
     }
 
@@ -715,7 +717,7 @@ private slots:
         for (int i = 0; i < 12; ++i)
             QCOMPARE(QFile::exists(dir.path() + "/" + names[i]), i >= 2); // the first two stay in the dust
         QCOMPARE(QDir(dust.path()).entryList(QDir::Files).size(), 2);
-        QCOMPARE(f.data->nodeCount(1), 10);
+        QCOMPARE(f.data->nodeCount(Side::Target), 10);
     }
 };
 

@@ -173,29 +173,29 @@ Node *makeNode(const QString &kind, Data *d, const QString &path, int level, boo
     const qint8 lv = qint8(level);
     if (kind == "bin file") {
         auto *n = new NodeBinFile(d->newNID(), path, md5, lv);
-        if (static_cast<DataBinFile *>(d)->addNode(n, 1)) return n;
+        if (static_cast<DataBinFile *>(d)->addNode(n, Side::Target)) return n;
         delete n;
     } else if (kind == "avghash file") {
         auto *n = new NodeAvgHashFile(d->newNID(), path, hash, lv);
-        if (static_cast<DataAvgHashFile *>(d)->addNode(n, 1)) return n;
+        if (static_cast<DataAvgHashFile *>(d)->addNode(n, Side::Target)) return n;
         delete n;
     } else if (kind == "opencv file") {
         auto *n = new NodeOpenCVFile(d->newNID(), path, testutil::hist({{1, 0.5f}, {2, 0.5f}, {3, 0.25f}}), lv);
-        if (static_cast<DataOpenCVFile *>(d)->addNode(n, 1)) return n;
+        if (static_cast<DataOpenCVFile *>(d)->addNode(n, Side::Target)) return n;
         delete n;
     } else if (kind == "bin group") {
         auto *n = new NodeBinGroup(d->newNID(), path, files, emptyGroup ? QList<QByteArray>{} : QList{md5, md5}, lv);
-        if (static_cast<DataBinGroup *>(d)->addNode(n, 1)) return n;
+        if (static_cast<DataBinGroup *>(d)->addNode(n, Side::Target)) return n;
         delete n;
     } else if (kind == "opencv group") {
         const FeatureOpenCV f = testutil::hist({{1, 0.5f}, {2, 0.5f}, {3, 0.25f}});
         auto *n = new NodeOpenCVGroup(d->newNID(), path, files, emptyGroup ? QList<FeatureOpenCV>{} : QList{f, f}, lv);
-        if (static_cast<DataOpenCVGroup *>(d)->addNode(n, 1)) return n;
+        if (static_cast<DataOpenCVGroup *>(d)->addNode(n, Side::Target)) return n;
         delete n;
     } else {
         auto *n = new NodeAvgHashGroup(d->newNID(), path, files,
                                        emptyGroup ? QList<FeatureAvgHash>{} : QList{hash, hash}, lv);
-        if (static_cast<DataAvgHashGroup *>(d)->addNode(n, 1)) return n;
+        if (static_cast<DataAvgHashGroup *>(d)->addNode(n, Side::Target)) return n;
         delete n;
     }
     return nullptr;
@@ -209,7 +209,7 @@ QByteArray strongSim(const QString &kind) {
 
 QList<qint32> queryIds(Data *d) {
     QList<qint32> ids;
-    for (int i = 0; i < d->nodeCount(2); ++i) ids << d->nodeAt(i, 2)->id;
+    for (int i = 0; i < d->nodeCount(Side::Query); ++i) ids << d->nodeAt(i, Side::Query)->id;
     return ids;
 }
 
@@ -246,9 +246,9 @@ private slots:
         auto f = makeFrame(kind);
         Data *d = f->getData();
         QVERIFY(addTargets(*f, fx.root + "/t"));
-        const int targets = d->nodeCount(1);
+        const int targets = d->nodeCount(Side::Target);
         QCOMPARE(targets, isGroup(kind) ? 2 : 3);
-        const int targetEdges = d->edgeCount(1);
+        const int targetEdges = d->edgeCount(Side::Target);
 
         // The duplicate pairs with each target holding its picture, the query on the A side; a
         // query that is itself a target file pairs with that file (never shown: same path) in
@@ -265,37 +265,37 @@ private slots:
         QVERIFY(!range.isEmpty());
         QCOMPARE(range.last(), QVariantList({0, int(fx.queries.size())}));
         QCOMPARE(rowsOf(*f, fx.root), expected);
-        for (int r = 0; r < f->rowCount(); ++r) QVERIFY(d->hasNode_lock(f->tableModel()->row(r).a, 2));
-        QCOMPARE(d->nodeCount(2), queryNodes);
-        QVERIFY(!d->nodeOfPath(fx.root + "/q/missing.png", 2));
-        QCOMPARE(d->nodeCount(1), targets);
-        QCOMPARE(d->edgeCount(1), targetEdges);
+        for (int r = 0; r < f->rowCount(); ++r) QVERIFY(d->hasNode_lock(f->tableModel()->row(r).a, Side::Query));
+        QCOMPARE(d->nodeCount(Side::Query), queryNodes);
+        QVERIFY(!d->nodeOfPath(fx.root + "/q/missing.png", Side::Query));
+        QCOMPARE(d->nodeCount(Side::Target), targets);
+        QCOMPARE(d->edgeCount(Side::Target), targetEdges);
         const QList<qint32> firstIds = queryIds(d);
-        const int queryEdges = d->edgeCount(2);
+        const int queryEdges = d->edgeCount(Side::Query);
 
         // Again: the same pairs and as many query nodes and edges (the first search's are gone),
         // with new ids.
         QVERIFY(runFrameJob(*f, [&] { f->slotSearchQuery(fx.queries); }));
         QCOMPARE(rowsOf(*f, fx.root), expected);
-        QCOMPARE(d->nodeCount(2), queryNodes);
-        QCOMPARE(d->edgeCount(2), queryEdges);
+        QCOMPARE(d->nodeCount(Side::Query), queryNodes);
+        QCOMPARE(d->edgeCount(Side::Query), queryEdges);
         for (qint32 id : queryIds(d)) QVERIFY(!firstIds.contains(id));
 
         // One path twice: one node.
         QVERIFY(runFrameJob(*f, [&] { f->slotSearchQuery({fx.queries[0], fx.queries[0]}); }));
-        QCOMPARE(d->nodeCount(2), 1);
+        QCOMPARE(d->nodeCount(Side::Query), 1);
         QCOMPARE(f->rowCount(), isGroup(kind) ? 1 : 2);
 
         // An empty list clears the query side and leaves no rows; so does the switch to Self.
         QVERIFY(runFrameJob(*f, [&] { f->slotSearchQuery({}); }));
-        QCOMPARE(d->nodeCount(2), 0);
+        QCOMPARE(d->nodeCount(Side::Query), 0);
         QCOMPARE(f->rowCount(), 0);
         QVERIFY(runFrameJob(*f, [&] { f->slotSearchQuery(fx.queries); }));
         f->slotDeleteQueryInfo();
         QCOMPARE(f->rowCount(), 0);
-        QCOMPARE(d->nodeCount(2), 0);
-        QCOMPARE(d->edgeCount(2), 0);
-        QCOMPARE(d->nodeCount(1), targets);
+        QCOMPARE(d->nodeCount(Side::Query), 0);
+        QCOMPARE(d->edgeCount(Side::Query), 0);
+        QCOMPARE(d->nodeCount(Side::Target), targets);
         S()->setInt(COMP_TYPE, 1);
         f->slotReView();
         // The targets' own pair (a and its copy) is back; the groups have none.
@@ -331,13 +331,13 @@ private slots:
         gate.open = true;
         QTRY_VERIFY_WITH_TIMEOUT(!f->isJobRunning() && unlock.count() == 1, kStopGuardMs);
         // The image being read when Stop came is finished; the third is never read.
-        QCOMPARE(d->nodeCount(2), 2);
-        QVERIFY(!d->nodeOfPath(readable[2], 2));
+        QCOMPARE(d->nodeCount(Side::Query), 2);
+        QVERIFY(!d->nodeOfPath(readable[2], Side::Query));
         QCOMPARE(rowsOf(*f, fx.root).size(), isGroup(kind) ? 1 : 2);
 
         // The next search runs to its end.
         QVERIFY(runFrameJob(*f, [&] { f->slotSearchQuery(readable); }));
-        QCOMPARE(d->nodeCount(2), 3);
+        QCOMPARE(d->nodeCount(Side::Query), 3);
         QCOMPARE(rowsOf(*f, fx.root).size(), 2);
     }
 
@@ -377,15 +377,15 @@ private slots:
             const QString path = QString("/t/n%1.png").arg(i);
             if (kind == "bin file") {
                 auto *n = new NodeBinFile(d->newNID(), path, md5, 1);
-                QVERIFY(static_cast<DataBinFile *>(d)->addNode(n, 1));
+                QVERIFY(static_cast<DataBinFile *>(d)->addNode(n, Side::Target));
             } else {
                 auto *n = new NodeAvgHashFile(d->newNID(), path, hash, 1);
-                QVERIFY(static_cast<DataAvgHashFile *>(d)->addNode(n, 1));
+                QVERIFY(static_cast<DataAvgHashFile *>(d)->addNode(n, Side::Target));
             }
         }
         QVERIFY(runFrameJob(*f, [&] { f->slotSearchQuery({query}); }));
-        QCOMPARE(d->nodeCount(2), 1);
-        QCOMPARE(d->edgeCount(2), edges);
+        QCOMPARE(d->nodeCount(Side::Query), 1);
+        QCOMPARE(d->edgeCount(Side::Query), edges);
     }
 
     // Property texts: a node cell gives its stored values and the mode's feature line, a Sim
@@ -432,7 +432,7 @@ private slots:
         QVERIFY(a && b);
         const QByteArray sim = strongSim(kind);
         auto *e = new Edge(d->newEID(), sim, qint8(250));
-        d->addEdge(a, b, e, 1);
+        d->addEdge(a, b, e, Side::Target);
         QVERIFY(f->addEdge_unlock(e));
         QCOMPARE(f->tableModel()->row(0).a, a);
 
@@ -486,7 +486,7 @@ private slots:
         Node *b = makeNode(kind, d, root + "/sub/x/b", 1);
         QVERIFY(a && b);
         auto *e = new Edge(d->newEID(), strongSim(kind), 1);
-        d->addEdge(a, b, e, 1);
+        d->addEdge(a, b, e, Side::Target);
         QVERIFY(f->addEdge_unlock(e));
         const auto nameA = [&] { return f->tableModel()->index(0, ResultFrameBase::COL_NAME_A).data().toString(); };
         if (nameForm == 2) QCOMPARE(nameA(), QString("sub/x/a"));
@@ -532,14 +532,14 @@ private slots:
         const QStringList searched = rowsOf(*f, fx.root);
         QCOMPARE(searched, isGroup(kind) ? QStringList{"q/dup.png|t/g1"}
                                          : QStringList({"q/dup.png|t/a.png", "q/dup.png|t/c.png"}));
-        Node *q = d->nodeOfPath(dup, 2);
+        Node *q = d->nodeOfPath(dup, Side::Query);
         QVERIFY(q);
 
         QVERIFY(deleteNode(q));
         QVERIFY(!QFile::exists(dup));
         QCOMPARE(QDir(dust.path()).entryList(QDir::Files), QStringList{"dup.png"});
         QCOMPARE(list->queryPaths(), QStringList{fx.root + "/q/other.png"});
-        QVERIFY(!d->nodeOfPath(dup, 2));
+        QVERIFY(!d->nodeOfPath(dup, Side::Query));
         QCOMPARE(f->rowCount(), 0);
 
         QVERIFY(CmdMng::undo(1));
@@ -550,7 +550,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!static_cast<FileFrameBase *>(f)->isRestorePending(), kRunGuardMs);
         QTRY_VERIFY_WITH_TIMEOUT(!f->isJobRunning(), kRunGuardMs);
         QVERIFY(list->queryPaths().contains(dup));
-        Node *back = d->nodeOfPath(dup, 2);
+        Node *back = d->nodeOfPath(dup, Side::Query);
         QVERIFY(back);
         // Paired again (live rows of the query layout take every edge; the re-view only those
         // at the view's low limit, as after the search).

@@ -16,11 +16,21 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <type_traits>
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
+
+// A side is a type of its own: a count, an index or a comparison kind does not pass for one,
+// and its numbers (shown, stored, read from settings) are the ones it always had.
+static_assert(!std::is_convertible_v<int, Side>);
+static_assert(!std::is_invocable_v<decltype(&Data::nodeCount), Data &, int>);
+static_assert(std::is_invocable_v<decltype(&Data::nodeCount), Data &, Side>);
+static_assert(!std::is_invocable_v<decltype(&Data::addEdge), Data &, Node *, Node *, Edge *, int>);
+static_assert(sideNumber(Side::Both) == 0 && sideNumber(Side::Target) == 1 && sideNumber(Side::Query) == 2);
+static_assert(sideNumber(sideOfNumber(7)) == 7 && sideOfCompType(2) == Side::Query);
 
 // A graph of no particular mode: the base operations with the two required comparisons.
 class TestData : public Data {
@@ -440,30 +450,32 @@ void TstGraph::idsCountsAndSides() {
     Node *s2 = addTarget(d, "/s2");
     Node *q1 = addQuery(d, "/q1");
     Node *q2 = addQuery(d, "/q2");
-    QCOMPARE(d.nodeCount(0), 4);
-    QCOMPARE(d.nodeCount(2), 2);
-    QCOMPARE(d.nodeCount(3), 0);
-    QCOMPARE(d.nodeAt(2, 0), q1);
-    QCOMPARE(d.nodeAt(4, 0), nullptr);
-    QCOMPARE(d.nodeAt(5, 1), nullptr);
-    QCOMPARE(d.nodeAt(1, 1), s2);
-    QCOMPARE(d.sideForEdge(s1, s2), 1);
-    QCOMPARE(d.sideForEdge(q1, s2), 2);
-    QCOMPARE(d.sideForEdge(q1, q2), 0);
-    QCOMPARE(d.sideOfNode(q2), 2);
-    QCOMPARE(d.sideOfNode(s1), 1);
+    QCOMPARE(d.nodeCount(Side::Both), 4);
+    QCOMPARE(d.nodeCount(Side::Query), 2);
+    QCOMPARE(d.nodeCount(sideOfNumber(3)), 0);
+    QCOMPARE(d.nodeAt(2, Side::Both), q1);
+    QCOMPARE(d.nodeAt(4, Side::Both), nullptr);
+    QCOMPARE(d.nodeAt(5, Side::Target), nullptr);
+    QCOMPARE(d.nodeAt(1, Side::Target), s2);
+    QCOMPARE(d.sideForEdge(s1, s2), Side::Target);
+    QCOMPARE(d.sideForEdge(q1, s2), Side::Query);
+    QCOMPARE(d.sideForEdge(q1, q2), Side::Both);
+    QCOMPARE(d.sideOfNode(q2), Side::Query);
+    QCOMPARE(d.sideOfNode(s1), Side::Target);
     NodeBinFile stranger;
-    QCOMPARE(d.sideOfNode(&stranger), 0);
-    QVERIFY(d.hasNode(s1, 1) && !d.hasNode(s1, 2) && d.hasNode_lock(q1, 0) && !d.hasNode(q1, 7));
-    QVERIFY(d.hasPath("/q1", 0) && !d.hasPath("/q1", 1) && d.hasPath("/s2", 1) && !d.hasPath("/s2", 9));
+    QCOMPARE(d.sideOfNode(&stranger), Side::Both);
+    QVERIFY(d.hasNode(s1, Side::Target) && !d.hasNode(s1, Side::Query) && d.hasNode_lock(q1, Side::Both) &&
+            !d.hasNode(q1, sideOfNumber(7)));
+    QVERIFY(d.hasPath("/q1", Side::Both) && !d.hasPath("/q1", Side::Target) &&
+            d.hasPath("/s2", Side::Target) && !d.hasPath("/s2", sideOfNumber(9)));
 
     // Side 0 looks at the targets first.
     auto *dup = new NodeBinFile(d.newNID(), "/s1", "x", 1);
     d.addNodeQ(dup);
     d.mPathNodeq.insert("/s1", dup);
-    QCOMPARE(d.nodeOfPath("/s1", 0), s1);
-    QCOMPARE(d.nodeOfPath("/s1", 2), dup);
-    QCOMPARE(d.nodeOfPath("/none", 0), nullptr);
+    QCOMPARE(d.nodeOfPath("/s1", Side::Both), s1);
+    QCOMPARE(d.nodeOfPath("/s1", Side::Query), dup);
+    QCOMPARE(d.nodeOfPath("/none", Side::Both), nullptr);
 
     d.setDirBase("/base");
     QCOMPARE(d.dirBase(), QString("/base"));
@@ -483,29 +495,29 @@ void TstGraph::addEdgeAndMaps() {
     QCOMPARE(d.sEs.count(e), 1);
     QCOMPARE(d.mNEs.size(), 2);
     QList<Node *> out;
-    d.nodesOfEdge(e, out, 1);
+    d.nodesOfEdge(e, out, Side::Target);
     QCOMPARE(out.size(), 2);
     QVERIFY(out.contains(a) && out.contains(b));
-    d.nodesOfEdge(e, out, 0);
+    d.nodesOfEdge(e, out, Side::Both);
     QVERIFY(out.isEmpty());
 
     Edge *eq = link(d, q, a);
     QCOMPARE(d.sEq, QList<Edge *>({eq}));
     QCOMPARE(d.mNEq.size(), 2);
-    QCOMPARE(d.sideOfEdge(eq), 2);
-    QCOMPARE(d.sideOfEdge(e), 1);
-    QCOMPARE(d.edgeCount(0), 2);
-    QCOMPARE(d.edgeAt(1, 0), eq);
-    QCOMPARE(d.edges(0), QList<Edge *>({e, eq}));
-    QVERIFY(d.hasEdge_lock(eq, 2) && !d.hasEdge(eq, 1));
+    QCOMPARE(d.sideOfEdge(eq), Side::Query);
+    QCOMPARE(d.sideOfEdge(e), Side::Target);
+    QCOMPARE(d.edgeCount(Side::Both), 2);
+    QCOMPARE(d.edgeAt(1, Side::Both), eq);
+    QCOMPARE(d.edges(Side::Both), QList<Edge *>({e, eq}));
+    QVERIFY(d.hasEdge_lock(eq, Side::Query) && !d.hasEdge(eq, Side::Target));
 
     const qint64 mem = d.nEdgeMem;
     d.bEdit = false;
     Edge *loose = new Edge(9, "0.5", 1);
-    d.addEdge(a, b, loose, 0);
+    d.addEdge(a, b, loose, Side::Both);
     QVERIFY(d.bEdit);
     QCOMPARE(d.nEdgeMem, mem + loose->memSize());
-    QCOMPARE(d.edgeCount(0), 2);
+    QCOMPARE(d.edgeCount(Side::Both), 2);
     delete loose;
 }
 
@@ -529,20 +541,20 @@ void TstGraph::edgeEndsOfWholeSide() {
     d.mNEs.insert(a, broken);
     d.sEs.append(broken);
 
-    const QHash<Edge *, QPair<Node *, Node *>> side1 = d.edgeEndsOfSide(1);
+    const QHash<Edge *, QPair<Node *, Node *>> side1 = d.edgeEndsOfSide(Side::Target);
     QCOMPARE(side1.size(), 3);
     QVERIFY(!side1.contains(broken) && !side1.contains(qa));
     for (Edge *e : {ba, ac, cb}) {
         QList<Node *> one;
-        d.nodesOfEdge(e, one, 1);
+        d.nodesOfEdge(e, one, Side::Target);
         QCOMPARE(one, (QList<Node *>{side1.value(e).first, side1.value(e).second}));
     }
-    const QHash<Edge *, QPair<Node *, Node *>> side2 = d.edgeEndsOfSide(2);
+    const QHash<Edge *, QPair<Node *, Node *>> side2 = d.edgeEndsOfSide(Side::Query);
     QCOMPARE(side2.size(), 1);
     QList<Node *> ends;
-    d.nodesOfEdge(qa, ends, 2);
+    d.nodesOfEdge(qa, ends, Side::Query);
     QCOMPARE(ends, (QList<Node *>{side2.value(qa).first, side2.value(qa).second}));
-    QVERIFY(d.edgeEndsOfSide(0).isEmpty());
+    QVERIFY(d.edgeEndsOfSide(Side::Both).isEmpty());
 }
 
 void TstGraph::nodeRemovalAndUpdate() {
@@ -551,11 +563,11 @@ void TstGraph::nodeRemovalAndUpdate() {
     Node *q = addQuery(d, "/q");
     NodeBinFile stranger;
     d.removeFromNodeList(&stranger);
-    QCOMPARE(d.nodeCount(0), 2);
+    QCOMPARE(d.nodeCount(Side::Both), 2);
     d.removeFromNodeList(q);
-    QCOMPARE(d.nodeCount(2), 0);
+    QCOMPARE(d.nodeCount(Side::Query), 0);
     d.removeFromNodeList(a);
-    QCOMPARE(d.nodeCount(0), 0);
+    QCOMPARE(d.nodeCount(Side::Both), 0);
     delete a;
     delete q;
 
@@ -583,33 +595,33 @@ void TstGraph::queries() {
     Edge *bc = link(d, b, c);
     Edge *qa = link(d, q, a);
     auto *qq = new Edge(d.newEID(), "0.9", 1);
-    d.addEdge(q, q2, qq, 2);
+    d.addEdge(q, q2, qq, Side::Query);
 
-    QCOMPARE(d.edgeBetween(a, b, 1), ab2); // most recently filed first
-    QCOMPARE(d.edgeBetween(a, c, 0), nullptr);
-    QCOMPARE(d.edgeBetween(a, q, 0), qa);
-    QCOMPARE(d.edgeBetween(a, q, 1), nullptr);
-    QCOMPARE(d.edgeBetween(q, q2, 0), nullptr);
-    QCOMPARE(d.edgeBetween(q, q2, 2), qq);
-    QCOMPARE(d.edgeBetween(a, b, 5), nullptr);
+    QCOMPARE(d.edgeBetween(a, b, Side::Target), ab2); // most recently filed first
+    QCOMPARE(d.edgeBetween(a, c, Side::Both), nullptr);
+    QCOMPARE(d.edgeBetween(a, q, Side::Both), qa);
+    QCOMPARE(d.edgeBetween(a, q, Side::Target), nullptr);
+    QCOMPARE(d.edgeBetween(q, q2, Side::Both), nullptr);
+    QCOMPARE(d.edgeBetween(q, q2, Side::Query), qq);
+    QCOMPARE(d.edgeBetween(a, b, sideOfNumber(5)), nullptr);
 
-    QVERIFY(d.linkedNodes(lone, 0).isEmpty());
-    QList<Node *> la = d.linkedNodes(a, 1);
+    QVERIFY(d.linkedNodes(lone, Side::Both).isEmpty());
+    QList<Node *> la = d.linkedNodes(a, Side::Target);
     QCOMPARE(la, QList<Node *>({b}));
-    QList<Node *> lb = d.linkedNodes(b, 0);
+    QList<Node *> lb = d.linkedNodes(b, Side::Both);
     QCOMPARE(lb.size(), 2);
     QVERIFY(lb.contains(a) && lb.contains(c));
-    QList<Node *> la0 = d.linkedNodes(a, 0);
+    QList<Node *> la0 = d.linkedNodes(a, Side::Both);
     QCOMPARE(la0.size(), 2);
     QVERIFY(la0.contains(q));
-    QVERIFY(d.linkedNodes(a, 3).isEmpty());
+    QVERIFY(d.linkedNodes(a, sideOfNumber(3)).isEmpty());
 
-    QList<Edge *> es = d.edgesOfNodes({a, b}, 1);
+    QList<Edge *> es = d.edgesOfNodes({a, b}, Side::Target);
     QCOMPARE(es.size(), 3);
     QVERIFY(es.contains(ab) && es.contains(ab2) && es.contains(bc));
-    QCOMPARE(d.edgesOfNodes({a}, 0).size(), 3);
-    QCOMPARE(d.edgesOfNodes({a}, 2), QList<Edge *>({qa}));
-    QVERIFY(d.edgesOfNodes({a}, -1).isEmpty());
+    QCOMPARE(d.edgesOfNodes({a}, Side::Both).size(), 3);
+    QCOMPARE(d.edgesOfNodes({a}, Side::Query), QList<Edge *>({qa}));
+    QVERIFY(d.edgesOfNodes({a}, sideOfNumber(-1)).isEmpty());
 }
 
 void TstGraph::deleteEdgeUnlessRaised() {
@@ -618,27 +630,27 @@ void TstGraph::deleteEdgeUnlessRaised() {
     Node *b = addTarget(d, "/b");
     Node *q = addQuery(d, "/q");
     Edge *raised = link(d, a, b, "0.9", 2);
-    QVERIFY(!d.deleteEdgeUnlessRaised(a, b, 0));
-    QCOMPARE(d.edgeBetween(a, b, 1), raised);
+    QVERIFY(!d.deleteEdgeUnlessRaised(a, b, Side::Both));
+    QCOMPARE(d.edgeBetween(a, b, Side::Target), raised);
     raised->level = -1; // 255 as unsigned: raised too
-    QVERIFY(!d.deleteEdgeUnlessRaised(a, b, 1));
+    QVERIFY(!d.deleteEdgeUnlessRaised(a, b, Side::Target));
 
     raised->level = 1;
     d.bsEsSorted = true;
     d.bEdit = false;
     const qint64 mem = d.nEdgeMem;
-    QVERIFY(d.deleteEdgeUnlessRaised(b, a, 0));
+    QVERIFY(d.deleteEdgeUnlessRaised(b, a, Side::Both));
     QVERIFY(d.sEs.isEmpty() && d.mNEs.isEmpty() && !d.bsEsSorted);
     QVERIFY(!d.bEdit);
     QCOMPARE(d.nEdgeMem, mem);
-    QVERIFY(!d.deleteEdgeUnlessRaised(a, b, 0));
+    QVERIFY(!d.deleteEdgeUnlessRaised(a, b, Side::Both));
 
     link(d, a, q, "0.9", 1);
     link(d, b, q, "0.9", 1);
-    QVERIFY(d.deleteEdgeUnlessRaised(q, a, 0));
+    QVERIFY(d.deleteEdgeUnlessRaised(q, a, Side::Both));
     QCOMPARE(d.sEq.size(), 1);
     QCOMPARE(d.mNEq.size(), 2);
-    QVERIFY(d.edgeBetween(b, q, 0));
+    QVERIFY(d.edgeBetween(b, q, Side::Both));
 }
 
 void TstGraph::concurrentDeleteOfOneEdge() {
@@ -660,7 +672,7 @@ void TstGraph::concurrentDeleteOfOneEdge() {
         for (const auto &p : pairs) {
             Node *x = swapped ? p.second : p.first;
             Node *y = swapped ? p.first : p.second;
-            if (d.deleteEdgeUnlessRaised(x, y, 0)) ++deleted;
+            if (d.deleteEdgeUnlessRaised(x, y, Side::Both)) ++deleted;
         }
     };
     std::thread t1(work, false), t2(work, true);
@@ -729,7 +741,7 @@ void TstGraph::filter() {
     Node *b = queries ? addQuery(d, "/b", qint8(levelB)) : addTarget(d, "/b", qint8(levelB));
     if (edgeLevel != -2) {
         auto *e = new Edge(d.newEID(), sim, qint8(edgeLevel));
-        d.addEdge(a, b, e, queries ? 2 : 1);
+        d.addEdge(a, b, e, queries ? Side::Query : Side::Target);
     }
     QCOMPARE(d.isFilteredOut(a, b), hidden);
 }
@@ -786,9 +798,9 @@ void TstGraph::simResultList() {
     const QString out = tmp.path() + "/r.txt";
     {
         TestDataAvgHashGroup empty;
-        QVERIFY(empty.writeSimResultCsv(out, 0, 0));
+        QVERIFY(empty.writeSimResultCsv(out, 0, Side::Both));
         QVERIFY(testutil::readFile(out).isEmpty());
-        QVERIFY(!empty.writeSimResultCsv(tmp.path() + "/no/dir/r.txt", 0, 0));
+        QVERIFY(!empty.writeSimResultCsv(tmp.path() + "/no/dir/r.txt", 0, Side::Both));
     }
     {
         TestDataAvgHashGroup d;
@@ -799,13 +811,13 @@ void TstGraph::simResultList() {
         link(d, q, c, "0.70", 3);
         link(d, b, a, "0.85", 1);
         link(d, a, c, "1.00/0.5/1", -1);
-        QVERIFY(d.writeSimResultCsv(out, 0, 0));
+        QVERIFY(d.writeSimResultCsv(out, 0, Side::Both));
         QCOMPARE(readText(out), QString("\"C:/a.jpg\",\"C:/b.jpg\",0.85,1\n"
                                         "\"C:/a.jpg\",\"C:/x,y.jpg\",1,255\n"
                                         "\"C:/0q.jpg\",\"C:/x,y.jpg\",0.7,3\n"));
-        QVERIFY(d.writeSimResultCsv(out, 0, 2));
+        QVERIFY(d.writeSimResultCsv(out, 0, Side::Query));
         QCOMPARE(readText(out), QString("\"C:/0q.jpg\",\"C:/x,y.jpg\",0.7,3\n"));
-        QVERIFY(d.writeSimResultCsv(out, 1, 0));
+        QVERIFY(d.writeSimResultCsv(out, 1, Side::Both));
         QCOMPARE(readText(out).count('\n'), 1);
     }
     {
@@ -816,9 +828,9 @@ void TstGraph::simResultList() {
             Node *y = addTarget(*d, "/y");
             link(*d, y, x, "1:1:1", 1);
         }
-        QVERIFY(bf.writeSimResultCsv(out, 0, 0));
+        QVERIFY(bf.writeSimResultCsv(out, 0, Side::Both));
         QCOMPARE(readText(out), QString("\"/x\",\"/y\",1,1\n"));
-        QVERIFY(bg.writeSimResultCsv(out, 0, 1));
+        QVERIFY(bg.writeSimResultCsv(out, 0, Side::Target));
         QCOMPARE(readText(out), QString("\"/x\",\"/y\",0,1\n"));
     }
 }

@@ -211,9 +211,9 @@ private slots:
         for (int i = 0; i < 5; ++i)
             edges << f.edge(f.node(QString("/t/a%1").arg(i)), f.node(QString("/t/b%1").arg(i)), plainSim(mode));
         // A pair of one path (a target and a query of one folder) never gets a row.
-        Node *twin = f.node("/t/a0", {"a.jpg"}, 1, 2);
+        Node *twin = f.node("/t/a0", {"a.jpg"}, 1, Side::Query);
         QVERIFY(twin);
-        edges << f.edge(f.groupOfPath("/t/a0"), twin, plainSim(mode), 1, 1);
+        edges << f.edge(f.groupOfPath("/t/a0"), twin, plainSim(mode), 1, Side::Target);
         for (Edge *e : edges) f.addEdge_unlock(e);
         QCOMPARE(f.rowCount(), rows);
         f.slotReView();
@@ -264,9 +264,9 @@ private slots:
         // The query layout puts the query group first whatever the order says.
         S()->setInt(COMP_TYPE, 2);
         auto qp = makeFrame(mode); Probe &q = *qp;
-        Node *t = q.node("/d/a", {"a.jpg"}, 1, 1);
-        Node *query = q.node("/q/z", {"a.jpg"}, 1, 2);
-        QVERIFY(q.addEdge_unlock(q.edge(t, query, plainSim(mode), 1, 2)));
+        Node *t = q.node("/d/a", {"a.jpg"}, 1, Side::Target);
+        Node *query = q.node("/q/z", {"a.jpg"}, 1, Side::Query);
+        QVERIFY(q.addEdge_unlock(q.edge(t, query, plainSim(mode), 1, Side::Query)));
         QCOMPARE(q.tableModel()->row(0).a, query);
     }
 
@@ -337,7 +337,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(unlock.count(), 1, 30000);
         // Every row left points at an edge the graph holds.
         f.flushPendingEdges();
-        for (int i = 0; i < f.rowCount(); ++i) QVERIFY(f.graph().hasEdge_lock(f.tableModel()->row(i).edge, 0));
+        for (int i = 0; i < f.rowCount(); ++i) QVERIFY(f.graph().hasEdge_lock(f.tableModel()->row(i).edge, Side::Both));
     }
 
     // An add target on one group folder that has ended while its finished() is still queued,
@@ -362,7 +362,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning(), kJobGuardMs);
         QTRY_COMPARE_WITH_TIMEOUT(unlock.count(), 2, 30000);
         f.flushPendingEdges();
-        QCOMPARE(f.graph().nodeCount(1), 2);
+        QCOMPARE(f.graph().nodeCount(Side::Target), 2);
         QCOMPARE(f.rowCount(), 1);
     }
 
@@ -523,7 +523,7 @@ private slots:
         QCOMPARE(filesIn(r + "/g/p"), QStringList({"1.jpg", "2.jpg", "3.jpg"}));
         QCOMPARE(filesIn(r + "/g/q"), QStringList({"1.jpg", "2.jpg", "3.jpg"}));
         // Every row still points at an edge the graph holds.
-        for (int i = 0; i < f.rowCount(); ++i) QVERIFY(f.graph().hasEdge_lock(f.tableModel()->row(i).edge, 0));
+        for (int i = 0; i < f.rowCount(); ++i) QVERIFY(f.graph().hasEdge_lock(f.tableModel()->row(i).edge, Side::Both));
     }
 
     // Folder edits: rename, swap (folders and a zip with a folder), delete with a taken name.

@@ -171,7 +171,7 @@ private slots:
         QVERIFY(rowA >= 0 && rowB >= 0);
         QCOMPARE(quint8(f.tableModel()->row(rowA).edge->level), quint8(3));
         for (int i = 0; i < f.rowCount(); ++i) {
-            QVERIFY(f.graph().hasEdge_lock(f.tableModel()->row(i).edge, 0));
+            QVERIFY(f.graph().hasEdge_lock(f.tableModel()->row(i).edge, Side::Both));
             QVERIFY(f.tableModel()->row(i).a != a && f.tableModel()->row(i).b != bz);
         }
         QVERIFY(f.graph().isEdit());
@@ -245,9 +245,9 @@ private slots:
         auto qp = makeFrame("bin", 4);
         Probe &q = *qp;
         QVERIFY(makeGroupDir(tmp.path() + "/qdir", {"1.png"}, 2));
-        Node *query = q.node(tmp.path() + "/qdir", {"1.png"}, 1, 2);
+        Node *query = q.node(tmp.path() + "/qdir", {"1.png"}, 1, Side::Query);
         Node *target = q.node(tmp.path() + "/p");
-        q.pair(query, target, "1:1:1", 1, 2);
+        q.pair(query, target, "1:1:1", 1, Side::Query);
         QCOMPARE(q.rowCount(), 1);
         selectGroups(q, {query});
         q.slotPopupFileZip();

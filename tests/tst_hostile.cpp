@@ -72,7 +72,7 @@ std::unique_ptr<Data> graphWithSelfLink(const QString &engine, const QString &di
         for (const char *n : {"a", "b", "c"})
             ns << new NodeBinFile(d->newNID(), dir + "/" + n + ".jpg", QByteArray(n), 1);
         for (Node *n : ns)
-            bin->addNode(static_cast<NodeBinFile *>(n), 1);
+            bin->addNode(static_cast<NodeBinFile *>(n), Side::Target);
     } else {
         auto *ah = new DataAvgHashFile;
         d.reset(ah);
@@ -83,11 +83,11 @@ std::unique_ptr<Data> graphWithSelfLink(const QString &engine, const QString &di
             ns << new NodeAvgHashFile(d->newNID(), dir + "/" + n + ".jpg", FeatureAvgHash(h), 1);
         }
         for (Node *n : ns)
-            ah->addNode(static_cast<NodeAvgHashFile *>(n), 1);
+            ah->addNode(static_cast<NodeAvgHashFile *>(n), Side::Target);
     }
     QMutexLocker lock(&d->mutex);
-    d->addEdge(ns[0], ns[1], new Edge(d->newEID(), "1", 1), 1);
-    d->addEdge(ns[0], ns[0], new Edge(d->newEID(), "1", 1), 1);
+    d->addEdge(ns[0], ns[1], new Edge(d->newEID(), "1", 1), Side::Target);
+    d->addEdge(ns[0], ns[0], new Edge(d->newEID(), "1", 1), Side::Target);
     return d;
 }
 
@@ -208,7 +208,7 @@ void TstHostile::selfLinks() {
         ThreadDataSave save(d.get(), file, true);
         QVERIFY(runThread(save));
         // Removing the node while a pipeline defers frees, and then for good.
-        Node *a = d->nodeOfPath(t.path() + "/a.jpg", 1);
+        Node *a = d->nodeOfPath(t.path() + "/a.jpg", Side::Target);
         QVERIFY(a);
         const QList<Edge *> retired = engine == "bin" ? removeDeferred(static_cast<DataBinFile *>(d.get()), a)
                                                       : removeDeferred(static_cast<DataAvgHashFile *>(d.get()), a);
@@ -224,7 +224,7 @@ void TstHostile::selfLinks() {
     QCOMPARE(loaded->sNs.size(), 3);
     QCOMPARE(loaded->sEs.size(), 1);
     QVERIFY(edgesSound(*loaded));
-    Node *a = loaded->nodeOfPath(t.path() + "/a.jpg", 1);
+    Node *a = loaded->nodeOfPath(t.path() + "/a.jpg", Side::Target);
     QVERIFY(a);
     loaded->removeNode(a);
     delete a;
@@ -238,7 +238,7 @@ void TstHostile::progressTotalCannotOverflow() {
     const QString file = t.filePath("big.dat");
     {
         std::unique_ptr<Data> d = graphWithSelfLink("bin", t.path());
-        Node *a = d->nodeOfPath(t.path() + "/a.jpg", 1);
+        Node *a = d->nodeOfPath(t.path() + "/a.jpg", Side::Target);
         qDeleteAll(removeDeferred(static_cast<DataBinFile *>(d.get()), a));
         delete a;
         ThreadDataSave save(d.get(), file, true);
@@ -270,7 +270,7 @@ void TstHostile::candidateSortWhilePartnersChange() {
     QList<NodeBinFile *> ns;
     for (int i = 0; i < 8; ++i) {
         ns << new NodeBinFile(d.newNID(), QStringLiteral("/p/f%1.jpg").arg(i), "same", 1);
-        QVERIFY(d.addNode(ns.last(), 1));
+        QVERIFY(d.addNode(ns.last(), Side::Target));
         d.indexNode(ns.last());
     }
     std::atomic<bool> done{false};

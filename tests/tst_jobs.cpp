@@ -49,7 +49,7 @@ struct JobCase {
 };
 
 QString stateOf(Data *d) {
-    return QStringLiteral("%1 nodes, %2 edges").arg(d->nodeCount(0)).arg(d->edgeCount(0));
+    return QStringLiteral("%1 nodes, %2 edges").arg(d->nodeCount(Side::Both)).arg(d->edgeCount(Side::Both));
 }
 
 bool saveImage(const QImage &img, const QString &path) {
@@ -101,7 +101,7 @@ bool makeCase(const QString &kind, const QString &root, JobCase *c) {
         c->target = newData("avghash file");
         Data *src = c->data.get(), *dst = c->target.get();
         std::unique_ptr<ComputeJob> fill = newPipeline("bin file", src, root);
-        if (!runJob(*fill) || src->nodeCount(0) != 3) return false;
+        if (!runJob(*fill) || src->nodeCount(Side::Both) != 3) return false;
         c->make = [src, dst] { return std::make_unique<ThreadDataTr>(src, dst); };
         return true;
     }
@@ -113,7 +113,7 @@ bool makeCase(const QString &kind, const QString &root, JobCase *c) {
         return true;
     }
     std::unique_ptr<ComputeJob> fill = newPipeline(mode, d, root);
-    if (!runJob(*fill) || d->edgeCount(0) != 1) return false;
+    if (!runJob(*fill) || d->edgeCount(Side::Both) != 1) return false;
     const bool gone = groups ? QDir(root + "/g2").removeRecursively() : QFile::remove(root + "/b/x.png");
     if (!gone) return false;
     if (kind == "bin file re-edge" || kind == "bin group re-edge")
@@ -138,11 +138,11 @@ public:
 
     using DataAvgHashFile::edgeBetween;
     using DataAvgHashFile::nodesOfEdge;
-    void nodesOfEdge(Edge *edge, QList<Node *> &out, int side) override {
+    void nodesOfEdge(Edge *edge, QList<Node *> &out, Side side) override {
         hit("nodesOfEdge");
         DataAvgHashFile::nodesOfEdge(edge, out, side);
     }
-    Edge *edgeBetween(Node *a, Node *b, int side) override {
+    Edge *edgeBetween(Node *a, Node *b, Side side) override {
         hit("edgeBetween");
         return DataAvgHashFile::edgeBetween(a, b, side);
     }
@@ -151,7 +151,7 @@ public:
         hit("edgeBetween");
         return DataAvgHashFile::pairEdgeLocked(a, b);
     }
-    Node *nodeAt(int index, int side) override {
+    Node *nodeAt(int index, Side side) override {
         hit("nodeAt");
         return DataAvgHashFile::nodeAt(index, side);
     }
@@ -257,11 +257,11 @@ private slots:
             ThreadAvgHashFile fill(&d, {tmp.path()}, false);
             QVERIFY(runJob(fill));
         }
-        QCOMPARE(d.edgeCount(0), 1);
+        QCOMPARE(d.edgeCount(Side::Both), 1);
         d.throwIn = throwIn;
         std::unique_ptr<ComputeJob> j;
         if (job == "re-edge")
-            j = std::make_unique<ThreadAvgHashReEdge>(&d, d.edges(0), 0);
+            j = std::make_unique<ThreadAvgHashReEdge>(&d, d.edges(Side::Both), 0);
         else
             j = std::make_unique<ThreadAvgHashFileReNode>(&d, QList<Node *>(), 0, true);
         QVERIFY(runJob(*j, kStopGuardMs));
@@ -305,7 +305,7 @@ private slots:
         } else {
             std::unique_ptr<ComputeJob> fill = newPipeline(mode, d.get(), root);
             QVERIFY(runJob(*fill));
-            QCOMPARE(d->nodeCount(0), kItems);
+            QCOMPARE(d->nodeCount(Side::Both), kItems);
             if (kind == "bin file re-edge")
                 j = std::make_unique<ThreadBinReEdge>(d.get(), QList<QByteArray>(), 0);
             else if (kind == "avghash file re-node")
@@ -331,17 +331,17 @@ private slots:
         QVERIFY(runJob(*job, kStopGuardMs));
         QVERIFY(job->bOk);
         if (kind.endsWith("pipeline"))
-            QVERIFY2(d->nodeCount(0) <= 5, qPrintable(QString::number(d->nodeCount(0))));
+            QVERIFY2(d->nodeCount(Side::Both) <= 5, qPrintable(QString::number(d->nodeCount(Side::Both))));
         else
             QVERIFY2(job->iprog < job->iprogMax,
                      qPrintable(QStringLiteral("%1 of %2").arg(job->iprog).arg(job->iprogMax)));
         // What the run left is whole: every edge has its two ends in the graph.
-        for (Edge *e : d->edges(1)) {
+        for (Edge *e : d->edges(Side::Target)) {
             QList<Node *> ends;
-            d->nodesOfEdge(e, ends, 1);
+            d->nodesOfEdge(e, ends, Side::Target);
             QCOMPARE(ends.size(), 2);
             for (Node *n : ends)
-                QVERIFY(d->hasNode_lock(n, 0));
+                QVERIFY(d->hasNode_lock(n, Side::Both));
         }
     }
 
@@ -366,12 +366,12 @@ private slots:
             std::unique_ptr<ComputeJob> fill = newPipeline(mode, d.get(), root);
             QVERIFY(runJob(*fill));
         }
-        QCOMPARE(d->edgeCount(0), kPairs);
+        QCOMPARE(d->edgeCount(Side::Both), kPairs);
         // Every copy on side b changes: each pair's edge goes during the re-node.
         for (int i = 0; i < kPairs; ++i)
             QVERIFY(cellImage(quint32(1000 + i), 32).save(QStringLiteral("%1/b/%2.png").arg(root).arg(i)));
         EdgeReader reader;
-        const QList<Edge *> before = d->edges(0);
+        const QList<Edge *> before = d->edges(Side::Both);
         for (Edge *e : before)
             reader.rows.insert(e, e->simVal);
         std::unique_ptr<ComputeJob> j;
@@ -387,7 +387,7 @@ private slots:
         QVERIFY(deleted.count() >= kPairs);
         QVERIFY(reader.reads > 0);
         // The old pair edges are gone from the graph, but were readable through the run.
-        const QList<Edge *> now = d->edges(0);
+        const QList<Edge *> now = d->edges(Side::Both);
         for (Edge *e : before)
             QVERIFY(!now.contains(e));
         j.reset();

@@ -41,7 +41,7 @@ QByteArray recordOf(const Node &n) {
 }
 
 // Every edge of the graph's side as "pathA|pathB|text", ends in path order, sorted.
-QStringList edgeSet(DataOpenCVBase &d, int side) {
+QStringList edgeSet(DataOpenCVBase &d, Side side) {
     QStringList out;
     for (Edge *e : d.edges(side)) {
         QList<Node *> ends;
@@ -268,23 +268,23 @@ private slots:
     void fileGraphNodes() {
         DataOpenCVFile d;
         auto *a = new NodeOpenCVFile(d.newNID(), "/g/a.jpg", cell(1), 1);
-        QVERIFY(d.addNode(a, 1));
+        QVERIFY(d.addNode(a, Side::Target));
         // The same path again on the target side is refused; on the query side it is taken.
         auto *dup = new NodeOpenCVFile(d.newNID(), "/g/a.jpg", cell(1), 1);
-        QVERIFY(!d.addNode(dup, 1));
+        QVERIFY(!d.addNode(dup, Side::Target));
         QVERIFY(!d.tree.contains(dup));
         // A comparison type is no side: side 0 adds nothing anywhere.
-        QVERIFY(!d.addNode(dup, 0));
+        QVERIFY(!d.addNode(dup, Side::Both));
         QVERIFY(!d.tree.contains(dup));
-        QVERIFY(d.addNode(dup, 2));
-        QCOMPARE(d.nodeCount(1), 1);
-        QCOMPARE(d.nodeCount(2), 1);
-        QCOMPARE(d.nodeOfPath("/g/a.jpg", 0), dup);
-        QCOMPARE(d.nodeOfPath("/g/a.jpg", 1), a);
+        QVERIFY(d.addNode(dup, Side::Query));
+        QCOMPARE(d.nodeCount(Side::Target), 1);
+        QCOMPARE(d.nodeCount(Side::Query), 1);
+        QCOMPARE(d.nodeOfPath("/g/a.jpg", Side::Both), dup);
+        QCOMPARE(d.nodeOfPath("/g/a.jpg", Side::Target), a);
         // Missing files give no node.
         QVERIFY(!d.newNodeOfPath("/no/such/file.jpg"));
         d.clearAll();
-        QCOMPARE(d.nodeCount(0), 0);
+        QCOMPARE(d.nodeCount(Side::Both), 0);
         QCOMPARE(d.newNID(), 0);
         QCOMPARE(d.newEID(), 0);
     }
@@ -295,7 +295,8 @@ private slots:
         auto *b = new NodeOpenCVFile(d.newNID(), "/g/b.jpg", feat({{1, 0.5f}, {2, 0.5f}}), 1);
         auto *c = new NodeOpenCVFile(d.newNID(), "/g/c.jpg", feat({{1, 0.5f}, {3, 0.5f}}), 1);
         auto *q = new NodeOpenCVFile(d.newNID(), "/q/q.jpg", feat({{1, 0.5f}, {2, 0.5f}}), 1);
-        QVERIFY(d.addNode(a, 1) && d.addNode(b, 1) && d.addNode(c, 1) && d.addNode(q, 2));
+        QVERIFY(d.addNode(a, Side::Target) && d.addNode(b, Side::Target) && d.addNode(c, Side::Target) &&
+                d.addNode(q, Side::Query));
         float s = 0;
         QCOMPARE(d.simValue_lock(a, b, &s), QByteArray("1.00"));
         QCOMPARE(s, 1.0f);
@@ -309,21 +310,21 @@ private slots:
         // A target-query edge lives on the query side and is found there.
         Edge *aq = d.newEdge(a, q, false);
         QVERIFY(aq);
-        QVERIFY(d.edges(2).contains(aq));
+        QVERIFY(d.edges(Side::Query).contains(aq));
         QCOMPARE(d.edgeBetweenLocked(q, a), aq);
-        QCOMPARE(d.edgeCount(1), 1);
-        QCOMPARE(d.edgeCount(2), 1);
+        QCOMPARE(d.edgeCount(Side::Target), 1);
+        QCOMPARE(d.edgeCount(Side::Query), 1);
         // A raised edge stays.
         ab->level = 2;
         QVERIFY(!d.removeEdgeBetween(a, b));
         ab->level = 1;
         QVERIFY(d.removeEdgeBetween(a, b));
         QVERIFY(!d.edgeBetweenLocked(a, b));
-        QCOMPARE(d.adjacentNodes(a, 2), QList<Node *>{q});
+        QCOMPARE(d.adjacentNodes(a, Side::Query), QList<Node *>{q});
         // Dropping the queries leaves the targets in the tree.
         d.clearQuery();
-        QCOMPARE(d.edgeCount(2), 0);
-        QCOMPARE(d.nodeCount(2), 0);
+        QCOMPARE(d.edgeCount(Side::Query), 0);
+        QCOMPARE(d.nodeCount(Side::Query), 0);
         QVERIFY(d.tree.contains(a));
         // The graph freed the query node with its side (the leak check sees it otherwise).
         d.clearAll();
@@ -344,21 +345,21 @@ private slots:
         QList<Node *> nodes;
         for (int i = 0; i <= sims.size(); ++i) {
             auto *n = new NodeOpenCVFile(d.newNID(), QString("/g/%1.jpg").arg(i), cell(i), 1);
-            QVERIFY(d.addNode(n, 1));
+            QVERIFY(d.addNode(n, Side::Target));
             nodes << n;
         }
         for (int i = 0; i < sims.size(); ++i)
             d.linkPair(nodes[i], nodes[i + 1], new Edge(d.newEID(), DataOpenCVBase::simText(sims[i]), 1));
-        QCOMPARE(d.countEdgesAtLeast(0.8f, 1), expected);
+        QCOMPARE(d.countEdgesAtLeast(0.8f, Side::Target), expected);
         // Changing a text through the graph makes the next count sort again.
         if (!sims.isEmpty()) {
-            Edge *e = d.edges(1).last();
+            Edge *e = d.edges(Side::Target).last();
             d.setEdgeText(e, "0.10");
             QVERIFY(!d.bsEsSorted);
             int n = 0;
-            for (Edge *x : d.edges(1))
+            for (Edge *x : d.edges(Side::Target))
                 n += x->simNumber() >= 0.8f ? 1 : 0;
-            QCOMPARE(d.countEdgesAtLeast(0.8f, 1), n);
+            QCOMPARE(d.countEdgesAtLeast(0.8f, Side::Target), n);
         }
         d.clearAll();
     }
@@ -373,7 +374,7 @@ private slots:
         DataOpenCVFile d;
         auto *a = new NodeOpenCVFile(d.newNID(), dir + "/g/a.jpg", cell(1), 1);
         auto *b = new NodeOpenCVFile(d.newNID(), dir + "/g/b.jpg", cell(1), 1);
-        QVERIFY(d.addNode(a, 1) && d.addNode(b, 1));
+        QVERIFY(d.addNode(a, Side::Target) && d.addNode(b, Side::Target));
         Edge *e = d.newEdge(a, b, true);
         d.setEdgeText(e, "old");
         // Renaming onto a taken name picks a free one, keeps the edge and re-texts it.
@@ -381,8 +382,8 @@ private slots:
         QVERIFY(d.renameNode(a, to));
         QCOMPARE(to, dir + "/g/b(1).jpg");
         QVERIFY(isFile(to));
-        QCOMPARE(d.nodeOfPath(to, 1), a);
-        QVERIFY(!d.nodeOfPath(dir + "/g/a.jpg", 1));
+        QCOMPARE(d.nodeOfPath(to, Side::Target), a);
+        QVERIFY(!d.nodeOfPath(dir + "/g/a.jpg", Side::Target));
         QCOMPARE(d.edgeBetweenLocked(a, b), e);
         QCOMPARE(e->simVal, QByteArray("1.00"));
         // Undo of the rename.
@@ -393,18 +394,18 @@ private slots:
         QString bad = dir + "/missing-dir/x.jpg";
         QVERIFY(testutil::writeFile(dir + "/missing-dir", "a file in the way"));
         QVERIFY(!d.renameNode(a, bad));
-        QCOMPARE(d.nodeOfPath(dir + "/g/a.jpg", 1), a);
+        QCOMPARE(d.nodeOfPath(dir + "/g/a.jpg", Side::Target), a);
 
         // Delete to dust: the node and its edges leave; a taken dust name gets a free one.
         QString dustPath;
         QVERIFY(d.deleteNodeToDust(b, dustPath));
         QVERIFY(!isFile(dir + "/g/b.jpg"));
         QVERIFY(isFile(dustPath));
-        QVERIFY(!d.hasNode_lock(b, 0));
-        QCOMPARE(d.edgeCount(0), 0);
+        QVERIFY(!d.hasNode_lock(b, Side::Both));
+        QCOMPARE(d.edgeCount(Side::Both), 0);
         QVERIFY(testutil::writeFile(dir + "/g/b.jpg", "B2"));
         auto *b2 = new NodeOpenCVFile(d.newNID(), dir + "/g/b.jpg", cell(1), 1);
-        QVERIFY(d.addNode(b2, 1));
+        QVERIFY(d.addNode(b2, Side::Target));
         QString dust2;
         QVERIFY(d.deleteNodeToDust(b2, dust2));
         QVERIFY(dust2 != dustPath);
@@ -419,7 +420,7 @@ private slots:
         auto *a = new NodeOpenCVFile(d.newNID(), "/g/a.jpg", cell(1), 1);
         auto *b = new NodeOpenCVFile(d.newNID(), "/g/b.jpg", cell(1), 1);
         auto *c = new NodeOpenCVFile(d.newNID(), "/g/c.jpg", cell(1), 1);
-        QVERIFY(d.addNode(a, 1) && d.addNode(b, 1) && d.addNode(c, 1));
+        QVERIFY(d.addNode(a, Side::Target) && d.addNode(b, Side::Target) && d.addNode(c, Side::Target));
         Edge *ab = d.newEdge(a, b, false);
         Edge *ac = d.newEdge(a, c, false);
         d.setEdgeText(ac, "keep");
@@ -445,7 +446,8 @@ private slots:
         auto *t2 = new NodeOpenCVFile(d.newNID(), "/t/2.jpg", cell(1), 1);
         auto *q1 = new NodeOpenCVFile(d.newNID(), "/q/1.jpg", cell(1), 1);
         auto *q2 = new NodeOpenCVFile(d.newNID(), "/q/2.jpg", cell(1), 1);
-        QVERIFY(d.addNode(t1, 1) && d.addNode(t2, 1) && d.addNode(q1, 2) && d.addNode(q2, 2));
+        QVERIFY(d.addNode(t1, Side::Target) && d.addNode(t2, Side::Target) && d.addNode(q1, Side::Query) &&
+                d.addNode(q2, Side::Query));
         AppSettings::instance()->setStringList(QUERY_PATH_LIST, {"/q/2.jpg", "/q/none.jpg", "/q/1.jpg"});
         QList<Node *> out;
         d.candidateNodes(t1, &out, 1);
@@ -504,12 +506,12 @@ private slots:
         auto *a = new NodeOpenCVGroup(d.newNID(), "/g/a", {"1.jpg", "2.jpg"}, {cell(1), cell(2)}, 1);
         auto *b = new NodeOpenCVGroup(d.newNID(), "/g/b", {"1.jpg", "2.jpg"}, {cell(2), cell(9)}, 1);
         auto *c = new NodeOpenCVGroup(d.newNID(), "/g/c", {"1.jpg"}, {cell(7)}, 1);
-        QVERIFY(d.addNode(a, 1) && d.addNode(b, 1) && d.addNode(c, 1));
+        QVERIFY(d.addNode(a, Side::Target) && d.addNode(b, Side::Target) && d.addNode(c, Side::Target));
         auto *again = new NodeOpenCVGroup(d.newNID(), "/g/a", {"1.jpg"}, {cell(1)}, 1);
-        QVERIFY(!d.addNode(again, 1));
-        QVERIFY(!d.addNode(again, 0));
-        QVERIFY(d.addNode(again, 2));
-        QCOMPARE(d.nodeOfPath("/g/a", 0), again);
+        QVERIFY(!d.addNode(again, Side::Target));
+        QVERIFY(!d.addNode(again, Side::Both));
+        QVERIFY(d.addNode(again, Side::Query));
+        QCOMPARE(d.nodeOfPath("/g/a", Side::Both), again);
         QVERIFY(!d.newEdge(a, c, false));
         Edge *forced = d.newEdge(a, c, true);
         QVERIFY(forced && forced->simVal.startsWith("0.00/"));
@@ -529,8 +531,8 @@ private slots:
         QVERIFY(!d.edgeBetweenLocked(a, c));
         QCOMPARE(d.edgeBetweenLocked(a, b), ab);
         qDeleteAll(d.endDeferFrees());
-        QCOMPARE(d.nodeOfPath("/g/a", 2), again);
-        QCOMPARE(d.nodeOfPath("/g/a", 1), a);
+        QCOMPARE(d.nodeOfPath("/g/a", Side::Query), again);
+        QCOMPARE(d.nodeOfPath("/g/a", Side::Target), a);
         d.clearAll();
     }
 
@@ -641,8 +643,8 @@ private slots:
         QString newDir = root + "/h";
         QVERIFY(d.renameDir(g, newDir));
         QCOMPARE(newDir, root + "/h(1)");
-        QCOMPARE(d.nodeOfPath(newDir, 1), g);
-        QVERIFY(!d.nodeOfPath(root + "/g", 1));
+        QCOMPARE(d.nodeOfPath(newDir, Side::Target), g);
+        QVERIFY(!d.nodeOfPath(root + "/g", Side::Target));
         QString oldDir = root + "/g";
         QVERIFY(d.renameDir(g, oldDir));
         d.clearAll();
@@ -653,7 +655,7 @@ private slots:
         DataOpenCVGroup d;
         auto *z = new NodeOpenCVGroup(d.newNID(), tmp.filePath("a.zip"), {"m.jpg"}, {cell(1)}, 1);
         auto *g = new NodeOpenCVGroup(d.newNID(), tmp.path(), {"m.jpg"}, {cell(1)}, 1);
-        QVERIFY(d.addNode(z, 1) && d.addNode(g, 1));
+        QVERIFY(d.addNode(z, Side::Target) && d.addNode(g, Side::Target));
         QString to = "n.jpg", dust;
         QStringList names{"n.jpg"};
         QVERIFY(!d.renameFile(z, "m.jpg", to));
@@ -692,12 +694,12 @@ private slots:
             Node *a = makeNode(*d, tmp.filePath("a"), feat({{1, 0.5f}, {2, 0.5f}}));
             Node *b = makeNode(*d, tmp.filePath("b"), feat({{1, 0.5f}, {3, 0.5f}}));
             auto add = [&](Node *n) {
-                return group ? static_cast<DataOpenCVGroup *>(d.get())->addNode(n, 1)
-                             : static_cast<DataOpenCVFile *>(d.get())->addNode(n, 1);
+                return group ? static_cast<DataOpenCVGroup *>(d.get())->addNode(n, Side::Target)
+                             : static_cast<DataOpenCVFile *>(d.get())->addNode(n, Side::Target);
             };
             QVERIFY(add(a) && add(b));
             QVERIFY(d->newEdge(a, b, true));
-            before = edgeSet(*d, 1);
+            before = edgeSet(*d, Side::Target);
             ThreadDataSave save(d.get(), file, true);
             save.start();
             QVERIFY(save.wait(120000));
@@ -706,14 +708,14 @@ private slots:
         ThreadDataLoad load(r.get(), file);
         load.start();
         QVERIFY(load.wait(120000));
-        QCOMPARE(r->nodeCount(1), 2);
-        QCOMPARE(edgeSet(*r, 1), before);
+        QCOMPARE(r->nodeCount(Side::Target), 2);
+        QCOMPARE(edgeSet(*r, Side::Target), before);
         QVERIFY(r->imgFeature());
-        Node *a = r->nodeOfPath(tmp.filePath("a"), 1);
+        Node *a = r->nodeOfPath(tmp.filePath("a"), Side::Target);
         QVERIFY(a);
         // Loaded nodes are in the tree.
-        for (int i = 0; i < r->nodeCount(1); ++i) {
-            Node *n = r->nodeAt(i, 1);
+        for (int i = 0; i < r->nodeCount(Side::Target); ++i) {
+            Node *n = r->nodeAt(i, Side::Target);
             QVERIFY(group ? static_cast<DataOpenCVGroup *>(r.get())->tree.contains(n)
                           : static_cast<DataOpenCVFile *>(r.get())->tree.contains(n));
         }
@@ -763,18 +765,18 @@ private slots:
         DataOpenCVFile d;
         // A node with id 3 is there already: the loaded one is renumbered, links still reach it.
         auto *pre = new NodeOpenCVFile(3, tmp.filePath("pre.jpg"), cell(5), 1);
-        QVERIFY(d.addNode(pre, 1));
+        QVERIFY(d.addNode(pre, Side::Target));
         d.uniNID = 4;
         ThreadOpenCVFileLoad t(&d, file);
         QSignalSpy range(&t, &ThreadOpenCVFileLoad::sig_progRange);
         QCOMPARE(runLoad(t), QString("old.tavo load end"));
         QCOMPARE(range.isEmpty(), magic == "TAVO_CF_1_0");
-        QCOMPARE(d.nodeCount(1), 4);
-        Node *a = d.nodeOfPath(base + "/a.jpg", 1);
-        Node *b = d.nodeOfPath(base + "/b.jpg", 1);
-        QVERIFY(a && b && d.nodeOfPath(base + "/c.jpg", 1));
+        QCOMPARE(d.nodeCount(Side::Target), 4);
+        Node *a = d.nodeOfPath(base + "/a.jpg", Side::Target);
+        Node *b = d.nodeOfPath(base + "/b.jpg", Side::Target);
+        QVERIFY(a && b && d.nodeOfPath(base + "/c.jpg", Side::Target));
         QVERIFY(b->id != 3);
-        QCOMPARE(d.edgeCount(1), 1);
+        QCOMPARE(d.edgeCount(Side::Target), 1);
         QVERIFY(d.edgeBetweenLocked(a, b));
         QVERIFY(d.tree.contains(a) && d.tree.contains(b));
         d.clearAll();
@@ -808,12 +810,12 @@ private slots:
         ThreadOpenCVFileLoad t(&d, tmp.filePath("old.tavo"));
         QCOMPARE(runLoad(t), end);
         // Whatever was read is consistent: every edge has two ends in the graph.
-        for (Edge *e : d.edges(0)) {
+        for (Edge *e : d.edges(Side::Both)) {
             QList<Node *> ends;
-            d.nodesOfEdgeLocked(e, ends, 1);
+            d.nodesOfEdgeLocked(e, ends, Side::Target);
             QCOMPARE(ends.size(), 2);
         }
-        QVERIFY(d.nodeCount(1) <= 2);
+        QVERIFY(d.nodeCount(Side::Target) <= 2);
         d.clearAll();
         // A file that does not open.
         DataOpenCVFile e;
@@ -837,13 +839,13 @@ private slots:
         connect(&t, &ThreadOpenCVFileLoad::sig_progVal, &t, &ThreadOpenCVFileLoad::slotStop, Qt::DirectConnection);
         QCOMPARE(runLoad(t), QString("old.tavo load abort"));
         QVERIFY(!t.isSucceeded());
-        QVERIFY(d.nodeCount(1) < 40);
+        QVERIFY(d.nodeCount(Side::Target) < 40);
         d.clearAll();
         DataOpenCVFile whole;
         ThreadOpenCVFileLoad u(&whole, file);
         QCOMPARE(runLoad(u), QString("old.tavo load end"));
         QVERIFY(u.isSucceeded());
-        QCOMPARE(whole.nodeCount(1), 40);
+        QCOMPARE(whole.nodeCount(Side::Target), 40);
     }
 
     void olderGroupFile() {
@@ -882,13 +884,13 @@ private slots:
         ThreadOpenCVGroupLoad t(&d, file);
         QCOMPARE(runLoad(t), QString("old.og.tavo load end"));
         QCOMPARE(d.dirBase(), moved);
-        QCOMPARE(d.nodeCount(1), 2);
-        auto *g1 = d.nodeOfPath(moved + "/g1", 1);
+        QCOMPARE(d.nodeCount(Side::Target), 2);
+        auto *g1 = d.nodeOfPath(moved + "/g1", Side::Target);
         QVERIFY(g1);
         // The name leaving its folder was dropped with its histogram.
         QCOMPARE(g1->files, QStringList{"x.jpg"});
         QCOMPARE(g1->features.size(), 1);
-        QCOMPARE(d.edgeCount(1), 1);
+        QCOMPARE(d.edgeCount(Side::Target), 1);
         // The file graph's reader refuses the group magic, and the other way round.
         DataOpenCVFile f;
         ThreadOpenCVFileLoad wrong(&f, file);

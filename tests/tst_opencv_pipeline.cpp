@@ -40,9 +40,9 @@ template <class T> void runJob(T &t) {
 // Edges of side 1 as "nameA|nameB", names relative to root, in name order.
 QStringList links(DataOpenCVBase &d, const QString &root) {
     QStringList out;
-    for (Edge *e : d.edges(1)) {
+    for (Edge *e : d.edges(Side::Target)) {
         QList<Node *> ends;
-        d.nodesOfEdgeLocked(e, ends, 1);
+        d.nodesOfEdgeLocked(e, ends, Side::Target);
         if (ends.size() != 2) continue;
         QString a = QDir(root).relativeFilePath(ends[0]->path), b = QDir(root).relativeFilePath(ends[1]->path);
         if (b < a) std::swap(a, b);
@@ -92,7 +92,7 @@ private slots:
         ThreadOpenCVFile t(&d, {files}, false);
         runJob(t);
         QVERIFY(t.bOk);
-        QCOMPARE(d.nodeCount(1), 4);
+        QCOMPARE(d.nodeCount(Side::Target), 4);
         QCOMPARE(d.dirBase(), files);
         QCOMPARE(links(d, files),
                  (QStringList{"orig.png|small.png", "orig.png|sub/recompressed.jpg", "small.png|sub/recompressed.jpg"}));
@@ -109,9 +109,9 @@ private slots:
         runJob(t);
         QVERIFY(t.bOk);
         QCOMPARE(t.stopReason, int(ThreadPipeBase::STOP_NONE));
-        QCOMPARE(d.edgeCount(1), 0);
-        for (int i = 0; i < d.nodeCount(1); ++i)
-            QVERIFY(d.tree.contains(d.nodeAt(i, 1)));
+        QCOMPARE(d.edgeCount(Side::Target), 0);
+        for (int i = 0; i < d.nodeCount(Side::Target); ++i)
+            QVERIFY(d.tree.contains(d.nodeAt(i, Side::Target)));
         d.clearAll();
     }
 
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(re.bOk);
         QCOMPARE(links(d, dir), QStringList{"a.png|b.png"});
         QCOMPARE(view.count(), 1);
-        QCOMPARE(d.nodeCount(1), 3);
+        QCOMPARE(d.nodeCount(Side::Target), 3);
         d.clearAll();
     }
 
@@ -173,7 +173,7 @@ private slots:
             QVERIFY(t.bOk);
             QCOMPARE(gone.count(), 1);
         }
-        QCOMPARE(d.nodeCount(1), 3);
+        QCOMPARE(d.nodeCount(Side::Target), 3);
         QCOMPARE(links(d, dir), QStringList{"a-small.png|a.png"});
         // With repair the changed pictures are relinked.
         {
@@ -201,12 +201,12 @@ private slots:
         }
         const QStringList all = links(d, dir);
         QCOMPARE(all.size(), 3);
-        QList<Edge *> edges = d.edges(1);
+        QList<Edge *> edges = d.edges(Side::Target);
         const QByteArray text = edges[0]->simVal;
         // A changed text is scored again; a deleted edge comes back from the tree's buckets.
         d.setEdgeText(edges[0], "0.10");
         QList<Node *> ends;
-        d.nodesOfEdgeLocked(edges[1], ends, 1);
+        d.nodesOfEdgeLocked(edges[1], ends, Side::Target);
         QVERIFY(d.removeEdgeBetween(ends[0], ends[1]));
         {
             ThreadOpenCVReEdge t(&d, {}, 0);
@@ -220,13 +220,13 @@ private slots:
         // A file gone from disk: its node and edges leave the graph.
         QVERIFY(QFile::remove(dir + "/a-copy.jpg"));
         {
-            ThreadOpenCVReEdge t(&d, d.edges(1), 0);
+            ThreadOpenCVReEdge t(&d, d.edges(Side::Target), 0);
             QSignalSpy gone(&t, &ThreadOpenCVReEdge::sig_deleteNode);
             runJob(t);
             QVERIFY(gone.count() >= 1);
         }
         QCOMPARE(links(d, dir), QStringList{"a-small.png|a.png"});
-        QCOMPARE(d.nodeCount(1), 3);
+        QCOMPARE(d.nodeCount(Side::Target), 3);
         d.clearAll();
     }
 
@@ -260,9 +260,9 @@ private slots:
         runJob(t);
         QVERIFY(t.bOk);
         QCOMPARE(gone.count(), 1);
-        QCOMPARE(d.nodeCount(1), 2);
+        QCOMPARE(d.nodeCount(Side::Target), 2);
         NodeOpenCVGroup two;
-        d.copyNode(d.nodeOfPath(root + "/two", 1), &two);
+        d.copyNode(d.nodeOfPath(root + "/two", Side::Target), &two);
         // Image files only, as the group pipeline lists them.
         QCOMPARE(two.files, (QStringList{"0.png", "1.png", "2.png", "9.png"}));
         QCOMPARE(links(d, root), QStringList{"one|two"});
@@ -285,12 +285,13 @@ private slots:
         ThreadOpenCVGroup t(&d, {root}, false);
         runJob(t);
         QVERIFY(t.bOk);
-        QCOMPARE(d.nodeCount(1), 3);
+        QCOMPARE(d.nodeCount(Side::Target), 3);
         QCOMPARE(links(d, root), QStringList{"copies|one"});
         // Valid, mean and cover ratios; the copies keep most of their keypoints.
-        const QList<QByteArray> ratios = d.edges(1).first()->simVal.split('/');
+        const QList<QByteArray> ratios = d.edges(Side::Target).first()->simVal.split('/');
         QCOMPARE(ratios.size(), 3);
-        QVERIFY2(ratios[0].toFloat() > 0.0f && ratios[1].toFloat() >= 0.7f, d.edges(1).first()->simVal.constData());
+        QVERIFY2(ratios[0].toFloat() > 0.0f && ratios[1].toFloat() >= 0.7f,
+                 d.edges(Side::Target).first()->simVal.constData());
         // Re-targeting an unchanged tree changes nothing; a group whose folder was emptied of
         // images, compared again, loses its edge.
         ThreadOpenCVGroup again(&d, {root}, true);

@@ -24,7 +24,7 @@ public:
     QSet<QPair<Node *, Node *>> hidden;
     QList<Node *> candidateNodes(Node *, int) override { return {}; }
     bool isSimilar(Node *, Node *, QByteArray *) override { return false; }
-    bool hasNode_lock(Node *n, int) override { return members.contains(n); }
+    bool hasNode_lock(Node *n, Side) override { return members.contains(n); }
     bool isFilteredOut(Node *a, Node *b) override {
         return hidden.contains(qMakePair(a, b)) || hidden.contains(qMakePair(b, a));
     }

@@ -45,7 +45,7 @@ public:
     // Adds a node and returns it.
     NodeBinFile *node(const QString &path, int level = 1) {
         auto *n = new NodeBinFile(data.newNID(), path, QByteArray(16, char(path.size())), qint8(level));
-        if (!data.addNode(n, 1)) {
+        if (!data.addNode(n, Side::Target)) {
             delete n;
             return nullptr;
         }
@@ -66,7 +66,7 @@ protected:
     const char *trContext() const override { return "FrmBinFileResultBase"; }
     bool buildRow(Edge *e, PairRow *row) override {
         QList<Node *> ends;
-        data.nodesOfEdge(e, ends, 1);
+        data.nodesOfEdge(e, ends, Side::Target);
         if (ends.size() != 2 || ends[0]->path == ends[1]->path) return false;
         *row = {ends[0], ends[1], e};
         return true;
@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(f.rowOfPair(others[0], others[5]), -1);
         // Same path on both ends: no row.
         Node *twin = new NodeBinFile(f.data.newNID(), "/t/x.jpg", QByteArray(16, 'a'), 1);
-        f.data.addNode(static_cast<NodeBinFile *>(twin), 2);
+        f.data.addNode(static_cast<NodeBinFile *>(twin), Side::Query);
         Edge *same = f.data.newEdge(x, twin, true);
         if (same) QVERIFY(!f.addEdge_unlock(same));
 
@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(got, (QList<Edge *>{edges[4], edges[0], edges[1], edges[3], edges[2]}));
         QCOMPARE(f.tableModel()->index(4, ResultFrameBase::COL_SIM_LV).data().toString(), QString("200"));
         // The index follows the sort.
-        QCOMPARE(f.rowOfPair(a, f.data.nodeOfPath("/t/n2.jpg", 1)), 4);
+        QCOMPARE(f.rowOfPair(a, f.data.nodeOfPath("/t/n2.jpg", Side::Target)), 4);
     }
 
     void nameModes_data() {
@@ -414,7 +414,7 @@ private slots:
         QSignalSpy info(&f, &Frm::sig_StatusDataInfo);
         f.slotInit();
         QCOMPARE(f.rowCount(), 0);
-        QCOMPARE(f.data.nodeCount(1), 0);
+        QCOMPARE(f.data.nodeCount(Side::Target), 0);
         QVERIFY(f.slotGetDataPath().isEmpty());
         QVERIFY(S()->getBool(VIEW_THUMBNAIL));
         QCOMPARE(info.size(), 1);

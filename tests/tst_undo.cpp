@@ -59,13 +59,13 @@ public:
         calls << QStringLiteral("undoNodeRename %1 %2").arg(oldPath, newPath);
         return bResult;
     }
-    bool redoNodeDelete(QString &path, QString &dustPath, int side) override {
-        calls << QStringLiteral("redoNodeDelete %1 [%2] %3").arg(path, dustPath).arg(side);
+    bool redoNodeDelete(QString &path, QString &dustPath, Side side) override {
+        calls << QStringLiteral("redoNodeDelete %1 [%2] %3").arg(path, dustPath).arg(sideNumber(side));
         dustPath = QStringLiteral("/dust/%1").arg(++nDust);
         return bResult;
     }
-    bool undoNodeDelete(QString &path, QString &dustPath, int side) override {
-        calls << QStringLiteral("undoNodeDelete %1 [%2] %3").arg(path, dustPath).arg(side);
+    bool undoNodeDelete(QString &path, QString &dustPath, Side side) override {
+        calls << QStringLiteral("undoNodeDelete %1 [%2] %3").arg(path, dustPath).arg(sideNumber(side));
         path += QStringLiteral("(1)");
         return bResult;
     }
@@ -88,13 +88,13 @@ public:
     bool undoFileListRename(QString &g, QStringList &o, QStringList &n) override {
         return rec("undoFileListRename", {g, o.join('|'), n.join('|')});
     }
-    bool redoFileDelete(QString &g, QString &f, QString &d, int side) override {
-        const bool r = rec("redoFileDelete", {g, f, d, QString::number(side)});
+    bool redoFileDelete(QString &g, QString &f, QString &d, Side side) override {
+        const bool r = rec("redoFileDelete", {g, f, d, QString::number(sideNumber(side))});
         d = QStringLiteral("/dust/%1").arg(++nDust);
         return r;
     }
-    bool undoFileDelete(QString &g, QString &f, QString &d, int side) override {
-        const bool r = rec("undoFileDelete", {g, f, d, QString::number(side)});
+    bool undoFileDelete(QString &g, QString &f, QString &d, Side side) override {
+        const bool r = rec("undoFileDelete", {g, f, d, QString::number(sideNumber(side))});
         f = QStringLiteral("(1)") + f;
         return r;
     }
@@ -112,13 +112,13 @@ public:
     }
     bool redoDirRename(QString &o, QString &n) override { return rec("redoDirRename", {o, n}); }
     bool undoDirRename(QString &o, QString &n) override { return rec("undoDirRename", {o, n}); }
-    bool redoDirDelete(QString &p, QString &d, int side) override {
-        const bool r = rec("redoDirDelete", {p, d, QString::number(side)});
+    bool redoDirDelete(QString &p, QString &d, Side side) override {
+        const bool r = rec("redoDirDelete", {p, d, QString::number(sideNumber(side))});
         d = QStringLiteral("/dust/%1").arg(++nDust);
         return r;
     }
-    bool undoDirDelete(QString &p, QString &d, int side) override {
-        return rec("undoDirDelete", {p, d, QString::number(side)});
+    bool undoDirDelete(QString &p, QString &d, Side side) override {
+        return rec("undoDirDelete", {p, d, QString::number(sideNumber(side))});
     }
     bool redoDirSwap(QString &a, QString &b, QString &na, QString &nb) override {
         return rec("redoDirSwap", {a, b, na, nb});
@@ -449,7 +449,7 @@ void TestUndo::fileCommandsReachFrame() {
              (QStringList{"redoNodeRename /x/a.jpg /x/b.jpg", "undoNodeRename /x/a.jpg /clean/x/b.jpg"}));
     calls.clear();
 
-    QVERIFY(cmdNodeDelete(mode, "/x/c.jpg", frmId, 2));
+    QVERIFY(cmdNodeDelete(mode, "/x/c.jpg", frmId, Side::Query));
     QVERIFY(CmdMng::undo(1));
     QVERIFY(CmdMng::redo(1));
     QVERIFY(CmdMng::undo(1));
@@ -489,10 +489,10 @@ void TestUndo::groupCommandsReachFrame() {
 
     QVERIFY(cmdGroupFileRename(mode, "/g", "a.jpg", "b.jpg", frmId));
     QVERIFY(cmdGroupFileListRename(mode, "/g", {"a.jpg", "b.jpg"}, {"1.jpg", "2.jpg"}, frmId));
-    QVERIFY(cmdGroupFileDelete(mode, "/g", "c.jpg", frmId, 1));
+    QVERIFY(cmdGroupFileDelete(mode, "/g", "c.jpg", frmId, Side::Target));
     QVERIFY(cmdGroupFileMoveBetweenDir(mode, "/g", "/h", {"d.jpg", "e.jpg"}, frmId));
     QVERIFY(cmdGroupDirRename(mode, "/g", "/k", frmId));
-    QVERIFY(cmdGroupDirDelete(mode, "/m", frmId, 2));
+    QVERIFY(cmdGroupDirDelete(mode, "/m", frmId, Side::Query));
     QVERIFY(cmdGroupDirSwap(mode, "/p/a", "/q/b", frmId));
     QCOMPARE(calls, (QStringList{
                         "redoFileRename /g a.jpg b.jpg", "redoFileListRename /g a.jpg|b.jpg 1.jpg|2.jpg",
@@ -521,7 +521,7 @@ void TestUndo::missingFrame() {
     QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
     // An id with no frame, an id past the registry, a registry never used.
     QVERIFY(!cmdNodeRename(1, "/a", "/b", 3));
-    QVERIFY(!cmdNodeDelete(1, "/a", 500, 1));
+    QVERIFY(!cmdNodeDelete(1, "/a", 500, Side::Target));
     QVERIFY(!cmdGroupDirRename(21, "/a", "/b", 0));
     QVERIFY(!CmdMng::canUndo());
     QCOMPARE(failed.count(), 3);
@@ -586,24 +586,24 @@ void TestUndo::commandTexts() {
     if (isFileMode(mode)) {
         // The file frames clean the new path during redo; the text shows the cleaned path.
         QVERIFY(cmdNodeRename(mode, "/x/m.jpg", "/x/n.jpg", 7));
-        QVERIFY(cmdNodeDelete(mode, "/x/c.jpg", 7, 1));
+        QVERIFY(cmdNodeDelete(mode, "/x/c.jpg", 7, Side::Target));
         QStringList got = CmdMng::undoTexts();
         got[0].replace("/clean", "");
         QCOMPARE(got, texts);
     } else {
         QVERIFY(cmdGroupFileRename(mode, "/g", "a.jpg", "b.jpg", 7));
         QVERIFY(cmdGroupFileListRename(mode, "/g", {"a.jpg", "b.jpg"}, {"1.jpg", "2.jpg"}, 7));
-        QVERIFY(cmdGroupFileDelete(mode, "/g", "c.jpg", 7, 1));
+        QVERIFY(cmdGroupFileDelete(mode, "/g", "c.jpg", 7, Side::Target));
         QVERIFY(cmdGroupFileMoveBetweenDir(mode, "/g", "/h", {"d.jpg", "e.jpg"}, 7));
         QVERIFY(cmdGroupDirRename(mode, "/x/g", "/x/k", 7));
-        QVERIFY(cmdGroupDirDelete(mode, "/x/g", 7, 1));
+        QVERIFY(cmdGroupDirDelete(mode, "/x/g", 7, Side::Target));
         QVERIFY(cmdGroupDirSwap(mode, "/p/a", "/q/b", 7));
         QCOMPARE(CmdMng::undoTexts(), texts);
     }
     // The exact classes of the mode were built.
     CmdBGDirSwap swap("/p/a", "/q/b", 7);
     QCOMPARE(swap.text(), QStringLiteral("BG Dir Swap /p/a and /q/b"));
-    CmdAvgHashGroupDirDelete del("/x/g", 7, 1);
+    CmdAvgHashGroupDirDelete del("/x/g", 7, Side::Target);
     QCOMPARE(del.text(), QStringLiteral("OpenCVG Dir Delete /x/g"));
     QVERIFY(del.strDustPath.isEmpty());
 }

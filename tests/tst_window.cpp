@@ -53,7 +53,7 @@
 namespace {
 
 const QList<int> kFrameModes = {1, 13, 17, 19, 20, 21};
-constexpr int kTarget = 1; // the target side of a result graph
+constexpr Side kTarget = Side::Target;
 
 // Remembers the name each save dialog proposed.
 class RecordingPrompter : public ScriptedPrompter {

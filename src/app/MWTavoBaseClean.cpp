@@ -104,7 +104,7 @@ void MWTavoBase::slotFileSimResult() {
     if (path.isEmpty()) return;
     Data *data = frm->getData();
     const bool ok = data && runInWorker(tr("Writing result list..."), [data, path] {
-                        return data->writeSimResultCsv(path, 0, 0);
+                        return data->writeSimResultCsv(path, 0, Side::Both);
                     });
     if (!ok)
         Prompter::instance()->information(this, tr("Failed save file"), tr("Failed save file, %1").arg(path));

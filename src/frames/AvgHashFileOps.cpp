@@ -33,11 +33,11 @@ void AvgHashFileOps::clearQuery(Data *data) const {
     avg(data)->clearQuery();
 }
 
-void AvgHashFileOps::nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, int side) const {
+void AvgHashFileOps::nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, Side side) const {
     avg(data)->nodesOfEdge_lock(edge, out, side);
 }
 
-void AvgHashFileOps::reviewRange(Data *data, int side, int *first, int *end) const {
+void AvgHashFileOps::reviewRange(Data *data, Side side, int *first, int *end) const {
     *first = 0;
     const int size = data->edgeCount(side);
     const int n = avg(data)->countEdgesAtLeast(float(AppSettings::instance()->getDouble(VIEW_SIM_VAL_LIMIT_LOW)), side);
@@ -84,7 +84,7 @@ std::function<Node *()> AvgHashFileOps::restoreTask(Data *data, const QString &p
     };
 }
 
-bool AvgHashFileOps::addRestored(Data *data, Node *node, int side) const {
+bool AvgHashFileOps::addRestored(Data *data, Node *node, Side side) const {
     node->id = data->newNID();
     return avg(data)->addNode(static_cast<NodeAvgHashFile *>(node), side);
 }
@@ -171,7 +171,7 @@ QList<Node *> AvgHashFileOps::queryCandidates(Data *data, Node *query) const {
     out.removeAll(query);
     // A target that left the graph meanwhile is no partner.
     for (int i = int(out.size()) - 1; i >= 0; --i)
-        if (!data->hasNode_lock(out[i], 0)) out.removeAt(i);
+        if (!data->hasNode_lock(out[i], Side::Both)) out.removeAt(i);
     return out;
 }
 

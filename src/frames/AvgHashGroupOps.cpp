@@ -63,7 +63,7 @@ Node *AvgHashGroupOps::readGroup(Data *data, const QString &path) const {
 
 bool AvgHashGroupOps::enterGroup(Data *data, Node *node) const {
     auto *d = avg(data);
-    if (!d->addNode(grp(node), 1)) return false;
+    if (!d->addNode(grp(node), Side::Target)) return false;
     d->enterNewNode_lock(node);
     QList<NodeAvgHashGroup *> affected;
     d->updateNodeEdges(node, affected);
@@ -104,7 +104,7 @@ Node *AvgHashGroupOps::addQueryNode(Data *data, const QString &path) const {
     // A group of one file: the image itself.
     auto *n = new NodeAvgHashGroup(data->newNID(), path, {lastNameOfPath(path)}, {feature},
                                    qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF)));
-    if (avg(data)->addNode(n, 2)) return n;
+    if (avg(data)->addNode(n, Side::Query)) return n;
     delete n;
     return nullptr;
 }

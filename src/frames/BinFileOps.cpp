@@ -37,7 +37,7 @@ void BinFileOps::clearQuery(Data *data) const {
     bin(data)->clearQuery();
 }
 
-void BinFileOps::nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, int side) const {
+void BinFileOps::nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, Side side) const {
     bin(data)->nodesOfEdge(edge, out, side);
 }
 
@@ -49,7 +49,7 @@ bool BinFileOps::passesValue(const Edge *edge, int) const {
     return true;
 }
 
-void BinFileOps::reviewRange(Data *data, int side, int *first, int *end) const {
+void BinFileOps::reviewRange(Data *data, Side side, int *first, int *end) const {
     bin(data)->categoryRange(AppSettings::instance()->getInt(VIEW_SIM_TYPE), side, first, end);
 }
 
@@ -102,7 +102,7 @@ std::function<Node *()> BinFileOps::restoreTask(Data *, const QString &path) con
     };
 }
 
-bool BinFileOps::addRestored(Data *data, Node *node, int side) const {
+bool BinFileOps::addRestored(Data *data, Node *node, Side side) const {
     node->id = data->newNID();
     return bin(data)->addNode(static_cast<NodeBinFile *>(node), side);
 }
@@ -123,7 +123,7 @@ bool BinFileOps::canReEdge(Data *data) const {
     return !bin(data)->md5Keys().isEmpty();
 }
 
-int BinFileOps::reEdgeSkipBound(Data *data, int) const {
+int BinFileOps::reEdgeSkipBound(Data *data, Side) const {
     return int(bin(data)->md5Keys().size());
 }
 

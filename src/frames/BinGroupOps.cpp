@@ -54,7 +54,7 @@ bool BinGroupOps::passesValue(const Edge *edge, int) const {
     return type == 0 || kind == 0 || kind == type;
 }
 
-void BinGroupOps::reviewRange(Data *data, int side, int *first, int *end) const {
+void BinGroupOps::reviewRange(Data *data, Side side, int *first, int *end) const {
     bin(data)->categoryRange(AppSettings::instance()->getInt(VIEW_SIM_TYPE), side, first, end);
 }
 
@@ -99,7 +99,7 @@ Node *BinGroupOps::readGroup(Data *, const QString &path) const {
 
 bool BinGroupOps::enterGroup(Data *data, Node *node) const {
     auto *d = bin(data);
-    if (!d->addNode(grp(node), 1)) return false;
+    if (!d->addNode(grp(node), Side::Target)) return false;
     QList<Node *> affected;
     d->updateNodeEdges(node, affected);
     return true;
@@ -137,7 +137,7 @@ Node *BinGroupOps::addQueryNode(Data *data, const QString &path) const {
     if (digest.isEmpty()) return nullptr;
     auto *n = new NodeBinGroup(data->newNID(), path, {lastNameOfPath(path)}, {digest},
                                qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF)));
-    if (bin(data)->addNode(n, 2)) return n;
+    if (bin(data)->addNode(n, Side::Query)) return n;
     delete n;
     return nullptr;
 }

@@ -13,7 +13,7 @@ public:
     void clear(Data *data) const override;
     void clearQuery(Data *data) const override;
     bool passesValue(const Edge *edge, int compType) const override;
-    void reviewRange(Data *data, int side, int *first, int *end) const override;
+    void reviewRange(Data *data, Side side, int *first, int *end) const override;
     bool reviewPassesValue(const Edge *) const override { return true; }
     QVariant simCellData(const Edge *edge, int role, int width) const override;
     bool dropsRowsWithoutEdge() const override { return true; }

@@ -47,16 +47,16 @@ FileFrameBase::~FileFrameBase() {
 }
 
 void FileFrameBase::clearData() {
-    dropRestores(0);
+    dropRestores(Side::Both);
     ops->clear(data.get());
 }
 
 void FileFrameBase::clearQueryData() {
-    dropRestores(2);
+    dropRestores(Side::Query);
     ResultFrameBase::clearQueryData();
 }
 
-void FileFrameBase::endsOfEdge(Edge *edge, QList<Node *> &out, int side) {
+void FileFrameBase::endsOfEdge(Edge *edge, QList<Node *> &out, Side side) {
     ops->nodesOfEdge(data.get(), edge, out, side);
 }
 
@@ -64,7 +64,7 @@ bool FileFrameBase::passesValue(const Edge *edge, int compType) const {
     return ops->passesValue(edge, compType);
 }
 
-void FileFrameBase::reviewRange(int side, int *first, int *end) {
+void FileFrameBase::reviewRange(Side side, int *first, int *end) {
     data->sortEdges_lock(side);
     ops->reviewRange(data.get(), side, first, end);
 }
@@ -125,7 +125,7 @@ void FileFrameBase::slotReEdge() {
     selectedEdges(edges, rows);
     int skip = 0;
     if (edges.isEmpty()) {
-        const int bound = ops->reEdgeSkipBound(data.get(), settings()->getInt(COMP_TYPE));
+        const int bound = ops->reEdgeSkipBound(data.get(), sideOfCompType(settings()->getInt(COMP_TYPE)));
         if (!askSkipIndex(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReEdge Skip Index")),
                           trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Skip [0 ~ %1] = ")).arg(bound), bound,
                           &skip))
@@ -138,12 +138,12 @@ void FileFrameBase::slotReEdge() {
 void FileFrameBase::slotReNode() {
     if (refuseWhileBusy()) return;
     timeStart();
-    if (data->nodeCount(1) + data->nodeCount(2) == 0) return;
+    if (data->nodeCount(Side::Target) + data->nodeCount(Side::Query) == 0) return;
     flushPendingEdges();
     const QList<Node *> nodes = selectedNodes();
     int skip = 0;
     if (nodes.isEmpty()) {
-        const int bound = data->nodeCount(1);
+        const int bound = data->nodeCount(Side::Target);
         if (!askSkipIndex(
                 trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Update All Node / Skip Index")),
                 trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "No Selected, Update All Node.\nSkip [0 ~ %1] = "))
@@ -174,12 +174,12 @@ QString FileFrameBase::jobEndText(JobKind kind, bool ok, int stopReason) {
         const int compType = settings()->getInt(COMP_TYPE);
         if (compType == 1)
             Logger::info(QStringLiteral("  N:%1 / E:%2 / V:%3")
-                             .arg(numberWithSeparators(data->nodeCount(1)), numberWithSeparators(data->edgeCount(1)),
+                             .arg(numberWithSeparators(data->nodeCount(Side::Target)), numberWithSeparators(data->edgeCount(Side::Target)),
                                   numberWithSeparators(rowCount())));
         else if (compType == 2)
             Logger::info(QStringLiteral("  N:%1 / N:%2 / E:%3 / V:%4")
-                             .arg(numberWithSeparators(data->nodeCount(1)), numberWithSeparators(data->nodeCount(2)),
-                                  numberWithSeparators(data->edgeCount(2)), numberWithSeparators(rowCount())));
+                             .arg(numberWithSeparators(data->nodeCount(Side::Target)), numberWithSeparators(data->nodeCount(Side::Query)),
+                                  numberWithSeparators(data->edgeCount(Side::Query)), numberWithSeparators(rowCount())));
     }
     return ResultFrameBase::jobEndText(kind, ok, stopReason);
 }
@@ -271,19 +271,19 @@ bool FileFrameBase::redoNodeRename(QString &oldPath, QString &newPath) {
     }
     flushPendingEdges();
     newPath = absCleanPath(newPath);
-    Node *node = data->nodeOfPath(oldPath, 1);
-    if (!node) node = data->nodeOfPath(oldPath, 2);
+    Node *node = data->nodeOfPath(oldPath, Side::Target);
+    if (!node) node = data->nodeOfPath(oldPath, Side::Query);
     if (!node) return false;
     if (node->path == newPath) return true;
     // The new name stays in the node's folder.
     if (QFileInfo(newPath).absolutePath() != QFileInfo(node->path).absolutePath()) return false;
-    const int side = data->sideOfNode(node);
+    const Side side = data->sideOfNode(node);
     if (!ops->renameNode(data.get(), node, newPath)) {
         emit sig_StatusMessage(whyNotMoved(node->path));
         return false;
     }
     updateNodeCells({node});
-    if (side == 2) DlgQuery::getInstance()->removeMissingQueryPath();
+    if (side == Side::Query) DlgQuery::getInstance()->removeMissingQueryPath();
     updateAlwaysDataInfo();
     return true;
 }
@@ -298,7 +298,7 @@ bool FileFrameBase::slotRenameNodeList(QList<Node *> nodes, QStringList paths) {
     QStringList from, to;
     for (int i = 0; i < 2; ++i) {
         // The handles come from a dialog: only nodes the graph holds are used.
-        if (!nodes[i] || !data->hasNode_lock(nodes[i], 0)) return false;
+        if (!nodes[i] || !data->hasNode_lock(nodes[i], Side::Both)) return false;
         from << nodes[i]->path;
         to << absCleanPath(paths[i]);
     }
@@ -324,12 +324,12 @@ bool FileFrameBase::redoNodeRenameList(QStringList &oldPaths, QStringList &newPa
     QStringList to;
     for (const QString &p : newPaths) to << absCleanPath(p);
     if (!staysInFolders(oldPaths, to)) return false;
-    Node *a = data->nodeOfPath(oldPaths[0], 1);
-    if (!a) a = data->nodeOfPath(oldPaths[0], 2);
-    Node *b = data->nodeOfPath(oldPaths[1], 1);
-    if (!b) b = data->nodeOfPath(oldPaths[1], 2);
+    Node *a = data->nodeOfPath(oldPaths[0], Side::Target);
+    if (!a) a = data->nodeOfPath(oldPaths[0], Side::Query);
+    Node *b = data->nodeOfPath(oldPaths[1], Side::Target);
+    if (!b) b = data->nodeOfPath(oldPaths[1], Side::Query);
     if (!a || !b || a == b) return false;
-    const bool query = data->sideOfNode(a) == 2 || data->sideOfNode(b) == 2;
+    const bool query = data->sideOfNode(a) == Side::Query || data->sideOfNode(b) == Side::Query;
     if (!renamePair(a, b, to)) return false;
     newPaths = to;
     updateNodeCells({a, b});
@@ -388,7 +388,7 @@ void FileFrameBase::slotPopupNodeDelete() {
     flushPendingEdges();
     QList<Node *> candidates = selectedNodes();
     QList<Node *> chosen;
-    const int side = settings()->getInt(COMP_TYPE);
+    const Side side = sideOfCompType(settings()->getInt(COMP_TYPE));
     while (!candidates.isEmpty()) {
         Node *n = candidates.takeFirst();
         for (Node *p : data->linkedNodes(n, side)) candidates.removeAll(p);
@@ -405,14 +405,14 @@ void FileFrameBase::slotDelete() {
     if (cur.isValid() && cur.row() < rowCount()) table->setCurrentIndex(model->index(cur.row(), cur.column()));
 }
 
-bool FileFrameBase::redoNodeDelete(QString &path, QString &dustPath, int side) {
+bool FileFrameBase::redoNodeDelete(QString &path, QString &dustPath, Side side) {
     if (isBusy() || isJobRunning()) {
         refuseWhileBusy();
         return false;
     }
     flushPendingEdges();
-    Node *node = data->nodeOfPath(path, side == 1 ? 1 : 2);
-    if (!node && side != 1) node = data->nodeOfPath(path, 1);
+    Node *node = data->nodeOfPath(path, side == Side::Target ? Side::Target : Side::Query);
+    if (!node && side != Side::Target) node = data->nodeOfPath(path, Side::Target);
     if (!node) return redoPendingRestore(path, dustPath);
     // The rows go only once the file has gone: a failed move changes nothing.
     if (!ops->deleteNode(data.get(), node, dustPath)) {
@@ -422,7 +422,7 @@ bool FileFrameBase::redoNodeDelete(QString &path, QString &dustPath, int side) {
     removeNodeRows(node);
     if (lIVNode.contains(node)) lIVNode.clear();
     delete node;
-    if (side == 2) DlgQuery::getInstance()->removeMissingQueryPath();
+    if (side == Side::Query) DlgQuery::getInstance()->removeMissingQueryPath();
     updateAlwaysDataInfo();
     return true;
 }
@@ -452,14 +452,14 @@ QString FileFrameBase::whyNotMoved(const QString &path) const {
         .arg(path);
 }
 
-bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, int side) {
+bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, Side side) {
     if (isBusy() || isJobRunning()) {
         refuseWhileBusy();
         return false;
     }
     flushPendingEdges();
     if (!QFileInfo::exists(dustPath)) return false;
-    side = side == 2 ? 2 : 1;
+    side = side == Side::Query ? Side::Query : Side::Target;
     if (ops->restoreDecodes()) {
         // The file comes back now; its node follows once a worker has decoded it.
         QString target = path;
@@ -489,7 +489,7 @@ bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, int side) {
     return true;
 }
 
-void FileFrameBase::startRestore(const QString &path, int side) {
+void FileFrameBase::startRestore(const QString &path, Side side) {
     if (!restoreWorker) restoreWorker = std::make_unique<JobThread>();
     const quint64 ticket = ++nRestoreTicket;
     mRestore.insert(path, {ticket, side});
@@ -515,7 +515,7 @@ void FileFrameBase::restoreArrived(const QString &path, quint64 ticket, Node *no
         if (!restoreRetry.isActive()) restoreRetry.start(50, this);
         return;
     }
-    const int side = it->side;
+    const Side side = it->side;
     mRestore.erase(it);
     if (!owned) {
         emit sig_StatusMessage(
@@ -545,9 +545,9 @@ void FileFrameBase::timerEvent(QTimerEvent *event) {
     for (const ReadyRestore &r : ready) restoreArrived(r.path, r.ticket, r.node);
 }
 
-void FileFrameBase::dropRestores(int side) {
+void FileFrameBase::dropRestores(Side side) {
     for (auto it = mRestore.begin(); it != mRestore.end();) {
-        if (side == 0 || it->side == side)
+        if (side == Side::Both || it->side == side)
             it = mRestore.erase(it);
         else
             ++it;
@@ -559,20 +559,20 @@ bool FileFrameBase::isRestorePending() const {
     return !mRestore.isEmpty();
 }
 
-void FileFrameBase::linkRestored(Node *node, int side) {
+void FileFrameBase::linkRestored(Node *node, Side side) {
     const int compSide = settings()->getInt(COMP_TYPE);
     QList<Edge *> made;
     for (Node *p : ops->partners(data.get(), node, compSide)) {
         Node *a = node, *b = p;
-        if (compSide == 2 && data->hasNode_lock(b, 2)) std::swap(a, b);
+        if (compSide == 2 && data->hasNode_lock(b, Side::Query)) std::swap(a, b);
         QByteArray value;
         if (!ops->edgeValue(data.get(), a, b, &value)) continue;
         auto *e = new Edge(data->newEID(), value, qint8(settings()->getInt(EDGE_LEVEL_DEF)));
-        data->addEdge(a, b, e, compSide);
+        data->addEdge(a, b, e, sideOfCompType(compSide));
         made << e;
     }
     for (Edge *e : made) addEdge_unlock(e);
-    if (side == 2) {
+    if (side == Side::Query) {
         DlgQuery::getInstance()->addQueryPath(node->path);
         DlgQuery::getInstance()->removeMissingQueryPath();
     }
@@ -719,7 +719,7 @@ void FileFrameBase::viewerLevel(int delta) {
     if (refuseWhileBusy()) return;
     DlgImageViewer::getInstance()->hide();
     if (lIVNode.size() != 2) return;
-    if (Edge *e = data->edgeBetween(lIVNode[0], lIVNode[1], 0)) {
+    if (Edge *e = data->edgeBetween(lIVNode[0], lIVNode[1], Side::Both)) {
         const int next = int(quint8(e->level)) + delta;
         if (next >= 0 && next <= 255) e->level = qint8(next);
         // Saved with the result, so the result counts as edited.

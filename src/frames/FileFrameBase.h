@@ -61,8 +61,8 @@ public:
     // changes nothing when its disk step failed; paths are written back as used.
     bool redoNodeRename(QString &oldPath, QString &newPath);
     bool undoNodeRename(QString &oldPath, QString &newPath);
-    bool redoNodeDelete(QString &path, QString &dustPath, int side);
-    bool undoNodeDelete(QString &path, QString &dustPath, int side);
+    bool redoNodeDelete(QString &path, QString &dustPath, Side side);
+    bool undoNodeDelete(QString &path, QString &dustPath, Side side);
     bool redoNodeRenameList(QStringList &oldPaths, QStringList &newPaths);
     bool undoNodeRenameList(QStringList &oldPaths, QStringList &newPaths);
     // Deletes into the dust folder through the undo stack; a node without a file just
@@ -84,9 +84,9 @@ protected:
     void viewerLevel(int delta);
     const char *trContext() const override { return ops->trContext(); }
     int cmdModeId() const override { return ops->modeId(); }
-    void endsOfEdge(Edge *edge, QList<Node *> &out, int side) override;
+    void endsOfEdge(Edge *edge, QList<Node *> &out, Side side) override;
     bool passesValue(const Edge *edge, int compType) const override;
-    void reviewRange(int side, int *first, int *end) override;
+    void reviewRange(Side side, int *first, int *end) override;
     bool reviewKeeps(const Edge *edge, int side) const override;
     void clearData() override;
     void clearQueryData() override;
@@ -111,21 +111,21 @@ private:
     // when it arrives, unless its restore was dropped meanwhile (reset, clear, redo).
     struct PendingRestore {
         quint64 ticket;
-        int side;
+        Side side;
     };
     struct ReadyRestore {
         QString path;
         quint64 ticket;
         Node *node;
     };
-    void startRestore(const QString &path, int side);
+    void startRestore(const QString &path, Side side);
     void restoreArrived(const QString &path, quint64 ticket, Node *node);
-    // Drops the restores of a side (0: all).
-    void dropRestores(int side);
+    // Drops the restores of a side (Both: all).
+    void dropRestores(Side side);
     // Redo of a delete whose undo has not built its node yet.
     bool redoPendingRestore(const QString &path, QString &dustPath);
     // Partners, edges and rows of a node that came back.
-    void linkRestored(Node *node, int side);
+    void linkRestored(Node *node, Side side);
     // Moves a to to[0] and b to to[1] (to receives the names used); on a failure both go back.
     bool renamePair(Node *a, Node *b, QStringList &to);
     // Each new path is one plain name in the folder of its old path.

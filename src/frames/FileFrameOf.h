@@ -17,10 +17,10 @@ public:
     bool undoNodeRename(QString &oldPath, QString &newPath) override {
         return FileFrameBase::undoNodeRename(oldPath, newPath);
     }
-    bool redoNodeDelete(QString &path, QString &dustPath, int side) override {
+    bool redoNodeDelete(QString &path, QString &dustPath, Side side) override {
         return FileFrameBase::redoNodeDelete(path, dustPath, side);
     }
-    bool undoNodeDelete(QString &path, QString &dustPath, int side) override {
+    bool undoNodeDelete(QString &path, QString &dustPath, Side side) override {
         return FileFrameBase::undoNodeDelete(path, dustPath, side);
     }
     bool redoNodeRenameList(QStringList &oldPaths, QStringList &newPaths) override {

@@ -4,7 +4,7 @@
 
 Node *FileModeOps::addQueryNode(Data *data, const QString &path) const {
     // Query images always live on the query side, whatever the view shows.
-    return restoreNode(data, path, 2);
+    return restoreNode(data, path, Side::Query);
 }
 
 QList<Node *> FileModeOps::queryCandidates(Data *data, Node *query) const {

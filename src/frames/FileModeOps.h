@@ -4,6 +4,8 @@
 #include "Node.h"
 
 #include <QByteArray>
+#include "Side.h"
+
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -32,12 +34,12 @@ public:
     virtual void clear(Data *data) const = 0;
 
     // The edge's two nodes (live rows and updates), from the given side.
-    virtual void nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, int side) const = 0;
+    virtual void nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, Side side) const = 0;
     // Value filter of a new row (live): Bin by key kind, the others by the limits.
     virtual bool passesValue(const Edge *edge, int compType) const = 0;
     // Re-view: walked range of the side's sorted edge list, and whether the value filter
     // still applies to each walked edge.
-    virtual void reviewRange(Data *data, int side, int *first, int *end) const = 0;
+    virtual void reviewRange(Data *data, Side side, int *first, int *end) const = 0;
     virtual bool reviewFiltersValue() const = 0;
     // The Sim cell beyond its text (background, tooltip), by role.
     virtual QVariant simCellData(const Edge *edge, int role) const = 0;
@@ -66,9 +68,9 @@ public:
     virtual bool restoreDecodes() const = 0;
     // Gives the node an id and adds it on side; false when the graph refuses it (the caller
     // deletes it).
-    virtual bool addRestored(Data *data, Node *node, int side) const = 0;
+    virtual bool addRestored(Data *data, Node *node, Side side) const = 0;
     // Both steps at once: the added node, or null (nothing is left behind).
-    Node *restoreNode(Data *data, const QString &path, int side) const {
+    Node *restoreNode(Data *data, const QString &path, Side side) const {
         Node *node = restoreTask(data, path)();
         if (node && addRestored(data, node, side)) return node;
         delete node;
@@ -86,7 +88,7 @@ public:
     // offered when nothing is selected, and the controller for the selected edges (none: all
     // the work, passing over the first skip items).
     virtual bool canReEdge(Data *data) const = 0;
-    virtual int reEdgeSkipBound(Data *data, int side) const = 0;
+    virtual int reEdgeSkipBound(Data *data, Side side) const = 0;
     virtual ComputeJob *newReEdge(Data *data, const QList<Edge *> &selected, int skip) const = 0;
     // Re-node of the given nodes (none: every node, passing over the first skip).
     virtual ComputeJob *newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const = 0;

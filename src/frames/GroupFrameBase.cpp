@@ -114,7 +114,7 @@ bool GroupFrameBase::passesValue(const Edge *edge, int compType) const {
     return ops->passesValue(edge, compType);
 }
 
-void GroupFrameBase::reviewRange(int side, int *first, int *end) {
+void GroupFrameBase::reviewRange(Side side, int *first, int *end) {
     ops->reviewRange(data.get(), side, first, end);
 }
 
@@ -154,8 +154,8 @@ void GroupFrameBase::slotReTarget() {
         return;
     }
     QStringList targets;
-    for (int i = 0; i < data->nodeCount(1); ++i)
-        if (Node *n = data->nodeAt(i, 1)) targets << n->path;
+    for (int i = 0; i < data->nodeCount(Side::Target); ++i)
+        if (Node *n = data->nodeAt(i, Side::Target)) targets << n->path;
     startJob(JOB_ADD_TARGET, newAddTargetJob(targets, true),
              trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "add target...")));
 }
@@ -169,7 +169,7 @@ void GroupFrameBase::slotUpdateEdgeView(Node *a, Node *b) {
 }
 
 void GroupFrameBase::refreshRows(const QList<Node *> *nodes) {
-    const int side = settings()->getInt(COMP_TYPE);
+    const Side side = sideOfCompType(settings()->getInt(COMP_TYPE));
     QList<Node *> list;
     if (nodes) {
         list = *nodes;
@@ -185,7 +185,7 @@ void GroupFrameBase::refreshRows(const QList<Node *> *nodes) {
     setTableSortingDisable();
     for (Node *n : list) {
         if (!n || !model->hasNode(n)) continue;
-        if (!data->hasNode_lock(n, 0)) {
+        if (!data->hasNode_lock(n, Side::Both)) {
             removeNodeRows(n);
             continue;
         }
@@ -221,7 +221,7 @@ void GroupFrameBase::refreshRows(const QList<Node *> *nodes) {
 }
 
 void GroupFrameBase::addRowsOfNodes(const QList<Node *> &nodes) {
-    const int side = settings()->getInt(COMP_TYPE);
+    const Side side = sideOfCompType(settings()->getInt(COMP_TYPE));
     for (Edge *e : data->edgesOfNodes(nodes, side)) {
         QList<Node *> ends;
         data->nodesOfEdge(e, ends, side);
@@ -242,8 +242,8 @@ bool GroupFrameBase::editAllowed() {
 
 Node *GroupFrameBase::groupOfPath(const QString &path) const {
     const QString p = absCleanPath(path);
-    Node *n = data->nodeOfPath(p, 1);
-    return n ? n : data->nodeOfPath(p, 2);
+    Node *n = data->nodeOfPath(p, Side::Target);
+    return n ? n : data->nodeOfPath(p, Side::Query);
 }
 
 bool GroupFrameBase::doFileRename(QString &groupPath, const QString &from, QString &to) {
@@ -268,9 +268,9 @@ bool GroupFrameBase::doFileListRename(QString &groupPath, const QStringList &fro
     return true;
 }
 
-bool GroupFrameBase::doFileDelete(QString &groupPath, QString &fileName, QString &dustPath, int side) {
+bool GroupFrameBase::doFileDelete(QString &groupPath, QString &fileName, QString &dustPath, Side side) {
     if (!editAllowed()) return false;
-    Node *n = data->nodeOfPath(absCleanPath(groupPath), side == 2 ? 2 : 1);
+    Node *n = data->nodeOfPath(absCleanPath(groupPath), side == Side::Query ? Side::Query : Side::Target);
     if (!n || !ops->deleteFile(data.get(), n, fileName, dustPath)) return false;
     QList<Node *> nodes{n};
     refreshRows(&nodes);
@@ -278,9 +278,9 @@ bool GroupFrameBase::doFileDelete(QString &groupPath, QString &fileName, QString
     return true;
 }
 
-bool GroupFrameBase::doFileRestore(QString &groupPath, QString &fileName, QString &dustPath, int side) {
+bool GroupFrameBase::doFileRestore(QString &groupPath, QString &fileName, QString &dustPath, Side side) {
     if (!editAllowed()) return false;
-    Node *n = data->nodeOfPath(absCleanPath(groupPath), side == 2 ? 2 : 1);
+    Node *n = data->nodeOfPath(absCleanPath(groupPath), side == Side::Query ? Side::Query : Side::Target);
     if (!n || !ops->restoreFile(data.get(), n, dustPath, fileName)) return false;
     QList<Node *> nodes{n};
     refreshRows(&nodes);
@@ -317,24 +317,24 @@ bool GroupFrameBase::doDirRename(const QString &from, QString &to) {
     return true;
 }
 
-bool GroupFrameBase::doDirDelete(QString &path, QString &dustPath, int side) {
+bool GroupFrameBase::doDirDelete(QString &path, QString &dustPath, Side side) {
     if (!editAllowed()) return false;
-    Node *n = data->nodeOfPath(absCleanPath(path), side == 2 ? 2 : 1);
+    Node *n = data->nodeOfPath(absCleanPath(path), side == Side::Query ? Side::Query : Side::Target);
     if (!n) return false;
     if (!ops->deleteGroup(data.get(), n, dustPath)) return false;
     // The graph freed the group's edges: its rows go before anything paints them; the node
     // itself is the frame's to free once the graph let it go.
     flushPendingEdges();
     removeNodeRows(n);
-    if (!data->hasNode_lock(n, 0)) delete n;
+    if (!data->hasNode_lock(n, Side::Both)) delete n;
     // A deleted query image leaves the query list.
-    if (side == 2) DlgQuery::getInstance()->removeMissingQueryPath();
+    if (side == Side::Query) DlgQuery::getInstance()->removeMissingQueryPath();
     updateAlwaysDataInfo();
     queueFileViewRefill();
     return true;
 }
 
-bool GroupFrameBase::doDirRestore(QString &path, QString &dustPath, int side) {
+bool GroupFrameBase::doDirRestore(QString &path, QString &dustPath, Side side) {
     if (!editAllowed()) return false;
     if (!pathTaken(dustPath)) return false;
     QString target = absCleanPath(path);
@@ -343,7 +343,7 @@ bool GroupFrameBase::doDirRestore(QString &path, QString &dustPath, int side) {
                                                 : moveToFreeName(dustPath, target);
     if (!ok) return false;
     path = target;
-    if (side == 2) {
+    if (side == Side::Query) {
         // A query image is listed again and comes back as a query group of that one file, read
         // and paired with the targets in a worker; its rows show when that has ended.
         DlgQuery::getInstance()->addQueryPath(target);
@@ -362,10 +362,10 @@ bool GroupFrameBase::doDirRestore(QString &path, QString &dustPath, int side) {
 void GroupFrameBase::linkGroup(Node *n) {
     const qint8 level = qint8(settings()->getInt(EDGE_LEVEL_DEF));
     for (Node *c : data->candidateNodes(n, 1)) {
-        if (c == n || !data->hasNode_lock(c, 0) || data->edgeBetween(n, c, 1)) continue;
+        if (c == n || !data->hasNode_lock(c, Side::Both) || data->edgeBetween(n, c, Side::Target)) continue;
         QByteArray sim;
         if (!data->isSimilar(n, c, &sim) || sim.isEmpty()) continue;
-        data->addEdge(n, c, new Edge(data->newEID(), sim, level), 1);
+        data->addEdge(n, c, new Edge(data->newEID(), sim, level), Side::Target);
     }
 }
 
@@ -411,7 +411,7 @@ bool GroupFrameBase::doDirSwap(const QString &pathA, const QString &pathB, QStri
 }
 
 bool GroupFrameBase::slotRenameFile(Node *group, QString oldName, QString newName) {
-    if (!group || !data->hasNode_lock(group, 0)) return false;
+    if (!group || !data->hasNode_lock(group, Side::Both)) return false;
     // A typed name is one path component, never a way into another folder.
     if (newName.contains(QLatin1Char('/')) || newName.contains(QLatin1Char('\\')) || !isSafeGroupName(newName))
         return false;
@@ -420,38 +420,38 @@ bool GroupFrameBase::slotRenameFile(Node *group, QString oldName, QString newNam
 }
 
 bool GroupFrameBase::slotRenameFileAll(Node *group, QStringList newNames) {
-    if (!group || !data->hasNode_lock(group, 0)) return false;
+    if (!group || !data->hasNode_lock(group, Side::Both)) return false;
     const QStringList oldNames = group->fileList();
     if (newNames.size() != oldNames.size() || !areSafeDistinctGroupNames(newNames)) return false;
     return cmdGroupFileListRename(ops->modeId(), group->path, oldNames, newNames, frameId());
 }
 
 bool GroupFrameBase::slotDeleteFile(Node *group, QString fileName) {
-    if (!group || !data->hasNode_lock(group, 0)) return false;
-    const int side = data->hasNode_lock(group, 2) ? 2 : 1;
+    if (!group || !data->hasNode_lock(group, Side::Both)) return false;
+    const Side side = data->hasNode_lock(group, Side::Query) ? Side::Query : Side::Target;
     return cmdGroupFileDelete(ops->modeId(), group->path, fileName, frameId(), side);
 }
 
 bool GroupFrameBase::slotMoveFileList(Node *source, QStringList names, Node *target) {
-    if (!source || !target || !data->hasNode_lock(source, 0) || !data->hasNode_lock(target, 0)) return false;
+    if (!source || !target || !data->hasNode_lock(source, Side::Both) || !data->hasNode_lock(target, Side::Both)) return false;
     if (!areSafeDistinctGroupNames(names)) return false;
     return cmdGroupFileMoveBetweenDir(ops->modeId(), source->path, target->path, names, frameId());
 }
 
 bool GroupFrameBase::slotRenameNode(Node *group, QString newName) {
-    if (!group || !data->hasNode_lock(group, 0)) return false;
+    if (!group || !data->hasNode_lock(group, Side::Both)) return false;
     if (!isPlainName(newName)) return false;
     return cmdGroupDirRename(ops->modeId(), group->path, joinPath(parentOfPath(group->path), newName), frameId());
 }
 
 bool GroupFrameBase::slotDeleteGroup(Node *group) {
-    if (!group || !data->hasNode_lock(group, 0)) return false;
-    const int side = data->hasNode_lock(group, 2) ? 2 : 1;
+    if (!group || !data->hasNode_lock(group, Side::Both)) return false;
+    const Side side = data->hasNode_lock(group, Side::Query) ? Side::Query : Side::Target;
     return cmdGroupDirDelete(ops->modeId(), group->path, frameId(), side);
 }
 
 bool GroupFrameBase::slotSwapNodes(Node *a, Node *b) {
-    if (!a || !b || a == b || !data->hasNode_lock(a, 0) || !data->hasNode_lock(b, 0)) return false;
+    if (!a || !b || a == b || !data->hasNode_lock(a, Side::Both) || !data->hasNode_lock(b, Side::Both)) return false;
     return cmdGroupDirSwap(ops->modeId(), a->path, b->path, frameId());
 }
 
@@ -525,7 +525,7 @@ void GroupFrameBase::slotDelete() {
 // ---- pair view ----------------------------------------------------------------------------
 
 bool GroupFrameBase::deleteGroupNode(Node *group) {
-    if (!group || !data->hasNode_lock(group, 0)) return false;
+    if (!group || !data->hasNode_lock(group, Side::Both)) return false;
     if (QFileInfo::exists(group->path)) return slotDeleteGroup(group);
     return dropVanishedGroup(group);
 }
@@ -540,7 +540,7 @@ bool GroupFrameBase::dropVanishedGroup(Node *group) {
     if (!ops->deleteGroup(data.get(), group, dust)) return false;
     flushPendingEdges();
     removeNodeRows(group);
-    if (!data->hasNode_lock(group, 0)) delete group;
+    if (!data->hasNode_lock(group, Side::Both)) delete group;
     updateAlwaysDataInfo();
     return true;
 }
@@ -561,7 +561,7 @@ int GroupFrameBase::rowMissing(int row, Node **a, Node **b, std::unique_ptr<Node
 
 Node *GroupFrameBase::nodeOfHandle(void *handle) const {
     for (const auto &shown : lFileViewNode)
-        if (shown.first == handle && data->hasNode_lock(shown.first, 0) && shown.first->id == shown.second)
+        if (shown.first == handle && data->hasNode_lock(shown.first, Side::Both) && shown.first->id == shown.second)
             return shown.first;
     return nullptr;
 }
@@ -820,7 +820,7 @@ bool GroupFrameBase::slotRenameNode(void *handle, QString path) {
     // A new name in the group's own folder, or the group moved beside the other group shown.
     QString otherParent;
     for (const auto &shown : lFileViewNode)
-        if (shown.first != n && data->hasNode_lock(shown.first, 0)) otherParent = parentOfPath(shown.first->path);
+        if (shown.first != n && data->hasNode_lock(shown.first, Side::Both)) otherParent = parentOfPath(shown.first->path);
     const QString parent = parentOfPath(target);
     const bool placeOk = parent == parentOfPath(n->path) || (!otherParent.isEmpty() && parent == otherParent);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || !placeOk) {
@@ -870,7 +870,7 @@ void GroupFrameBase::slotPopupFileZip() {
     flushPendingEdges();
     // Only target groups that are a folder or an archive: never a query image.
     const auto convertible = [this](Node *n) {
-        return data->hasNode_lock(n, 1) && (isDir(n->path) || (isFile(n->path) && hasSuffix(n->path, QStringLiteral("zip"))));
+        return data->hasNode_lock(n, Side::Target) && (isDir(n->path) || (isFile(n->path) && hasSuffix(n->path, QStringLiteral("zip"))));
     };
     QList<Node *> nodes;
     for (Node *n : selectedNodes())
@@ -939,7 +939,7 @@ void GroupFrameBase::applyZipJob(GroupZipJob *job) {
         qint8 level = fresh ? fresh->level : 0;
         // Its folder or archive is in the dust already: only the graph lets it go. (Should something
         // have taken its path meanwhile, the old group stays and the new one gets an id of its own.)
-        if (data->hasNode_lock(old, 1) && !QFileInfo::exists(old->path)) {
+        if (data->hasNode_lock(old, Side::Target) && !QFileInfo::exists(old->path)) {
             QString dust;
             const qint32 oldId = old->id;
             const qint8 oldLevel = old->level;
@@ -948,7 +948,7 @@ void GroupFrameBase::applyZipJob(GroupZipJob *job) {
                 keepId = true;
                 id = oldId;
                 level = oldLevel;
-                if (!data->hasNode_lock(old, 0)) delete old;
+                if (!data->hasNode_lock(old, Side::Both)) delete old;
             }
         }
         if (!fresh) continue;

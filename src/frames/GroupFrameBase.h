@@ -42,13 +42,13 @@ public:
     // changes nothing when it was not.
     bool doFileRename(QString &groupPath, const QString &from, QString &to);
     bool doFileListRename(QString &groupPath, const QStringList &from, QStringList &to);
-    bool doFileDelete(QString &groupPath, QString &fileName, QString &dustPath, int side);
-    bool doFileRestore(QString &groupPath, QString &fileName, QString &dustPath, int side);
+    bool doFileDelete(QString &groupPath, QString &fileName, QString &dustPath, Side side);
+    bool doFileRestore(QString &groupPath, QString &fileName, QString &dustPath, Side side);
     bool doFileMove(const QString &sourceGroup, const QString &targetGroup, const QStringList &names,
                     QStringList &targetNames);
     bool doDirRename(const QString &from, QString &to);
-    bool doDirDelete(QString &path, QString &dustPath, int side);
-    bool doDirRestore(QString &path, QString &dustPath, int side);
+    bool doDirDelete(QString &path, QString &dustPath, Side side);
+    bool doDirRestore(QString &path, QString &dustPath, Side side);
     // Exchanges the names of two groups through a free temporary name; rolled back on failure.
     bool doDirSwap(const QString &pathA, const QString &pathB, QString &newA, QString &newB);
 
@@ -117,7 +117,7 @@ protected:
     const char *trContext() const override { return ops->trContext(); }
     int cmdModeId() const override { return ops->modeId(); }
     bool passesValue(const Edge *edge, int compType) const override;
-    void reviewRange(int side, int *first, int *end) override;
+    void reviewRange(Side side, int *first, int *end) override;
     bool reviewKeeps(const Edge *edge, int side) const override;
     bool viewCompSwaps(Node *a, Node *b, int compType) const override;
     QString explorerFolderOf(Node *node) const override;
@@ -204,10 +204,10 @@ public:
         oldNames = back;
         return true;
     }
-    bool redoFileDelete(QString &groupPath, QString &fileName, QString &dustPath, int side) override {
+    bool redoFileDelete(QString &groupPath, QString &fileName, QString &dustPath, Side side) override {
         return this->doFileDelete(groupPath, fileName, dustPath, side);
     }
-    bool undoFileDelete(QString &groupPath, QString &fileName, QString &dustPath, int side) override {
+    bool undoFileDelete(QString &groupPath, QString &fileName, QString &dustPath, Side side) override {
         return this->doFileRestore(groupPath, fileName, dustPath, side);
     }
     bool redoFileMoveBetweenDir(QString &sourceGroup, QString &targetGroup, QStringList &namesInSource,
@@ -231,8 +231,8 @@ public:
         oldPath = back;
         return true;
     }
-    bool redoDirDelete(QString &path, QString &dustPath, int side) override { return this->doDirDelete(path, dustPath, side); }
-    bool undoDirDelete(QString &path, QString &dustPath, int side) override { return this->doDirRestore(path, dustPath, side); }
+    bool redoDirDelete(QString &path, QString &dustPath, Side side) override { return this->doDirDelete(path, dustPath, side); }
+    bool undoDirDelete(QString &path, QString &dustPath, Side side) override { return this->doDirRestore(path, dustPath, side); }
     bool redoDirSwap(QString &pathA, QString &pathB, QString &newPathA, QString &newPathB) override {
         return this->doDirSwap(pathA, pathB, newPathA, newPathB);
     }

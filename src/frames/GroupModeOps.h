@@ -1,6 +1,8 @@
 #pragma once
 // What differs between the group modes' result frames (Bin, AvgHash, OpenCV): one small
 // object per mode, used by the one GroupFrameBase. Everything else is shared.
+#include "Side.h"
+
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -29,7 +31,7 @@ public:
     // Value filter of one new row: Bin by match kind, the others by the similarity numbers.
     virtual bool passesValue(const Edge *edge, int compType) const = 0;
     // Re-view: walked range of the side's sorted edge list (sorted by the call).
-    virtual void reviewRange(Data *data, int side, int *first, int *end) const = 0;
+    virtual void reviewRange(Data *data, Side side, int *first, int *end) const = 0;
     // Re-view value test (target layout only; the query layout tests nothing).
     virtual bool reviewPassesValue(const Edge *edge) const = 0;
     // The Sim cell beyond its text (background, tooltip); width: the column's width.

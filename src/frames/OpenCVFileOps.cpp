@@ -40,11 +40,11 @@ void OpenCVFileOps::clearQuery(Data *data) const {
     ocv(data)->clearQuery();
 }
 
-void OpenCVFileOps::nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, int side) const {
+void OpenCVFileOps::nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, Side side) const {
     ocv(data)->nodesOfEdgeLocked(edge, out, side);
 }
 
-void OpenCVFileOps::reviewRange(Data *data, int side, int *first, int *end) const {
+void OpenCVFileOps::reviewRange(Data *data, Side side, int *first, int *end) const {
     *first = 0;
     const int size = data->edgeCount(side);
     const int n = ocv(data)->countEdgesAtLeast(float(AppSettings::instance()->getDouble(VIEW_SIM_VAL_LIMIT_LOW)), side);
@@ -88,7 +88,7 @@ std::function<Node *()> OpenCVFileOps::restoreTask(Data *data, const QString &pa
     };
 }
 
-bool OpenCVFileOps::addRestored(Data *data, Node *node, int side) const {
+bool OpenCVFileOps::addRestored(Data *data, Node *node, Side side) const {
     node->id = data->newNID();
     return ocv(data)->addNode(node, side);
 }

@@ -14,14 +14,14 @@ public:
     Data *newData() const override;
     void clear(Data *data) const override;
     void clearQuery(Data *data) const override;
-    void nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, int side) const override;
-    void reviewRange(Data *data, int side, int *first, int *end) const override;
+    void nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, Side side) const override;
+    void reviewRange(Data *data, Side side, int *first, int *end) const override;
     void removePairEdge(Data *data, Node *a, Node *b) const override;
     bool renameNode(Data *data, Node *node, QString &newPath) const override;
     bool deleteNode(Data *data, Node *node, QString &dustPath) const override;
     std::function<Node *()> restoreTask(Data *data, const QString &path) const override;
     bool restoreDecodes() const override { return true; }
-    bool addRestored(Data *data, Node *node, int side) const override;
+    bool addRestored(Data *data, Node *node, Side side) const override;
     QList<Node *> partners(Data *data, Node *node, int compSide) const override;
     QThread *newLegacyLoader(Data *data, const QString &path) const override;
     bool savesCsv() const override { return true; }

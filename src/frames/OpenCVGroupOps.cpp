@@ -66,7 +66,7 @@ Node *OpenCVGroupOps::readGroup(Data *data, const QString &path) const {
 
 bool OpenCVGroupOps::enterGroup(Data *data, Node *node) const {
     // The tree takes its representatives with it; the frame links it to its candidates.
-    return ocv(data)->addNode(node, 1);
+    return ocv(data)->addNode(node, Side::Target);
 }
 
 bool OpenCVGroupOps::deleteGroup(Data *data, Node *node, QString &dustPath) const {
@@ -102,7 +102,7 @@ Node *OpenCVGroupOps::addQueryNode(Data *data, const QString &path) const {
     // A group of one file: the image itself.
     auto *n = new NodeOpenCVGroup(data->newNID(), path, {lastNameOfPath(path)}, {feature},
                                   qint8(settingInt(NODE_LEVEL_DEF)));
-    if (d->addNode(n, 2)) return n;
+    if (d->addNode(n, Side::Query)) return n;
     delete n;
     return nullptr;
 }

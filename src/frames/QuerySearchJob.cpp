@@ -29,7 +29,7 @@ QList<Edge *> linkQueryNode(Data *data, const QueryModeOps &ops, Node *query, co
             std::fprintf(stderr, "ERR: BAD ALLOC src\\%s L:%d\n", context, __LINE__);
             continue;
         }
-        data->addEdge(query, target, edge, 2);
+        data->addEdge(query, target, edge, Side::Query);
         made << edge;
     }
     return made;
@@ -47,7 +47,7 @@ void QuerySearchJob::run() {
         }
         progressSet(i + 1, n);
     }
-    data->sortEdges_lock(2);
+    data->sortEdges_lock(Side::Query);
     QMutexLocker lock(&mutex);
     nQueryNode = nodes;
     nQueryEdge = edges;

@@ -524,7 +524,7 @@ QVariant ResultFrameBase::sortKey(const PairRow &row, int column) const {
 
 bool ResultFrameBase::addEdge_unlock(Edge *edge) {
     Data *d = getData();
-    if (!d || !edge || !d->hasEdge_lock(edge, 0)) return false;
+    if (!d || !edge || !d->hasEdge_lock(edge, Side::Both)) return false;
     const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
     if (limit > 0 && model->rowCount() + vPendingEdge.size() >= limit) return false;
     PairRow row;
@@ -567,7 +567,7 @@ void ResultFrameBase::flushPendingEdges() {
     QHash<Edge *, QPair<Node *, Node *>> known;
     const bool big = edges.size() > 64;
     const int compType = settings()->getInt(COMP_TYPE);
-    if (big) known = d->edgeEndsOfSide(compType);
+    if (big) known = d->edgeEndsOfSide(sideOfCompType(compType));
     for (Edge *e : edges) {
         if (limit > 0 && model->rowCount() + rows.size() >= limit) break;
         PairRow row;
@@ -577,10 +577,10 @@ void ResultFrameBase::flushPendingEdges() {
             continue;
         }
         if (big && held.isEmpty()) {
-            for (Edge *x : d->edges(1)) held.insert(x);
-            for (Edge *x : d->edges(2)) held.insert(x);
+            for (Edge *x : d->edges(Side::Target)) held.insert(x);
+            for (Edge *x : d->edges(Side::Query)) held.insert(x);
         }
-        if (big ? !held.contains(e) : !d->hasEdge_lock(e, 0)) continue;
+        if (big ? !held.contains(e) : !d->hasEdge_lock(e, Side::Both)) continue;
         if (buildRow(e, &row)) rows << row;
     }
     if (rows.isEmpty()) return;
@@ -1035,8 +1035,8 @@ QList<Node *> ResultFrameBase::nodesOrAll() const {
 
 QList<Edge *> ResultFrameBase::edgesOfView() const {
     Data *d = const_cast<ResultFrameBase *>(this)->getData();
-    const int side = settings()->getInt(COMP_TYPE);
-    if (!d || (side != 1 && side != 2)) return {};
+    const Side side = sideOfCompType(settings()->getInt(COMP_TYPE));
+    if (!d || !isOneSide(side)) return {};
     return d->edges(side);
 }
 
@@ -1154,7 +1154,7 @@ bool ResultFrameBase::compSwaps(Node *first, Node *second) {
 }
 
 bool ResultFrameBase::swapsPair(Node *first, Node *second, int compType) const {
-    if (compType == 2) return const_cast<ResultFrameBase *>(this)->getData()->hasNode_lock(second, 2);
+    if (compType == 2) return const_cast<ResultFrameBase *>(this)->getData()->hasNode_lock(second, Side::Query);
     return compSwaps(first, second);
 }
 
@@ -1162,7 +1162,7 @@ bool ResultFrameBase::passesValue(const Edge *, int) const {
     return true;
 }
 
-void ResultFrameBase::reviewRange(int side, int *first, int *end) {
+void ResultFrameBase::reviewRange(Side side, int *first, int *end) {
     *first = 0;
     *end = getData()->edgeCount(side);
 }
@@ -1171,14 +1171,14 @@ bool ResultFrameBase::reviewKeeps(const Edge *, int) const {
     return true;
 }
 
-void ResultFrameBase::endsOfEdge(Edge *edge, QList<Node *> &out, int side) {
+void ResultFrameBase::endsOfEdge(Edge *edge, QList<Node *> &out, Side side) {
     getData()->nodesOfEdge(edge, out, side);
 }
 
 bool ResultFrameBase::buildRow(Edge *edge, PairRow *row) {
     const int compType = settings()->getInt(COMP_TYPE);
     QList<Node *> ends;
-    endsOfEdge(edge, ends, compType);
+    endsOfEdge(edge, ends, sideOfCompType(compType));
     if (ends.size() < 2) return false;
     return rowOfEnds(edge, ends[0], ends[1], compType, row);
 }
@@ -1206,7 +1206,8 @@ void ResultFrameBase::slotReView() {
     Data *d = getData();
     int limit = settings()->getInt(VIEW_LIMIT_EDGE);
     if (limit < 1) limit = -1;
-    const int side = settings()->getInt(COMP_TYPE);
+    const int compType = settings()->getInt(COMP_TYPE);
+    const Side side = sideOfCompType(compType);
     int first = 0, end = 0;
     reviewRange(side, &first, &end);
     const QList<Edge *> edges = d->edges(side);
@@ -1234,8 +1235,8 @@ void ResultFrameBase::slotReView() {
         const QPair<Node *, Node *> key = ends[0] < ends[1] ? qMakePair(ends[0], ends[1]) : qMakePair(ends[1], ends[0]);
         if (shown.contains(key)) continue;
         shown.insert(key);
-        if (!reviewKeeps(e, side)) continue;
-        if (swapsPair(ends[0], ends[1], side)) std::swap(ends[0], ends[1]);
+        if (!reviewKeeps(e, compType)) continue;
+        if (swapsPair(ends[0], ends[1], compType)) std::swap(ends[0], ends[1]);
         rows.append({ends[0], ends[1], e});
         if (limit > 0 && rows.size() >= limit) break;
     }

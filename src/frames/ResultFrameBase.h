@@ -25,6 +25,7 @@
 #include "Frm.h"
 #include "PairTableModel.h"
 #include "QueryModeOps.h"
+#include "Side.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -214,12 +215,12 @@ protected:
     // The row of an edge whose ends are known (the filters and pair order of buildRow).
     bool rowOfEnds(Edge *edge, Node *a, Node *b, int compType, PairRow *row);
     // The edge's two nodes, read from the given side.
-    virtual void endsOfEdge(Edge *edge, QList<Node *> &out, int side);
+    virtual void endsOfEdge(Edge *edge, QList<Node *> &out, Side side);
     // Value filter of a new row (live and built rows); the default keeps every edge.
     virtual bool passesValue(const Edge *edge, int compType) const;
     // Re-view: the walked range of the side's edge list (sorted here when the mode needs it;
     // the default walks all of it), and whether a walked edge still passes the value test.
-    virtual void reviewRange(int side, int *first, int *end);
+    virtual void reviewRange(Side side, int *first, int *end);
     virtual bool reviewKeeps(const Edge *edge, int side) const;
     // Whether the node order re-applied to an existing row swaps it (the default: as a new row).
     virtual bool viewCompSwaps(Node *a, Node *b, int compType) const { return swapsPair(a, b, compType); }

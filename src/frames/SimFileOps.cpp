@@ -36,10 +36,10 @@ bool SimFileOps::edgeValue(Data *data, Node *a, Node *b, QByteArray *value) cons
 }
 
 bool SimFileOps::canReEdge(Data *data) const {
-    return data->nodeCount(1) + data->nodeCount(2) > 0;
+    return data->nodeCount(Side::Target) + data->nodeCount(Side::Query) > 0;
 }
 
-int SimFileOps::reEdgeSkipBound(Data *data, int side) const {
+int SimFileOps::reEdgeSkipBound(Data *data, Side side) const {
     auto *graph = dynamic_cast<FeatureGraph *>(data);
     return data->edgeCount(side) + (graph ? graph->treeBucketCount() : 0);
 }

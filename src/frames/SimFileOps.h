@@ -15,5 +15,5 @@ public:
     bool edgeValue(Data *data, Node *a, Node *b, QByteArray *value) const override;
     // Re-edge runs on edges and tree buckets: anything to do once the result holds a node.
     bool canReEdge(Data *data) const override;
-    int reEdgeSkipBound(Data *data, int side) const override;
+    int reEdgeSkipBound(Data *data, Side side) const override;
 };

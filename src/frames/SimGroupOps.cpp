@@ -35,7 +35,7 @@ bool SimGroupOps::passesValue(const Edge *edge, int) const {
     return true;
 }
 
-void SimGroupOps::reviewRange(Data *data, int side, int *first, int *end) const {
+void SimGroupOps::reviewRange(Data *data, Side side, int *first, int *end) const {
     data->sortEdges_lock(side);
     *first = 0;
     *end = data->edgeCount(side);

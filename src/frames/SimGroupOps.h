@@ -11,7 +11,7 @@ public:
     static QVector<float> simNumbers(const QByteArray &simVal);
 
     bool passesValue(const Edge *edge, int compType) const override;
-    void reviewRange(Data *data, int side, int *first, int *end) const override;
+    void reviewRange(Data *data, Side side, int *first, int *end) const override;
     bool reviewPassesValue(const Edge *edge) const override;
     QVariant simCellData(const Edge *edge, int role, int width) const override;
     bool dropsRowsWithoutEdge() const override { return false; }

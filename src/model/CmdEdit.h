@@ -121,7 +121,7 @@ public:
 
 template <class Mode> class CmdNodeDeleteOf : public CmdBase {
 public:
-    CmdNodeDeleteOf(const QString &path, int frmId, int side) : strPath(path), iFrmId(frmId), iSide(side) {}
+    CmdNodeDeleteOf(const QString &path, int frmId, Side side) : strPath(path), iFrmId(frmId), iSide(side) {}
     bool redo() override {
         return CmdEdit::onFrame<Mode>(
             iFrmId, [this](auto &f) { return f.redoNodeDelete(strPath, strDustPath, iSide); });
@@ -139,7 +139,7 @@ public:
     // Written by the frame: where the file went in the dust folder.
     QString strDustPath;
     int iFrmId;
-    int iSide;
+    Side iSide;
 };
 
 // Group modes ------------------------------------------------------------------------------------
@@ -196,7 +196,7 @@ public:
 
 template <class Mode> class CmdGroupFileDeleteOf : public CmdBase {
 public:
-    CmdGroupFileDeleteOf(const QString &dir, const QString &name, int frmId, int side)
+    CmdGroupFileDeleteOf(const QString &dir, const QString &name, int frmId, Side side)
         : strDir(dir), strName(name), iFrmId(frmId), iSide(side) {}
     bool redo() override {
         return CmdEdit::onFrame<Mode>(
@@ -217,7 +217,7 @@ public:
     // Written by the frame on redo: where the file went in the dust folder.
     QString strDustPath;
     int iFrmId;
-    int iSide;
+    Side iSide;
 };
 
 template <class Mode> class CmdGroupFileMoveBetweenDirOf : public CmdBase {
@@ -271,7 +271,7 @@ public:
 
 template <class Mode> class CmdGroupDirDeleteOf : public CmdBase {
 public:
-    CmdGroupDirDeleteOf(const QString &path, int frmId, int side)
+    CmdGroupDirDeleteOf(const QString &path, int frmId, Side side)
         : strPath(path), iFrmId(frmId), iSide(side) {}
     bool redo() override {
         return CmdEdit::onFrame<Mode>(
@@ -289,7 +289,7 @@ public:
     QString strPath;
     QString strDustPath;
     int iFrmId;
-    int iSide;
+    Side iSide;
 };
 
 template <class Mode> class CmdGroupDirSwapOf : public CmdBase {

@@ -90,7 +90,7 @@ bool cmdNodeRenameList(int modeId, QStringList oldPaths, QStringList newPaths, i
     return pushOrFail(newFileCmd<CmdNodeRenameListOf>(modeId, oldPaths, newPaths, frmId));
 }
 
-bool cmdNodeDelete(int modeId, QString path, int frmId, int side) {
+bool cmdNodeDelete(int modeId, QString path, int frmId, Side side) {
     return pushOrFail(newFileCmd<CmdNodeDeleteOf>(modeId, path, frmId, side));
 }
 
@@ -103,7 +103,7 @@ bool cmdGroupFileListRename(int modeId, QString groupPath, QStringList oldNames,
     return pushOrFail(newGroupCmd<CmdGroupFileListRenameOf>(modeId, groupPath, oldNames, newNames, frmId));
 }
 
-bool cmdGroupFileDelete(int modeId, QString groupPath, QString fileName, int frmId, int side) {
+bool cmdGroupFileDelete(int modeId, QString groupPath, QString fileName, int frmId, Side side) {
     return pushOrFail(newGroupCmd<CmdGroupFileDeleteOf>(modeId, groupPath, fileName, frmId, side));
 }
 
@@ -117,7 +117,7 @@ bool cmdGroupDirRename(int modeId, QString oldPath, QString newPath, int frmId) 
     return pushOrFail(newGroupCmd<CmdGroupDirRenameOf>(modeId, oldPath, newPath, frmId));
 }
 
-bool cmdGroupDirDelete(int modeId, QString path, int frmId, int side) {
+bool cmdGroupDirDelete(int modeId, QString path, int frmId, Side side) {
     return pushOrFail(newGroupCmd<CmdGroupDirDeleteOf>(modeId, path, frmId, side));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Side.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +11,7 @@
 
 // File modes 1, 13, 20.
 bool cmdNodeRename(int modeId, QString oldPath, QString newPath, int frmId);
-bool cmdNodeDelete(int modeId, QString path, int frmId, int side);
+bool cmdNodeDelete(int modeId, QString path, int frmId, Side side);
 // Several nodes renamed as one command (two nodes may exchange their names).
 bool cmdNodeRenameList(int modeId, QStringList oldPaths, QStringList newPaths, int frmId);
 
@@ -17,11 +19,11 @@ bool cmdNodeRenameList(int modeId, QStringList oldPaths, QStringList newPaths, i
 bool cmdGroupFileRename(int modeId, QString groupPath, QString oldName, QString newName, int frmId);
 bool cmdGroupFileListRename(int modeId, QString groupPath, QStringList oldNames, QStringList newNames,
                             int frmId);
-bool cmdGroupFileDelete(int modeId, QString groupPath, QString fileName, int frmId, int side);
+bool cmdGroupFileDelete(int modeId, QString groupPath, QString fileName, int frmId, Side side);
 bool cmdGroupFileMoveBetweenDir(int modeId, QString sourceGroup, QString targetGroup, QStringList names,
                                 int frmId);
 bool cmdGroupDirRename(int modeId, QString oldPath, QString newPath, int frmId);
-bool cmdGroupDirDelete(int modeId, QString path, int frmId, int side);
+bool cmdGroupDirDelete(int modeId, QString path, int frmId, Side side);
 bool cmdGroupDirSwap(int modeId, QString pathA, QString pathB, int frmId);
 
 // The paths two groups get when they swap names: each takes the other's name in its own parent

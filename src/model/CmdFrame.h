@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Side.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <QStringList>
@@ -18,11 +20,11 @@ public:
     // The rename back, newPath to oldPath.
     virtual bool undoNodeRename(QString &oldPath, QString &newPath) = 0;
     // Moves the node's file into the dust folder (the dust path is written into dustPath) and
-    // removes the node; side 1 target, 2 query. False when there is no such node.
-    virtual bool redoNodeDelete(QString &path, QString &dustPath, int side) = 0;
+    // removes the node; side Target or Query. False when there is no such node.
+    virtual bool redoNodeDelete(QString &path, QString &dustPath, Side side) = 0;
     // Moves the file back from dustPath (to a free name written into path when path is taken)
     // and adds a new node for it.
-    virtual bool undoNodeDelete(QString &path, QString &dustPath, int side) = 0;
+    virtual bool undoNodeDelete(QString &path, QString &dustPath, Side side) = 0;
     // Renames the files of the nodes at oldPaths to newPaths, index by index and as one step (two
     // nodes may exchange their names); newPaths receives the names used. False, with nothing
     // changed, when a node is missing or a move failed. A frame that has no list rename refuses.
@@ -49,8 +51,8 @@ public:
     virtual bool undoFileListRename(QString &groupPath, QStringList &oldNames, QStringList &newNames) = 0;
     // Redo writes the dust path into dustPath; undo writes the name the file got back into
     // fileName (relative to the group folder).
-    virtual bool redoFileDelete(QString &groupPath, QString &fileName, QString &dustPath, int side) = 0;
-    virtual bool undoFileDelete(QString &groupPath, QString &fileName, QString &dustPath, int side) = 0;
+    virtual bool redoFileDelete(QString &groupPath, QString &fileName, QString &dustPath, Side side) = 0;
+    virtual bool undoFileDelete(QString &groupPath, QString &fileName, QString &dustPath, Side side) = 0;
     // Redo writes the names the files got in the target group into namesInTarget; undo moves
     // those back and writes the names they got in the source group into namesInSource.
     virtual bool redoFileMoveBetweenDir(QString &sourceGroup, QString &targetGroup,
@@ -61,8 +63,8 @@ public:
     virtual bool redoDirRename(QString &oldPath, QString &newPath) = 0;
     virtual bool undoDirRename(QString &oldPath, QString &newPath) = 0;
     // Moves a group into the dust folder (redo) and back (undo), as the node delete of a file frame.
-    virtual bool redoDirDelete(QString &path, QString &dustPath, int side) = 0;
-    virtual bool undoDirDelete(QString &path, QString &dustPath, int side) = 0;
+    virtual bool redoDirDelete(QString &path, QString &dustPath, Side side) = 0;
+    virtual bool undoDirDelete(QString &path, QString &dustPath, Side side) = 0;
     // Renames pathA to newPathA and pathB to newPathB; undo renames them back.
     virtual bool redoDirSwap(QString &pathA, QString &pathB, QString &newPathA, QString &newPathB) = 0;
     virtual bool undoDirSwap(QString &pathA, QString &pathB, QString &newPathA, QString &newPathB) = 0;

@@ -51,26 +51,26 @@ int Data::newEID() {
     return int(uniEID++);
 }
 
-bool Data::hasNodeIn(Node *node, int side) const {
+bool Data::hasNodeIn(Node *node, Side side) const {
     switch (side) {
-    case 0:
+    case Side::Both:
         return sNs.lastIndexOf(node) >= 0 || sNq.lastIndexOf(node) >= 0;
-    case 1:
+    case Side::Target:
         return sNs.lastIndexOf(node) >= 0;
-    case 2:
+    case Side::Query:
         return sNq.lastIndexOf(node) >= 0;
     default:
         return false;
     }
 }
 
-bool Data::hasEdgeIn(Edge *edge, int side) const {
+bool Data::hasEdgeIn(Edge *edge, Side side) const {
     switch (side) {
-    case 0:
+    case Side::Both:
         return sEs.lastIndexOf(edge) >= 0 || sEq.lastIndexOf(edge) >= 0;
-    case 1:
+    case Side::Target:
         return sEs.lastIndexOf(edge) >= 0;
-    case 2:
+    case Side::Query:
         return sEq.lastIndexOf(edge) >= 0;
     default:
         return false;
@@ -79,38 +79,38 @@ bool Data::hasEdgeIn(Edge *edge, int side) const {
 
 // The plain forms lock too: the mutex is recursive, so this costs nothing to callers that hold it
 // and keeps callers that do not from reading a list while a job appends to it.
-bool Data::hasEdge_lock(Edge *edge, int side) {
+bool Data::hasEdge_lock(Edge *edge, Side side) {
     QMutexLocker lock(&mutex);
     return hasEdgeIn(edge, side);
 }
 
-bool Data::hasNode_lock(Node *node, int side) {
+bool Data::hasNode_lock(Node *node, Side side) {
     QMutexLocker lock(&mutex);
     return hasNodeIn(node, side);
 }
 
-bool Data::hasPath(const QString &path, int side) {
+bool Data::hasPath(const QString &path, Side side) {
     QMutexLocker lock(&mutex);
     switch (side) {
-    case 0:
+    case Side::Both:
         return mPathNodes.contains(path) || mPathNodeq.contains(path);
-    case 1:
+    case Side::Target:
         return mPathNodes.contains(path);
-    case 2:
+    case Side::Query:
         return mPathNodeq.contains(path);
     default:
         return false;
     }
 }
 
-int Data::nodeCount(int side) {
+int Data::nodeCount(Side side) {
     QMutexLocker lock(&mutex);
     switch (side) {
-    case 0:
+    case Side::Both:
         return int(sNs.size() + sNq.size());
-    case 1:
+    case Side::Target:
         return int(sNs.size());
-    case 2:
+    case Side::Query:
         return int(sNq.size());
     default:
         return 0;
@@ -119,16 +119,16 @@ int Data::nodeCount(int side) {
 
 namespace {
 
-template <class T> T *itemAt(const QList<T *> &s, const QList<T *> &q, int index, int side) {
+template <class T> T *itemAt(const QList<T *> &s, const QList<T *> &q, int index, Side side) {
     if (index < 0) return nullptr;
     switch (side) {
-    case 0:
+    case Side::Both:
         if (index < s.size()) return s.at(index);
         index -= int(s.size());
         return index < q.size() ? q.at(index) : nullptr;
-    case 1:
+    case Side::Target:
         return index < s.size() ? s.at(index) : nullptr;
-    case 2:
+    case Side::Query:
         return index < q.size() ? q.at(index) : nullptr;
     default:
         return nullptr;
@@ -137,21 +137,21 @@ template <class T> T *itemAt(const QList<T *> &s, const QList<T *> &q, int index
 
 } // namespace
 
-Node *Data::nodeAt(int index, int side) {
+Node *Data::nodeAt(int index, Side side) {
     QMutexLocker lock(&mutex);
     return itemAt(sNs, sNq, index, side);
 }
 
-Node *Data::nodeOfPath(const QString &path, int side) {
+Node *Data::nodeOfPath(const QString &path, Side side) {
     QMutexLocker lock(&mutex);
     switch (side) {
-    case 0: {
+    case Side::Both: {
         Node *node = mPathNodes.value(path, nullptr);
         return node ? node : mPathNodeq.value(path, nullptr);
     }
-    case 1:
+    case Side::Target:
         return mPathNodes.value(path, nullptr);
-    case 2:
+    case Side::Query:
         return mPathNodeq.value(path, nullptr);
     default:
         return nullptr;
@@ -210,41 +210,41 @@ QList<Node *> Data::featureKeys(const QByteArray &) {
     return QList<Node *>();
 }
 
-int Data::edgeCount(int side) {
+int Data::edgeCount(Side side) {
     QMutexLocker lock(&mutex);
     switch (side) {
-    case 0:
+    case Side::Both:
         return int(sEs.size() + sEq.size());
-    case 1:
+    case Side::Target:
         return int(sEs.size());
-    case 2:
+    case Side::Query:
         return int(sEq.size());
     default:
         return 0;
     }
 }
 
-Edge *Data::edgeAt(int index, int side) {
+Edge *Data::edgeAt(int index, Side side) {
     QMutexLocker lock(&mutex);
     return itemAt(sEs, sEq, index, side);
 }
 
-void Data::addEdge(Node *a, Node *b, Edge *edge, int side) {
+void Data::addEdge(Node *a, Node *b, Edge *edge, Side side) {
     if (!edge) return;
     QMutexLocker lock(&mutex);
     bEdit = true;
-    if (side == 1) {
+    if (side == Side::Target) {
         sEs.append(edge);
         mNEs.insert(a, edge);
         mNEs.insert(b, edge);
         bsEsSorted = false;
-    } else if (side == 2) {
+    } else if (side == Side::Query) {
         sEq.append(edge);
         mNEq.insert(a, edge);
         mNEq.insert(b, edge);
         bsEqSorted = false;
     }
-    if (side == 1 || side == 2) {
+    if (isOneSide(side)) {
         edgeEnds.insert(edge, a < b ? qMakePair(a, b) : qMakePair(b, a));
         edgeEndsMapSize += 2;
     }
@@ -256,8 +256,8 @@ void Data::clearEdgeEnds() {
     edgeEndsMapSize = mNEs.size() + mNEq.size();
 }
 
-QList<Node *> Data::endNodesIn(int side, Edge *edge) {
-    const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
+QList<Node *> Data::endNodesIn(Side side, Edge *edge) {
+    const QMultiMap<Node *, Edge *> &map = side == Side::Query ? mNEq : mNEs;
     auto known = [&]() -> bool {
         auto it = edgeEnds.constFind(edge);
         if (it == edgeEnds.cend()) return false;
@@ -290,11 +290,11 @@ QList<Node *> Data::endNodesIn(int side, Edge *edge) {
     return ends;
 }
 
-QHash<Edge *, QPair<Node *, Node *>> Data::edgeEndsOfSide(int side) {
+QHash<Edge *, QPair<Node *, Node *>> Data::edgeEndsOfSide(Side side) {
     QHash<Edge *, QPair<Node *, Node *>> out;
-    if (side != 1 && side != 2) return out;
+    if (!isOneSide(side)) return out;
     QMutexLocker lock(&mutex);
-    const QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
+    const QMultiMap<Node *, Edge *> &map = side == Side::Query ? mNEq : mNEs;
     struct Ends {
         Node *a = nullptr;
         Node *b = nullptr;
@@ -324,29 +324,29 @@ QHash<Edge *, QPair<Node *, Node *>> Data::edgeEndsOfSide(int side) {
     return out;
 }
 
-bool Data::endsOrUnlinkBrokenIn(int side, Edge *edge, QList<Node *> &out) {
+bool Data::endsOrUnlinkBrokenIn(Side side, Edge *edge, QList<Node *> &out) {
     out.clear();
-    if (side != 1 && side != 2) return false;
+    if (!isOneSide(side)) return false;
     const QList<Node *> ends = endNodesIn(side, edge);
     if (ends.size() == 2) {
         out = ends;
         return true;
     }
-    QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
+    QMultiMap<Node *, Edge *> &map = side == Side::Query ? mNEq : mNEs;
     for (Node *n : ends)
         edgeEndsMapSize -= map.remove(n, edge);
-    (side == 2 ? sEq : sEs).removeAll(edge);
+    (side == Side::Query ? sEq : sEs).removeAll(edge);
     edgeEnds.remove(edge);
     return false;
 }
 
-void Data::unlinkEdgeIn(Edge *edge, int side) {
+void Data::unlinkEdgeIn(Edge *edge, Side side) {
     QMutexLocker lock(&mutex);
-    QMultiMap<Node *, Edge *> &map = side == 2 ? mNEq : mNEs;
+    QMultiMap<Node *, Edge *> &map = side == Side::Query ? mNEq : mNEs;
     for (Node *n : endNodesIn(side, edge))
         edgeEndsMapSize -= map.remove(n, edge);
-    (side == 2 ? sEq : sEs).removeOne(edge);
-    if (side == 2)
+    (side == Side::Query ? sEq : sEs).removeOne(edge);
+    if (side == Side::Query)
         bsEqSorted = false;
     else
         bsEsSorted = false;
@@ -354,81 +354,81 @@ void Data::unlinkEdgeIn(Edge *edge, int side) {
     edgeEnds.remove(edge);
 }
 
-QList<Edge *> Data::edges(int side) {
+QList<Edge *> Data::edges(Side side) {
     QMutexLocker lock(&mutex);
     switch (side) {
-    case 0:
+    case Side::Both:
         return sEs + sEq;
-    case 1:
+    case Side::Target:
         return sEs;
-    case 2:
+    case Side::Query:
         return sEq;
     default:
         return QList<Edge *>();
     }
 }
 
-void Data::nodesOfEdge(Edge *edge, QList<Node *> &out, int side) {
+void Data::nodesOfEdge(Edge *edge, QList<Node *> &out, Side side) {
     QMutexLocker lock(&mutex);
     out.clear();
-    if (side == 1 || side == 2) {
+    if (isOneSide(side)) {
         const QList<Node *> ends = endNodesIn(side, edge);
         if (ends.size() == 2) {
             out = ends;
             return;
         }
     }
-    const QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
+    const QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         if (it.value() == edge) out.append(it.key());
 }
 
-QList<Edge *> Data::edgesOfNodes(const QList<Node *> &nodes, int side) {
+QList<Edge *> Data::edgesOfNodes(const QList<Node *> &nodes, Side side) {
     QMutexLocker lock(&mutex);
-    if (side < 0 || side > 2) return QList<Edge *>();
+    if (!isOneSide(side) && side != Side::Both) return QList<Edge *>();
     std::set<Edge *> found;
     for (Node *node : nodes) {
-        if (side == 0 || side == 1)
+        if (coversTarget(side))
             for (auto it = mNEs.constFind(node); it != mNEs.cend() && it.key() == node; ++it)
                 found.insert(it.value());
-        if (side == 0 || side == 2)
+        if (coversQuery(side))
             for (auto it = mNEq.constFind(node); it != mNEq.cend() && it.key() == node; ++it)
                 found.insert(it.value());
     }
     return QList<Edge *>(found.begin(), found.end());
 }
 
-QList<Node *> Data::linkedNodes(Node *node, int side) {
+QList<Node *> Data::linkedNodes(Node *node, Side side) {
     QMutexLocker lock(&mutex);
-    if (side < 0 || side > 2) return QList<Node *>();
+    if (!isOneSide(side) && side != Side::Both) return QList<Node *>();
     std::set<Node *> found;
-    auto collect = [&](int sideNo) {
-        const QMultiMap<Node *, Edge *> &map = sideNo == 2 ? mNEq : mNEs;
+    auto collect = [&](Side sideNo) {
+        const QMultiMap<Node *, Edge *> &map = sideNo == Side::Query ? mNEq : mNEs;
         const QList<Edge *> own = map.values(node);
         for (Edge *e : own)
             for (Node *n : endNodesIn(sideNo, e))
                 found.insert(n);
     };
-    if (side == 0 || side == 1) collect(1);
-    if (side == 0 || side == 2) collect(2);
+    if (coversTarget(side)) collect(Side::Target);
+    if (coversQuery(side)) collect(Side::Query);
     found.erase(node);
     return QList<Node *>(found.begin(), found.end());
 }
 
-int Data::sideForEdgeIn(Node *a, Node *b) const {
+Side Data::sideForEdgeIn(Node *a, Node *b) const {
     const bool sa = sNs.lastIndexOf(a) >= 0;
     const bool sb = sNs.lastIndexOf(b) >= 0;
-    if (sa && sb) return 1;
-    if (sa || sb) return 2;
-    return 0;
+    if (sa && sb) return Side::Target;
+    if (sa || sb) return Side::Query;
+    return Side::Both;
 }
 
-Edge *Data::edgeBetweenIn(Node *a, Node *b, int side) const {
-    if (side == 0) side = sideForEdgeIn(a, b);
+Edge *Data::edgeBetweenIn(Node *a, Node *b, Side side) const {
+    if (side == Side::Both) side = sideForEdgeIn(a, b);
     const QMultiMap<Node *, Edge *> *map = nullptr;
-    if (side == 1)
+    if (side == Side::Target)
         map = &mNEs;
-    else if (side == 2)
+    else if (side == Side::Query)
         map = &mNEq;
     else
         return nullptr;
@@ -442,16 +442,16 @@ Edge *Data::edgeBetweenIn(Node *a, Node *b, int side) const {
     return nullptr;
 }
 
-Edge *Data::edgeBetween(Node *a, Node *b, int side) {
+Edge *Data::edgeBetween(Node *a, Node *b, Side side) {
     QMutexLocker lock(&mutex);
     return edgeBetweenIn(a, b, side);
 }
 
 // Look-up and removal happen under one lock: two threads deleting the same pair must never both
 // find the edge and delete it twice.
-bool Data::deleteEdgeUnlessRaised(Node *a, Node *b, int side) {
+bool Data::deleteEdgeUnlessRaised(Node *a, Node *b, Side side) {
     QMutexLocker lock(&mutex);
-    if (side == 0) side = sideForEdgeIn(a, b);
+    if (side == Side::Both) side = sideForEdgeIn(a, b);
     // The base form leaves the edge memory count as it is; the modes' clear resets it.
     const qint64 mem = nEdgeMem;
     const bool deleted = deleteEdgeUnlessRaisedIn(a, b, side);
@@ -459,8 +459,8 @@ bool Data::deleteEdgeUnlessRaised(Node *a, Node *b, int side) {
     return deleted;
 }
 
-bool Data::deleteEdgeUnlessRaisedIn(Node *a, Node *b, int side) {
-    if (side != 1 && side != 2) return false;
+bool Data::deleteEdgeUnlessRaisedIn(Node *a, Node *b, Side side) {
+    if (!isOneSide(side)) return false;
     Edge *e = edgeBetweenIn(a, b, side);
     if (!e || int(quint8(e->level)) > settingInt(EDGE_LEVEL_DEF)) return false;
     unlinkEdgeIn(e, side);
@@ -483,9 +483,9 @@ void Data::freeEdge(Edge *edge) {
     edgeFrees.free(edge);
 }
 
-void Data::sortEdges_lock(int) {}
+void Data::sortEdges_lock(Side) {}
 
-void Data::sortEdges(int) {}
+void Data::sortEdges(Side) {}
 
 namespace {
 
@@ -536,7 +536,7 @@ bool Data::isFilteredOut(Node *a, Node *b) {
     QMutexLocker lock(&mutex);
     if (sNq.lastIndexOf(a) >= 0 && sNq.lastIndexOf(b) >= 0) return true;
     if (hiddenByNodeLevel(nodeKind, nodeX, quint8(a->level), quint8(b->level))) return true;
-    Edge *e = edgeBetweenIn(a, b, 0);
+    Edge *e = edgeBetweenIn(a, b, Side::Both);
     if (!e) return false;
     if (hiddenByEdgeLevel(edgeKind, edgeX, quint8(e->level))) return true;
     const float x = e->simNumber();
@@ -615,21 +615,21 @@ void Data::updateNode(Node *dst, Node *src) {
     dst->bFeature = true;
 }
 
-int Data::sideOfNode(Node *node) {
+Side Data::sideOfNode(Node *node) {
     QMutexLocker lock(&mutex);
-    if (sNq.lastIndexOf(node) >= 0) return 2;
-    if (sNs.lastIndexOf(node) >= 0) return 1;
-    return 0;
+    if (sNq.lastIndexOf(node) >= 0) return Side::Query;
+    if (sNs.lastIndexOf(node) >= 0) return Side::Target;
+    return Side::Both;
 }
 
-int Data::sideOfEdge(Edge *edge) {
+Side Data::sideOfEdge(Edge *edge) {
     QMutexLocker lock(&mutex);
-    if (sEq.lastIndexOf(edge) >= 0) return 2;
-    if (sEs.lastIndexOf(edge) >= 0) return 1;
-    return 0;
+    if (sEq.lastIndexOf(edge) >= 0) return Side::Query;
+    if (sEs.lastIndexOf(edge) >= 0) return Side::Target;
+    return Side::Both;
 }
 
-int Data::sideForEdge(Node *a, Node *b) {
+Side Data::sideForEdge(Node *a, Node *b) {
     QMutexLocker lock(&mutex);
     return sideForEdgeIn(a, b);
 }
@@ -652,7 +652,7 @@ void Data::sortEdgeList(QList<Edge *> &list) {
                      [](const Edge *x, const Edge *y) { return x->simVal > y->simVal; });
 }
 
-bool Data::writeSimResultCsv(const QString &path, int limit, int side) {
+bool Data::writeSimResultCsv(const QString &path, int limit, Side side) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
     QTextStream out(&file);
@@ -662,7 +662,7 @@ bool Data::writeSimResultCsv(const QString &path, int limit, int side) {
 
     QMutexLocker lock(&mutex);
     int written = 0;
-    auto writeSide = [&](const QList<Edge *> &list, int sideNo) {
+    auto writeSide = [&](const QList<Edge *> &list, Side sideNo) {
         QList<Node *> nodes;
         for (Edge *e : list) {
             if (limit > 0 && written >= limit) return;
@@ -680,8 +680,8 @@ bool Data::writeSimResultCsv(const QString &path, int limit, int side) {
             ++written;
         }
     };
-    if (side == 0 || side == 1) writeSide(sEs, 1);
-    if (side == 0 || side == 2) writeSide(sEq, 2);
+    if (coversTarget(side)) writeSide(sEs, Side::Target);
+    if (coversQuery(side)) writeSide(sEq, Side::Query);
     lock.unlock();
     out.flush();
     file.close();

@@ -4,6 +4,7 @@
 #include "Edge.h"
 #include "Node.h"
 #include "RecursiveMutex.h"
+#include "Side.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -21,9 +22,8 @@
 // lookups from paths to nodes and from nodes to edges, id counters, the edited flag, the base
 // folder of relative paths and the state of the node block cache.
 //
-// Sides: 0 both (the s side first), 1 the s side (targets: sNs, sEs, mPathNodes, mNEs),
-// 2 the q side (query images: sNq, sEq, mPathNodeq, mNEq); any other value selects nothing.
-// An edge with a query node at one end lives on the q side.
+// Operations that take a Side (Side.h) work on the s side (targets), the q side (query images)
+// or both; an edge with a query node at one end lives on the q side.
 //
 // Locking: the mutex is recursive, so locked operations may call each other and the mode classes
 // may call them while holding it. Lock order: the mode's own mutex first, then this one.
@@ -83,14 +83,14 @@ public:
     virtual int newNID();
     virtual int newEID();
     // Membership; hasEdge / hasNode are the same operations under their older names.
-    virtual bool hasEdge_lock(Edge *edge, int side);
-    virtual bool hasNode_lock(Node *node, int side);
-    bool hasEdge(Edge *edge, int side) { return hasEdge_lock(edge, side); }
-    bool hasNode(Node *node, int side) { return hasNode_lock(node, side); }
-    virtual bool hasPath(const QString &path, int side);
-    virtual int nodeCount(int side);
-    virtual Node *nodeAt(int index, int side);
-    virtual Node *nodeOfPath(const QString &path, int side);
+    virtual bool hasEdge_lock(Edge *edge, Side side);
+    virtual bool hasNode_lock(Node *node, Side side);
+    bool hasEdge(Edge *edge, Side side) { return hasEdge_lock(edge, side); }
+    bool hasNode(Node *node, Side side) { return hasNode_lock(node, side); }
+    virtual bool hasPath(const QString &path, Side side);
+    virtual int nodeCount(Side side);
+    virtual Node *nodeAt(int index, Side side);
+    virtual Node *nodeOfPath(const QString &path, Side side);
     virtual void removeNode(Node *node);
     virtual void indexNode(Node *node);
     virtual Node *newNode();
@@ -107,21 +107,21 @@ public:
     virtual float similarity_lock(Node *a, Node *b);
     virtual float similarity(Node *a, Node *b);
     virtual QList<Node *> featureKeys(const QByteArray &key);
-    virtual int edgeCount(int side);
-    virtual Edge *edgeAt(int index, int side);
-    virtual void addEdge(Node *a, Node *b, Edge *edge, int side);
-    virtual QList<Edge *> edges(int side);
-    virtual void nodesOfEdge(Edge *edge, QList<Node *> &out, int side);
-    // The two ends of every edge of side 1 or 2 that has exactly two, from one pass over the
+    virtual int edgeCount(Side side);
+    virtual Edge *edgeAt(int index, Side side);
+    virtual void addEdge(Node *a, Node *b, Edge *edge, Side side);
+    virtual QList<Edge *> edges(Side side);
+    virtual void nodesOfEdge(Edge *edge, QList<Node *> &out, Side side);
+    // The two ends of every edge of the Target or Query side that has exactly two, from one pass over the
     // side's node-edge map: a whole side is walked without a look-up per edge. The pair keeps the
     // order nodesOfEdge gives. A broken edge is left out (nodesOfEdge deals with it).
-    QHash<Edge *, QPair<Node *, Node *>> edgeEndsOfSide(int side);
-    virtual QList<Edge *> edgesOfNodes(const QList<Node *> &nodes, int side);
-    virtual QList<Node *> linkedNodes(Node *node, int side);
-    virtual Edge *edgeBetween(Node *a, Node *b, int side);
-    virtual bool deleteEdgeUnlessRaised(Node *a, Node *b, int side);
-    virtual void sortEdges_lock(int side);
-    virtual void sortEdges(int side);
+    QHash<Edge *, QPair<Node *, Node *>> edgeEndsOfSide(Side side);
+    virtual QList<Edge *> edgesOfNodes(const QList<Node *> &nodes, Side side);
+    virtual QList<Node *> linkedNodes(Node *node, Side side);
+    virtual Edge *edgeBetween(Node *a, Node *b, Side side);
+    virtual bool deleteEdgeUnlessRaised(Node *a, Node *b, Side side);
+    virtual void sortEdges_lock(Side side);
+    virtual void sortEdges(Side side);
     virtual bool isFilteredOut(Node *a, Node *b);
     virtual void indexNodes(const QMap<int, Node *> &nodes);
     virtual void copyNode(Node *src, Node *dst);
@@ -135,10 +135,12 @@ public:
     void removeFromNodeList(Node *node);
     // Copies an edit's new values into the stored node and marks its content changed.
     void updateNode(Node *dst, Node *src);
-    int sideOfNode(Node *node);
-    int sideOfEdge(Edge *edge);
-    // Where the edge of two nodes lives: 1 both targets, 2 exactly one target, 0 neither.
-    int sideForEdge(Node *a, Node *b);
+    // The side holding the node / edge; Both (0) when neither does.
+    Side sideOfNode(Node *node);
+    Side sideOfEdge(Edge *edge);
+    // Where the edge of two nodes lives: Target both targets, Query exactly one target, Both (0)
+    // neither (then no edge is looked up).
+    Side sideForEdge(Node *a, Node *b);
     void setStop(bool stop);
     // A limit read from a data file's mode header: the setting and, when iCacheId indexes it,
     // the entry of its per-entry list.
@@ -166,7 +168,7 @@ public:
     QList<Edge *> endDeferFrees();
 
     // Similarity result list: one line per edge, "pathA","pathB",value,level.
-    bool writeSimResultCsv(const QString &path, int limit, int side);
+    bool writeSimResultCsv(const QString &path, int limit, Side side);
 
     // Stable sort of an edge list by simVal bytes, highest first (the modes' sortEdges).
     static void sortEdgeList(QList<Edge *> &list);
@@ -181,26 +183,26 @@ protected:
     qsizetype edgeEndsMapSize = 0;
     // Empties the index (with the maps). Mutex held.
     void clearEdgeEnds();
-    // The distinct end nodes of an edge of side 1 or 2, in key order. Mutex held.
-    QList<Node *> endNodesIn(int side, Edge *edge);
-    // The two ends of an edge of side 1 or 2 into out (true); an edge without exactly two ends
+    // The distinct end nodes of an edge of the Target or Query side, in key order. Mutex held.
+    QList<Node *> endNodesIn(Side side, Edge *edge);
+    // The two ends of an edge of the Target or Query side into out (true); an edge without exactly two ends
     // is broken: it is unlinked so that it is not met again (not deleted: a caller may hold it),
     // and out is left empty. Mutex held.
-    bool endsOrUnlinkBrokenIn(int side, Edge *edge, QList<Node *> &out);
+    bool endsOrUnlinkBrokenIn(Side side, Edge *edge, QList<Node *> &out);
     // Takes the edge out of its side (map, list, end index, edge memory); it is not freed.
-    void unlinkEdgeIn(Edge *edge, int side);
+    void unlinkEdgeIn(Edge *edge, Side side);
     // Deletes an edge the graph no longer holds, or keeps it while frees are deferred.
     void freeEdge(Edge *edge);
-    // Unlinks and frees the edge of a and b on side 1 or 2 unless the user raised its level
+    // Unlinks and frees the edge of a and b on the Target or Query side unless the user raised its level
     // above EDGE_LEVEL_DEF; true when it went. Mutex held.
-    bool deleteEdgeUnlessRaisedIn(Node *a, Node *b, int side);
+    bool deleteEdgeUnlessRaisedIn(Node *a, Node *b, Side side);
     DeferredEdgeFree edgeFrees;
 
     // Unlocked forms for callers that hold the mutex.
-    bool hasNodeIn(Node *node, int side) const;
-    bool hasEdgeIn(Edge *edge, int side) const;
-    int sideForEdgeIn(Node *a, Node *b) const;
-    Edge *edgeBetweenIn(Node *a, Node *b, int side) const;
+    bool hasNodeIn(Node *node, Side side) const;
+    bool hasEdgeIn(Edge *edge, Side side) const;
+    Side sideForEdgeIn(Node *a, Node *b) const;
+    Edge *edgeBetweenIn(Node *a, Node *b, Side side) const;
     // The printDebug lines of the graph under the given class name (mutex held inside); the path
     // maps are listed only when asked.
     void printDebugLines(const char *name, bool pathMaps);

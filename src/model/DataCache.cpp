@@ -184,7 +184,7 @@ bool Data::setUseCache(bool on) {
         bool gone = false;
         {
             QMutexLocker lock(&mutex);
-            gone = !hasNodeIn(node, 0);
+            gone = !hasNodeIn(node, Side::Both);
         }
         if (gone) delete node;
     }

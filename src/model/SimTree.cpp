@@ -117,7 +117,7 @@ void SimTree::neighbours(Node *node, QList<Node *> *out, Data *graph) {
         leavesNear(node, &found, levels, &pairs);
         for (Node *c : found) {
             if (c == node || taken.contains(c)) continue;
-            if (!graph->hasNode(c, 0)) continue;
+            if (!graph->hasNode(c, Side::Both)) continue;
             if (graph->isFilteredOut(node, c)) continue;
             out->append(c);
             taken.insert(c);

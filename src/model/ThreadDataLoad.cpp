@@ -451,6 +451,6 @@ void ThreadDataLoad::run() {
         data->setStop(false);
         data->indexNodes(kept);
     }
-    data->sortEdges(0);
+    data->sortEdges(Side::Both);
     finish(true, text(QT_TR_NOOP("%1 load end")).arg(name));
 }

@@ -243,7 +243,7 @@ void ThreadLegacyLoad::run() {
                     continue;
                 }
                 e->id = d->newEID();
-                d->addEdge(na, nb, e, 1);
+                d->addEdge(na, nb, e, Side::Target);
             } else {
                 qint32 nid = 0, eid = 0;
                 in >> nid >> eid;
@@ -264,7 +264,7 @@ void ThreadLegacyLoad::run() {
                 if (!e || nodes.size() != 2 || ends.size() != 2 || ends[0] == ends[1] || placed.contains(e)) continue;
                 placed.insert(e, true);
                 e->id = d->newEID();
-                d->addEdge(ends[0], ends[1], e, 1);
+                d->addEdge(ends[0], ends[1], e, Side::Target);
             }
         }
     }
@@ -297,7 +297,7 @@ void ThreadLegacyLoad::run() {
         }
     }
     file.close();
-    d->sortEdges(0);
+    d->sortEdges(Side::Both);
     // A stopped load keeps what it read (the nodes read before the stop may lack their index
     // entries) and says so; only a whole read ends as a normal end.
     if (stop.load()) {

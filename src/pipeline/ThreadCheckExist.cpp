@@ -11,14 +11,14 @@ void ThreadCheckExist::run() {
     removed = 0;
     data->deferFrees();
     int counter = 0;
-    progressSet(0, data->nodeCount(1));
-    for (int i = 0; i < data->nodeCount(1); ++i) {
+    progressSet(0, data->nodeCount(Side::Target));
+    for (int i = 0; i < data->nodeCount(Side::Target); ++i) {
         if (isStopping()) break;
-        Node *node = data->nodeAt(i, 1);
+        Node *node = data->nodeAt(i, Side::Target);
         if (!node) continue;
         Node copy;
         data->copyNode(node, &copy);
-        progressSet(++counter, data->nodeCount(1));
+        progressSet(++counter, data->nodeCount(Side::Target));
         if (QFileInfo::exists(copy.path)) continue;
         emit sig_deleteNode(node);
         data->removeNode(node);
@@ -26,7 +26,7 @@ void ThreadCheckExist::run() {
         ++removed;
         // The next node moved into this place.
         --i;
-        progressSet(--counter, data->nodeCount(1));
+        progressSet(--counter, data->nodeCount(Side::Target));
     }
     retire(data->endDeferFrees());
 }

@@ -97,7 +97,7 @@ void ThreadDataTr::run() {
 
 void ThreadDataTr::stageToData2ToEdge(PipeChannel<Edge *> &ch) {
     // A copy of the list: the consumer removes edges of this graph while the walk goes on.
-    const QList<Edge *> list = target->edges(0);
+    const QList<Edge *> list = target->edges(Side::Both);
     progressSet(0, int(list.size()));
     for (Edge *e : list) {
         if (isStopping()) break;
@@ -109,11 +109,11 @@ void ThreadDataTr::stageToData2ToEdge(PipeChannel<Edge *> &ch) {
 void ThreadDataTr::stageToEdge2ToNode(PipeChannel<Edge *> &ch) {
     Pipe::consumeSingle(ch, *pStop, [this](Edge *e) {
         // The edge may be gone with a node removed before; its pointer is only compared then.
-        if (e && target->hasEdge_lock(e, 0)) {
+        if (e && target->hasEdge_lock(e, Side::Both)) {
             QList<Node *> nodes;
-            target->nodesOfEdge(e, nodes, 1);
+            target->nodesOfEdge(e, nodes, Side::Target);
             for (Node *n : std::as_const(nodes)) {
-                if (!target->hasNode_lock(n, 0) || nodeFileExists(target, n)) continue;
+                if (!target->hasNode_lock(n, Side::Both) || nodeFileExists(target, n)) continue;
                 target->removeNode(n);
                 retire(n);
                 emit sig_deleteNode(n);
@@ -127,11 +127,11 @@ void ThreadDataTr::stageToEdge2ToNode(PipeChannel<Edge *> &ch) {
 
 void ThreadDataTr::stageData2Edge(PipeChannel<Edge *> &ch) {
     const unsigned levelDef = unsigned(settingInt(EDGE_LEVEL_DEF));
-    const int count = source->edgeCount(0);
+    const int count = source->edgeCount(Side::Both);
     progressSet(0, count);
     for (int i = 0; i < count; ++i) {
         if (isStopping()) break;
-        Edge *e = source->edgeAt(i, 0);
+        Edge *e = source->edgeAt(i, Side::Both);
         if (e && unsigned(quint8(e->level)) > levelDef) {
             if (!Pipe::handOn(ch, e, *pStop)) break;
         } else {
@@ -147,17 +147,17 @@ void ThreadDataTr::stageEdge2Edge(PipeChannel<Edge *> &ch) {
     const NodeMaker makeNode = nodeMaker();
     Pipe::consumeSingle(ch, *pStop, [&](Edge *e) {
         QList<Node *> nodes;
-        if (e) src->nodesOfEdge(e, nodes, 1);
+        if (e) src->nodesOfEdge(e, nodes, Side::Target);
         QList<Node *> targets;
         for (Node *n : std::as_const(nodes)) {
             Node *copy = copyOfNode(src, n);
             if (!copy) continue;
             Node *t = nullptr;
-            if (dst->hasPath(copy->path, 0)) {
-                t = dst->nodeOfPath(copy->path, 0);
+            if (dst->hasPath(copy->path, Side::Both)) {
+                t = dst->nodeOfPath(copy->path, Side::Both);
             } else {
                 t = makeNode(src, dst, copy);
-                if (t && !waitUntil([&] { return dst->hasNode_lock(t, 0); })) t = nullptr;
+                if (t && !waitUntil([&] { return dst->hasNode_lock(t, Side::Both); })) t = nullptr;
             }
             delete copy;
             if (t) targets << t;
@@ -165,12 +165,12 @@ void ThreadDataTr::stageEdge2Edge(PipeChannel<Edge *> &ch) {
         if (targets.size() == 2 && targets.at(0) != targets.at(1)) {
             Node *a = targets.at(0);
             Node *b = targets.at(1);
-            Edge *te = dst->edgeBetween(a, b, 0);
+            Edge *te = dst->edgeBetween(a, b, Side::Both);
             const bool isNew = !te;
             if (isNew) {
                 // Made even when the target mode finds the pair dissimilar: the user raised it.
                 te = dst->newEdge(a, b, true);
-                if (te && !waitUntil([&] { return dst->hasEdge_lock(te, 0); })) te = nullptr;
+                if (te && !waitUntil([&] { return dst->hasEdge_lock(te, Side::Both); })) te = nullptr;
             }
             if (te) {
                 {
@@ -190,10 +190,10 @@ void ThreadDataTr::stageEdge2Edge(PipeChannel<Edge *> &ch) {
 // Phase 3 ---------------------------------------------------------------------------------------
 
 void ThreadDataTr::stageData2Node(PipeChannel<Node *> &ch) {
-    progressSet(0, source->nodeCount(0));
+    progressSet(0, source->nodeCount(Side::Both));
     int i = 0;
     while (!isStopping()) {
-        Node *n = source->nodeAt(i, 0);
+        Node *n = source->nodeAt(i, Side::Both);
         if (!n) break;
         if (nodeFileExists(source, n)) {
             if (!Pipe::handOn(ch, n, *pStop)) break;
@@ -221,7 +221,7 @@ void ThreadDataTr::stageNode2Node(PipeChannel<Node *> &ch) {
             return;
         }
         Node *copy = copyOfNode(src, n);
-        Node *t = copy ? dst->nodeOfPath(copy->path, 0) : nullptr;
+        Node *t = copy ? dst->nodeOfPath(copy->path, Side::Both) : nullptr;
         if (copy && t) {
             Node *updated = copyOfNode(dst, t);
             if (updated) {
@@ -236,7 +236,7 @@ void ThreadDataTr::stageNode2Node(PipeChannel<Node *> &ch) {
             }
         } else if (copy) {
             t = makeNode(src, dst, copy);
-            if (t && !waitUntil([&] { return dst->hasNode_lock(t, 0); })) t = nullptr;
+            if (t && !waitUntil([&] { return dst->hasNode_lock(t, Side::Both); })) t = nullptr;
         }
         if (t) {
             const QList<Node *> candidates = dst->candidateNodes(t, compType);
@@ -248,11 +248,11 @@ void ThreadDataTr::stageNode2Node(PipeChannel<Node *> &ch) {
                 tested.insert(pair);
                 QByteArray simVal;
                 if (!dst->isSimilar(pair.first, pair.second, &simVal)) continue;
-                if (dst->edgeBetween(pair.first, pair.second, 0)) continue;
+                if (dst->edgeBetween(pair.first, pair.second, Side::Both)) continue;
                 Edge *e = dst->newEdge(pair.first, pair.second, false);
-                if (e && waitUntil([&] { return dst->hasEdge_lock(e, 0); })) {
+                if (e && waitUntil([&] { return dst->hasEdge_lock(e, Side::Both); })) {
                     emit sig_newEdge(e);
-                    }
+                }
             }
         }
         delete copy;

@@ -31,7 +31,7 @@ void ThreadFeaturePipe::endRun() {
 void ThreadFeaturePipe::dropVanished(QList<Node *> &cands) {
     for (int i = 0; i < cands.size();) {
         Node *c = cands[i];
-        if (sChecked.contains(c) || !data->hasNode_lock(c, 0)) {
+        if (sChecked.contains(c) || !data->hasNode_lock(c, Side::Both)) {
             ++i;
             continue;
         }

@@ -28,12 +28,12 @@ void ThreadFeatureReEdge::run() {
 }
 
 bool ThreadFeatureReEdge::checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch) {
-    if (!data->hasEdge_lock(e, 0)) {
+    if (!data->hasEdge_lock(e, Side::Both)) {
         progressStep();
         return true;
     }
     QList<Node *> pair;
-    data->nodesOfEdge(e, pair, 1);
+    data->nodesOfEdge(e, pair, Side::Target);
     if (pair.size() < 2) {
         emit sig_updateEdge(e);
         progressStep();
@@ -41,7 +41,7 @@ bool ThreadFeatureReEdge::checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch) {
     }
     Node *v = pair[0], *t = pair[1];
     bool gone = false;
-    if (data->hasNode_lock(v, 0)) {
+    if (data->hasNode_lock(v, Side::Both)) {
         if (!QFileInfo::exists(pathOf(v))) {
             data->removeNode(v);
             emit sig_deleteNode(v);
@@ -52,7 +52,7 @@ bool ThreadFeatureReEdge::checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch) {
         emit sig_deleteNode(v);
         gone = true;
     }
-    if (!data->hasNode_lock(t, 0)) {
+    if (!data->hasNode_lock(t, Side::Both)) {
         emit sig_deleteNode(t);
         progressStep();
         return true;
@@ -73,7 +73,7 @@ bool ThreadFeatureReEdge::checkEdge(Edge *e, PipeChannel<QList<Node *>> &ch) {
 void ThreadFeatureReEdge::produce(PipeChannel<QList<Node *>> &ch) {
     auto *graph = dynamic_cast<FeatureGraph *>(data);
     if (edges.isEmpty()) {
-        QList<Edge *> all = data->edges(0);
+        QList<Edge *> all = data->edges(Side::Both);
         QList<QList<Node *>> buckets;
         if (graph) buckets = graph->treeBucketNodes();
         progressSet(skip, int(all.size()));
@@ -119,7 +119,7 @@ void ThreadFeatureReEdge::consume(PipeChannel<QList<Node *>> &ch) {
     auto *graph = dynamic_cast<FeatureGraph *>(data);
     const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
     Pipe::consumeSingle(ch, *pStop, [&](const QList<Node *> &p) {
-        if (p.size() == 2 && data->hasNode_lock(p[0], 0) && data->hasNode_lock(p[1], 0)) {
+        if (p.size() == 2 && data->hasNode_lock(p[0], Side::Both) && data->hasNode_lock(p[1], Side::Both)) {
             Node *a = p[0] < p[1] ? p[0] : p[1];
             Node *b = p[0] < p[1] ? p[1] : p[0];
             const QPair<Node *, Node *> pair(a, b);

@@ -40,7 +40,7 @@ void ThreadFeatureReNode::run() {
 void ThreadFeatureReNode::produce(PipeChannel<Node *> &ch) {
     StopFlag &stop = *pStop;
     auto visit = [&](Node *node) -> bool {
-        if (!data->hasNode_lock(node, 0)) {
+        if (!data->hasNode_lock(node, Side::Both)) {
             emit sig_deleteNode(node);
             progressStep();
             return true;
@@ -53,12 +53,12 @@ void ThreadFeatureReNode::produce(PipeChannel<Node *> &ch) {
         return true;
     };
     if (nodes.isEmpty()) {
-        const int n = data->nodeCount(0);
+        const int n = data->nodeCount(Side::Both);
         progressSet(skip, n);
         // From the last index down: a node removed here never shifts one still to be visited.
         for (int index = n - 1 - qMax(0, skip); index >= 0; --index) {
             if (stop.load()) return;
-            Node *node = data->nodeAt(index, 0);
+            Node *node = data->nodeAt(index, Side::Both);
             if (!node) continue;
             if (!visit(node)) return;
         }
@@ -83,7 +83,7 @@ void ThreadFeatureReNode::consume(PipeChannel<Node *> &ch) {
         QThread::msleep(PipeTiming::sliceMs());
     beginConsumer();
     Pipe::consumeSingle(ch, stop, [&](Node *u) {
-        if (u && data->hasNode_lock(u, 0)) renode(u);
+        if (u && data->hasNode_lock(u, Side::Both)) renode(u);
         progressStep();
     });
 }
@@ -93,14 +93,14 @@ void ThreadFeatureReNode::addEdgeAndSignal(Node *a, Node *b, const QByteArray &t
     if (auto *graph = dynamic_cast<FeatureGraph *>(data))
         graph->linkNewPair(a, b, e);
     else
-        data->addEdge(a, b, e, 1);
+        data->addEdge(a, b, e, Side::Target);
     emit sig_newEdge(e);
 }
 
 void ThreadFeatureReNode::linkPair(Node *u, Node *c,
                                        const std::function<QByteArray(Node *, Node *, float *)> &score,
                                        float limit, bool fileRules, int *linked) {
-    if (!data->hasNode_lock(c, 0)) return;
+    if (!data->hasNode_lock(c, Side::Both)) return;
     Node *a = u < c ? u : c;
     Node *b = u < c ? c : u;
     const QPair<Node *, Node *> pair(a, b);
@@ -109,7 +109,7 @@ void ThreadFeatureReNode::linkPair(Node *u, Node *c,
     float sim = 0.0f;
     const QByteArray text = score(a, b, &sim);
     auto *graph = dynamic_cast<FeatureGraph *>(data);
-    Edge *e = graph ? graph->pairEdgeLocked(a, b) : data->edgeBetween(a, b, 0);
+    Edge *e = graph ? graph->pairEdgeLocked(a, b) : data->edgeBetween(a, b, Side::Both);
     if (e) {
         if (linked) ++*linked;
         bool differs;

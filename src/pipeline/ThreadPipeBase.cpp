@@ -54,7 +54,7 @@ int ThreadPipeBase::workerCount() const {
 }
 
 bool ThreadPipeBase::nodeHeld(Node *node) {
-    return node && data->hasNode_lock(node, 0);
+    return node && data->hasNode_lock(node, Side::Both);
 }
 
 qint32 ThreadPipeBase::linkIdLimit(Node *node) const {
@@ -245,7 +245,7 @@ void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<Pi
         // and the edge stage are not made to wait once per file.
         QMutexLocker lock(&data->mutex);
         for (const QString &f : files)
-            ids.append(data->hasPath(f, 0) ? -1 : data->newNID());
+            ids.append(data->hasPath(f, Side::Both) ? -1 : data->newNID());
         return ids;
     };
     while (!pending.isEmpty() && !stop.load()) {
@@ -287,7 +287,7 @@ void ThreadPipeBase::walkGroups(const QString &target, const QList<PipeChannel<P
     StopFlag &stop = *pStop;
     QStringList pending{target};
     auto reserveOne = [this](const QString &path) {
-        return QList<qint32>{data->hasPath(path, 0) ? -1 : data->newNID()};
+        return QList<qint32>{data->hasPath(path, Side::Both) ? -1 : data->newNID()};
     };
     while (!pending.isEmpty() && !stop.load()) {
         const QString cur = QDir::cleanPath(pending.takeFirst());

@@ -50,7 +50,7 @@ public:
     // Target-side node of the path, or null.
     virtual Node *nodeOfPath(const QString &path) = 0;
     // The two end nodes of an edge of the side.
-    virtual void nodesOfEdge(Edge *edge, int side, QList<Node *> &out) = 0;
+    virtual void nodesOfEdge(Edge *edge, Side side, QList<Node *> &out) = 0;
     virtual void sortEdges() = 0;
     // Result of an edge of the graph, and of any pair of nodes.
     virtual ProfPairResult edgeResult(Edge *edge, Node *a, Node *b) = 0;

@@ -40,15 +40,15 @@ bool ProfModeAvgHash::runPipeline(const QStringList &targets, QString *problem) 
 }
 
 Node *ProfModeAvgHash::nodeOfPath(const QString &path) {
-    return avg->nodeOfPath(path, 1);
+    return avg->nodeOfPath(path, Side::Target);
 }
 
-void ProfModeAvgHash::nodesOfEdge(Edge *edge, int side, QList<Node *> &out) {
+void ProfModeAvgHash::nodesOfEdge(Edge *edge, Side side, QList<Node *> &out) {
     avg->nodesOfEdge_lock(edge, out, side);
 }
 
 void ProfModeAvgHash::sortEdges() {
-    avg->sortEdges_lock(0);
+    avg->sortEdges_lock(Side::Both);
 }
 
 ProfPairResult ProfModeAvgHash::edgeResult(Edge *edge, Node *, Node *) {

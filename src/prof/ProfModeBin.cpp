@@ -25,15 +25,15 @@ bool ProfModeBin::runPipeline(const QStringList &targets, QString *problem) {
 }
 
 Node *ProfModeBin::nodeOfPath(const QString &path) {
-    return bin->nodeOfPath(path, 1);
+    return bin->nodeOfPath(path, Side::Target);
 }
 
-void ProfModeBin::nodesOfEdge(Edge *edge, int side, QList<Node *> &out) {
+void ProfModeBin::nodesOfEdge(Edge *edge, Side side, QList<Node *> &out) {
     bin->nodesOfEdge(edge, out, side);
 }
 
 void ProfModeBin::sortEdges() {
-    bin->sortEdges_lock(0);
+    bin->sortEdges_lock(Side::Both);
 }
 
 ProfPairResult ProfModeBin::edgeResult(Edge *, Node *a, Node *b) {

@@ -18,7 +18,7 @@ public:
     Data *data() override;
     bool runPipeline(const QStringList &targets, QString *problem) override;
     Node *nodeOfPath(const QString &path) override;
-    void nodesOfEdge(Edge *edge, int side, QList<Node *> &out) override;
+    void nodesOfEdge(Edge *edge, Side side, QList<Node *> &out) override;
     void sortEdges() override;
     ProfPairResult edgeResult(Edge *edge, Node *a, Node *b) override;
     ProfPairResult pairResult(Node *a, Node *b) override;

@@ -35,15 +35,15 @@ bool ProfModeOpenCV::runPipeline(const QStringList &targets, QString *problem) {
 }
 
 Node *ProfModeOpenCV::nodeOfPath(const QString &path) {
-    return ocv->nodeOfPath(path, 1);
+    return ocv->nodeOfPath(path, Side::Target);
 }
 
-void ProfModeOpenCV::nodesOfEdge(Edge *edge, int side, QList<Node *> &out) {
+void ProfModeOpenCV::nodesOfEdge(Edge *edge, Side side, QList<Node *> &out) {
     ocv->nodesOfEdgeLocked(edge, out, side);
 }
 
 void ProfModeOpenCV::sortEdges() {
-    ocv->sortEdges_lock(0);
+    ocv->sortEdges_lock(Side::Both);
 }
 
 ProfPairResult ProfModeOpenCV::edgeResult(Edge *edge, Node *, Node *) {

@@ -167,8 +167,8 @@ int ProfRun::runNormal(const QString &targetPath) {
     }
 
     Data *d = mode.data();
-    const int nNode = d->nodeCount(0);
-    const int nEdge = d->edgeCount(0);
+    const int nNode = d->nodeCount(Side::Both);
+    const int nEdge = d->edgeCount(Side::Both);
     report.line(QStringLiteral("addDataTime[s],") + gText(seconds));
     report.line(QStringLiteral("nNode,%1").arg(nNode));
     report.line(QStringLiteral("nEdge,%1").arg(nEdge));
@@ -243,17 +243,17 @@ int ProfRun::listAndScore() {
 
     Data *d = mode.data();
     if (opt.bBootForce) {
-        const int n = d->nodeCount(0);
+        const int n = d->nodeCount(Side::Both);
         for (int i = 0; i + 1 < n && needed(); ++i) {
-            Node *a = d->nodeAt(i, 0);
+            Node *a = d->nodeAt(i, Side::Both);
             for (int j = i + 1; j < n && needed(); ++j) {
-                Node *b = d->nodeAt(j, 0);
+                Node *b = d->nodeAt(j, Side::Both);
                 if (a && b) visit(a, b, mode.pairResult(a, b));
             }
         }
     } else {
         QList<Node *> ends;
-        for (int side = 1; side <= 2; ++side) {
+        for (Side side : {Side::Target, Side::Query}) {
             const int n = d->edgeCount(side);
             for (int i = 0; i < n && needed(); ++i) {
                 Edge *e = d->edgeAt(i, side);

@@ -58,30 +58,30 @@ void DataAvgHashBase::rebuildMembers() {
     nMemberQ = int(sNq.size());
 }
 
-bool DataAvgHashBase::memberIn(Node *node, int side) {
+bool DataAvgHashBase::memberIn(Node *node, Side side) {
     if (nMemberS != sNs.size() || nMemberQ != sNq.size()) rebuildMembers();
-    if (side == 2 && nMemberQ == 0) return false;
+    if (side == Side::Query && nMemberQ == 0) return false;
     const int m = members.value(node, 0);
     switch (side) {
-    case 0:
+    case Side::Both:
         return m != 0;
-    case 1:
+    case Side::Target:
         return (m & 1) != 0;
-    case 2:
+    case Side::Query:
         return (m & 2) != 0;
     default:
         return false;
     }
 }
 
-void DataAvgHashBase::trackAdded(Node *node, int side) {
-    if (nMemberS + (side == 1) != sNs.size() || nMemberQ + (side == 2) != sNq.size()) {
+void DataAvgHashBase::trackAdded(Node *node, Side side) {
+    if (nMemberS + (side == Side::Target) != sNs.size() || nMemberQ + (side == Side::Query) != sNq.size()) {
         rebuildMembers();
         return;
     }
-    members[node] |= side == 1 ? 1 : 2;
-    if (side == 1) ++nMemberS;
-    if (side == 2) ++nMemberQ;
+    members[node] |= side == Side::Target ? 1 : 2;
+    if (side == Side::Target) ++nMemberS;
+    if (side == Side::Query) ++nMemberQ;
 }
 
 // After Data::removeFromNodeList, which takes the node from sNq when it is there, else from sNs.
@@ -102,34 +102,34 @@ void DataAvgHashBase::trackRemoved(Node *node) {
     if (nMemberS != sNs.size() || nMemberQ != sNq.size()) rebuildMembers();
 }
 
-bool DataAvgHashBase::hasNode_lock(Node *node, int side) {
+bool DataAvgHashBase::hasNode_lock(Node *node, Side side) {
     QMutexLocker dl(&mutex);
     return memberIn(node, side);
 }
 
-int DataAvgHashBase::sideForEdgeFast(Node *a, Node *b) {
-    const bool sa = memberIn(a, 1), sb = memberIn(b, 1);
-    if (sa && sb) return 1;
-    if (sa || sb) return 2;
-    return 0;
+Side DataAvgHashBase::sideForEdgeFast(Node *a, Node *b) {
+    const bool sa = memberIn(a, Side::Target), sb = memberIn(b, Side::Target);
+    if (sa && sb) return Side::Target;
+    if (sa || sb) return Side::Query;
+    return Side::Both;
 }
 
 // ---- edges ----------------------------------------------------------------------------------
 
-void DataAvgHashBase::nodesOfEdge(Edge *edge, QList<Node *> &out, int side) {
+void DataAvgHashBase::nodesOfEdge(Edge *edge, QList<Node *> &out, Side side) {
     QMutexLocker dl(&mutex);
-    out = endNodesIn(side == 1 ? 1 : 2, edge);
+    out = endNodesIn(side == Side::Target ? Side::Target : Side::Query, edge);
 }
 
-int DataAvgHashBase::edgeCount(int side) {
+int DataAvgHashBase::edgeCount(Side side) {
     QMutexLocker lock(&avgHashMutex);
     return Data::edgeCount(side);
 }
 
 Edge *DataAvgHashBase::edgeBetween(Node *a, Node *b) {
     QMutexLocker dl(&mutex);
-    const int side = sideForEdgeFast(a, b);
-    if (side == 0) return nullptr;
+    const Side side = sideForEdgeFast(a, b);
+    if (!isOneSide(side)) return nullptr;
     return edgeBetweenIn(a, b, side);
 }
 
@@ -145,9 +145,9 @@ bool DataAvgHashBase::deleteEdgeUnlessRaised_lock(Node *a, Node *b) {
     return deleteEdgeUnlessRaisedIn(a, b, sideForEdgeFast(a, b));
 }
 
-void DataAvgHashBase::nodesOfEdge_lock(Edge *edge, QList<Node *> &out, int side) {
+void DataAvgHashBase::nodesOfEdge_lock(Edge *edge, QList<Node *> &out, Side side) {
     out.clear();
-    if (side != 1 && side != 2) return;
+    if (!isOneSide(side)) return;
     QMutexLocker lock(&avgHashMutex);
     QList<Node *> ends;
     {
@@ -155,24 +155,24 @@ void DataAvgHashBase::nodesOfEdge_lock(Edge *edge, QList<Node *> &out, int side)
         if (!endsOrUnlinkBrokenIn(side, edge, ends)) return;
     }
     out = ends;
-    if (side != 1 || !edgeEndsCheckPaths()) return;
+    if (side != Side::Target || !edgeEndsCheckPaths()) return;
     bool removed = false;
     for (Node *n : ends) {
-        if (hasPath(n->path, 1)) continue;
+        if (hasPath(n->path, Side::Target)) continue;
         removeNodeIn(n);
         removed = true;
     }
     if (removed) out.clear();
 }
 
-QList<Edge *> DataAvgHashBase::edgesOfNodes_lock(const QList<Node *> &nodes, int side) {
-    if (side != 1 && side != 2) return {};
+QList<Edge *> DataAvgHashBase::edgesOfNodes_lock(const QList<Node *> &nodes, Side side) {
+    if (!isOneSide(side)) return {};
     QMutexLocker lock(&avgHashMutex);
     return edgesOfNodes(nodes, side);
 }
 
-QList<Node *> DataAvgHashBase::linkedNodes_lock(Node *node, int side) {
-    if (side != 1 && side != 2) return {};
+QList<Node *> DataAvgHashBase::linkedNodes_lock(Node *node, Side side) {
+    if (!isOneSide(side)) return {};
     QMutexLocker lock(&avgHashMutex);
     return linkedNodes(node, side);
 }
@@ -202,10 +202,10 @@ bool DataAvgHashBase::isFilteredOut(Node *a, Node *b) {
     const float low = f.low, high = f.high;
     // The same rules without level filters, with the side look-ups from the indexes.
     QMutexLocker dl(&mutex);
-    if (memberIn(a, 2) && memberIn(b, 2)) return true;
-    const int side = sideForEdgeFast(a, b);
-    if (side == 0) return false;
-    const QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
+    if (memberIn(a, Side::Query) && memberIn(b, Side::Query)) return true;
+    const Side side = sideForEdgeFast(a, b);
+    if (!isOneSide(side)) return false;
+    const QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
     Edge *e = nullptr;
     for (auto it = map.constFind(a); it != map.cend() && it.key() == a && !e; ++it)
         if (map.contains(b, it.value())) e = it.value();
@@ -216,24 +216,24 @@ bool DataAvgHashBase::isFilteredOut(Node *a, Node *b) {
 
 // ---- sorting --------------------------------------------------------------------------------
 
-void DataAvgHashBase::sortEdgesIn(int side) {
+void DataAvgHashBase::sortEdgesIn(Side side) {
     QMutexLocker dl(&mutex);
-    if ((side == 1 || side == 0) && !bsEsSorted) {
+    if ((side == Side::Target || side == Side::Both) && !bsEsSorted) {
         sortEdgeList(sEs);
         bsEsSorted = true;
     }
-    if ((side == 2 || side == 0) && !bsEqSorted) {
+    if ((side == Side::Query || side == Side::Both) && !bsEqSorted) {
         sortEdgeList(sEq);
         bsEqSorted = true;
     }
 }
 
-void DataAvgHashBase::sortEdges_lock(int side) {
+void DataAvgHashBase::sortEdges_lock(Side side) {
     QMutexLocker lock(&avgHashMutex);
     sortEdgesIn(side);
 }
 
-void DataAvgHashBase::sortEdges(int side) {
+void DataAvgHashBase::sortEdges(Side side) {
     sortEdgesIn(side);
 }
 
@@ -243,18 +243,18 @@ void DataAvgHashBase::copyNode(Node *src, Node *dst) {
 
 // ---- path maps ------------------------------------------------------------------------------
 
-void DataAvgHashBase::rebuildPathIndex(int side) {
-    QHash<Node *, QString> &idx = side == 2 ? pathKeyQ : pathKeyS;
-    const QMap<QString, Node *> &map = side == 2 ? mPathNodeq : mPathNodes;
+void DataAvgHashBase::rebuildPathIndex(Side side) {
+    QHash<Node *, QString> &idx = side == Side::Query ? pathKeyQ : pathKeyS;
+    const QMap<QString, Node *> &map = side == Side::Query ? mPathNodeq : mPathNodes;
     idx.clear();
     // The first key in map order wins, as a scan from the front would find it.
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         if (!idx.contains(it.value())) idx.insert(it.value(), it.key());
 }
 
-QString DataAvgHashBase::pathKeyOf(int side, Node *node) {
-    QHash<Node *, QString> &idx = side == 2 ? pathKeyQ : pathKeyS;
-    const QMap<QString, Node *> &map = side == 2 ? mPathNodeq : mPathNodes;
+QString DataAvgHashBase::pathKeyOf(Side side, Node *node) {
+    QHash<Node *, QString> &idx = side == Side::Query ? pathKeyQ : pathKeyS;
+    const QMap<QString, Node *> &map = side == Side::Query ? mPathNodeq : mPathNodes;
     auto it = idx.constFind(node);
     if (it != idx.cend() && map.value(it.value()) == node) {
         // Still valid; another key earlier in map order would be a duplicate entry, which only
@@ -265,9 +265,9 @@ QString DataAvgHashBase::pathKeyOf(int side, Node *node) {
     return idx.value(node);
 }
 
-void DataAvgHashBase::setPathKey(int side, const QString &oldKey, const QString &newKey, Node *node) {
-    QMap<QString, Node *> &map = side == 2 ? mPathNodeq : mPathNodes;
-    QHash<Node *, QString> &idx = side == 2 ? pathKeyQ : pathKeyS;
+void DataAvgHashBase::setPathKey(Side side, const QString &oldKey, const QString &newKey, Node *node) {
+    QMap<QString, Node *> &map = side == Side::Query ? mPathNodeq : mPathNodes;
+    QHash<Node *, QString> &idx = side == Side::Query ? pathKeyQ : pathKeyS;
     if (!oldKey.isEmpty()) map.remove(oldKey);
     if (!newKey.isEmpty()) {
         Node *prev = map.value(newKey, nullptr);
@@ -279,17 +279,17 @@ void DataAvgHashBase::setPathKey(int side, const QString &oldKey, const QString 
     if (idx.size() != map.size()) rebuildPathIndex(side);
 }
 
-bool DataAvgHashBase::addNodeIn(Node *node, int side, const QString &path) {
+bool DataAvgHashBase::addNodeIn(Node *node, Side side, const QString &path) {
     QMutexLocker dl(&mutex);
-    if (side == 1 && mPathNodes.contains(path)) return false;
-    if (side == 2 && mPathNodeq.contains(path)) return false;
+    if (side == Side::Target && mPathNodes.contains(path)) return false;
+    if (side == Side::Query && mPathNodeq.contains(path)) return false;
     bEdit = true;
-    if (side == 1) {
+    if (side == Side::Target) {
         addNodeS(node);
-        trackAdded(node, 1);
-    } else if (side == 2) {
+        trackAdded(node, Side::Target);
+    } else if (side == Side::Query) {
         addNodeQ(node);
-        trackAdded(node, 2);
+        trackAdded(node, Side::Query);
     }
     return true;
 }
@@ -297,19 +297,19 @@ bool DataAvgHashBase::addNodeIn(Node *node, int side, const QString &path) {
 void DataAvgHashBase::indexLoadedNode(Node *node) {
     enterTree(node);
     QMutexLocker dl(&mutex);
-    const QString old = pathKeyOf(1, node);
-    setPathKey(1, old == node->path ? QString() : old, node->path, node);
+    const QString old = pathKeyOf(Side::Target, node);
+    setPathKey(Side::Target, old == node->path ? QString() : old, node->path, node);
 }
 
-Node *DataAvgHashBase::nodeOfPathIn(const QString &path, int side) {
+Node *DataAvgHashBase::nodeOfPathIn(const QString &path, Side side) {
     QMutexLocker lock(&avgHashMutex);
     QMutexLocker dl(&mutex);
     switch (side) {
-    case 0:
+    case Side::Both:
         return mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path, nullptr);
-    case 1:
+    case Side::Target:
         return mPathNodes.value(path, nullptr);
-    case 2:
+    case Side::Query:
         return mPathNodeq.value(path, nullptr);
     default:
         return nullptr;
@@ -360,11 +360,11 @@ void DataAvgHashBase::relinkIn(Node *node, const std::function<bool(Node *, Node
         enterTree(node);
     else
         tree.update(node);
-    for (int side = 1; side <= 2; ++side) {
+    for (Side side : {Side::Target, Side::Query}) {
         QList<Edge *> own;
         {
             QMutexLocker dl(&mutex);
-            own = (side == 1 ? mNEs : mNEq).values(node);
+            own = (side == Side::Target ? mNEs : mNEq).values(node);
         }
         for (Edge *e : std::as_const(own)) {
             Node *partner = nullptr;
@@ -387,11 +387,11 @@ void DataAvgHashBase::relinkIn(Node *node, const std::function<bool(Node *, Node
 }
 
 void DataAvgHashBase::rescoreEdgesIn(Node *node) {
-    for (int side = 1; side <= 2; ++side) {
+    for (Side side : {Side::Target, Side::Query}) {
         QList<Edge *> own;
         {
             QMutexLocker dl(&mutex);
-            own = (side == 1 ? mNEs : mNEq).values(node);
+            own = (side == Side::Target ? mNEs : mNEq).values(node);
         }
         for (Edge *e : std::as_const(own)) {
             QList<Node *> ends;
@@ -421,8 +421,8 @@ void DataAvgHashBase::removeNodeIn(Node *node) {
     }
     tree.removePayload(node);
     QMutexLocker dl(&mutex);
-    for (int side = 1; side <= 2; ++side) {
-        QList<Edge *> own = (side == 1 ? mNEs : mNEq).values(node);
+    for (Side side : {Side::Target, Side::Query}) {
+        QList<Edge *> own = (side == Side::Target ? mNEs : mNEq).values(node);
         // A self-link is filed twice under its node: each edge is unlinked and freed once.
         std::sort(own.begin(), own.end());
         own.erase(std::unique(own.begin(), own.end()), own.end());
@@ -431,7 +431,7 @@ void DataAvgHashBase::removeNodeIn(Node *node) {
             freeEdge(e);
         }
     }
-    for (int side = 1; side <= 2; ++side) {
+    for (Side side : {Side::Target, Side::Query}) {
         const QString key = pathKeyOf(side, node);
         if (!key.isEmpty()) setPathKey(side, key, QString(), node);
     }
@@ -498,7 +498,7 @@ void DataAvgHashBase::clearQuery() {
     {
         QMutexLocker dl(&mutex);
         for (Node *n : std::as_const(sNq))
-            if (!memberIn(n, 1)) leaving.append(n);
+            if (!memberIn(n, Side::Target)) leaving.append(n);
     }
     // Tree first, without the Data mutex: the tree's search takes the Data mutex inside.
     for (Node *n : std::as_const(leaving))
@@ -527,8 +527,8 @@ void DataAvgHashBase::candidatesIn(Node *node, QList<Node *> &out, int compType,
     bool inS, inQ;
     {
         QMutexLocker dl(&mutex);
-        inS = memberIn(node, 1);
-        inQ = memberIn(node, 2);
+        inS = memberIn(node, Side::Target);
+        inQ = memberIn(node, Side::Query);
     }
     if (compType == 2 && inS) {
         const QStringList paths = settingStringList(QUERY_PATH_LIST);
@@ -551,11 +551,11 @@ void DataAvgHashBase::candidatesIn(Node *node, QList<Node *> &out, int compType,
         Node *c = out[i];
         bool drop = false;
         if (compType == 1)
-            drop = memberIn(c, 2);
+            drop = memberIn(c, Side::Query);
         else if (inS)
-            drop = !memberIn(c, 2);
+            drop = !memberIn(c, Side::Query);
         else if (inQ)
-            drop = memberIn(c, 2);
+            drop = memberIn(c, Side::Query);
         if (drop) out.removeAt(i);
     }
 }

@@ -44,12 +44,12 @@ public:
     // After a load: every node of this graph's class enters the tree and the target path map.
     void indexNodes(const QMap<int, Node *> &nodes) override;
 
-    bool hasNode_lock(Node *node, int side) override;
-    int edgeCount(int side) override;
-    void nodesOfEdge(Edge *edge, QList<Node *> &out, int side) override;
+    bool hasNode_lock(Node *node, Side side) override;
+    int edgeCount(Side side) override;
+    void nodesOfEdge(Edge *edge, QList<Node *> &out, Side side) override;
     bool isFilteredOut(Node *a, Node *b) override;
-    void sortEdges_lock(int side) override;
-    void sortEdges(int side) override;
+    void sortEdges_lock(Side side) override;
+    void sortEdges(Side side) override;
     void copyNode(Node *src, Node *dst) override;
     void readHeader(QDataStream &in) override;
     void writeHeader(QDataStream &out) override;
@@ -63,15 +63,15 @@ public:
     bool deleteEdgeUnlessRaised_lock(Node *a, Node *b);
     // The edge's two end nodes; an edge not held under exactly two nodes is unlinked (not
     // deleted) and out stays empty.
-    void nodesOfEdge_lock(Edge *edge, QList<Node *> &out, int side);
-    QList<Edge *> edgesOfNodes_lock(const QList<Node *> &nodes, int side);
-    QList<Node *> linkedNodes_lock(Node *node, int side);
+    void nodesOfEdge_lock(Edge *edge, QList<Node *> &out, Side side);
+    QList<Edge *> edgesOfNodes_lock(const QList<Node *> &nodes, Side side);
+    QList<Node *> linkedNodes_lock(Node *node, Side side);
     // The same with the argument order some frames use.
-    void nodesOfEdge_lock(Edge *edge, int side, QList<Node *> *out) { nodesOfEdge_lock(edge, *out, side); }
-    void edgesOfNodes_lock(QList<Edge *> &out, const QList<Node *> &nodes, int side) {
+    void nodesOfEdge_lock(Edge *edge, Side side, QList<Node *> *out) { nodesOfEdge_lock(edge, *out, side); }
+    void edgesOfNodes_lock(QList<Edge *> &out, const QList<Node *> &nodes, Side side) {
         out = edgesOfNodes_lock(nodes, side);
     }
-    void linkedNodes_lock(QList<Node *> &out, Node *node, int side) { out = linkedNodes_lock(node, side); }
+    void linkedNodes_lock(QList<Node *> &out, Node *node, Side side) { out = linkedNodes_lock(node, side); }
 
     void clear();
     void clearWithCache();
@@ -86,7 +86,7 @@ public:
     // Leaves for a node added without them (a pipeline enters its new nodes in id order);
     // nothing when it has leaves.
     virtual void enterNewNode_lock(Node *node);
-    // Leaves for every own node of sides 1 and 2 that has none (after a stopped pipeline run).
+    // Leaves for every own node of both sides that has none (after a stopped pipeline run).
     void enterUnindexedNodes_lock();
 
     // A node read by a loader (which holds avgHashMutex): its leaves and its target path entry.
@@ -102,7 +102,7 @@ public:
     Edge *pairEdgeLocked(Node *a, Node *b) override { return edgeBetween_lock(a, b); }
     void setPairText(Edge *edge, const QByteArray &text) override;
     // New edges of the AvgHash graphs go to the target side.
-    void linkNewPair(Node *a, Node *b, Edge *edge) override { addEdge(a, b, edge, 1); }
+    void linkNewPair(Node *a, Node *b, Edge *edge) override { addEdge(a, b, edge, Side::Target); }
     QList<QList<Node *>> treeBucketNodes() override;
 
 protected:
@@ -118,8 +118,8 @@ protected:
     // The node is of this graph's node class.
     virtual bool isOwnNode(const Node *node) const = 0;
 
-    // Node under a path (side 1 targets, 2 queries, 0 queries first), any class; null otherwise.
-    Node *nodeOfPathIn(const QString &path, int side);
+    // Node under a path (Target, Query, or Both with the queries first), any class; null otherwise.
+    Node *nodeOfPathIn(const QString &path, Side side);
     // avgHashMutex held: a new or changed node is re-filed in the tree, each of its edges for
     // which fellOff(node, partner) holds is deleted (affected lists each such partner once), and
     // both path maps key the node by its current path.
@@ -128,21 +128,21 @@ protected:
     void rescoreEdgesIn(Node *node);
 
     // Data mutex held by the caller for all of these.
-    bool memberIn(Node *node, int side);
-    void trackAdded(Node *node, int side);
+    bool memberIn(Node *node, Side side);
+    void trackAdded(Node *node, Side side);
     void trackRemoved(Node *node);
     // First key of the side's path map that maps to the node, or empty.
-    QString pathKeyOf(int side, Node *node);
-    void setPathKey(int side, const QString &oldKey, const QString &newKey, Node *node);
-    int sideForEdgeFast(Node *a, Node *b);
+    QString pathKeyOf(Side side, Node *node);
+    void setPathKey(Side side, const QString &oldKey, const QString &newKey, Node *node);
+    Side sideForEdgeFast(Node *a, Node *b);
 
     // avgHashMutex held: takes the node out of tree, edges, path maps and node list.
     void removeNodeIn(Node *node);
     // avgHashMutex held: candidate search with the side filter (trim to NE_MAX when trim).
     void candidatesIn(Node *node, QList<Node *> &out, int compType, bool trim);
-    void sortEdgesIn(int side);
+    void sortEdgesIn(Side side);
     // avgHashMutex held: node into the side's list and path map (false: path taken).
-    bool addNodeIn(Node *node, int side, const QString &path);
+    bool addNodeIn(Node *node, Side side, const QString &path);
 
     // A header's hash side: taken when it is 1..64; otherwise the header is refused (logged,
     // kept in headerError, stream marked corrupt) and false.
@@ -165,7 +165,7 @@ private:
     qint64 filterReadMs = -1;
 
     void rebuildMembers();
-    void rebuildPathIndex(int side);
+    void rebuildPathIndex(Side side);
 
     QHash<Node *, int> members; // bit 0: s side, bit 1: q side
     int nMemberS = 0;

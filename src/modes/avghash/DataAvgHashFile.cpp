@@ -41,7 +41,7 @@ void DataAvgHashFile::enterTree(Node *node) {
     if (!h.isEmpty()) tree.add(h, node);
 }
 
-NodeAvgHashFile *DataAvgHashFile::nodeOfPath(const QString &path, int side) {
+NodeAvgHashFile *DataAvgHashFile::nodeOfPath(const QString &path, Side side) {
     return dynamic_cast<NodeAvgHashFile *>(nodeOfPathIn(path, side));
 }
 
@@ -56,19 +56,19 @@ Node *DataAvgHashFile::newNodeOfPath(const QString &path) {
     ImgFeatureAvgHash def;
     ImgFeatureAvgHash::getFeature(path, featureParam ? featureParam : &def, &h);
     auto *node = new NodeAvgHashFile(newNID(), path, h, qint8(settingInt(NODE_LEVEL_DEF)));
-    addNode(node, 1);
+    addNode(node, Side::Target);
     return node;
 }
 
-bool DataAvgHashFile::addNode(NodeAvgHashFile *node, int side) {
+bool DataAvgHashFile::addNode(NodeAvgHashFile *node, Side side) {
     return addNodeIndexed(node, side, true);
 }
 
-bool DataAvgHashFile::addNodeUnindexed(NodeAvgHashFile *node, int side) {
+bool DataAvgHashFile::addNodeUnindexed(NodeAvgHashFile *node, Side side) {
     return addNodeIndexed(node, side, false);
 }
 
-bool DataAvgHashFile::addNodeIndexed(NodeAvgHashFile *node, int side, bool index) {
+bool DataAvgHashFile::addNodeIndexed(NodeAvgHashFile *node, Side side, bool index) {
     QMutexLocker lock(&avgHashMutex);
     FeatureAvgHash h;
     {
@@ -76,7 +76,7 @@ bool DataAvgHashFile::addNodeIndexed(NodeAvgHashFile *node, int side, bool index
         QMutexLocker dl(&mutex);
         const QString path = node->path;
         h = node->hash;
-        if (side == 1 || side == 2) {
+        if (isOneSide(side)) {
             if (!addNodeIn(node, side, path)) return false;
             setPathKey(side, QString(), path, node);
         } else {
@@ -119,7 +119,7 @@ Edge *DataAvgHashFile::newEdge(Node *a, Node *b, bool force) {
     const QByteArray text = simValue_lock(a, b, &s);
     if (!force && !(s >= limit)) return nullptr;
     auto *e = new Edge(newEID(), text, qint8(settingInt(EDGE_LEVEL_DEF)));
-    addEdge(a, b, e, 1);
+    addEdge(a, b, e, Side::Target);
     return e;
 }
 
@@ -185,12 +185,12 @@ void DataAvgHashFile::updateNodeEdges(Node *node, QList<NodeAvgHashFile *> &affe
     toFileNodes(partners, affected);
 }
 
-int DataAvgHashFile::countEdgesAtLeast(float sim, int side) {
+int DataAvgHashFile::countEdgesAtLeast(float sim, Side side) {
     QMutexLocker lock(&avgHashMutex);
     sortEdgesIn(side);
-    if (side != 1 && side != 2) return 0;
+    if (!isOneSide(side)) return 0;
     QMutexLocker dl(&mutex);
-    const QList<Edge *> &l = side == 1 ? sEs : sEq;
+    const QList<Edge *> &l = side == Side::Target ? sEs : sEq;
     const int n = int(l.size());
     if (n == 0) return 0;
     const QByteArray t = simText(sim);
@@ -219,7 +219,7 @@ bool DataAvgHashFile::renameNode(Node *node, QString &newPath) {
     updateNode(node, &copy);
     rescoreEdgesIn(node);
     QMutexLocker dl(&mutex);
-    for (int side = 1; side <= 2; ++side) {
+    for (Side side : {Side::Target, Side::Query}) {
         const QString key = pathKeyOf(side, node);
         if (!key.isEmpty()) setPathKey(side, key, newPath, node);
     }

@@ -9,7 +9,7 @@ public:
     DataAvgHashFile();
     ~DataAvgHashFile() override;
 
-    NodeAvgHashFile *nodeOfPath(const QString &path, int side) override;
+    NodeAvgHashFile *nodeOfPath(const QString &path, Side side) override;
     Node *newNode() override;
     Node *newNodeOfPath(const QString &path) override;
     Edge *newEdge(Node *a, Node *b, bool force) override;
@@ -21,12 +21,12 @@ public:
     float similarity_lock(Node *a, Node *b) override;
     float similarity(Node *a, Node *b) override;
 
-    // Adds the node on side 1 or 2 (false: the side already holds its path); side 0 only enters
+    // Adds the node on the Target or Query side (false: the side already holds its path); Both only enters
     // its hash into the tree. The graph owns the node once added.
-    bool addNode(NodeAvgHashFile *node, int side);
+    bool addNode(NodeAvgHashFile *node, Side side);
     // The same without the tree leaf: the pipeline's edge stage enters it (updateNodeEdges) just
     // before it searches for the node, so the workers never wait for the tree.
-    bool addNodeUnindexed(NodeAvgHashFile *node, int side);
+    bool addNodeUnindexed(NodeAvgHashFile *node, Side side);
     // Re-files a new or re-hashed node in the tree and deletes its edges that fell below the
     // edge limit; affected lists each partner of a deleted edge once.
     void updateNodeEdges(Node *node, QList<NodeAvgHashFile *> &affected);
@@ -35,7 +35,7 @@ public:
     void candidateNodesAll_lock(NodeAvgHashFile *node, QList<NodeAvgHashFile *> &out, int compType);
     void candidateNodesAll_lock(Node *node, QList<Node *> &out, int compType);
     // Number of leading edges (sorted) whose text is at least the text of sim.
-    int countEdgesAtLeast(float sim, int side);
+    int countEdgesAtLeast(float sim, Side side);
 
     // Edit operations of the file frames (undo targets), each under avgHashMutex.
     // Moves the node's file to newPath (a free numbered name when taken); newPath returns the
@@ -60,5 +60,5 @@ protected:
     bool isOwnNode(const Node *node) const override { return dynamic_cast<const NodeAvgHashFile *>(node); }
 
 private:
-    bool addNodeIndexed(NodeAvgHashFile *node, int side, bool index);
+    bool addNodeIndexed(NodeAvgHashFile *node, Side side, bool index);
 };

@@ -53,7 +53,7 @@ void DataAvgHashGroup::enterTree(Node *node) {
     enterRepresentatives(node, settingInt(GRP_SIM_TYPE));
 }
 
-NodeAvgHashGroup *DataAvgHashGroup::nodeOfPath(const QString &path, int side) {
+NodeAvgHashGroup *DataAvgHashGroup::nodeOfPath(const QString &path, Side side) {
     return dynamic_cast<NodeAvgHashGroup *>(nodeOfPathIn(path, side));
 }
 
@@ -70,15 +70,15 @@ Node *DataAvgHashGroup::newNodeOfPath(const QString &path) {
     if (!groupFilesAndHashes(path, featureParam ? featureParam : &def, type, &files, &hashes)) return nullptr;
     if (hashes.isEmpty()) return nullptr;
     auto *node = new NodeAvgHashGroup(newNID(), path, files, hashes, qint8(settingInt(NODE_LEVEL_DEF)));
-    addNode(node, 1);
+    addNode(node, Side::Target);
     return node;
 }
 
-bool DataAvgHashGroup::addNode(NodeAvgHashGroup *node, int side) {
+bool DataAvgHashGroup::addNode(NodeAvgHashGroup *node, Side side) {
     return addNodeIndexed(node, side, true);
 }
 
-bool DataAvgHashGroup::addNodeUnindexed(NodeAvgHashGroup *node, int side) {
+bool DataAvgHashGroup::addNodeUnindexed(NodeAvgHashGroup *node, Side side) {
     return addNodeIndexed(node, side, false);
 }
 
@@ -87,21 +87,21 @@ void DataAvgHashGroup::enterNewNode_lock(Node *node) {
     if (!tree.hasPayload(node)) enterRepresentatives(node, listGroupType());
 }
 
-bool DataAvgHashGroup::addNodeIndexed(NodeAvgHashGroup *node, int side, bool index) {
+bool DataAvgHashGroup::addNodeIndexed(NodeAvgHashGroup *node, Side side, bool index) {
     QMutexLocker lock(&avgHashMutex);
     QString path;
     {
         QMutexLocker dl(&mutex);
         path = node->path;
     }
-    if (side == 1 || side == 2) {
+    if (isOneSide(side)) {
         if (!addNodeIn(node, side, path)) return false;
     } else {
         QMutexLocker dl(&mutex);
         bEdit = true;
     }
     if (index) enterRepresentatives(node, listGroupType());
-    if (side == 1 || side == 2) {
+    if (isOneSide(side)) {
         QMutexLocker dl(&mutex);
         setPathKey(side, QString(), path, node);
     }
@@ -198,7 +198,7 @@ Edge *DataAvgHashGroup::newEdge(Node *a, Node *b, bool force) {
     const QByteArray text = groupSimValue_lock(a, b, &f, nullptr, nullptr);
     if (!force && !(f > 0.0f)) return nullptr;
     auto *e = new Edge(newEID(), text, qint8(settingInt(EDGE_LEVEL_DEF)));
-    addEdge(a, b, e, 1);
+    addEdge(a, b, e, Side::Target);
     return e;
 }
 
@@ -279,7 +279,7 @@ bool DataAvgHashGroup::renameGroupPath(NodeAvgHashGroup *node, QString &to) {
     // The similarity of a group does not depend on its path: edges stay as they are. Every
     // path map that holds the group is re-keyed, so no stale path keeps pointing at it.
     QMutexLocker dl(&mutex);
-    for (int side = 1; side <= 2; ++side) {
+    for (Side side : {Side::Target, Side::Query}) {
         const QString key = pathKeyOf(side, node);
         if (!key.isEmpty()) setPathKey(side, key, to, node);
     }
@@ -321,8 +321,8 @@ void DataAvgHashGroup::refreshNodeLinks(NodeAvgHashGroup *node) {
     }
     {
         QMutexLocker dl(&mutex);
-        for (int side = 1; side <= 2; ++side) {
-            const QList<Edge *> own = (side == 1 ? mNEs : mNEq).values(node);
+        for (Side side : {Side::Target, Side::Query}) {
+            const QList<Edge *> own = (side == Side::Target ? mNEs : mNEq).values(node);
             for (Edge *e : own) {
                 unlinkEdgeIn(e, side);
                 freeEdge(e);
@@ -339,8 +339,8 @@ void DataAvgHashGroup::refreshNodeLinks(NodeAvgHashGroup *node) {
         const QByteArray t = groupSimValue(p, q, &f, nullptr, nullptr);
         // Only a real match makes an edge, as in the pipeline and newEdge.
         if (t.isEmpty() || !(f > 0.0f)) continue;
-        const int side = sideForEdge(p, q);
-        if (side == 0) continue;
+        const Side side = sideForEdge(p, q);
+        if (side == Side::Both) continue;
         addEdge(p, q, new Edge(newEID(), t, level), side);
     }
 }

@@ -10,7 +10,7 @@ public:
     DataAvgHashGroup();
     ~DataAvgHashGroup() override;
 
-    NodeAvgHashGroup *nodeOfPath(const QString &path, int side) override;
+    NodeAvgHashGroup *nodeOfPath(const QString &path, Side side) override;
     Node *newNode() override;
     Node *newNodeOfPath(const QString &path) override;
     Edge *newEdge(Node *a, Node *b, bool force) override;
@@ -37,10 +37,10 @@ public:
         return groupSimValue_lock(a, b, fraction, meanOfMatched, meanOfLarger);
     }
 
-    bool addNode(NodeAvgHashGroup *node, int side);
+    bool addNode(NodeAvgHashGroup *node, Side side);
     // The same without the tree leaves: the pipeline enters them (enterNewNode_lock) in node id
     // order, since the tree's shape depends on the order of its insertions.
-    bool addNodeUnindexed(NodeAvgHashGroup *node, int side);
+    bool addNodeUnindexed(NodeAvgHashGroup *node, Side side);
     // Enters the representatives of a node added unindexed (nothing when it has leaves).
     void enterNewNode_lock(Node *node) override;
     void updateNodeEdges(Node *node, QList<NodeAvgHashGroup *> &affected);
@@ -90,7 +90,7 @@ protected:
 
 private:
     void enterRepresentatives(Node *node, int type);
-    bool addNodeIndexed(NodeAvgHashGroup *node, int side, bool index);
+    bool addNodeIndexed(NodeAvgHashGroup *node, Side side, bool index);
     void fullHashesIn(NodeAvgHashGroup &copy);
     FeatureAvgHash hashOfFile(const QString &path);
 };

@@ -39,12 +39,12 @@ void ThreadAvgHashFile::workItem(const PipeDirItem &item, const std::function<bo
     for (int i = 0; i < item.files.size(); ++i) {
         if (isStopping()) return;
         const QString &path = item.files[i];
-        if (d->hasPath(path, 0)) {
+        if (d->hasPath(path, Side::Both)) {
             if (!bReTarget) {
                 progressStep();
                 continue;
             }
-            NodeAvgHashFile *node = d->nodeOfPath(path, 1);
+            NodeAvgHashFile *node = d->nodeOfPath(path, Side::Target);
             if (!node) {
                 // Known only on the query side: nothing of the target side to re-check.
                 progressStep();
@@ -92,7 +92,7 @@ void ThreadAvgHashFile::workItem(const PipeDirItem &item, const std::function<bo
                 fail(QStringLiteral("Failed etc, new NodeAvgHashFile()"), "ERR: ", __LINE__);
                 return;
             }
-            if (!d->addNodeUnindexed(node, 1)) {
+            if (!d->addNodeUnindexed(node, Side::Target)) {
                 // The path was added meanwhile (overlapping targets); nobody has seen this node.
                 delete node;
                 progressStep();
@@ -137,7 +137,7 @@ void ThreadAvgHashFile::linkPasses(Node *n, int compType, QSet<QPair<Node *, Nod
         int hits = 0;
         for (Node *c : std::as_const(cands)) {
             if (isStopping()) return;
-            if (!d->hasNode_lock(c, 0)) continue;
+            if (!d->hasNode_lock(c, Side::Both)) continue;
             Node *a = n < c ? n : c;
             Node *b = n < c ? c : n;
             const QPair<Node *, Node *> pair(a, b);

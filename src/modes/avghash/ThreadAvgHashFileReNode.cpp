@@ -29,7 +29,7 @@ void ThreadAvgHashFileReNode::renode(Node *u) {
     emit sig_deleteNode(u);
     d->removeNode(u);
     d->setNodeHash(u, hash);
-    d->addNode(static_cast<NodeAvgHashFile *>(u), 1);
+    d->addNode(static_cast<NodeAvgHashFile *>(u), Side::Target);
     const int passes = settingInt(KDTREE_NLOOP_SEARCH);
     auto score = [d](Node *a, Node *b, float *sim) { return d->simValue_lock(a, b, sim); };
     for (int pass = 0; pass < passes; ++pass) {

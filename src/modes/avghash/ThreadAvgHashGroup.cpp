@@ -61,12 +61,12 @@ void ThreadAvgHashGroup::workItem(const PipeDirItem &item, const std::function<b
             groupHashesFromFiles(item.files, params, &hashes, iGrpSimType);
         }
     };
-    if (d->hasPath(path, 0)) {
+    if (d->hasPath(path, Side::Both)) {
         if (!bReTarget) {
             progressStep();
             return;
         }
-        NodeAvgHashGroup *node = d->nodeOfPath(path, iCompType);
+        NodeAvgHashGroup *node = d->nodeOfPath(path, sideOfCompType(iCompType));
         if (!node) {
             // Known only on the other side: nothing to compare on this side.
             progressStep();
@@ -116,7 +116,7 @@ void ThreadAvgHashGroup::workItem(const PipeDirItem &item, const std::function<b
     if (!node) {
         // No image in the group: no node; the group still counts as done.
         progressStep();
-    } else if (!d->addNodeUnindexed(node, iCompType)) {
+    } else if (!d->addNodeUnindexed(node, sideOfCompType(iCompType))) {
         delete node;
         progressStep();
     } else if (!handOn(node)) {
@@ -150,7 +150,7 @@ void ThreadAvgHashGroup::linkNode(Node *u, int, QSet<QPair<Node *, Node *>> &pai
     const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
     for (Node *c : std::as_const(cands)) {
         if (isStopping()) return;
-        if (!d->hasNode_lock(c, 0)) continue;
+        if (!d->hasNode_lock(c, Side::Both)) continue;
         Node *a = u < c ? u : c;
         Node *b = u < c ? c : u;
         const QPair<Node *, Node *> pair(a, b);

@@ -30,8 +30,8 @@ void DataBinBase::removeNodeIn(Node *node) {
             ++it;
     }
     // Take the edge list first: the map is changed while the edges go.
-    for (int side = 1; side <= 2; ++side) {
-        QList<Edge *> edges = (side == 1 ? mNEs : mNEq).values(node);
+    for (Side side : {Side::Target, Side::Query}) {
+        QList<Edge *> edges = (side == Side::Target ? mNEs : mNEq).values(node);
         // A self-link is filed twice under its node: each edge is unlinked and freed once.
         std::sort(edges.begin(), edges.end());
         edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
@@ -129,8 +129,8 @@ Edge *DataBinBase::edgeBetween(Node *a, Node *b) {
     // A node without any edge (the common case for a new node) needs no side look-up, which
     // walks the node list.
     if (!mNEs.contains(a) && !mNEq.contains(a)) return nullptr;
-    const int side = sideForEdgeIn(a, b);
-    if (side == 0) return nullptr;
+    const Side side = sideForEdgeIn(a, b);
+    if (side == Side::Both) return nullptr;
     return edgeBetweenIn(a, b, side);
 }
 
@@ -140,7 +140,7 @@ bool DataBinBase::removeEdgeBetween(Node *a, Node *b) {
     return deleteEdgeUnlessRaisedIn(a, b, sideForEdgeIn(a, b));
 }
 
-void DataBinBase::nodesOfEdge(Edge *edge, QList<Node *> &out, int side) {
+void DataBinBase::nodesOfEdge(Edge *edge, QList<Node *> &out, Side side) {
     QMutexLocker dl(&mutex);
     endsOrUnlinkBrokenIn(side, edge, out);
 }
@@ -182,19 +182,19 @@ void DataBinBase::computeStats(const QList<Edge *> &list, QList<int> &stats) con
     }
 }
 
-void DataBinBase::sortEdgesIn(int side) {
+void DataBinBase::sortEdgesIn(Side side) {
     QMutexLocker dl(&mutex);
-    if (side == 1) {
+    if (side == Side::Target) {
         if (bsEsSorted) return;
         sortEdgeList(sEs);
         bsEsSorted = true;
         computeStats(sEs, iCatRangeS);
-    } else if (side == 2) {
+    } else if (side == Side::Query) {
         if (bsEqSorted) return;
         sortEdgeList(sEq);
         bsEqSorted = true;
         computeStats(sEq, iCatRangeQ);
-    } else if (side == 0) {
+    } else if (side == Side::Both) {
         if (bsEsSorted && bsEqSorted) return;
         if (!bsEsSorted) sortEdgeList(sEs);
         if (!bsEqSorted) sortEdgeList(sEq);
@@ -204,14 +204,14 @@ void DataBinBase::sortEdgesIn(int side) {
     }
 }
 
-void DataBinBase::categoryRange(int category, int side, int *first, int *end) {
+void DataBinBase::categoryRange(int category, Side side, int *first, int *end) {
     QMutexLocker lock(&binMutex);
     sortEdgesIn(side);
     QMutexLocker dl(&mutex);
     if (first) *first = 0;
-    if (side != 1 && side != 2) return;
-    const QList<Edge *> &list = side == 1 ? sEs : sEq;
-    const QList<int> &stats = side == 1 ? iCatRangeS : iCatRangeQ;
+    if (!isOneSide(side)) return;
+    const QList<Edge *> &list = side == Side::Target ? sEs : sEq;
+    const QList<int> &stats = side == Side::Target ? iCatRangeS : iCatRangeQ;
     int f = 0, e = int(list.size());
     const int c = category - firstCategory();
     if (c >= 0 && c < categoryPrefixes().size()) {
@@ -308,7 +308,7 @@ Edge *DataBinBase::newEdge(Node *a, Node *b, bool force) {
     const QByteArray key = compare_lock(a, b);
     if (key.isEmpty() && !force) return nullptr;
     Edge *e = new Edge(newEID(), key, qint8(settingInt(EDGE_LEVEL_DEF)));
-    addEdge(a, b, e, 1);
+    addEdge(a, b, e, Side::Target);
     return e;
 }
 
@@ -333,12 +333,12 @@ QList<Node *> DataBinBase::featureKeys(const QByteArray &key) {
     return out;
 }
 
-void DataBinBase::sortEdges_lock(int side) {
+void DataBinBase::sortEdges_lock(Side side) {
     QMutexLocker lock(&binMutex);
     sortEdgesIn(side);
 }
 
-void DataBinBase::sortEdges(int side) {
+void DataBinBase::sortEdges(Side side) {
     sortEdgesIn(side);
 }
 
@@ -358,16 +358,17 @@ void DataBinBase::copyNode(Node *src, Node *dst) {
     Data::copyNode(src, dst);
 }
 
-Node *DataBinBase::nodeOfPathIn(const QString &path, int side) {
+Node *DataBinBase::nodeOfPathIn(const QString &path, Side side) {
     QMutexLocker lock(&binMutex);
     QMutexLocker dl(&mutex);
-    if (side == 1) return mPathNodes.value(path);
-    if (side == 2) return mPathNodeq.value(path);
-    if (side == 0) return mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path);
+    if (side == Side::Target) return mPathNodes.value(path);
+    if (side == Side::Query) return mPathNodeq.value(path);
+    if (side == Side::Both)
+        return mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path);
     return nullptr;
 }
 
-bool DataBinBase::addNodeIn(Node *node, int side, const QList<QByteArray> &digests) {
+bool DataBinBase::addNodeIn(Node *node, Side side, const QList<QByteArray> &digests) {
     if (!node) return false;
     // The path is cleaned outside the locks (it costs more than the rest); the node may be one
     // that was in the graph before, so its fields are read and written under the lock.
@@ -380,26 +381,27 @@ bool DataBinBase::addNodeIn(Node *node, int side, const QList<QByteArray> &diges
     QMutexLocker lock(&binMutex);
     QMutexLocker dl(&mutex);
     node->path = node->path == raw ? clean : absCleanPath(node->path);
-    if ((side == 1 && mPathNodes.contains(node->path)) || (side == 2 && mPathNodeq.contains(node->path)))
+    if ((side == Side::Target && mPathNodes.contains(node->path)) ||
+        (side == Side::Query && mPathNodeq.contains(node->path)))
         return false;
     bEdit = true;
-    if (side == 1)
+    if (side == Side::Target)
         addNodeS(node);
-    else if (side == 2)
+    else if (side == Side::Query)
         addNodeQ(node);
     for (const QByteArray &d : digests)
         mFN.insert(d, node);
-    if (side == 1)
+    if (side == Side::Target)
         mPathNodes.insert(node->path, node);
-    else if (side == 2)
+    else if (side == Side::Query)
         mPathNodeq.insert(node->path, node);
     return true;
 }
 
 void DataBinBase::rekeyEdgesIn(Node *node) {
     QMutexLocker dl(&mutex);
-    for (int side = 1; side <= 2; ++side) {
-        QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
+    for (Side side : {Side::Target, Side::Query}) {
+        QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
         // A copy: compare may unlink and delete an edge of the pair (a group without digests);
         // such an edge has no end nodes left and is only compared as a pointer.
         const QList<Edge *> edges = map.values(node);
@@ -407,7 +409,7 @@ void DataBinBase::rekeyEdgesIn(Node *node) {
             const QList<Node *> ends = endNodesIn(side, e);
             if (ends.size() != 2) continue;
             const QByteArray key = compare(ends[0], ends[1]);
-            if ((side == 1 ? sEs : sEq).contains(e)) e->simVal = key;
+            if ((side == Side::Target ? sEs : sEq).contains(e)) e->simVal = key;
         }
     }
 }

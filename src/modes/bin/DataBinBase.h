@@ -32,8 +32,8 @@ public:
     QByteArray compare_lock(Node *a, Node *b) override;
     // The nodes indexed under the digest, newest first, each once.
     QList<Node *> featureKeys(const QByteArray &key) override;
-    void sortEdges_lock(int side) override;
-    void sortEdges(int side) override;
+    void sortEdges_lock(Side side) override;
+    void sortEdges(Side side) override;
     // Called once by the data-file reader at the end of a load (no other user yet).
     void indexNodes(const QMap<int, Node *> &nodes) override;
     void copyNode(Node *src, Node *dst) override;
@@ -51,20 +51,20 @@ public:
     // removal happen in one critical section.
     bool removeEdgeBetween(Node *a, Node *b);
     // Exactly two end nodes, or an empty list and the broken edge unlinked.
-    void nodesOfEdge(Edge *edge, QList<Node *> &out, int side) override;
+    void nodesOfEdge(Edge *edge, QList<Node *> &out, Side side) override;
     // The argument orders other callers use.
-    void nodesOfEdge(Edge *edge, QList<Node *> *out, int side) { nodesOfEdge(edge, *out, side); }
-    void nodesOfEdge(Edge *edge, int side, QList<Node *> *out) { nodesOfEdge(edge, *out, side); }
+    void nodesOfEdge(Edge *edge, QList<Node *> *out, Side side) { nodesOfEdge(edge, *out, side); }
+    void nodesOfEdge(Edge *edge, Side side, QList<Node *> *out) { nodesOfEdge(edge, *out, side); }
     using Data::linkedNodes;
-    void linkedNodes(QList<Node *> &out, Node *node, int side) { out = Data::linkedNodes(node, side); }
+    void linkedNodes(QList<Node *> &out, Node *node, Side side) { out = Data::linkedNodes(node, side); }
     // Distinct digests in ascending byte order.
     QList<QByteArray> md5Keys();
     // The node is in the graph: its path maps to it on one side. O(log n); the pointer must
     // still be valid memory (the pipelines keep removed nodes alive until they end).
     bool holdsNode(Node *node);
     // categoryRange of the file and group views.
-    void categoryRange(int category, int side, int *first, int *end);
-    void categoryRange(int category, int side, int &first, int &end) {
+    void categoryRange(int category, Side side, int *first, int *end);
+    void categoryRange(int category, Side side, int &first, int &end) {
         categoryRange(category, side, &first, &end);
     }
     void clear();
@@ -84,8 +84,8 @@ protected:
     static QString lastPart(const QString &path);
 
     // The bodies behind the node-of-path, add, rename and delete operations of both graphs.
-    Node *nodeOfPathIn(const QString &path, int side);
-    bool addNodeIn(Node *node, int side, const QList<QByteArray> &digests);
+    Node *nodeOfPathIn(const QString &path, Side side);
+    bool addNodeIn(Node *node, Side side, const QList<QByteArray> &digests);
     // move(old path, wanted path in / path used out) -> moved. Expects binMutex free.
     bool renameNodeWith(Node *node, Node &copy, QString &newPath,
                         const std::function<bool(const QString &, QString &)> &move);
@@ -100,7 +100,7 @@ protected:
     void removeNodeIn(Node *node);
     void rekeyPathIn(Node *node, const QString &newPath);
     void trimAndFilter(Node *node, QList<Node *> &out, int compType);
-    void sortEdgesIn(int side);
+    void sortEdgesIn(Side side);
     void computeStats(const QList<Edge *> &list, QList<int> &stats) const;
     void putPathsIn(Node *node, const QString &path);
 

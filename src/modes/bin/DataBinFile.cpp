@@ -22,7 +22,7 @@ QList<QByteArray> DataBinFile::categoryPrefixes() const {
     return {QByteArrayLiteral("1:1"), QByteArrayLiteral("1:0")};
 }
 
-NodeBinFile *DataBinFile::nodeOfPath(const QString &path, int side) {
+NodeBinFile *DataBinFile::nodeOfPath(const QString &path, Side side) {
     return dynamic_cast<NodeBinFile *>(nodeOfPathIn(path, side));
 }
 
@@ -57,7 +57,7 @@ Node *DataBinFile::newNodeOfPath(const QString &path) {
     if (!isFile(path)) return nullptr;
     const QByteArray md5 = AuxFile::md5(path, -1);
     NodeBinFile *node = new NodeBinFile(newNID(), path, md5, qint8(settingInt(NODE_LEVEL_DEF)));
-    addNode(node, 1);
+    addNode(node, Side::Target);
     return node;
 }
 
@@ -80,7 +80,7 @@ void DataBinFile::printDebug() {
     printDebugAs("DataBinFile", true);
 }
 
-bool DataBinFile::addNode(NodeBinFile *node, int side) {
+bool DataBinFile::addNode(NodeBinFile *node, Side side) {
     if (!node) return false;
     QByteArray md5;
     {
@@ -168,8 +168,8 @@ void DataBinFile::updateNodeEdges(Node *node, QList<NodeBinFile *> &out) {
         mFN.remove(old, node);
         mFN.insert(copy.baMd5, node);
     }
-    for (int side = 1; side <= 2; ++side) {
-        QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
+    for (Side side : {Side::Target, Side::Query}) {
+        QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
         const QList<Edge *> edges = map.values(node); // a copy: edges go while we walk it
         for (Edge *e : edges) {
             const QList<Node *> ends = endNodesIn(side, e);

@@ -12,7 +12,7 @@ public:
 
     // removeNode, newEdge, isSimilar, compare_lock, featureKeys, sortEdges(_lock), indexNodes
     // and copyNode come from DataBinBase.
-    NodeBinFile *nodeOfPath(const QString &path, int side) override;
+    NodeBinFile *nodeOfPath(const QString &path, Side side) override;
     void indexNode(Node *node) override;
     Node *newNode() override;
     Node *newNodeOfPath(const QString &path) override;
@@ -21,9 +21,9 @@ public:
     QByteArray compare(Node *a, Node *b) override;
     void printDebug() override;
 
-    // Adds a node on side 1 or 2 (false when the side already holds its path); side 0 only
+    // Adds a node on the Target or Query side (false when the side already holds its path); Both only
     // indexes it. The graph owns the node once added.
-    bool addNode(NodeBinFile *node, int side);
+    bool addNode(NodeBinFile *node, Side side);
     // The digest the node is indexed under; out = its partners under that digest (newest ids
     // first, at most NE_MAX, then filtered by side for compType).
     QByteArray neighbourCandidates(NodeBinFile *node, QList<NodeBinFile *> &out, int compType);

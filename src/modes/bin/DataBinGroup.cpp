@@ -77,7 +77,7 @@ QList<QByteArray> DataBinGroup::representativeDigests(const QList<QByteArray> &m
     return {};
 }
 
-NodeBinGroup *DataBinGroup::nodeOfPath(const QString &path, int side) {
+NodeBinGroup *DataBinGroup::nodeOfPath(const QString &path, Side side) {
     return dynamic_cast<NodeBinGroup *>(nodeOfPathIn(path, side));
 }
 
@@ -116,7 +116,7 @@ Node *DataBinGroup::newNodeOfPath(const QString &path) {
     if (isDir(path)) images = listImageFiles(path, true);
     if (!groupListsOfPath(path, images, t, &names, &md5s) || md5s.isEmpty()) return nullptr;
     NodeBinGroup *node = new NodeBinGroup(newNID(), path, names, md5s, qint8(settingInt(NODE_LEVEL_DEF)));
-    addNode(node, 1);
+    addNode(node, Side::Target);
     return node;
 }
 
@@ -215,7 +215,7 @@ void DataBinGroup::printDebug() {
     printDebugAs("DataBinGroup", false);
 }
 
-bool DataBinGroup::addNode(NodeBinGroup *node, int side) {
+bool DataBinGroup::addNode(NodeBinGroup *node, Side side) {
     if (!node) return false;
     QList<QByteArray> md5s;
     {
@@ -280,8 +280,8 @@ void DataBinGroup::updateNodeEdges(Node *node, QList<Node *> &out) {
         }
     }
     QMutexLocker dl(&mutex);
-    for (int side = 1; side <= 2; ++side) {
-        QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
+    for (Side side : {Side::Target, Side::Query}) {
+        QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
         const QList<Edge *> edges = map.values(node);
         for (Edge *e : edges) {
             const QList<Node *> ends = endNodesIn(side, e);
@@ -295,7 +295,7 @@ void DataBinGroup::updateNodeEdges(Node *node, QList<Node *> &out) {
                 continue;
             }
             if (!out.contains(partner)) out.append(partner);
-            if ((side == 1 ? sEs : sEq).contains(e)) {
+            if ((side == Side::Target ? sEs : sEq).contains(e)) {
                 unlinkEdgeIn(e, side);
                 freeEdge(e);
             }
@@ -336,20 +336,20 @@ void DataBinGroup::refreshNodeLinks(NodeBinGroup *node) {
     }
     QMutexLocker dl(&mutex);
     QSet<Node *> linked;
-    for (int side = 1; side <= 2; ++side) {
-        QMultiMap<Node *, Edge *> &map = side == 1 ? mNEs : mNEq;
+    for (Side side : {Side::Target, Side::Query}) {
+        QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
         const QList<Edge *> edges = map.values(node);
         for (Edge *e : edges) {
             const QList<Node *> ends = endNodesIn(side, e);
             if (ends.size() != 2) continue;
             const QByteArray key = compare(ends[0], ends[1]);
             if (unchanged || !key.isEmpty()) {
-                if ((side == 1 ? sEs : sEq).contains(e)) e->simVal = key;
+                if ((side == Side::Target ? sEs : sEq).contains(e)) e->simVal = key;
                 linked.insert(ends[0]);
                 linked.insert(ends[1]);
                 continue;
             }
-            if ((side == 1 ? sEs : sEq).contains(e)) {
+            if ((side == Side::Target ? sEs : sEq).contains(e)) {
                 unlinkEdgeIn(e, side);
                 freeEdge(e);
             }
@@ -365,10 +365,10 @@ void DataBinGroup::refreshNodeLinks(NodeBinGroup *node) {
     for (Node *c : cands.keys()) {
         if (linked.contains(c)) continue;
         const QByteArray key = compare(node, c);
-        const int side = sideForEdgeIn(node, c);
+        const Side side = sideForEdgeIn(node, c);
         // A shared digest alone makes no edge: a group without digests (or an empty digest
         // list after completion) matches nothing.
-        if (side == 0 || key.isEmpty()) continue;
+        if (side == Side::Both || key.isEmpty()) continue;
         addEdge(node, c, new Edge(newEID(), key, level), side);
     }
 }

@@ -12,7 +12,7 @@ public:
 
     // removeNode, newEdge, isSimilar, compare_lock, featureKeys, sortEdges(_lock), indexNodes
     // and copyNode come from DataBinBase.
-    NodeBinGroup *nodeOfPath(const QString &path, int side) override;
+    NodeBinGroup *nodeOfPath(const QString &path, Side side) override;
     void indexNode(Node *node) override;
     Node *newNode() override;
     Node *newNodeOfPath(const QString &path) override;
@@ -26,7 +26,7 @@ public:
     int representativeType();
     static QList<QByteArray> representativeDigests(const QList<QByteArray> &md5s, int type);
 
-    bool addNode(NodeBinGroup *node, int side);
+    bool addNode(NodeBinGroup *node, Side side);
     void neighbourCandidates(Node *node, QList<Node *> &out, int compType);
     void neighbourCandidates(Node *node, QList<Node *> *out, int compType) {
         neighbourCandidates(node, *out, compType);

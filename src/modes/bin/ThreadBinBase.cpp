@@ -80,7 +80,7 @@ void ThreadBinBase::linkCandidates(Node *n, const QList<Node *> &cands, QSet<QPa
             fail(QStringLiteral("Failed new Edge()"), "ERR: BAD ALLOC ", __LINE__);
             return;
         }
-        d->addEdge(a, b, e, 1);
+        d->addEdge(a, b, e, Side::Target);
         emit sig_newEdge(e);
     }
 }

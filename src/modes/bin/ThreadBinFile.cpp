@@ -46,7 +46,8 @@ void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(N
             aheadPaths.clear();
             for (int j = i; j < qMin(nFiles, i + AHEAD); ++j)
                 // Files already known to an add run are not read at all.
-                aheadPaths << (!bReTarget && d->hasPath(item.files[j], 0) ? QString() : item.files[j]);
+                aheadPaths << (!bReTarget && d->hasPath(item.files[j], Side::Both) ? QString()
+                                                                                   : item.files[j]);
             ahead = AuxFile::md5Files(aheadPaths, pStop);
         }
         const int k = i - aheadBegin;
@@ -57,10 +58,10 @@ void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(N
     for (int i = 0; i < nFiles; ++i) {
         if (isStopping()) return;
         const QString &path = item.files[i];
-        if (d->hasPath(path, 0)) {
+        if (d->hasPath(path, Side::Both)) {
             if (!bReTarget) {
                 progressStep();
-            } else if (NodeBinFile *node = d->nodeOfPath(path, 1)) {
+            } else if (NodeBinFile *node = d->nodeOfPath(path, Side::Target)) {
                 NodeBinFile copy;
                 d->copyNode(node, &copy);
                 QByteArray md5;
@@ -99,7 +100,7 @@ void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(N
                 fail(QStringLiteral("Failed etc, new NodeBinFile()"), "ERR: ", __LINE__);
                 return;
             }
-            if (!d->addNode(node, 1)) {
+            if (!d->addNode(node, Side::Target)) {
                 // The path was added meanwhile (overlapping targets): nobody else has seen
                 // this node, so it goes at once.
                 delete node;

@@ -27,12 +27,12 @@ void ThreadBinGroup::workItem(const PipeDirItem &item, const std::function<bool(
     }
     const int type = settingInt(GRP_SIM_TYPE);
     const QString &path = item.dir;
-    if (d->hasPath(path, 0)) {
+    if (d->hasPath(path, Side::Both)) {
         if (!bReTarget) {
             progressStep();
             return;
         }
-        NodeBinGroup *node = d->nodeOfPath(path, 1);
+        NodeBinGroup *node = d->nodeOfPath(path, Side::Target);
         if (!node) { // known only on the query side
             progressStep();
             return;
@@ -74,7 +74,7 @@ void ThreadBinGroup::workItem(const PipeDirItem &item, const std::function<bool(
         return;
     }
     if (node) {
-        if (!d->addNode(node, 1))
+        if (!d->addNode(node, Side::Target))
             delete node; // path added meanwhile; nobody else has seen this node
         else if (!handOn(node))
             return;

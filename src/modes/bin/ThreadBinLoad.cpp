@@ -308,5 +308,5 @@ void ThreadBinLoad::run() {
     dl.unlock();
     file.close();
     emit sig_StatusProgressEnd(tr("%1 load end").arg(fileName));
-    data->sortEdges(0);
+    data->sortEdges(Side::Both);
 }

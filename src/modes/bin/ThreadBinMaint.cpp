@@ -40,6 +40,6 @@ void ThreadBinMaint::linkPair(Node *a, Node *b, QSet<QPair<Node *, Node *>> &pai
     if (key.isEmpty()) return;
     // addEdge is synchronous: the edge is in the graph when it returns, no polling needed.
     Edge *e = new Edge(d->newEID(), key, qint8(settingInt(EDGE_LEVEL_DEF)));
-    d->addEdge(a, b, e, 1);
+    d->addEdge(a, b, e, Side::Target);
     emit sig_newEdge(e);
 }

@@ -17,7 +17,7 @@ bool ThreadBinReNode::visit(Node *node, PipeChannel<Node *> &ch, bool listed) {
     // A node the graph no longer holds is reported, never touched: another operation may have
     // freed it. A node of the caller's list is first looked for by pointer alone (the list is
     // short), since it may have left the graph and been freed before this run began.
-    if (!d || (listed && !data->hasNode_lock(node, 0)) || !d->holdsNode(node)) {
+    if (!d || (listed && !data->hasNode_lock(node, Side::Both)) || !d->holdsNode(node)) {
         emit sig_deleteNode(node);
         progressStep();
         return false;
@@ -36,12 +36,12 @@ void ThreadBinReNode::run() {
         settingInt(THREAD_BUFSIZE_RENODE), __LINE__,
         [this](PipeChannel<Node *> &ch) {
             if (nodes.isEmpty()) {
-                const int n = data->nodeCount(0);
+                const int n = data->nodeCount(Side::Both);
                 progressSet(skip, n);
                 // From the last index down: a removal never shifts an index still to visit.
                 for (int index = n - 1 - qMax(0, skip); index >= 0; --index) {
                     if (isStopping()) return;
-                    Node *node = data->nodeAt(index, 0);
+                    Node *node = data->nodeAt(index, Side::Both);
                     if (node) visit(node, ch, false);
                 }
             } else {
@@ -97,7 +97,7 @@ void ThreadBinFileReNode::reNode(Node *u, int compType, QSet<QPair<Node *, Node 
     emit sig_deleteNode(u);
     d->removeNode(u);
     d->setNodeMd5(u, md5);
-    d->addNode(static_cast<NodeBinFile *>(u), 1);
+    d->addNode(static_cast<NodeBinFile *>(u), Side::Target);
     QList<Node *> cands;
     d->neighbourCandidates(u, cands, compType);
     linkCandidates(u, cands, pairDone);

@@ -30,15 +30,15 @@ QByteArray DataOpenCVBase::simText(double s) {
     return formatSimVal(s).toLatin1();
 }
 
-Node *DataOpenCVBase::nodeOfPath(const QString &path, int side) {
+Node *DataOpenCVBase::nodeOfPath(const QString &path, Side side) {
     QMutexLocker lock(&ocvMutex);
     QMutexLocker dl(&mutex);
     switch (side) {
-    case 0:
+    case Side::Both:
         return mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path, nullptr);
-    case 1:
+    case Side::Target:
         return mPathNodes.value(path, nullptr);
-    case 2:
+    case Side::Query:
         return mPathNodeq.value(path, nullptr);
     default:
         return nullptr;
@@ -47,9 +47,9 @@ Node *DataOpenCVBase::nodeOfPath(const QString &path, int side) {
 
 // ---- edges ----------------------------------------------------------------------------------
 
-int DataOpenCVBase::edgeSideOf(Node *a, Node *b) {
+Side DataOpenCVBase::edgeSideOf(Node *a, Node *b) {
     QMutexLocker dl(&mutex);
-    return sideForEdgeIn(a, b) == 1 ? 1 : 2;
+    return sideForEdgeIn(a, b) == Side::Target ? Side::Target : Side::Query;
 }
 
 void DataOpenCVBase::linkPair(Node *a, Node *b, Edge *edge) {
@@ -73,27 +73,27 @@ bool DataOpenCVBase::removeEdgeBetween(Node *a, Node *b) {
     return deleteEdgeUnlessRaisedIn(a, b, edgeSideOf(a, b));
 }
 
-void DataOpenCVBase::nodesOfEdgeLocked(Edge *edge, QList<Node *> &out, int side) {
+void DataOpenCVBase::nodesOfEdgeLocked(Edge *edge, QList<Node *> &out, Side side) {
     out.clear();
-    if (side != 1 && side != 2) return;
+    if (!isOneSide(side)) return;
     QMutexLocker lock(&ocvMutex);
     QMutexLocker dl(&mutex);
     endsOrUnlinkBrokenIn(side, edge, out);
 }
 
-QList<Edge *> DataOpenCVBase::edgesOfNodesLocked(const QList<Node *> &nodes, int side) {
-    if (side != 1 && side != 2) return {};
+QList<Edge *> DataOpenCVBase::edgesOfNodesLocked(const QList<Node *> &nodes, Side side) {
+    if (!isOneSide(side)) return {};
     QMutexLocker lock(&ocvMutex);
     return Data::edgesOfNodes(nodes, side);
 }
 
-QList<Node *> DataOpenCVBase::adjacentNodes(Node *node, int side) {
-    if (side != 1 && side != 2) return {};
+QList<Node *> DataOpenCVBase::adjacentNodes(Node *node, Side side) {
+    if (!isOneSide(side)) return {};
     QMutexLocker lock(&ocvMutex);
     return Data::linkedNodes(node, side);
 }
 
-int DataOpenCVBase::edgeCount(int side) {
+int DataOpenCVBase::edgeCount(Side side) {
     QMutexLocker lock(&ocvMutex);
     return Data::edgeCount(side);
 }
@@ -106,29 +106,29 @@ void DataOpenCVBase::setEdgeText(Edge *edge, const QByteArray &text) {
     if (sEq.contains(edge)) bsEqSorted = false;
 }
 
-void DataOpenCVBase::sortEdges(int side) {
+void DataOpenCVBase::sortEdges(Side side) {
     QMutexLocker dl(&mutex);
-    if ((side == 1 || side == 0) && !bsEsSorted) {
+    if ((side == Side::Target || side == Side::Both) && !bsEsSorted) {
         sortEdgeList(sEs);
         bsEsSorted = true;
     }
-    if ((side == 2 || side == 0) && !bsEqSorted) {
+    if ((side == Side::Query || side == Side::Both) && !bsEqSorted) {
         sortEdgeList(sEq);
         bsEqSorted = true;
     }
 }
 
-void DataOpenCVBase::sortEdges_lock(int side) {
+void DataOpenCVBase::sortEdges_lock(Side side) {
     QMutexLocker lock(&ocvMutex);
     sortEdges(side);
 }
 
-int DataOpenCVBase::countEdgesAtLeast(float sim, int side) {
-    if (side != 1 && side != 2) return 0;
+int DataOpenCVBase::countEdgesAtLeast(float sim, Side side) {
+    if (!isOneSide(side)) return 0;
     QMutexLocker lock(&ocvMutex);
     sortEdges(side);
     QMutexLocker dl(&mutex);
-    const QList<Edge *> &list = side == 1 ? sEs : sEq;
+    const QList<Edge *> &list = side == Side::Target ? sEs : sEq;
     const QByteArray t = simText(double(sim));
     // The list is sorted by text, greatest first: the count of leading texts not below t.
     const auto it = std::partition_point(list.cbegin(), list.cend(),
@@ -145,11 +145,11 @@ void DataOpenCVBase::updateNode(Node *node, QList<Node *> *affected) {
         path = node->path;
     }
     treeRefile(node);
-    for (int side = 1; side <= 2; ++side) {
+    for (Side side : {Side::Target, Side::Query}) {
         QList<Edge *> own;
         {
             QMutexLocker dl(&mutex);
-            own = (side == 1 ? mNEs : mNEq).values(node);
+            own = (side == Side::Target ? mNEs : mNEq).values(node);
         }
         for (Edge *e : std::as_const(own)) {
             Node *other = nullptr;
@@ -181,8 +181,8 @@ void DataOpenCVBase::removeNodeIn(Node *node) {
     treeRemove(node);
     QMutexLocker dl(&mutex);
     bEdit = true;
-    for (int side = 1; side <= 2; ++side) {
-        QList<Edge *> own = (side == 1 ? mNEs : mNEq).values(node);
+    for (Side side : {Side::Target, Side::Query}) {
+        QList<Edge *> own = (side == Side::Target ? mNEs : mNEq).values(node);
         // An edge filed twice under the node is freed once.
         std::sort(own.begin(), own.end());
         own.erase(std::unique(own.begin(), own.end()), own.end());
@@ -219,13 +219,13 @@ bool DataOpenCVBase::deleteNodeToDust(Node *node, QString &dustPath) {
     return true;
 }
 
-bool DataOpenCVBase::addNodeIn(Node *node, int side, const QString &path) {
-    if (side != 1 && side != 2) return false;
+bool DataOpenCVBase::addNodeIn(Node *node, Side side, const QString &path) {
+    if (!isOneSide(side)) return false;
     QMutexLocker dl(&mutex);
-    QMap<QString, Node *> &map = side == 1 ? mPathNodes : mPathNodeq;
+    QMap<QString, Node *> &map = side == Side::Target ? mPathNodes : mPathNodeq;
     if (map.contains(path)) return false;
     bEdit = true;
-    if (side == 1)
+    if (side == Side::Target)
         addNodeS(node);
     else
         addNodeQ(node);

@@ -29,12 +29,12 @@ public:
     void setImgFeature(ImgFeatureOpenCV *extractor);
     ImgFeatureOpenCV *imgFeature() const { return featureMaker.get(); }
 
-    // Node under a path: side 1 targets, 2 queries, 0 queries first; null otherwise.
-    Node *nodeOfPath(const QString &path, int side) override;
+    // Node under a path: Target, Query, or Both (queries first); null otherwise.
+    Node *nodeOfPath(const QString &path, Side side) override;
     void removeNode(Node *node) override;
-    int edgeCount(int side) override;
-    void sortEdges_lock(int side) override;
-    void sortEdges(int side) override;
+    int edgeCount(Side side) override;
+    void sortEdges_lock(Side side) override;
+    void sortEdges(Side side) override;
     void writeHeader(QDataStream &out) override;
     void readHeader(QDataStream &in) override;
     void readHeaderPrev(QDataStream &in) override;
@@ -48,11 +48,11 @@ public:
     // Leaves for a node added without them (a pipeline enters its new nodes in id order, since
     // the tree's shape depends on the order of its insertions); nothing when it has leaves.
     void enterNewNodeLocked(Node *node);
-    // Leaves for every own node of sides 1 and 2 that has none (after a stopped pipeline run).
+    // Leaves for every own node of both sides that has none (after a stopped pipeline run).
     void enterUnindexedNodesLocked() override;
 
-    // The side an edge of a and b lives on: 1 both targets, otherwise 2.
-    int edgeSideOf(Node *a, Node *b);
+    // The side an edge of a and b lives on: Target when both are targets, otherwise Query.
+    Side edgeSideOf(Node *a, Node *b);
     // Files a new edge of the pair on its side.
     void linkPair(Node *a, Node *b, Edge *edge);
     Edge *edgeBetween(Node *a, Node *b);
@@ -68,11 +68,11 @@ public:
     using Data::updateNode;
     // The edge's two end nodes; an edge not held under exactly two nodes is unlinked (not
     // deleted) and out stays empty.
-    void nodesOfEdgeLocked(Edge *edge, QList<Node *> &out, int side);
-    QList<Edge *> edgesOfNodesLocked(const QList<Node *> &nodes, int side);
-    QList<Node *> adjacentNodes(Node *node, int side);
+    void nodesOfEdgeLocked(Edge *edge, QList<Node *> &out, Side side);
+    QList<Edge *> edgesOfNodesLocked(const QList<Node *> &nodes, Side side);
+    QList<Node *> adjacentNodes(Node *node, Side side);
     // Number of leading edges (sorted) whose text is not below the text of sim.
-    int countEdgesAtLeast(float sim, int side);
+    int countEdgesAtLeast(float sim, Side side);
     // New similarity text of an edge; the edge's side is no longer sorted.
     void setEdgeText(Edge *edge, const QByteArray &text);
     // Moves the node's path into the dust folder (dustPath: where it went) and takes the node out
@@ -114,7 +114,7 @@ protected:
     void removeNodeIn(Node *node);
     // ocvMutex held: the node into its side's list and path map; false when the path is taken
     // there or the side is neither 1 nor 2.
-    bool addNodeIn(Node *node, int side, const QString &path);
+    bool addNodeIn(Node *node, Side side, const QString &path);
     // ocvMutex held: candidates of a node for a comparison type (trimmed to NE_MAX when trim).
     void candidatesIn(Node *node, QList<Node *> &out, int compType, bool trim);
     // Data mutex held for these.

@@ -19,7 +19,7 @@ DataOpenCVFile::DataOpenCVFile() : tree(10) {
 
 DataOpenCVFile::~DataOpenCVFile() = default;
 
-NodeOpenCVFile *DataOpenCVFile::nodeOfPath(const QString &path, int side) {
+NodeOpenCVFile *DataOpenCVFile::nodeOfPath(const QString &path, Side side) {
     return dynamic_cast<NodeOpenCVFile *>(DataOpenCVBase::nodeOfPath(path, side));
 }
 
@@ -33,7 +33,7 @@ Node *DataOpenCVFile::newNodeOfPath(const QString &path) {
     FeatureOpenCV f;
     ImgFeatureOpenCV::getFeature(path, imgFeature() ? imgFeature() : &def, &f);
     auto *n = new NodeOpenCVFile(newNID(), path, f, qint8(settingInt(NODE_LEVEL_DEF)));
-    addNode(n, 1);
+    addNode(n, Side::Target);
     return n;
 }
 
@@ -81,8 +81,8 @@ Edge *DataOpenCVFile::newEdge(Node *a, Node *b, bool force) {
     return e;
 }
 
-bool DataOpenCVFile::addNode(Node *node, int side) {
-    if (side != 1 && side != 2) return false;
+bool DataOpenCVFile::addNode(Node *node, Side side) {
+    if (!isOneSide(side)) return false;
     QMutexLocker lock(&ocvMutex);
     NodeOpenCVFile c;
     copyNode(node, &c);
@@ -91,7 +91,7 @@ bool DataOpenCVFile::addNode(Node *node, int side) {
     return true;
 }
 
-bool DataOpenCVFile::addNodeUnindexed(Node *node, int side) {
+bool DataOpenCVFile::addNodeUnindexed(Node *node, Side side) {
     QMutexLocker lock(&ocvMutex);
     NodeOpenCVFile c;
     copyNode(node, &c);
@@ -124,11 +124,11 @@ bool DataOpenCVFile::renameNode(Node *node, QString &newPath) {
     newPath = target;
     c.path = target;
     Data::updateNode(node, &c);
-    for (int side = 1; side <= 2; ++side) {
+    for (Side side : {Side::Target, Side::Query}) {
         QList<Edge *> list;
         {
             QMutexLocker dl(&mutex);
-            list = (side == 1 ? mNEs : mNEq).values(node);
+            list = (side == Side::Target ? mNEs : mNEq).values(node);
         }
         for (Edge *e : std::as_const(list)) {
             QList<Node *> ends;

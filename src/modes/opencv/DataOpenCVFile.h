@@ -13,7 +13,7 @@ public:
 
     KDTreeOpenCV tree;
 
-    NodeOpenCVFile *nodeOfPath(const QString &path, int side) override;
+    NodeOpenCVFile *nodeOfPath(const QString &path, Side side) override;
     Node *newNode() override;
     // A node for an existing file, added on the target side; null for a missing file. Returned
     // also when the path was already mapped (the caller then owns it).
@@ -30,11 +30,11 @@ public:
     // The harness's name for simValue_lock.
     QByteArray simTextLocked(Node *a, Node *b, float *sim) { return simValue_lock(a, b, sim); }
 
-    // Adds the node on side 1 or 2 and into the tree; false (nothing changed) when that side
+    // Adds the node on the Target or Query side and into the tree; false (nothing changed) when that side
     // already maps its path or the side is another value. The graph owns the node once added.
-    bool addNode(Node *node, int side);
+    bool addNode(Node *node, Side side);
     // The same without the tree (enterNewNodeLocked enters it later).
-    bool addNodeUnindexed(Node *node, int side);
+    bool addNodeUnindexed(Node *node, Side side);
     // Candidates of the node for a comparison type (all, or cut to NE_MAX).
     void candidateNodes(Node *node, QList<Node *> *out, int compType);
     void neighbourNodes(Node *node, QList<Node *> *out, int compType);

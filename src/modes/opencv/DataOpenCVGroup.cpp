@@ -22,7 +22,7 @@ DataOpenCVGroup::DataOpenCVGroup() : tree(10) {
 
 DataOpenCVGroup::~DataOpenCVGroup() = default;
 
-NodeOpenCVGroup *DataOpenCVGroup::nodeOfPath(const QString &path, int side) {
+NodeOpenCVGroup *DataOpenCVGroup::nodeOfPath(const QString &path, Side side) {
     return dynamic_cast<NodeOpenCVGroup *>(DataOpenCVBase::nodeOfPath(path, side));
 }
 
@@ -55,12 +55,12 @@ Node *DataOpenCVGroup::newNodeOfPath(const QString &path) {
     openCVGroupContents(path, imgFeature() ? imgFeature() : &def, listGroupType(), &files, &features);
     if (features.isEmpty()) return nullptr;
     auto *n = new NodeOpenCVGroup(newNID(), path, files, features, qint8(settingInt(NODE_LEVEL_DEF)));
-    addNode(n, 1);
+    addNode(n, Side::Target);
     return n;
 }
 
-bool DataOpenCVGroup::addNode(Node *node, int side) {
-    if (side != 1 && side != 2) return false;
+bool DataOpenCVGroup::addNode(Node *node, Side side) {
+    if (!isOneSide(side)) return false;
     QMutexLocker lock(&ocvMutex);
     NodeOpenCVGroup c;
     copyNode(node, &c);
@@ -69,7 +69,7 @@ bool DataOpenCVGroup::addNode(Node *node, int side) {
     return true;
 }
 
-bool DataOpenCVGroup::addNodeUnindexed(Node *node, int side) {
+bool DataOpenCVGroup::addNodeUnindexed(Node *node, Side side) {
     QMutexLocker lock(&ocvMutex);
     NodeOpenCVGroup c;
     copyNode(node, &c);
@@ -241,11 +241,11 @@ void DataOpenCVGroup::refreshNodeFeatures(Node *node) {
     // The leaves follow the node's current representatives (no stale or repeated leaf stays).
     tree.remove(node);
     tree.insertFeatures(reps, node);
-    for (int side = 1; side <= 2; ++side) {
+    for (Side side : {Side::Target, Side::Query}) {
         QList<Edge *> list;
         {
             QMutexLocker dl(&mutex);
-            list = (side == 1 ? mNEs : mNEq).values(node);
+            list = (side == Side::Target ? mNEs : mNEq).values(node);
         }
         for (Edge *e : std::as_const(list)) {
             QList<Node *> ends;
@@ -274,7 +274,7 @@ void DataOpenCVGroup::refreshNodeFeatures(Node *node) {
         const QByteArray t = matchGroups(node, m, &valid, nullptr, nullptr);
         if (!(valid > 0.0f)) continue;
         QMutexLocker dl(&mutex);
-        if (sideForEdgeIn(node, m) == 0) continue;
+        if (!isOneSide(sideForEdgeIn(node, m))) continue;
         linkPair(node, m, new Edge(newEID(), t, qint8(settingInt(EDGE_LEVEL_DEF))));
     }
 }

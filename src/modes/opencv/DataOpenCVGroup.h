@@ -13,7 +13,7 @@ public:
 
     KDTreeOpenCV2 tree;
 
-    NodeOpenCVGroup *nodeOfPath(const QString &path, int side) override;
+    NodeOpenCVGroup *nodeOfPath(const QString &path, Side side) override;
     Node *newNode() override;
     // A node for a folder with images or a zip archive, added on the target side; null when no
     // histogram came out. Returned also when the path was already mapped (the caller owns it).
@@ -37,11 +37,11 @@ public:
         return simValueLocked(a, b, valid, mean, cover);
     }
 
-    // Adds the node on side 1 or 2 and its representative histograms into the tree; false
+    // Adds the node on the Target or Query side and its representative histograms into the tree; false
     // (nothing changed) when that side maps its path already or the side is another value.
-    bool addNode(Node *node, int side);
+    bool addNode(Node *node, Side side);
     // The same without the tree (enterNewNodeLocked enters it later).
-    bool addNodeUnindexed(Node *node, int side);
+    bool addNodeUnindexed(Node *node, Side side);
     void neighbourNodes(Node *node, QList<Node *> *out, int compType);
     void candidateNodes(Node *node, QList<Node *> *out, int compType) { neighbourNodes(node, out, compType); }
 

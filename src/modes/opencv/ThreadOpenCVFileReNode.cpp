@@ -29,7 +29,7 @@ void ThreadOpenCVFileReNode::renode(Node *u) {
     emit sig_deleteNode(u);
     d->removeNode(u);
     d->setNodeFeature(u, f);
-    d->addNode(u, 1);
+    d->addNode(u, Side::Target);
     const int rounds = settingInt(KDTREE_NLOOP_SEARCH);
     auto score = [d](Node *a, Node *b, float *sim) { return d->simValue_lock(a, b, sim); };
     for (int round = 0; round < rounds; ++round) {

@@ -42,8 +42,8 @@ void ThreadOpenCVGroup::workItem(const PipeDirItem &item, const std::function<bo
             openCVGroupContentsOfList(path, item.files, extractor, iGrpSimType, &names, &features);
     };
     // Groups are targets: a comparison type is not a side.
-    if (d->hasPath(path, 0)) {
-        NodeOpenCVGroup *node = bReTarget ? d->nodeOfPath(path, 1) : nullptr;
+    if (d->hasPath(path, Side::Both)) {
+        NodeOpenCVGroup *node = bReTarget ? d->nodeOfPath(path, Side::Target) : nullptr;
         if (!node) {
             // Known, and not to be re-checked (or known only as a query).
             progressStep();
@@ -91,7 +91,7 @@ void ThreadOpenCVGroup::workItem(const PipeDirItem &item, const std::function<bo
     if (!node) {
         // No histogram in the group: no node; the group still counts as done.
         progressStep();
-    } else if (!d->addNodeUnindexed(node, 1)) {
+    } else if (!d->addNodeUnindexed(node, Side::Target)) {
         delete node;
         progressStep();
     } else if (!handOn(node)) {
@@ -123,7 +123,7 @@ void ThreadOpenCVGroup::linkNode(Node *u, int compType, QSet<QPair<Node *, Node 
     const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
     for (Node *c : std::as_const(cands)) {
         if (isStopping()) return;
-        if (!d->hasNode_lock(c, 0)) continue;
+        if (!d->hasNode_lock(c, Side::Both)) continue;
         Node *a = u < c ? u : c;
         Node *b = u < c ? c : u;
         const QPair<Node *, Node *> pair(a, b);
