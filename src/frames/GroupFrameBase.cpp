@@ -495,7 +495,7 @@ void GroupFrameBase::slotPopupNodeDelete() {
     if (refuseWhileBusy()) return;
     flushPendingEdges();
     QList<Node *> work = selectedNodes();
-    const int side = settings()->getInt(COMP_TYPE) == 2 ? 2 : 1;
+    const Side side = settings()->getInt(COMP_TYPE) == 2 ? Side::Query : Side::Target;
     // Of two selected groups that form a pair only the first is deleted.
     QList<Node *> chosen;
     while (!work.isEmpty()) {
@@ -505,7 +505,7 @@ void GroupFrameBase::slotPopupNodeDelete() {
         chosen.append(n);
     }
     for (Node *n : std::as_const(chosen))
-        if (data->hasNode_lock(n, 0)) deleteGroupNode(n);
+        if (data->hasNode_lock(n, Side::Both)) deleteGroupNode(n);
 }
 
 void GroupFrameBase::slotDelete() {
@@ -514,7 +514,7 @@ void GroupFrameBase::slotDelete() {
     const QList<Node *> nodes = selectedNodes();
     const QModelIndex cur = table->currentIndex();
     for (Node *n : nodes)
-        if (data->hasNode_lock(n, 0)) deleteGroupNode(n);
+        if (data->hasNode_lock(n, Side::Both)) deleteGroupNode(n);
     if (cur.isValid() && cur.row() < rowCount()) {
         table->setCurrentIndex(model->index(cur.row(), cur.column()));
         slotDlgFileView();
@@ -992,7 +992,7 @@ QString GroupFrameBase::thumbKeyOfAnswer(const QString &key) const {
     // A file of a sub-folder finds its group folder after a few steps, an archive at the first.
     QString path = key.section(QLatin1Char('/'), 0, -2);
     while (!path.isEmpty()) {
-        if (Node *n = data->nodeOfPath(path, 1)) return thumbPathOf(n);
+        if (Node *n = data->nodeOfPath(path, Side::Target)) return thumbPathOf(n);
         path = path.section(QLatin1Char('/'), 0, -2);
     }
     return {};
