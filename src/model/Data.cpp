@@ -1,6 +1,7 @@
 #include "Data.h"
 
 #include "AppSettings.h"
+#include "ModeInfo.h"
 #include "NodeUtil.h"
 
 #include <QFile>
@@ -658,7 +659,7 @@ bool Data::writeSimResultCsv(const QString &path, int limit, Side side) {
     QTextStream out(&file);
     out.setEncoding(QStringConverter::System);
     const int mode = modeIdOfData(this);
-    const bool valueOne = mode == 1 || mode == 2 || mode == 3;
+    const bool valueOne = mode == ModeId::BIN_FILE || mode == ModeId::BIN_DIR_PLAIN || mode == ModeId::BIN_DIR_FULL;
 
     QMutexLocker lock(&mutex);
     int written = 0;

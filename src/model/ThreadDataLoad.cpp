@@ -130,7 +130,7 @@ void ThreadDataLoad::run() {
     in >> magic;
     QString version;
     const QString prefix = QString::fromLatin1(DATA_FILE_PRODUCT) + "_" + modeShortCode(modeId) + "_";
-    if (in.status() != QDataStream::Ok || modeId == 0 || !acceptMagic(magic, prefix, &version))
+    if (in.status() != QDataStream::Ok || modeId == ModeId::NON || !acceptMagic(magic, prefix, &version))
         return finish(false, badFormat);
 
     bool complete = true;

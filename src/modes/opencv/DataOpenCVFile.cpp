@@ -3,12 +3,13 @@
 #include "AppSettings.h"
 #include "AuxFile.h"
 #include "ImgFeatureOpenCV.h"
+#include "ModeInfo.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>
 
 DataOpenCVFile::DataOpenCVFile() : tree(10) {
-    registerDataClass<DataOpenCVFile>(13, false);
+    registerDataClass<DataOpenCVFile>(ModeId::OPENCV_FILE, false);
     // The tree reads a node's histogram through the graph, under the Data mutex.
     tree.setFeatureReader([](Node *node, Data *graph) {
         NodeOpenCVFile c;

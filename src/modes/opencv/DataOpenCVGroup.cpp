@@ -6,13 +6,14 @@
 #include "GroupFileEdits.h"
 #include "GroupMatch.h"
 #include "ImgFeatureOpenCV.h"
+#include "ModeInfo.h"
 #include "OpenCVGroupFeatures.h"
 #include "OpenCVGroupContents.h"
 
 #include <QMutexLocker>
 
 DataOpenCVGroup::DataOpenCVGroup() : tree(10) {
-    registerDataClass<DataOpenCVGroup>(19, true);
+    registerDataClass<DataOpenCVGroup>(ModeId::OPENCV_GROUP, true);
     tree.setRepresentativeFeatures([this](Node *node) {
         NodeOpenCVGroup c;
         copyNode(node, &c);

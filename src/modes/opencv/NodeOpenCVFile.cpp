@@ -4,6 +4,7 @@
 #include "AuxSys.h"
 #include "DataOpenCVFile.h"
 #include "ImgFeatureOpenCV.h"
+#include "ModeInfo.h"
 #include "OpenCVGroupFeatures.h"
 #include "NodeOpenCVGroup.h"
 #include "NodeUtil.h"
@@ -90,7 +91,7 @@ ImgFeatureOpenCV *extractorOf(Data *data) {
 
 void registerOpenCVNodeClasses() {
     NodeClassOps f;
-    f.modeId = 13;
+    f.modeId = ModeId::OPENCV_FILE;
     f.group = false;
     f.make = []() -> Node * { return new NodeOpenCVFile(0, QString(), FeatureOpenCV(), 0); };
     f.clone = [](const Node *n) -> Node * { return new NodeOpenCVFile(*static_cast<const NodeOpenCVFile *>(n)); };
@@ -104,7 +105,7 @@ void registerOpenCVNodeClasses() {
     registerNodeClass<NodeOpenCVFile>(f);
 
     NodeClassOps g;
-    g.modeId = 19;
+    g.modeId = ModeId::OPENCV_GROUP;
     g.group = true;
     g.make = []() -> Node * {
         return new NodeOpenCVGroup(0, QString(), QStringList(), QList<FeatureOpenCV>(), 0);
