@@ -185,6 +185,35 @@ private slots:
         d.clear();
     }
 
+    // The graph owns its parameter object: a replaced one is freed (the leak check of ASan
+    // sees it otherwise), the one it holds given again stays alive (ASan sees a use after
+    // free otherwise), and the header is written from the one held last.
+    void imgFeatureOwnedByTheGraph() {
+        DataAvgHashFile d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        auto *held = new ImgFeatureAvgHash;
+        held->nbit = 12;
+        d.setImgFeature(held);
+        QCOMPARE(d.imgFeature(), held);
+        d.setImgFeature(held);
+        QCOMPARE(d.imgFeature(), held);
+        QCOMPARE(d.imgFeature()->nbit, 12);
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            d.writeHeader(out);
+        }
+        DataAvgHashFile r;
+        {
+            QDataStream in(bytes);
+            r.readHeader(in);
+            QCOMPARE(in.status(), QDataStream::Ok);
+        }
+        QVERIFY(r.imgFeature());
+        QCOMPARE(r.imgFeature()->nbit, 12);
+        AppSettings::instance()->setDefaults();
+    }
+
     void headerRoundTripAndBadNbit() {
         DataAvgHashFile d;
         d.iCacheId = 1;

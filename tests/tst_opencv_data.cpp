@@ -464,6 +464,21 @@ private slots:
         d.clearAll();
     }
 
+    // The extractor the graph holds, given to it again, stays alive (ASan sees a use after
+    // free otherwise); a new one replaces it.
+    void imgFeatureGivenAgain() {
+        DataOpenCVFile d;
+        auto *ex = new ImgFeatureOpenCV;
+        QVERIFY(ex->setModel(0));
+        d.setImgFeature(ex);
+        d.setImgFeature(ex);
+        QCOMPARE(d.imgFeature(), ex);
+        QVERIFY(!d.imgFeature()->paramTextList().isEmpty());
+        auto *other = new ImgFeatureOpenCV;
+        d.setImgFeature(other);
+        QCOMPARE(d.imgFeature(), other);
+    }
+
     void headerRoundTrip() {
         AppSettings::instance()->setDouble(VIEW_SIM_VAL_LIMIT_HIGH, 0.99);
         AppSettings::instance()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.85);

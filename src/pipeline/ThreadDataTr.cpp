@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "Data.h"
 #include "Edge.h"
+#include "ModeInfo.h"
 #include "Node.h"
 #include "NodeUtil.h"
 
@@ -11,6 +12,8 @@
 #include <QMutexLocker>
 #include <QPair>
 #include <QSet>
+
+#include <memory>
 
 namespace {
 
@@ -29,13 +32,13 @@ bool nodeFileExists(Data *data, Node *node) {
 }
 
 // The node's own copy with its values, made under the graph's lock; null for an unknown class.
-Node *copyOfNode(Data *data, Node *node) {
-    Node *copy = nullptr;
+std::unique_ptr<Node> copyOfNode(Data *data, Node *node) {
+    std::unique_ptr<Node> copy;
     {
         QMutexLocker lock(&data->mutex);
-        copy = cloneNode(node);
+        copy.reset(cloneNode(node));
     }
-    if (copy) data->copyNode(node, copy);
+    if (copy) data->copyNode(node, copy.get());
     return copy;
 }
 
@@ -66,7 +69,7 @@ ThreadDataTr::NodeMaker ThreadDataTr::nodeMaker() {
 
 Node *ThreadDataTr::defaultNodeForTarget(Data *source, Data *target, Node *node) {
     if (!source || !target || !node) return nullptr;
-    if (modeIdOfData(source) == 0) return nullptr;
+    if (modeIdOfData(source) == ModeId::NON) return nullptr;
     if (!isGroupData(source)) return target->newNodeOfPath(node->path);
     NodeClassOps ops;
     if (!nodeClassOps(node, &ops) || !ops.dirFlag || !ops.dirFlag(node)) return nullptr;
@@ -150,16 +153,15 @@ void ThreadDataTr::stageEdge2Edge(PipeChannel<Edge *> &ch) {
         if (e) src->nodesOfEdge(e, nodes, Side::Target);
         QList<Node *> targets;
         for (Node *n : std::as_const(nodes)) {
-            Node *copy = copyOfNode(src, n);
+            const std::unique_ptr<Node> copy = copyOfNode(src, n);
             if (!copy) continue;
             Node *t = nullptr;
             if (dst->hasPath(copy->path, Side::Both)) {
                 t = dst->nodeOfPath(copy->path, Side::Both);
             } else {
-                t = makeNode(src, dst, copy);
+                t = makeNode(src, dst, copy.get());
                 if (t && !waitUntil([&] { return dst->hasNode_lock(t, Side::Both); })) t = nullptr;
             }
-            delete copy;
             if (t) targets << t;
         }
         if (targets.size() == 2 && targets.at(0) != targets.at(1)) {
@@ -220,22 +222,21 @@ void ThreadDataTr::stageNode2Node(PipeChannel<Node *> &ch) {
             progressStep();
             return;
         }
-        Node *copy = copyOfNode(src, n);
+        const std::unique_ptr<Node> copy = copyOfNode(src, n);
         Node *t = copy ? dst->nodeOfPath(copy->path, Side::Both) : nullptr;
         if (copy && t) {
-            Node *updated = copyOfNode(dst, t);
+            const std::unique_ptr<Node> updated = copyOfNode(dst, t);
             if (updated) {
-                copyNodeValues(copy, updated);
+                copyNodeValues(copy.get(), updated.get());
                 // The target node keeps its own id: ids are unique only within one graph and
                 // also place the node in its cache block.
                 updated->id = t->id;
                 NodeClassOps ops;
-                if (nodeClassOps(updated, &ops) && ops.afterConvert) ops.afterConvert(updated);
-                dst->updateNode(t, updated);
-                delete updated;
+                if (nodeClassOps(updated.get(), &ops) && ops.afterConvert) ops.afterConvert(updated.get());
+                dst->updateNode(t, updated.get());
             }
         } else if (copy) {
-            t = makeNode(src, dst, copy);
+            t = makeNode(src, dst, copy.get());
             if (t && !waitUntil([&] { return dst->hasNode_lock(t, Side::Both); })) t = nullptr;
         }
         if (t) {
@@ -255,7 +256,6 @@ void ThreadDataTr::stageNode2Node(PipeChannel<Node *> &ch) {
                 }
             }
         }
-        delete copy;
         progressStep();
     });
 }

@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <vector>
 
 QString commonBaseOf(const QStringList &paths) {
     if (paths.isEmpty()) return {};
@@ -89,15 +90,23 @@ void ThreadPipeBase::run() {
     lists.enqueue(targets);
     StageStatus listStatus(STAGE_NO_UPSTREAM);
     PipeChannel<QString> targetsCh(settingInt(THREAD_BUFSIZE_TARGET));
+    // Owners of the per-worker channels and statuses; the stages see them through the plain
+    // lists. Declared before the stages, so they outlive them.
+    std::vector<std::unique_ptr<PipeChannel<PipeDirItem>>> workerChOwned;
+    std::vector<std::unique_ptr<StageStatus>> workerOutOwned;
     QList<PipeChannel<PipeDirItem> *> workerCh;
     const int perWorker = qMax(1, settingInt(THREAD_BUFSIZE_NODE) / nThread);
-    for (int i = 0; i < nThread; ++i)
-        workerCh.append(new PipeChannel<PipeDirItem>(perWorker));
+    for (int i = 0; i < nThread; ++i) {
+        workerChOwned.push_back(std::make_unique<PipeChannel<PipeDirItem>>(perWorker));
+        workerCh.append(workerChOwned.back().get());
+    }
     QSemaphore nodeFree(qMax(1, settingInt(THREAD_BUFSIZE_EDGE))), nodeUsed;
     LockedQueue<Node *> nodeQueue;
     QList<StageStatus *> workerOut;
-    for (int i = 0; i < nThread; ++i)
-        workerOut.append(new StageStatus(STAGE_IDLE));
+    for (int i = 0; i < nThread; ++i) {
+        workerOutOwned.push_back(std::make_unique<StageStatus>(STAGE_IDLE));
+        workerOut.append(workerOutOwned.back().get());
+    }
     StageStatus edgeOut(STAGE_IDLE);
 
     StopFlag &stop = *pStop;
@@ -164,8 +173,6 @@ void ThreadPipeBase::run() {
         tsanAcquire(s.get());
     }
     stages.clear();
-    qDeleteAll(workerCh);
-    qDeleteAll(workerOut);
     endRun();
 }
 

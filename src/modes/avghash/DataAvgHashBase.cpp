@@ -24,11 +24,10 @@ DataAvgHashBase::~DataAvgHashBase() {
         QMutexLocker lock(&avgHashMutex);
         freeContents();
     }
-    delete featureParam;
 }
 
 void DataAvgHashBase::setImgFeature(ImgFeatureAvgHash *param) {
-    featureParam = param;
+    if (param != featureParam.get()) featureParam.reset(param);
 }
 
 void DataAvgHashBase::setPairText(Edge *edge, const QByteArray &text) {
@@ -583,7 +582,7 @@ bool DataAvgHashBase::takeHeaderBits(qint32 nbit, QDataStream &in) {
         in.setStatus(QDataStream::ReadCorruptData);
         return false;
     }
-    if (!featureParam) featureParam = new ImgFeatureAvgHash;
+    if (!featureParam) featureParam = std::make_unique<ImgFeatureAvgHash>();
     featureParam->nbit = nbit;
     return true;
 }

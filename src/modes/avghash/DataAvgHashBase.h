@@ -23,6 +23,7 @@
 #include <QPair>
 
 #include <functional>
+#include <memory>
 
 class DataAvgHashBase : public Data, public FeatureGraph {
 public:
@@ -30,12 +31,11 @@ public:
     ~DataAvgHashBase() override;
 
     KDTreeAvgHash tree;
-    ImgFeatureAvgHash *featureParam = nullptr;
     mutable QMutex avgHashMutex;
 
-    // Takes ownership; a parameter object stored before is not deleted (its owner keeps it).
+    // Takes ownership (a previous parameter object is deleted).
     void setImgFeature(ImgFeatureAvgHash *param);
-    ImgFeatureAvgHash *imgFeature() const { return featureParam; }
+    ImgFeatureAvgHash *imgFeature() const { return featureParam.get(); }
 
     // The node leaves the tree, its edges, the path maps and the node list; not deleted.
     void removeNode(Node *node) override;
@@ -106,6 +106,9 @@ public:
     QList<QList<Node *>> treeBucketNodes() override;
 
 protected:
+    // The extractor parameters (hash side); null until set or read from a data file header.
+    std::unique_ptr<ImgFeatureAvgHash> featureParam;
+
     virtual const char *debugName() const = 0;
     // The file graph also empties the node cache on clear when B_CACHE_MEM is on.
     virtual bool clearEmptiesCache() const = 0;

@@ -54,7 +54,7 @@ Node *DataAvgHashFile::newNodeOfPath(const QString &path) {
     if (!QFile::exists(path)) return nullptr;
     FeatureAvgHash h;
     ImgFeatureAvgHash def;
-    ImgFeatureAvgHash::getFeature(path, featureParam ? featureParam : &def, &h);
+    ImgFeatureAvgHash::getFeature(path, featureParam ? featureParam.get() : &def, &h);
     auto *node = new NodeAvgHashFile(newNID(), path, h, qint8(settingInt(NODE_LEVEL_DEF)));
     addNode(node, Side::Target);
     return node;

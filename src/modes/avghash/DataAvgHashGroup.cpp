@@ -67,7 +67,7 @@ Node *DataAvgHashGroup::newNodeOfPath(const QString &path) {
     ImgFeatureAvgHash def;
     QStringList files;
     QList<FeatureAvgHash> hashes;
-    if (!groupFilesAndHashes(path, featureParam ? featureParam : &def, type, &files, &hashes)) return nullptr;
+    if (!groupFilesAndHashes(path, featureParam ? featureParam.get() : &def, type, &files, &hashes)) return nullptr;
     if (hashes.isEmpty()) return nullptr;
     auto *node = new NodeAvgHashGroup(newNID(), path, files, hashes, qint8(settingInt(NODE_LEVEL_DEF)));
     addNode(node, Side::Target);
@@ -138,7 +138,7 @@ QByteArray DataAvgHashGroup::groupSimValue(Node *a, Node *b, float *fraction, fl
     copyNode(a, &ca);
     copyNode(b, &cb);
     ImgFeatureAvgHash def;
-    const ImgFeatureAvgHash *params = featureParam ? featureParam : &def;
+    const ImgFeatureAvgHash *params = featureParam ? featureParam.get() : &def;
     // A group compared for the first time gets one hash per file.
     auto complete = [&](Node *stored, NodeAvgHashGroup &c) {
         if (c.files.size() == c.hashes.size() || c.path.isEmpty()) return;
@@ -350,13 +350,13 @@ void DataAvgHashGroup::fullHashesIn(NodeAvgHashGroup &copy) {
     // representatives gets one hash per file first.
     if (copy.files.size() == copy.hashes.size()) return;
     ImgFeatureAvgHash def;
-    groupHashesFromDir(copy.path, copy.files, featureParam ? featureParam : &def, &copy.hashes, 3);
+    groupHashesFromDir(copy.path, copy.files, featureParam ? featureParam.get() : &def, &copy.hashes, 3);
 }
 
 FeatureAvgHash DataAvgHashGroup::hashOfFile(const QString &path) {
     ImgFeatureAvgHash def;
     FeatureAvgHash h;
-    ImgFeatureAvgHash::getFeature(path, featureParam ? featureParam : &def, &h);
+    ImgFeatureAvgHash::getFeature(path, featureParam ? featureParam.get() : &def, &h);
     return h;
 }
 

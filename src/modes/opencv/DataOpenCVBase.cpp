@@ -23,7 +23,7 @@ DataOpenCVBase::~DataOpenCVBase() {
 }
 
 void DataOpenCVBase::setImgFeature(ImgFeatureOpenCV *extractor) {
-    featureMaker.reset(extractor);
+    if (extractor != featureMaker.get()) featureMaker.reset(extractor);
 }
 
 QByteArray DataOpenCVBase::simText(double s) {
