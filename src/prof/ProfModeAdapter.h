@@ -1,14 +1,13 @@
 #pragma once
 // What an evaluation run needs of one file mode: its texts, its result graph, its pipeline and
-// how it judges a pair. Each mode supplies one adapter; the run, the options, the report and the
-// scoring are shared.
+// how it judges a pair. One adapter body serves every mode through a small per-mode part
+// (ProfModeAdapter.cpp); the run, the options, the report and the scoring are shared.
 #include "Data.h"
 #include "Edge.h"
 #include "Node.h"
 
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
 #include <memory>
 
@@ -55,24 +54,6 @@ public:
     // Result of an edge of the graph, and of any pair of nodes.
     virtual ProfPairResult edgeResult(Edge *edge, Node *a, Node *b) = 0;
     virtual ProfPairResult pairResult(Node *a, Node *b) = 0;
-
-protected:
-    // Runs a pipeline controller (constructed with re-target off) to its end.
-    template <class Controller>
-    static bool runController(Data *data, const QStringList &targets, QString *problem) {
-        Controller c(data, targets, false);
-        c.start(QThread::InheritPriority);
-        c.wait();
-        if (c.stopReason == Controller::STOP_MEMORY) {
-            *problem = QStringLiteral("the memory limit (APP_MAX_SIZE) ended the comparison early");
-            return false;
-        }
-        if (!c.bOk) {
-            *problem = c.errorText.isEmpty() ? QStringLiteral("the comparison was aborted") : c.errorText;
-            return false;
-        }
-        return true;
-    }
 };
 
 // The Bin file mode ("bf").
