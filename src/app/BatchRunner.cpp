@@ -52,6 +52,7 @@ BatchRunner::BatchRunner(MWTavoBase *window) : win(window) {}
 
 void BatchRunner::report(const QString &text) {
     lMessages << text;
+    // Batch errors are part of the program's error-stream output, not diagnostics.
     std::fprintf(stderr, "tavo: %s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
 }

@@ -90,6 +90,7 @@ int main(int argc, char **argv) {
     const bool headless = runsHeadless(rawArguments(argc, argv));
     const bool haveDisplay = displayAvailable();
     if (!headless && !haveDisplay) {
+        // The hint is the program's answer on the error stream, not a diagnostic.
         std::fprintf(stderr, "tavo: no display found. Run headless with QT_QPA_PLATFORM=offscreen "
                              "(for example: QT_QPA_PLATFORM=offscreen tavo -bcl <commands>), "
                              "or use -v / -prof.\n");

@@ -1,6 +1,7 @@
 // The settings file: the current Qt ini format ("gen") and the old tab-separated
 // format ("org", read only), and the printf pattern guard of SIM_VAL_FORMAT.
 #include "AppSettings.h"
+#include "CoreLog.h"
 #include "Logger.h"
 
 #include <QColor>
@@ -211,7 +212,7 @@ bool AppSettings::save(const QString &path) {
     if (!writeIni(p)) {
         // Keep the changed flag so that a later save tries again.
         const QString msg = QStringLiteral("settings could not be written to %1").arg(p);
-        qWarning("%s", qPrintable(msg));
+        qCWarning(lcCore).noquote() << msg;
         Logger::warning(msg);
         return false;
     }

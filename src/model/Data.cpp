@@ -563,6 +563,7 @@ void Data::printDebug() {
 
 void Data::printDebugLines(const char *name, bool pathMaps) {
     QMutexLocker lock(&mutex);
+    // The dump is the program's standard-output listing, not a diagnostic: it stays there.
     auto line = [](const std::string &text) { std::cout << text << std::endl; };
     auto num = [](qint64 n) { return std::to_string(n); };
     line(std::string(name) + "::printDebug()");

@@ -10,6 +10,7 @@
 #include "AppSettings.h"
 #include "AuxHash.h"
 #include "DataFile.h"
+#include "ModelLog.h"
 #include "NodeUtil.h"
 
 #include <QDir>
@@ -243,7 +244,10 @@ bool Data::swapOutBlocks() {
                 written = writeNodeRecords(path, records);
             }
             qDeleteAll(existing);
-            if (!written) return false;
+            if (!written) {
+                qCDebug(lcModel).noquote() << "cache block could not be written:" << path;
+                return false;
+            }
         }
 
         nCacheMem -= mCacheBlock.take(b);

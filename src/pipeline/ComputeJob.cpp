@@ -4,6 +4,7 @@
 #include "Edge.h"
 #include "Logger.h"
 #include "Node.h"
+#include "PipelineLog.h"
 #include "TsanSync.h"
 
 #include <QMutexLocker>
@@ -100,6 +101,7 @@ void ComputeJob::retire(const QList<Edge *> &edges) {
 
 void ComputeJob::fail(const QString &logText, const char *prefix, int line) {
     Logger::error(logText);
+    qCDebug(lcPipeline).noquote() << srcName << "L:" << line << logText;
     // Part of the program's error-stream output: prefix, source name, " L:", line.
     std::fprintf(stderr, "%s%s L:%d\n", prefix, srcName, line);
     {

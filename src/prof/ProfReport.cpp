@@ -45,6 +45,7 @@ void ProfReport::out(const QString &text) {
 }
 
 void ProfReport::err(const QString &text) {
+    // The run's own error-stream output (usage, errors, warnings), whatever the logging rules.
     writeTo(stderr, text, true);
 }
 

@@ -1,9 +1,8 @@
 #include "ProfRun.h"
 
-#include "AuxText.h"
-
 #include "AppSettings.h"
 #include "AuxText.h"
+#include "ProfLog.h"
 #include "ProfScore.h"
 #include "ProfileAux.h"
 #include "ThreadDataSave.h"
@@ -141,7 +140,10 @@ int ProfRun::runPairs() {
         }
         Node *na = mode.nodeOfPath(p.a);
         Node *nb = mode.nodeOfPath(p.b);
-        if (!na || !nb) continue;
+        if (!na || !nb) {
+            qCDebug(lcProf).noquote() << "pair without a result line, not in the graph:" << (na ? p.b : p.a);
+            continue;
+        }
         // Names are quoted as CSV does: a comma or line break in a name must not split the line.
         const QString line =
             csvField(p.a) + QLatin1Char(',') + csvField(p.b) + QLatin1Char(',') + mode.pairResult(na, nb).text;

@@ -1,5 +1,6 @@
 #include "AvgHashDecoder.h"
 
+#include "AvgHashLog.h"
 #include "FeatureAvgHash.h"
 #include "ImgFeatureAvgHash.h"
 
@@ -51,6 +52,7 @@ void AvgHashDecoder::hashFile(const QString &path, int nbit, FeatureAvgHash *out
             ImgFeatureAvgHash::hashScaled(picked, nbit, out);
             return;
         }
+        qCDebug(lcAvgHash).noquote() << "row decoder declined, full read:" << path;
     }
     hashWithQt(reader, overwritesWholeImage(format), nbit, out);
 }

@@ -449,6 +449,7 @@ bool DataBinBase::deleteNodeWith(Node *node, QString &dustPath,
 void DataBinBase::printDebugAs(const char *name, bool pathMaps) {
     QMutexLocker lock(&binMutex);
     QMutexLocker dl(&mutex);
+    // The dump is the program's standard-output listing, not a diagnostic: it stays there.
     auto out = [](const QString &s) { std::cout << s.toLocal8Bit().constData() << std::endl; };
     auto mapStats = [&](const char *map, int size, int ukeys, int vals) {
         out(QStringLiteral("  %1:").arg(QLatin1String(map)));

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "AuxHash.h"
+#include "BinLog.h"
 #include "DataBinFile.h"
 
 #include <cstdio>
@@ -21,6 +22,7 @@ DataBinBase *ThreadBinFile::binData() const {
 }
 
 void ThreadBinFile::beginRun() {
+    // Part of the program's error-stream output: every Bin file run names its worker count.
     std::fprintf(stderr, "nThread=%d\n", nThread);
     ThreadBinBase::beginRun();
 }
@@ -52,7 +54,10 @@ void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(N
         }
         const int k = i - aheadBegin;
         // A file passed over when the digests were made (rare: the graph changed meanwhile).
-        if (aheadPaths[k].isEmpty()) return AuxFile::md5(item.files[i], -1);
+        if (aheadPaths[k].isEmpty()) {
+            qCDebug(lcBin).noquote() << "hashed alone, passed over by the read-ahead:" << item.files[i];
+            return AuxFile::md5(item.files[i], -1);
+        }
         return ahead[k];
     };
     for (int i = 0; i < nFiles; ++i) {

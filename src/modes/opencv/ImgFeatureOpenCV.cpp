@@ -4,6 +4,7 @@
 #include "AuxImage.h"
 #include "AuxText.h"
 #include "Logger.h"
+#include "OpenCVLog.h"
 #include "StarDetector.h"
 
 #include <QBuffer>
@@ -160,8 +161,12 @@ cv::Ptr<cv::Feature2D> ImgFeatureOpenCV::buildDetector(const QStringList &list) 
             const float patternScale = r.nextFloat(1.0f);
             return cv::BRISK::create(thresh, octaves, patternScale);
         }
-    } catch (...) {
+    } catch (const std::exception &e) {
         // Values OpenCV refuses (cv::Exception) or cannot size (std::length_error, bad_alloc).
+        qCDebug(lcOpenCV).noquote() << "detector" << list.join(QLatin1Char(',')) << "refused:" << e.what();
+        return {};
+    } catch (...) {
+        qCDebug(lcOpenCV).noquote() << "detector" << list.join(QLatin1Char(',')) << "refused";
         return {};
     }
     return {};

@@ -1,0 +1,5 @@
+#pragma once
+// Diagnostics of this layer (see CoreLog.h).
+#include "CoreLog.h"
+
+TAVO_LOG_CATEGORY(lcOpenCV, "tavo.opencv")
