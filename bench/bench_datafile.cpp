@@ -1,7 +1,8 @@
 // Saves and loads a result graph of 100,000 nodes and 200,000 edges; prints the times, the memory
 // the loaded graph takes and the peak memory of the process. Then lists every edge with its two
 // ends (what CSV export and every result table do) in the loaded graph and in Bin and AvgHash
-// file graphs of the same size: the time must grow linearly with the edges.
+// file graphs of 50,000, 100,000 and 200,000 edges: the time must grow linearly with the edges
+// (the time per edge stays flat) and stay under a second at 200,000.
 #include "AppSettings.h"
 #include "Data.h"
 #include "DataAvgHashFile.h"
@@ -74,8 +75,9 @@ bool listAllEdges(Data &g, const char *name) {
         ++edges;
         ends += out.size();
     }
-    std::printf("list every edge with its ends (%s): %lld edges in %lld ms\n", name, (long long)edges,
-                (long long)t.elapsed());
+    const qint64 ns = t.nsecsElapsed();
+    std::printf("list every edge with its ends (%s): %lld edges in %lld ms, %.0f ns per edge\n", name,
+                (long long)edges, (long long)(ns / 1000000), edges ? double(ns) / double(edges) : 0.0);
     return ends == 2 * edges;
 }
 
@@ -94,7 +96,9 @@ template <class G, class MakeNode> bool fillAndList(G &g, const char *name, cons
         const auto [a, b] = endsOfEdge(i, nNodes);
         g.addEdge(nodes[a], nodes[b], new Edge(g.newEID(), QByteArray("1:1"), 1), Side::Target);
     }
-    return listAllEdges(g, name);
+    const bool ok = listAllEdges(g, name);
+    g.clear();
+    return ok;
 }
 
 } // namespace
@@ -152,18 +156,26 @@ int main(int argc, char **argv) {
     std::printf("loaded graph: %.1f MB (RSS growth); process peak %.1f MB\n", (after - before) / 1024.0,
                 statusKb("VmHWM:") / 1024.0);
     bool ok = load.isSucceeded() && h.sNs.size() == nNodes && h.sEs.size() == nEdges;
+    // The first listing of a loaded graph also builds its edge-ends index (the loader fills the
+    // maps directly); the second shows the listing alone.
     ok = listAllEdges(h, "loaded graph") && ok;
-    {
-        DataBinFile bin;
-        ok = fillAndList(bin, "Bin file graph", tmp.path(), nNodes, nEdges, [](int id, const QString &p) {
-            return new NodeBinFile(id, p, QCryptographicHash::hash(p.toUtf8(), QCryptographicHash::Md5), 1);
-        }) && ok;
-    }
-    {
-        DataAvgHashFile avg;
-        ok = fillAndList(avg, "AvgHash file graph", tmp.path(), nNodes, nEdges, [](int id, const QString &p) {
-            return new NodeAvgHashFile(id, p, FeatureAvgHash(), 1);
-        }) && ok;
+    ok = listAllEdges(h, "loaded graph, again") && ok;
+    // Two edges per node at every size, as in the saved graph.
+    for (const int edges : {nEdges / 4, nEdges / 2, nEdges}) {
+        const QByteArray binName = "Bin file graph, " + QByteArray::number(edges);
+        const QByteArray avgName = "AvgHash file graph, " + QByteArray::number(edges);
+        {
+            DataBinFile bin;
+            ok = fillAndList(bin, binName.constData(), tmp.path(), edges / 2, edges, [](int id, const QString &p) {
+                return new NodeBinFile(id, p, QCryptographicHash::hash(p.toUtf8(), QCryptographicHash::Md5), 1);
+            }) && ok;
+        }
+        {
+            DataAvgHashFile avg;
+            ok = fillAndList(avg, avgName.constData(), tmp.path(), edges / 2, edges, [](int id, const QString &p) {
+                return new NodeAvgHashFile(id, p, FeatureAvgHash(), 1);
+            }) && ok;
+        }
     }
     return ok ? 0 : 1;
 }

@@ -259,30 +259,47 @@ void Data::clearEdgeEnds() {
 
 QList<Node *> Data::endNodesIn(Side side, Edge *edge) {
     const QMultiMap<Node *, Edge *> &map = side == Side::Query ? mNEq : mNEs;
-    auto known = [&]() -> bool {
+    // The indexed ends while both still hold the edge in the side's map (one hash look-up: this
+    // runs once per row of every listing).
+    auto known = [&](QList<Node *> &ends) -> bool {
         auto it = edgeEnds.constFind(edge);
         if (it == edgeEnds.cend()) return false;
         Node *a = it.value().first, *b = it.value().second;
-        return a != b && map.contains(a, edge) && map.contains(b, edge);
+        if (a == b || !map.contains(a, edge) || !map.contains(b, edge)) return false;
+        ends = {a, b};
+        return true;
     };
-    if (known()) return {edgeEnds.value(edge).first, edgeEnds.value(edge).second};
+    QList<Node *> ends;
+    if (known(ends)) return ends;
     if (mNEs.size() + mNEq.size() != edgeEndsMapSize) {
-        // The maps were written behind the index: one pass over both records every edge.
+        // The maps were written behind the index: one pass over both records every edge with
+        // exactly two distinct ends (a node's entries are adjacent in its map).
+        struct Ends {
+            Node *a = nullptr;
+            Node *b = nullptr;
+            int n = 0;
+        };
         edgeEnds.clear();
+        edgeEnds.reserve((mNEs.size() + mNEq.size()) / 2 + 1);
         for (const QMultiMap<Node *, Edge *> *m : {&mNEs, &mNEq}) {
-            QHash<Edge *, QList<Node *>> keys;
+            QHash<Edge *, Ends> seen;
+            seen.reserve(m->size() / 2 + 1);
             for (auto it = m->cbegin(); it != m->cend(); ++it) {
-                QList<Node *> &k = keys[it.value()];
-                if (k.isEmpty() || k.last() != it.key()) k.append(it.key());
+                Ends &e = seen[it.value()];
+                if (e.n > 0 && (e.n == 1 ? e.a : e.b) == it.key()) continue;
+                if (e.n == 0)
+                    e.a = it.key();
+                else if (e.n == 1)
+                    e.b = it.key();
+                ++e.n;
             }
-            for (auto it = keys.cbegin(); it != keys.cend(); ++it)
-                if (it.value().size() == 2) edgeEnds.insert(it.key(), qMakePair(it.value()[0], it.value()[1]));
+            for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+                if (it->n == 2) edgeEnds.insert(it.key(), qMakePair(it->a, it->b));
         }
         edgeEndsMapSize = mNEs.size() + mNEq.size();
-        if (known()) return {edgeEnds.value(edge).first, edgeEnds.value(edge).second};
+        if (known(ends)) return ends;
     }
     // A broken edge (not two ends): scanned alone.
-    QList<Node *> ends;
     for (auto m = map.cbegin(); m != map.cend(); ++m) {
         if (m.value() != edge) continue;
         if (ends.isEmpty() || ends.last() != m.key()) ends.append(m.key());
