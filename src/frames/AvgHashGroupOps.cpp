@@ -9,6 +9,8 @@
 #include "ThreadAvgHashGroupLoad.h"
 #include "NodeAvgHashGroup.h"
 #include "ThreadAvgHashGroup.h"
+#include "ThreadAvgHashGroupReNode.h"
+#include "ThreadAvgHashReEdge.h"
 
 namespace {
 DataAvgHashGroup *avg(Data *d) {
@@ -43,6 +45,24 @@ QThread *AvgHashGroupOps::newLegacyLoader(Data *data, const QString &path) const
 
 ComputeJob *AvgHashGroupOps::newAddTarget(Data *data, const QStringList &targets, bool reTarget) const {
     return new ThreadAvgHashGroup(data, targets, reTarget);
+}
+
+ComputeJob *AvgHashGroupOps::newReEdge(Data *data, const QList<Edge *> &selected, int skip) const {
+    return new ThreadAvgHashReEdge(data, selected, skip);
+}
+
+ComputeJob *AvgHashGroupOps::newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const {
+    return new ThreadAvgHashGroupReNode(data, nodes, skip, repair);
+}
+
+bool AvgHashGroupOps::pairStillMatches(Data *data, Node *a, Node *b) const {
+    float share = 0.0f;
+    avg(data)->pairSimText_lock(a, b, &share, nullptr, nullptr);
+    return share != 0.0f;
+}
+
+void AvgHashGroupOps::removePairEdge(Data *data, Node *a, Node *b) const {
+    avg(data)->deleteEdgeUnlessRaised_lock(a, b);
 }
 
 bool AvgHashGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) const {

@@ -11,6 +11,11 @@ public:
     void clearQuery(Data *data) const override;
     QThread *newLegacyLoader(Data *data, const QString &path) const override;
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
+    ComputeJob *newReEdge(Data *data, const QList<Edge *> &selected, int skip) const override;
+    ComputeJob *newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const override;
+    // The pair's first similarity number (its share of matched images) is no longer 0.
+    bool pairStillMatches(Data *data, Node *a, Node *b) const override;
+    void removePairEdge(Data *data, Node *a, Node *b) const override;
     bool renameGroupPath(Data *data, Node *node, QString &newPath) const override;
     Node *readGroup(Data *data, const QString &path) const override;
     bool enterGroup(Data *data, Node *node) const override;

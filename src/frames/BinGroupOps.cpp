@@ -10,10 +10,13 @@
 #include "ThreadBinLoad.h"
 #include "NodeBinGroup.h"
 #include "ThreadBinGroup.h"
+#include "ThreadBinReEdge.h"
+#include "ThreadBinReNode.h"
 
 #include <QBrush>
 #include <QColor>
 #include <QCoreApplication>
+#include <QSet>
 
 namespace {
 DataBinGroup *bin(Data *d) {
@@ -81,6 +84,50 @@ QThread *BinGroupOps::newLegacyLoader(Data *data, const QString &path) const {
 
 ComputeJob *BinGroupOps::newAddTarget(Data *data, const QStringList &targets, bool reTarget) const {
     return new ThreadBinGroup(data, targets, reTarget);
+}
+
+QList<QByteArray> BinGroupOps::sharedDigests(Data *data, const QList<Edge *> &edges) {
+    QList<QByteArray> keys;
+    for (Edge *e : edges) {
+        QList<Node *> ends;
+        bin(data)->nodesOfEdge(e, ends, data->sideOfEdge(e));
+        if (ends.size() < 2 || !ends[0] || !ends[1]) continue;
+        NodeBinGroup a, b;
+        data->copyNode(ends[0], &a);
+        data->copyNode(ends[1], &b);
+        const QSet<QByteArray> inB(b.lMd5.cbegin(), b.lMd5.cend());
+        for (const QByteArray &d : std::as_const(a.lMd5))
+            if (inB.contains(d) && !keys.contains(d)) keys << d;
+    }
+    return keys;
+}
+
+bool BinGroupOps::canReEdge(Data *data) const {
+    return !bin(data)->md5Keys().isEmpty();
+}
+
+int BinGroupOps::reEdgeSkipBound(Data *data, Side) const {
+    return int(bin(data)->md5Keys().size());
+}
+
+bool BinGroupOps::reEdgeHasWork(Data *data, const QList<Edge *> &selected) const {
+    return !sharedDigests(data, selected).isEmpty();
+}
+
+ComputeJob *BinGroupOps::newReEdge(Data *data, const QList<Edge *> &selected, int skip) const {
+    return new ThreadBinReEdge(data, sharedDigests(data, selected), skip);
+}
+
+ComputeJob *BinGroupOps::newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const {
+    return new ThreadBinGroupReNode(data, nodes, skip, repair);
+}
+
+bool BinGroupOps::pairStillMatches(Data *data, Node *a, Node *b) const {
+    return !bin(data)->compare_lock(a, b).isEmpty();
+}
+
+void BinGroupOps::removePairEdge(Data *data, Node *a, Node *b) const {
+    bin(data)->removeEdgeBetween(a, b);
 }
 
 bool BinGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) const {

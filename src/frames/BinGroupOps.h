@@ -19,6 +19,17 @@ public:
     bool dropsRowsWithoutEdge() const override { return true; }
     QThread *newLegacyLoader(Data *data, const QString &path) const override;
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
+    // Re-edge works on digests: the index of the result, and for a selection the digests that
+    // the two groups of each selected pair share, each once (in the first group's order).
+    static QList<QByteArray> sharedDigests(Data *data, const QList<Edge *> &edges);
+    bool canReEdge(Data *data) const override;
+    int reEdgeSkipBound(Data *data, Side side) const override;
+    bool reEdgeHasWork(Data *data, const QList<Edge *> &selected) const override;
+    ComputeJob *newReEdge(Data *data, const QList<Edge *> &selected, int skip) const override;
+    ComputeJob *newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const override;
+    // A pair matches while the groups' match key is not empty.
+    bool pairStillMatches(Data *data, Node *a, Node *b) const override;
+    void removePairEdge(Data *data, Node *a, Node *b) const override;
     bool renameGroupPath(Data *data, Node *node, QString &newPath) const override;
     Node *readGroup(Data *data, const QString &path) const override;
     bool enterGroup(Data *data, Node *node) const override;

@@ -106,55 +106,6 @@ void FileFrameBase::slotAddTarget(QStringList targets) {
     ResultFrameBase::slotAddTarget(targets);
 }
 
-bool FileFrameBase::askSkipIndex(const QString &title, const QString &label, int bound, int *skip) {
-    bool ok = false;
-    // Answers that arrive while the dialog runs its event loop are refused, not waited for.
-    setBusy(true);
-    *skip = Prompter::instance()->getInt(this, title, label, 0, 0, bound, 1, &ok);
-    setBusy(false);
-    return ok;
-}
-
-void FileFrameBase::slotReEdge() {
-    if (refuseWhileBusy()) return;
-    timeStart();
-    if (!ops->canReEdge(data.get())) return;
-    flushPendingEdges();
-    QList<Edge *> edges;
-    QList<int> rows;
-    selectedEdges(edges, rows);
-    int skip = 0;
-    if (edges.isEmpty()) {
-        const int bound = ops->reEdgeSkipBound(data.get(), sideOfCompType(settings()->getInt(COMP_TYPE)));
-        if (!askSkipIndex(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReEdge Skip Index")),
-                          trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Skip [0 ~ %1] = ")).arg(bound), bound,
-                          &skip))
-            return;
-    }
-    startJob(JOB_RE_EDGE, ops->newReEdge(data.get(), edges, skip),
-             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReEdge...")));
-}
-
-void FileFrameBase::slotReNode() {
-    if (refuseWhileBusy()) return;
-    timeStart();
-    if (data->nodeCount(Side::Target) + data->nodeCount(Side::Query) == 0) return;
-    flushPendingEdges();
-    const QList<Node *> nodes = selectedNodes();
-    int skip = 0;
-    if (nodes.isEmpty()) {
-        const int bound = data->nodeCount(Side::Target);
-        if (!askSkipIndex(
-                trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Update All Node / Skip Index")),
-                trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "No Selected, Update All Node.\nSkip [0 ~ %1] = "))
-                    .arg(bound),
-                bound, &skip))
-            return;
-    }
-    startJob(JOB_RE_NODE, ops->newReNode(data.get(), nodes, skip, settings()->getBool(B_RENODE_REPAIR)),
-             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReNode...")));
-}
-
 void FileFrameBase::slotReTarget() {
     if (refuseWhileBusy()) return;
     flushPendingEdges();
@@ -189,18 +140,6 @@ void FileFrameBase::jobEnded(JobKind kind) {
     if (kind != JOB_CHECK_EXIST || bStop) return;
     startJob(JOB_ADD_TARGET, ops->newAddTarget(data.get(), {data->dirBase()}, true),
              trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Phage 2/2 Update Node...")));
-}
-
-void FileFrameBase::slotUpdateEdgeView(Node *a, Node *b) {
-    flushPendingEdges();
-    const int r = rowOfPair(a, b);
-    if (r < 0) return;
-    if (ops->pairStillMatches(data.get(), a, b)) return;
-    const bool thumb = bViewThumb;
-    bViewThumb = false;
-    model->removeRowList({r});
-    bViewThumb = thumb;
-    ops->removePairEdge(data.get(), a, b);
 }
 
 // ---------------------------------------------------------------- load and save

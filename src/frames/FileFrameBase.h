@@ -28,13 +28,8 @@ public slots:
     void slotAddTarget(QStringList targets) override;
     // B_CACHE_MEM: with the cached features, else the whole result.
     bool slotSave(QString path) override;
-    // Relinks the selected pairs, or everything from a skip index the user gives.
-    void slotReEdge() override;
-    // Recomputes the selected nodes, or every node from a skip index the user gives.
-    void slotReNode() override;
     // Drops the nodes whose file is gone (in a worker), then rescans the base folder.
     void slotReTarget() override;
-    void slotUpdateEdgeView(Node *a, Node *b) override;
     void slotPopupNodeRename() override;
     void slotPopupNodeDelete() override;
     void slotDelete() override;
@@ -91,6 +86,7 @@ protected:
     void clearData() override;
     void clearQueryData() override;
     const QueryModeOps *queryOps() const override { return ops.get(); }
+    const JobModeOps *jobOps() const override { return ops.get(); }
     ComputeJob *newAddTargetJob(const QStringList &targets, bool reTarget) override;
     bool readsLegacyVersion(float version) const override;
     QThread *newLegacyLoader(const QString &path) override;
@@ -98,8 +94,6 @@ protected:
     QVariant simCellData(const PairRow &row, int role) const override;
     QString jobEndText(JobKind kind, bool ok, int stopReason) override;
     void jobEnded(JobKind kind) override;
-    // Asks for a skip index in [0, bound]; false on Cancel.
-    bool askSkipIndex(const QString &title, const QString &label, int bound, int *skip);
 
     void timerEvent(QTimerEvent *event) override;
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "JobModeOps.h"
 #include "QueryModeOps.h"
 
 #include <functional>
@@ -20,7 +21,7 @@ class Edge;
 class Node;
 class QThread;
 
-class FileModeOps : public QueryModeOps {
+class FileModeOps : public QueryModeOps, public JobModeOps {
 public:
     virtual ~FileModeOps() = default;
 
@@ -43,10 +44,8 @@ public:
     virtual bool reviewFiltersValue() const = 0;
     // The Sim cell beyond its text (background, tooltip), by role.
     virtual QVariant simCellData(const Edge *edge, int role) const = 0;
-    // After a node changed: does the pair still match? If not, the edge goes (a raised
-    // edge is kept by the data).
-    virtual bool pairStillMatches(Data *data, Node *a, Node *b) const = 0;
-    virtual void removePairEdge(Data *data, Node *a, Node *b) const = 0;
+    // After a node changed, the pair's re-check (pairStillMatches, removePairEdge) is a job
+    // step (JobModeOps).
 
     // Reader of the mode's files older than version 5.
     virtual QThread *newLegacyLoader(Data *data, const QString &path) const = 0;
@@ -82,16 +81,8 @@ public:
 
     // Whether an add target logs the edge similarity limit it links at.
     virtual bool logsEdgeLimit() const { return false; }
-    // Compute jobs of the frame.
+    // Compute jobs of the frame (re-edge and re-node: JobModeOps).
     virtual ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const = 0;
-    // Re-edge: whether the result has anything to relink, the upper bound of the skip index
-    // offered when nothing is selected, and the controller for the selected edges (none: all
-    // the work, passing over the first skip items).
-    virtual bool canReEdge(Data *data) const = 0;
-    virtual int reEdgeSkipBound(Data *data, Side side) const = 0;
-    virtual ComputeJob *newReEdge(Data *data, const QList<Edge *> &selected, int skip) const = 0;
-    // Re-node of the given nodes (none: every node, passing over the first skip).
-    virtual ComputeJob *newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const = 0;
 
     // Query search: by default a query image is a restored file of the query side, paired as
     // a restored file is (partners and edge rule).

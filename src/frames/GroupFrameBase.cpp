@@ -163,7 +163,8 @@ void GroupFrameBase::slotReTarget() {
 // ---- view ---------------------------------------------------------------------------------
 
 void GroupFrameBase::slotUpdateEdgeView(Node *a, Node *b) {
-    flushPendingEdges();
+    ResultFrameBase::slotUpdateEdgeView(a, b);
+    // The pair's other rows and texts follow what the job left in the graph.
     QList<Node *> nodes{a, b};
     refreshRows(&nodes);
 }
@@ -201,20 +202,7 @@ void GroupFrameBase::refreshRows(const QList<Node *> *nodes) {
             if (e != row.edge) model->setRowEdge(r, e);
             model->refreshRow(r);
         }
-        if (!gone.isEmpty()) {
-            const bool thumb = bViewThumb;
-            bViewThumb = false;
-            if (iIVRow >= 0) {
-                int above = 0;
-                for (int r : gone) {
-                    if (r == iIVRow) iIVRow = -1;
-                    else if (r < iIVRow) ++above;
-                }
-                if (iIVRow >= 0) iIVRow -= above;
-            }
-            model->removeRowList(gone);
-            bViewThumb = thumb;
-        }
+        removeRows(gone);
     }
     setTableSortingEnable();
     updateAlwaysDataInfo();

@@ -123,6 +123,7 @@ protected:
     QString explorerFolderOf(Node *node) const override;
     void clearData() override;
     const QueryModeOps *queryOps() const override { return ops.get(); }
+    const JobModeOps *jobOps() const override { return ops.get(); }
     // The group's file count, its first file name and the feature line of its first file.
     QString nodePropertyTail(const Node &copy) const override;
     void refreshNamesForBase() override { refreshRows(nullptr); }

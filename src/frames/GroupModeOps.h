@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "JobModeOps.h"
 #include "QueryModeOps.h"
 
 class ComputeJob;
@@ -16,7 +17,7 @@ class Edge;
 class Node;
 class QThread;
 
-class GroupModeOps : public QueryModeOps {
+class GroupModeOps : public QueryModeOps, public JobModeOps {
 public:
     virtual ~GroupModeOps() = default;
 
@@ -41,6 +42,7 @@ public:
 
     // Reader of the mode's data files older than the shared format (null: none).
     virtual QThread *newLegacyLoader(Data *data, const QString &path) const = 0;
+    // Add target and re-target (re-edge and re-node: JobModeOps).
     virtual ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const = 0;
 
     // Group edits: each false (and nothing changed) when it could not be done.

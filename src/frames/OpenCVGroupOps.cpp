@@ -9,6 +9,8 @@
 #include "NodeOpenCVGroup.h"
 #include "OpenCVGroupContents.h"
 #include "ThreadOpenCVGroup.h"
+#include "ThreadOpenCVGroupReNode.h"
+#include "ThreadOpenCVReEdge.h"
 #include "ThreadOpenCVGroupLoad.h"
 
 namespace {
@@ -46,6 +48,24 @@ QThread *OpenCVGroupOps::newLegacyLoader(Data *data, const QString &path) const 
 
 ComputeJob *OpenCVGroupOps::newAddTarget(Data *data, const QStringList &targets, bool reTarget) const {
     return new ThreadOpenCVGroup(data, targets, reTarget);
+}
+
+ComputeJob *OpenCVGroupOps::newReEdge(Data *data, const QList<Edge *> &selected, int skip) const {
+    return new ThreadOpenCVReEdge(data, selected, skip);
+}
+
+ComputeJob *OpenCVGroupOps::newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const {
+    return new ThreadOpenCVGroupReNode(data, nodes, skip, repair);
+}
+
+bool OpenCVGroupOps::pairStillMatches(Data *data, Node *a, Node *b) const {
+    float share = 0.0f;
+    ocv(data)->pairSimText_lock(a, b, &share, nullptr, nullptr);
+    return share != 0.0f;
+}
+
+void OpenCVGroupOps::removePairEdge(Data *data, Node *a, Node *b) const {
+    ocv(data)->removeEdgeBetween(a, b);
 }
 
 bool OpenCVGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) const {

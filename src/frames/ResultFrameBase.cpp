@@ -611,7 +611,32 @@ void ResultFrameBase::slotUpdateEdge(Edge *edge) {
     model->refreshRow(r);
 }
 
-void ResultFrameBase::slotUpdateEdgeView(Node *, Node *) {}
+void ResultFrameBase::slotUpdateEdgeView(Node *a, Node *b) {
+    const JobModeOps *ops = jobOps();
+    if (!ops) return;
+    flushPendingEdges();
+    const int r = rowOfPair(a, b);
+    if (r < 0) return;
+    if (ops->pairStillMatches(getData(), a, b)) return;
+    removeRows({r});
+    ops->removePairEdge(getData(), a, b);
+}
+
+void ResultFrameBase::removeRows(const QVector<int> &rows) {
+    if (rows.isEmpty()) return;
+    if (iIVRow >= 0) {
+        int above = 0;
+        for (int r : rows) {
+            if (r == iIVRow) iIVRow = -1;
+            else if (r < iIVRow) ++above;
+        }
+        if (iIVRow >= 0) iIVRow -= above;
+    }
+    const bool thumb = bViewThumb;
+    bViewThumb = false;
+    model->removeRowList(rows);
+    bViewThumb = thumb;
+}
 
 void ResultFrameBase::slotDeleteNode(Node *node) {
     if (!node) return;
@@ -902,6 +927,61 @@ void ResultFrameBase::onJobFinished() {
     if (kind == JOB_QUERY) slotReView();
     emit sig_StatusProgressEnd(jobEndText(kind, ok, reason));
     jobEnded(kind);
+}
+
+bool ResultFrameBase::askSkipIndex(const QString &title, const QString &label, int bound, int *skip) {
+    bool ok = false;
+    // Answers that arrive while the dialog runs its event loop are refused, not waited for.
+    setBusy(true);
+    *skip = Prompter::instance()->getInt(this, title, label, 0, 0, bound, 1, &ok);
+    setBusy(false);
+    return ok;
+}
+
+void ResultFrameBase::slotReEdge() {
+    const JobModeOps *ops = jobOps();
+    if (!ops || refuseWhileBusy()) return;
+    timeStart();
+    Data *data = getData();
+    if (!ops->canReEdge(data)) return;
+    flushPendingEdges();
+    QList<Edge *> edges;
+    QList<int> rows;
+    selectedEdges(edges, rows);
+    int skip = 0;
+    // A selection that names no work (Bin: pairs sharing no digest) relinks everything too.
+    if (!ops->reEdgeHasWork(data, edges)) {
+        edges.clear();
+        const int bound = ops->reEdgeSkipBound(data, sideOfCompType(settings()->getInt(COMP_TYPE)));
+        if (!askSkipIndex(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReEdge Skip Index")),
+                          trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Skip [0 ~ %1] = ")).arg(bound), bound,
+                          &skip))
+            return;
+    }
+    startJob(JOB_RE_EDGE, ops->newReEdge(data, edges, skip),
+             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReEdge...")));
+}
+
+void ResultFrameBase::slotReNode() {
+    const JobModeOps *ops = jobOps();
+    if (!ops || refuseWhileBusy()) return;
+    timeStart();
+    Data *data = getData();
+    if (data->nodeCount(Side::Target) + data->nodeCount(Side::Query) == 0) return;
+    flushPendingEdges();
+    const QList<Node *> nodes = selectedNodes();
+    int skip = 0;
+    if (nodes.isEmpty()) {
+        const int bound = data->nodeCount(Side::Target);
+        if (!askSkipIndex(
+                trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Update All Node / Skip Index")),
+                trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "No Selected, Update All Node.\nSkip [0 ~ %1] = "))
+                    .arg(bound),
+                bound, &skip))
+            return;
+    }
+    startJob(JOB_RE_NODE, ops->newReNode(data, nodes, skip, settings()->getBool(B_RENODE_REPAIR)),
+             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReNode...")));
 }
 
 QString ResultFrameBase::jobEndText(JobKind kind, bool ok, int stopReason) {

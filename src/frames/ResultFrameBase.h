@@ -24,6 +24,7 @@
 // cell, its jobs and old-format readers, and what clearing the data means.
 #include "Frm.h"
 #include "PairTableModel.h"
+#include "JobModeOps.h"
 #include "QueryModeOps.h"
 #include "Side.h"
 
@@ -171,6 +172,10 @@ public slots:
     void slotBaseDir() override;
     void slotClearCache() override;
     void slotAddTarget(QStringList targets) override;
+    // Relinks the selected pairs, or everything from a skip index the user gives.
+    void slotReEdge() override;
+    // Recomputes the selected nodes, or every node from a skip index the user gives.
+    void slotReNode() override;
     bool slotLoad(QString path) override;
     bool slotLoadAdd(QString path) override;
     bool slotSave(QString path, bool saveAll) override;
@@ -195,7 +200,8 @@ public slots:
     }
     // Opens the folder of each selected node once, in EXPLORER_PATH or the desktop's browser.
     virtual void slotPopupOpenExplorer();
-    // The pair's match was computed again; the default drops nothing.
+    // A job says the pair may have stopped matching: when it has, its row goes and its edge
+    // (unless raised). A frame without modes drops nothing.
     virtual void slotUpdateEdgeView(Node *a, Node *b);
 
     void slotTableHeaderSortIndicatorChanged(int section, Qt::SortOrder order);
@@ -230,6 +236,8 @@ protected:
     virtual void clearData() = 0;
     // The mode's query search and property steps (null: a frame without modes searches nothing).
     virtual const QueryModeOps *queryOps() const { return nullptr; }
+    // The mode's re-edge and re-node jobs (null: a frame without modes starts none).
+    virtual const JobModeOps *jobOps() const { return nullptr; }
     // Drops the query side of the data (a frame without one has nothing to drop).
     virtual void clearQueryData() {
         if (queryOps()) queryOps()->clearQuery(getData());
@@ -300,6 +308,11 @@ protected:
     bool waitDataThreadKeep(QThread *thread);
     // The last end text a data-file thread sent ("ERR ..." on failure).
     QString strLastDataEnd;
+
+    // Asks for a skip index in [0, bound] (the frame busy meanwhile); false on Cancel.
+    bool askSkipIndex(const QString &title, const QString &label, int bound, int *skip);
+    // Removes rows (thumbnails off meanwhile); the viewer's row follows (its own row gone: -1).
+    void removeRows(const QVector<int> &rows);
 
     // Busy while loading, saving or asking; edits arriving meanwhile are refused.
     void setBusy(bool busy) { bBusy = busy; }

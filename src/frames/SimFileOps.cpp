@@ -4,7 +4,6 @@
 #include "AuxText.h"
 #include "Data.h"
 #include "Edge.h"
-#include "FeatureGraph.h"
 
 #include <QBrush>
 
@@ -33,13 +32,4 @@ bool SimFileOps::edgeValue(Data *data, Node *a, Node *b, QByteArray *value) cons
     float s = 0;
     *value = data->simValue_lock(a, b, &s);
     return s >= float(AppSettings::instance()->getDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-}
-
-bool SimFileOps::canReEdge(Data *data) const {
-    return data->nodeCount(Side::Target) + data->nodeCount(Side::Query) > 0;
-}
-
-int SimFileOps::reEdgeSkipBound(Data *data, Side side) const {
-    auto *graph = dynamic_cast<FeatureGraph *>(data);
-    return data->edgeCount(side) + (graph ? graph->treeBucketCount() : 0);
 }

@@ -13,7 +13,4 @@ public:
     // A pair matches while its similarity reaches the edge limit.
     bool pairStillMatches(Data *data, Node *a, Node *b) const override;
     bool edgeValue(Data *data, Node *a, Node *b, QByteArray *value) const override;
-    // Re-edge runs on edges and tree buckets: anything to do once the result holds a node.
-    bool canReEdge(Data *data) const override;
-    int reEdgeSkipBound(Data *data, Side side) const override;
 };
