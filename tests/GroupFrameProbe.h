@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace groupprobe {
@@ -110,15 +111,21 @@ inline bool makeGroupDir(const QString &dir, const QStringList &names, int seed)
     return true;
 }
 
-// Runs an add target to its end (guarded); false when no job started or it did not end.
-inline bool runAddTarget(Probe &f, const QStringList &targets, int guardMs = 120000) {
+// Runs the job that start starts to its end (guarded); false when no job started or it did
+// not end.
+inline bool runFrameJob(Probe &f, const std::function<void()> &start, int guardMs = 120000) {
     QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
-    f.slotAddTarget(targets);
+    start();
     // Asking ends a job whose thread has ended, so a quick job has unlocked by now.
     if (!f.isJobRunning() && unlock.isEmpty()) return false;
     if (unlock.isEmpty() && !unlock.wait(guardMs)) return false;
     f.flushPendingEdges();
     return !f.isJobRunning();
+}
+
+// Runs an add target to its end (guarded); false when no job started or it did not end.
+inline bool runAddTarget(Probe &f, const QStringList &targets, int guardMs = 120000) {
+    return runFrameJob(f, [&] { f.slotAddTarget(targets); }, guardMs);
 }
 
 inline QStringList filesIn(const QString &dir) {

@@ -11,6 +11,7 @@
 #include "DataBinGroup.h"
 #include "DataOpenCVGroup.h"
 #include "Edge.h"
+#include "FeatureGraph.h"
 #include "GroupFrameBase.h"
 #include "GroupFrameProbe.h"
 #include "ScriptedPrompter.h"
@@ -22,6 +23,10 @@
 #include "TestFeatures.h"
 #include "TestGraph.h"
 #include "TestUtil.h"
+#include "ThreadBinReEdge.h"
+#include "ThreadBinReNode.h"
+#include "ThreadFeatureReEdge.h"
+#include "ThreadFeatureReNode.h"
 
 #include <QBrush>
 #include <QDir>
@@ -58,18 +63,58 @@ void fillGroup(const QString &dir, const QString &mode, const QStringList &names
 }
 
 
-// Two groups g/x and g/y of the same two pictures, compared and shown as one row, with the
+// Groups g/<name> of the same two pictures, compared and each pair shown as one row, with the
 // dust folder beside them; null when that did not come out.
-std::unique_ptr<Probe> twoLikeGroups(const QString &mode, const QString &r) {
+std::unique_ptr<Probe> likeGroups(const QString &mode, const QString &r, const QStringList &names) {
     AppSettings::instance()->setString(DUST_PATH, r + "/dust");
     if (!QDir().mkpath(r + "/dust")) return nullptr;
-    fillGroup(r + "/g/x", mode, {"1.jpg", "2.jpg"}, 1);
-    fillGroup(r + "/g/y", mode, {"1.jpg", "2.jpg"}, 1);
+    for (const QString &n : names) fillGroup(r + "/g/" + n, mode, {"1.jpg", "2.jpg"}, 1);
     auto fp = makeFrame(mode);
     if (!runAddTarget(*fp, {r + "/g"})) return nullptr;
     fp->slotReView();
-    if (fp->rowCount() != 1) return nullptr;
+    if (fp->rowCount() != int(names.size() * (names.size() - 1) / 2)) return nullptr;
     return fp;
+}
+
+std::unique_ptr<Probe> twoLikeGroups(const QString &mode, const QString &r) {
+    return likeGroups(mode, r, {"x", "y"});
+}
+
+// Selects every cell of the pair's row.
+void selectPair(Probe &f, Node *a, Node *b) {
+    const int row = f.rowOfPair(a, b);
+    QVERIFY(row >= 0);
+    f.tableView()->selectionModel()->select(f.tableModel()->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// What a re-edge or re-node controller was given: its skip index and the length of its work
+// list (edges, digests or nodes); -1 for another job.
+QPair<int, int> workOf(ComputeJob *job) {
+    if (auto *j = qobject_cast<ThreadBinReEdge *>(job)) return {j->skip, int(j->keys.size())};
+    if (auto *j = qobject_cast<ThreadFeatureReEdge *>(job)) return {j->skip, int(j->edges.size())};
+    if (auto *j = qobject_cast<ThreadBinReNode *>(job)) return {j->skip, int(j->nodes.size())};
+    if (auto *j = qobject_cast<ThreadFeatureReNode *>(job)) return {j->skip, int(j->nodes.size())};
+    return {-1, -1};
+}
+
+// Every row shows a pair of groups the graph holds, through the edge the graph has between them.
+void expectRowsConsistent(Probe &f) {
+    for (int i = 0; i < f.rowCount(); ++i) {
+        const PairRow &row = f.tableModel()->row(i);
+        QVERIFY(f.graph().hasNode_lock(row.a, Side::Both));
+        QVERIFY(f.graph().hasNode_lock(row.b, Side::Both));
+        QVERIFY(f.graph().hasEdge_lock(row.edge, Side::Both));
+        QCOMPARE(f.graph().edgeBetween(row.a, row.b, Side::Target), row.edge);
+    }
+}
+
+// Starts the frame's re-edge or re-node.
+void startJob(Probe &f, const QString &job) {
+    if (job == "ReEdge")
+        f.slotReEdge();
+    else
+        f.slotReNode();
 }
 
 // One data row per mode, in the column "mode".
@@ -464,6 +509,284 @@ private slots:
         // A save into a folder that does not exist fails and keeps the path too.
         QVERIFY(!g.slotSave(r + "/none/x.tdat"));
         QCOMPARE(g.slotGetDataPath(), file);
+    }
+
+    // Re-edge and re-node over the whole result or the selected pair, on three groups of the same
+    // pictures whose third folder was deleted on disk: the mode's controller gets the selection
+    // (Bin re-edge: the two digests the pair shares) or, without one, the skip index the dialog
+    // gave; the job reports lock, start, progress, unlock and its time in that order; the gone
+    // group leaves with its rows, and a re-edge puts back the value of a pair it re-scores. A
+    // cancelled dialog starts nothing; a skip past every item changes nothing.
+    void reEdgeReNode_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("job");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<int>("answer"); // skip index; -1: Cancel; -2: the bound offered
+        QTest::addColumn<QString>("controller");
+        const QHash<QString, QString> controllers{
+            {"bin ReEdge", "ThreadBinReEdge"},          {"bin ReNode", "ThreadBinGroupReNode"},
+            {"avghash ReEdge", "ThreadAvgHashReEdge"},  {"avghash ReNode", "ThreadAvgHashGroupReNode"},
+            {"opencv ReEdge", "ThreadOpenCVReEdge"},    {"opencv ReNode", "ThreadOpenCVGroupReNode"}};
+        for (const QString &m : kModes)
+            for (const QString job : {"ReEdge", "ReNode"}) {
+                const QString c = controllers.value(m + " " + job);
+                const auto row = [&](const char *what) -> QTestData & {
+                    return QTest::newRow(qPrintable(m + " " + job + ": " + what)) << m << job;
+                };
+                row("all") << false << 0 << c;
+                row("selected pair") << true << 0 << c;
+                row("cancel") << false << -1 << c;
+                row("skip everything") << false << -2 << c;
+            }
+    }
+    void reEdgeReNode() {
+        QFETCH(QString, mode);
+        QFETCH(QString, job);
+        QFETCH(bool, selected);
+        QFETCH(int, answer);
+        QFETCH(QString, controller);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        auto fp = likeGroups(mode, r, {"x", "y", "z"});
+        QVERIFY(fp);
+        Probe &f = *fp;
+        Node *x = f.groupOfPath(r + "/g/x"), *y = f.groupOfPath(r + "/g/y"), *z = f.groupOfPath(r + "/g/z");
+        QVERIFY(x && y && z);
+        Edge *xy = f.graph().edgeBetween(x, y, Side::Target);
+        QVERIFY(xy);
+        const QByteArray value = xy->simVal;
+        // A wrong value that the re-scoring of the pair corrects.
+        if (job == "ReEdge") xy->simVal = mode == "bin" ? QByteArray("0:0") : QByteArray("0.10/0.10/0.10");
+        QVERIFY(QDir(r + "/g/z").removeRecursively());
+
+        int bound = f.graph().nodeCount(Side::Target);
+        if (job == "ReEdge")
+            bound = mode == "bin" ? 2 : 3 + dynamic_cast<FeatureGraph &>(f.graph()).treeBucketCount();
+        const int skip = answer == -2 ? bound : qMax(answer, 0);
+        ScriptedPrompter prompter;
+        prompter.answerInt(skip, answer != -1);
+        if (selected) selectPair(f, x, z);
+
+        QStringList order;
+        int rangeMax = 0;
+        QList<int> values;
+        connect(&f, &Frm::sig_MWMenuLock_addTarget, this, [&] { order << "lock"; });
+        connect(&f, &Frm::sig_MWMenuUnlock_addTarget, this, [&] { order << "unlock"; });
+        connect(&f, &Frm::sig_StatusProgressStart, this, [&](const QString &t) { order << "start:" + t; });
+        connect(&f, &Frm::sig_StatusProgressEnd, this, [&](const QString &t) { order << "end:" + t; });
+        connect(&f, &Frm::sig_StatusProgressRange, this, [&](int, int max) { rangeMax = qMax(rangeMax, max); });
+        connect(&f, &Frm::sig_StatusProgressSetVal, this, [&](int v) { values << v; });
+        QString started;
+        QPair<int, int> work;
+        const bool ran = runFrameJob(f, [&] {
+            startJob(f, job);
+            if (ComputeJob *j = f.runningJob()) {
+                started = j->metaObject()->className();
+                work = workOf(j);
+            }
+        });
+
+        if (selected) {
+            QCOMPARE(prompter.calls.size(), 0);
+        } else {
+            QCOMPARE(prompter.calls.size(), 1);
+            QCOMPARE(prompter.calls[0].kind, QString("getInt"));
+            if (job == "ReEdge") {
+                QCOMPARE(prompter.calls[0].title, QString("ReEdge Skip Index"));
+                QCOMPARE(prompter.calls[0].text, QString("Skip [0 ~ %1] = ").arg(bound));
+            } else {
+                QCOMPARE(prompter.calls[0].title, QString("Update All Node / Skip Index"));
+                QCOMPARE(prompter.calls[0].text, QString("No Selected, Update All Node.\nSkip [0 ~ 3] = "));
+            }
+        }
+        if (answer == -1) {
+            QVERIFY(!ran);
+            QVERIFY(order.isEmpty());
+            QVERIFY(started.isEmpty());
+            QCOMPARE(f.rowCount(), 3);
+            QVERIFY(!f.isSortLocked());
+            return;
+        }
+        QVERIFY(ran);
+        QCOMPARE(started, controller);
+        // The selected pair: its groups, its edge, or the two digests its groups share.
+        const int listed = !selected ? 0 : job == "ReNode" || mode == "bin" ? 2 : 1;
+        QCOMPARE(work, qMakePair(skip, listed));
+        QVERIFY(order.size() >= 4);
+        QCOMPARE(order.mid(0, 2), (QStringList{"lock", "start:" + job + "..."}));
+        QCOMPARE(order.mid(order.size() - 2, 1), QStringList{"unlock"});
+        QVERIFY2(order.last().startsWith("end:") && order.last().endsWith(" [sec]"), qPrintable(order.last()));
+        QVERIFY(rangeMax > 0);
+        QVERIFY(!values.isEmpty());
+        QCOMPARE(values.first(), skip);
+        // The count only grows (the engines also count their channel's end marker, so its last
+        // value may pass the range by one).
+        for (int i = 1; i < values.size(); ++i) QVERIFY(values[i] >= values[i - 1]);
+        QVERIFY(!f.isSortLocked());
+        expectRowsConsistent(f);
+
+        if (answer == -2) {
+            // Nothing was visited: the gone group and its rows are still there.
+            QCOMPARE(f.rowCount(), 3);
+            QVERIFY(f.graph().hasNode_lock(z, Side::Both));
+            return;
+        }
+        QCOMPARE(f.graph().nodeCount(Side::Target), 2);
+        QVERIFY(!f.graph().nodeOfPath(r + "/g/z", Side::Target));
+        QCOMPARE(f.rowCount(), 1);
+        QCOMPARE(f.rowOfPair(x, y), 0);
+        // Bin relinks every group of the shared digests, so the x-y pair too.
+        if (job == "ReEdge" && (!selected || mode == "bin")) {
+            QCOMPARE(f.graph().edgeBetween(x, y, Side::Target)->simVal, value);
+            QCOMPARE(f.tableModel()->index(0, GroupFrameBase::COL_SIM_VAL).data().toString(), QString::fromLatin1(value));
+        }
+    }
+
+    // Bin re-edge of a selection takes each digest that the two groups of a selected pair share,
+    // once, in the first group's order; a selection whose groups share none asks for the skip
+    // index as if nothing were selected.
+    void binReEdgeSharedDigests_data() {
+        QTest::addColumn<QStringList>("pairs"); // "a-b" of the groups below
+        QTest::addColumn<QList<int>>("digests"); // the expected keys (their fill byte); empty: asked
+        // The made-up digests of a group follow its path length: aa and bb hold 5 and 6, ccc
+        // holds 6 and 7, dddddddd holds 11 and 12.
+        QTest::newRow("one pair, two shared") << QStringList{"aa-bb"} << QList<int>{5, 6};
+        QTest::newRow("two pairs, one digest in both") << QStringList{"aa-bb", "bb-ccc"} << QList<int>{5, 6};
+        QTest::newRow("one shared") << QStringList{"ccc-aa"} << QList<int>{6};
+        QTest::newRow("none shared") << QStringList{"aa-dddddddd"} << QList<int>{};
+    }
+    void binReEdgeSharedDigests() {
+        QFETCH(QStringList, pairs);
+        QFETCH(QList<int>, digests);
+        auto fp = makeFrame("bin");
+        Probe &f = *fp;
+        QHash<QString, Node *> g;
+        for (const QString n : {"aa", "bb", "ccc", "dddddddd"}) g[n] = f.node("/g/" + n, {"1.jpg", "2.jpg"});
+        QItemSelection sel;
+        for (const QString &p : pairs) {
+            Node *a = g.value(p.section('-', 0, 0)), *b = g.value(p.section('-', 1, 1));
+            QVERIFY(a && b);
+            f.pair(a, b, "1:1:1");
+            const int row = f.rowOfPair(a, b);
+            QVERIFY(row >= 0);
+            sel.select(f.tableModel()->index(row, GroupFrameBase::COL_SIM_VAL), f.tableModel()->index(row, GroupFrameBase::COL_SIM_VAL));
+        }
+        f.tableView()->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+        ScriptedPrompter prompter; // no answer: Cancel
+        QSignalSpy lock(&f, &Frm::sig_MWMenuLock_addTarget);
+        QList<QByteArray> keys;
+        // The groups exist nowhere on disk: the run drops them, which is of no concern here.
+        runFrameJob(f, [&] {
+            f.slotReEdge();
+            if (auto *j = qobject_cast<ThreadBinReEdge *>(f.runningJob())) keys = j->keys;
+        });
+        QList<QByteArray> expected;
+        for (int d : digests) expected << QByteArray(16, char(d));
+        QCOMPARE(keys, expected);
+        QCOMPARE(prompter.calls.size(), digests.isEmpty() ? 1 : 0);
+        QCOMPARE(lock.size(), digests.isEmpty() ? 0 : 1);
+        QVERIFY(!f.isJobRunning());
+    }
+
+    // A job's note that a pair may have ended: a pair that still matches keeps its row; one that
+    // no longer does loses its row, and its edge unless the edge's level was raised.
+    void updateEdgeView_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("raised");
+        for (const QString &m : kModes) {
+            QTest::newRow(qPrintable(m + ", default level")) << m << false;
+            QTest::newRow(qPrintable(m + ", raised level")) << m << true;
+        }
+    }
+    void updateEdgeView() {
+        QFETCH(QString, mode);
+        QFETCH(bool, raised);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        auto fp = twoLikeGroups(mode, r);
+        QVERIFY(fp);
+        Probe &f = *fp;
+        Node *x = f.groupOfPath(r + "/g/x"), *y = f.groupOfPath(r + "/g/y");
+        // A group of other pictures, paired by hand.
+        QVERIFY(makeGroupDir(r + "/h/w", {"7.png", "8.png"}, 40));
+        QVERIFY(runAddTarget(f, {r + "/h/w"}));
+        Node *w = f.groupOfPath(r + "/h/w");
+        QVERIFY(w);
+        QVERIFY(!f.graph().edgeBetween(x, w, Side::Target));
+        QVERIFY(!f.modeOps().pairStillMatches(&f.graph(), x, w));
+        QVERIFY(f.modeOps().pairStillMatches(&f.graph(), x, y));
+        const int level = S()->getInt(EDGE_LEVEL_DEF) + (raised ? 1 : 0);
+        Edge *xw = f.pair(x, w, plainSim(mode), level);
+        QCOMPARE(f.rowCount(), 2);
+
+        f.slotUpdateEdgeView(x, y);
+        QCOMPARE(f.rowCount(), 2);
+        f.slotUpdateEdgeView(w, x);
+        QCOMPARE(f.rowCount(), 1);
+        QVERIFY(f.rowOfPair(x, y) >= 0);
+        QCOMPARE(f.rowOfPair(x, w), -1);
+        QCOMPARE(f.graph().hasEdge_lock(xw, Side::Target), raised);
+        expectRowsConsistent(f);
+        // A pair without a row: nothing to do.
+        f.slotUpdateEdgeView(x, w);
+        QCOMPARE(f.rowCount(), 1);
+    }
+
+    // Stop right after a re-edge or re-node started: the menus unlock only when the job has
+    // ended, a stop text comes before the end text, and every row left is a pair of the graph;
+    // a run started afterwards goes to its end.
+    void reEdgeReNodeStop_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("job");
+        for (const QString &m : kModes)
+            for (const QString job : {"ReEdge", "ReNode"}) QTest::newRow(qPrintable(m + " " + job)) << m << job;
+    }
+    void reEdgeReNodeStop() {
+        QFETCH(QString, mode);
+        QFETCH(QString, job);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        // Eight pairs of alike groups.
+        for (int g = 0; g < 16; ++g) fillGroup(QString("%1/g%2").arg(r).arg(g), mode, {"a.jpg", "b.jpg"}, (g / 2) * 2 + 1);
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        QVERIFY(runAddTarget(f, {r}));
+        f.slotReView();
+        const int rows = f.rowCount();
+        QVERIFY(rows >= 1);
+        S()->setBool(B_RENODE_REPAIR, true);
+
+        ScriptedPrompter prompter;
+        prompter.answerInt(0);
+        prompter.answerInt(0);
+        QSignalSpy lock(&f, &Frm::sig_MWMenuLock_addTarget);
+        QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
+        QStringList ends;
+        connect(&f, &Frm::sig_StatusProgressEnd, this, [&](const QString &t) { ends << t; });
+        startJob(f, job);
+        QCOMPARE(lock.size(), 1);
+        f.slotProgressStop(true);
+        QCOMPARE(unlock.size(), 0);
+        QVERIFY(unlock.wait(kJobGuardMs));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning(), 30000);
+        f.flushPendingEdges();
+        QCOMPARE(unlock.size(), 1);
+        QVERIFY(!ends.isEmpty());
+        QVERIFY2(ends.last().endsWith(" [sec]"), qPrintable(ends.join(" | ")));
+        const int stopAt = ends.indexOf(job + " stop");
+        QVERIFY(stopAt < 0 || stopAt < ends.size() - 1);
+        QVERIFY(!f.isSortLocked());
+        expectRowsConsistent(f);
+
+        // The class's stop does not stay set: the next run goes to its end with every pair.
+        ends.clear();
+        QVERIFY(runFrameJob(f, [&] { startJob(f, job); }));
+        QVERIFY(!ends.contains(job + " stop"));
+        QVERIFY(ends.last().endsWith(" [sec]"));
+        f.slotReView();
+        QCOMPARE(f.rowCount(), rows);
+        expectRowsConsistent(f);
+        QCOMPARE(prompter.calls.size(), 2);
     }
 
     // File edits inside groups through the undo stack.
