@@ -14,6 +14,7 @@
 #include "FeatureGraph.h"
 #include "GroupFrameBase.h"
 #include "GroupFrameProbe.h"
+#include "Logger.h"
 #include "ScriptedPrompter.h"
 #include "NodeAvgHashGroup.h"
 #include "NodeBinGroup.h"
@@ -33,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 using testutil::treeOf;
@@ -509,6 +511,149 @@ private slots:
         // A save into a folder that does not exist fails and keeps the path too.
         QVERIFY(!g.slotSave(r + "/none/x.tdat"));
         QCOMPARE(g.slotGetDataPath(), file);
+    }
+
+    // Add target: the first folder among the targets becomes the result's path while it has none
+    // (an archive is passed over); with B_LOG the start names the first target only, the
+    // similarity modes add their edge limit, and the end logs memory, time and the counts.
+    void addTargetPathAndLog_data() { modeRows(); }
+    void addTargetPathAndLog() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        QVERIFY(makeGroupDir(r + "/src", {"m.png"}, 3));
+        QString zip = r + "/z.zip";
+        QVERIFY(zipDir(r + "/src", zip));
+        fillGroup(r + "/a", mode, {"1.jpg", "2.jpg"}, 1);
+        fillGroup(r + "/b", mode, {"1.jpg", "2.jpg"}, 1);
+        const QString logFile = r + "/log.txt";
+        Logger::open(logFile);
+        S()->setBool(B_LOG, true);
+        S()->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, 0.75);
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        QVERIFY(runAddTarget(f, {zip, r + "/a", r + "/b"}));
+        const QString counts = QString("  N:%1 / E:%2 / V:%3")
+                                   .arg(f.graph().nodeCount(Side::Target))
+                                   .arg(f.graph().edgeCount(Side::Target))
+                                   .arg(f.rowCount());
+        Logger::close();
+        S()->setBool(B_LOG, false);
+        QCOMPARE(f.slotGetDataPath(), r + "/a");
+        QVERIFY(f.rowOfPair(f.groupOfPath(r + "/a"), f.groupOfPath(r + "/b")) >= 0);
+
+        QFile log(logFile);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QStringList lines;
+        for (const QByteArray &l : log.readAll().split('\n'))
+            if (!l.trimmed().isEmpty()) lines << QString::fromUtf8(l).mid(Logger::prefix(Logger::LevelInfo).size());
+        QCOMPARE(lines.filter(QRegularExpression("^AddTarget ")), QStringList{"AddTarget " + zip});
+        int next = lines.indexOf("AddTarget " + zip) + 1;
+        if (mode != "bin") QCOMPARE(lines.value(next++), QString("  ViewSimValLimitEdge:0.75"));
+        QVERIFY2(lines.value(next++).startsWith("  mem:"), qPrintable(lines.join(" | ")));
+        const int end = lines.indexOf(QRegularExpression("^  mem:.* \\(.*\\)$"), next);
+        QVERIFY2(end >= 0, qPrintable(lines.join(" | ")));
+        QVERIFY(lines.value(end + 1).startsWith("  time:"));
+        QCOMPARE(lines.value(end + 2), counts);
+
+        // A path once set stays; targets without a folder set none.
+        QVERIFY(runAddTarget(f, {r + "/b"}));
+        QCOMPARE(f.slotGetDataPath(), r + "/a");
+        auto gp = makeFrame(mode, 4);
+        QVERIFY(runAddTarget(*gp, {zip}));
+        QCOMPARE(gp->slotGetDataPath(), QString());
+    }
+
+    // Re-target: a check in a worker drops the groups whose folder has gone, with their rows,
+    // then the result's base folder is walked again, which also finds a group added since.
+    void reTarget_data() { modeRows(); }
+    void reTarget() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        auto fp = likeGroups(mode, r, {"x", "y", "z"});
+        QVERIFY(fp);
+        Probe &f = *fp;
+        QVERIFY(!f.graph().dirBase().isEmpty());
+        QVERIFY(QDir(r + "/g/z").removeRecursively());
+        fillGroup(r + "/g/w", mode, {"1.jpg", "2.jpg"}, 1);
+        Node *x = f.groupOfPath(r + "/g/x"), *y = f.groupOfPath(r + "/g/y");
+        QVERIFY(x && y);
+
+        QStringList order;
+        QList<int> checkRanges;
+        connect(&f, &Frm::sig_StatusProgressStart, this, [&](const QString &t) { order << "start:" + t; });
+        connect(&f, &Frm::sig_StatusProgressEnd, this, [&](const QString &t) { order << "end:" + t; });
+        connect(&f, &Frm::sig_StatusProgressRange, this, [&](int, int max) {
+            if (order.size() == 1) checkRanges << max;
+        });
+        QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
+        f.slotReTarget();
+        QTRY_VERIFY_WITH_TIMEOUT(order.size() >= 4 && unlock.size() >= 2, kJobGuardMs);
+        QVERIFY(!f.isJobRunning());
+        f.flushPendingEdges();
+        QCOMPARE(order.mid(0, 3), (QStringList{"start:Phase 1/2 Check Exist...", "end:Phase 1/2 Check Exist end",
+                                               "start:Phage 2/2 Update Node..."}));
+        QVERIFY2(order.value(3).endsWith(" [sec]"), qPrintable(order.join(" | ")));
+        QCOMPARE(checkRanges.value(0), 0);
+        QCOMPARE(checkRanges.last(), 2);
+        QVERIFY(!f.graph().nodeOfPath(r + "/g/z", Side::Target));
+        Node *w = f.groupOfPath(r + "/g/w");
+        QVERIFY(w);
+        QCOMPARE(f.graph().nodeCount(Side::Target), 3);
+        QVERIFY(f.rowOfPair(x, y) >= 0);
+        QVERIFY(f.rowOfPair(x, w) >= 0);
+        QCOMPARE(f.rowCount(), 3);
+        expectRowsConsistent(f);
+        QVERIFY(!f.isSortLocked());
+    }
+
+    // Every text the Bin group frame's jobs look up in its context has a Japanese translation:
+    // the start, stop, end and busy texts, the re-target phases and the skip dialogs.
+    void binJobTextsHaveJapanese() {
+        class Recorder : public QTranslator {
+        public:
+            QSet<QString> asked;
+            bool isEmpty() const override { return false; }
+            QString translate(const char *context, const char *source, const char *, int) const override {
+                if (QByteArray(context) == "FrmBinGroupResultBase")
+                    const_cast<Recorder *>(this)->asked.insert(QString::fromUtf8(source));
+                return QString();
+            }
+        };
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        fillGroup(r + "/g/x", "bin", {"1.jpg", "2.jpg"}, 1);
+        fillGroup(r + "/g/y", "bin", {"1.jpg", "2.jpg"}, 1);
+        S()->setBool(ALWAYS_VIEW_DATA_INFO, false);
+        auto fp = makeFrame("bin");
+        Probe &f = *fp;
+        Recorder rec;
+        QCoreApplication::installTranslator(&rec);
+        {
+            ScriptedPrompter prompter; // every dialog cancelled
+            QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
+            f.slotAddTarget({r + "/g"});
+            f.slotReEdge(); // refused while the job runs
+            f.slotProgressStop(true);
+            QVERIFY(unlock.wait(kJobGuardMs));
+            QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning(), 30000);
+            QVERIFY(runFrameJob(f, [&] { f.slotReTarget(); }));
+            QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning() && unlock.size() >= 3, kJobGuardMs);
+            f.slotReEdge();
+            f.slotReNode();
+            QCOMPARE(prompter.calls.size(), 2);
+        }
+        QCoreApplication::removeTranslator(&rec);
+        for (const char *t : {"add target...", "busy: wait for the running work to end", "%1 [sec]", "ReEdge Skip Index",
+                              "Phase 1/2 Check Exist...", "Phage 2/2 Update Node...", "Update All Node / Skip Index"})
+            QVERIFY2(rec.asked.contains(t), t);
+        QTranslator ja;
+        QVERIFY(ja.load(":/tavo_ja.qm"));
+        QStringList missing;
+        for (const QString &t : std::as_const(rec.asked))
+            if (ja.translate("FrmBinGroupResultBase", t.toUtf8().constData()).isEmpty()) missing << t;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
     }
 
     // Re-edge and re-node over the whole result or the selected pair, on three groups of the same

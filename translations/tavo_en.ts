@@ -2623,6 +2623,71 @@ Skip [0 ~ %1] = </source>
         <source>Rename(overlap)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>add target stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 [sec]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abnormal end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>app max size(%1 MB) end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phage 2/2 Update Node...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge Skip Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip [0 ~ %1] = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReEdge stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update All Node / Skip Index</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Selected, Update All Node.
+Skip [0 ~ %1] = </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNode...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ReNode stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>busy: wait for the running work to end</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FrmDirCategory</name>

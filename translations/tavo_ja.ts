@@ -2625,6 +2625,72 @@ Skip [0 ~ %1] = </source>
         <source>Rename(overlap)</source>
         <translation>名前の変更(重複)</translation>
     </message>
+    <message>
+        <source>add target stop</source>
+        <translation>対象追加 停止</translation>
+    </message>
+    <message>
+        <source>%1 [sec]</source>
+        <translation>%1 [秒]</translation>
+    </message>
+    <message>
+        <source>abnormal end</source>
+        <translation>異常終了</translation>
+    </message>
+    <message>
+        <source>app max size(%1 MB) end</source>
+        <translation>メモリ上限(%1 MB)で終了</translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist...</source>
+        <translation>段階 1/2 存在確認中...</translation>
+    </message>
+    <message>
+        <source>Phase 1/2 Check Exist end</source>
+        <translation>段階 1/2 存在確認 終了</translation>
+    </message>
+    <message>
+        <source>Phage 2/2 Update Node...</source>
+        <translation>段階 2/2 ノード更新中...</translation>
+    </message>
+    <message>
+        <source>ReEdge Skip Index</source>
+        <translation>エッジ再計算 スキップ位置</translation>
+    </message>
+    <message>
+        <source>Skip [0 ~ %1] = </source>
+        <translation>スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <source>ReEdge...</source>
+        <translation>エッジ再計算中...</translation>
+    </message>
+    <message>
+        <source>ReEdge stop</source>
+        <translation>エッジ再計算 停止</translation>
+    </message>
+    <message>
+        <source>Update All Node / Skip Index</source>
+        <translation>全ノード更新 / スキップ位置</translation>
+    </message>
+    <message>
+        <source>No Selected, Update All Node.
+Skip [0 ~ %1] = </source>
+        <translation>選択がありません。全ノードを更新します。
+スキップ [0 ~ %1] = </translation>
+    </message>
+    <message>
+        <source>ReNode...</source>
+        <translation>ノード再計算中...</translation>
+    </message>
+    <message>
+        <source>ReNode stop</source>
+        <translation>ノード再計算 停止</translation>
+    </message>
+    <message>
+        <source>busy: wait for the running work to end</source>
+        <translation>処理中: 実行中の処理の終了を待ってください</translation>
+    </message>
 </context>
 <context>
     <name>FrmDirCategory</name>

@@ -27,6 +27,7 @@ public:
     bool savesCsv() const override { return false; }
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
     QString featureLine(const Node *node) const override;
+    bool logsEdgeLimit() const override { return false; }
     // Re-edge works digest by digest: the digests of the selected pairs, each once.
     bool canReEdge(Data *data) const override;
     int reEdgeSkipBound(Data *data, Side side) const override;

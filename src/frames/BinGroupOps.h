@@ -19,6 +19,7 @@ public:
     bool dropsRowsWithoutEdge() const override { return true; }
     QThread *newLegacyLoader(Data *data, const QString &path) const override;
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
+    bool logsEdgeLimit() const override { return false; }
     // Re-edge works on digests: the index of the result, and for a selection the digests that
     // the two groups of each selected pair share, each once (in the first group's order).
     static QList<QByteArray> sharedDigests(Data *data, const QList<Edge *> &edges);

@@ -89,59 +89,6 @@ QVariant FileFrameBase::simCellData(const PairRow &row, int role) const {
     return row.edge ? ops->simCellData(row.edge, role) : QVariant();
 }
 
-void FileFrameBase::slotAddTarget(QStringList targets) {
-    if (strDataPath.isEmpty()) {
-        for (const QString &t : targets)
-            if (QFileInfo(t).isDir()) {
-                strDataPath = t;
-                break;
-            }
-    }
-    if (settings()->getBool(B_LOG) && !isBusy() && !isJobRunning()) {
-        Logger::info(QStringLiteral("AddTarget %1").arg(targets.value(0)));
-        if (ops->logsEdgeLimit())
-            Logger::info(QStringLiteral("  ViewSimValLimitEdge:%1").arg(settings()->getDouble(VIEW_SIM_VAL_LIMIT_EDGE), 0, 'g'));
-        Logger::info(QStringLiteral("  mem:%1").arg(markMemoryBase()));
-    }
-    ResultFrameBase::slotAddTarget(targets);
-}
-
-void FileFrameBase::slotReTarget() {
-    if (refuseWhileBusy()) return;
-    flushPendingEdges();
-    if (data->dirBase().isEmpty()) data->setDirBase(settings()->getString(BIN_DIR));
-    bStop = false;
-    startJob(JOB_CHECK_EXIST, new ThreadCheckExist(data.get()),
-             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Phase 1/2 Check Exist...")));
-}
-
-QString FileFrameBase::jobEndText(JobKind kind, bool ok, int stopReason) {
-    if (kind == JOB_CHECK_EXIST) return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Phase 1/2 Check Exist end"));
-    if (kind == JOB_ADD_TARGET && settings()->getBool(B_LOG)) {
-        qint64 growth = 0;
-        const qint64 mem = memoryGrowth(growth);
-        Logger::info(QStringLiteral("  mem:%1 (%2)").arg(mem).arg(growth));
-        Logger::info(QStringLiteral("  time:%1").arg(timeElapsedSec(), 0, 'g', 6));
-        const int compType = settings()->getInt(COMP_TYPE);
-        if (compType == 1)
-            Logger::info(QStringLiteral("  N:%1 / E:%2 / V:%3")
-                             .arg(numberWithSeparators(data->nodeCount(Side::Target)), numberWithSeparators(data->edgeCount(Side::Target)),
-                                  numberWithSeparators(rowCount())));
-        else if (compType == 2)
-            Logger::info(QStringLiteral("  N:%1 / N:%2 / E:%3 / V:%4")
-                             .arg(numberWithSeparators(data->nodeCount(Side::Target)), numberWithSeparators(data->nodeCount(Side::Query)),
-                                  numberWithSeparators(data->edgeCount(Side::Query)), numberWithSeparators(rowCount())));
-    }
-    return ResultFrameBase::jobEndText(kind, ok, stopReason);
-}
-
-void FileFrameBase::jobEnded(JobKind kind) {
-    // A stopped check ends the re-target: the user asked for no more work.
-    if (kind != JOB_CHECK_EXIST || bStop) return;
-    startJob(JOB_ADD_TARGET, ops->newAddTarget(data.get(), {data->dirBase()}, true),
-             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Phage 2/2 Update Node...")));
-}
-
 // ---------------------------------------------------------------- load and save
 
 ThreadDataFile *FileFrameBase::newSaver(const QString &path, bool saveAll, bool *resultFile) {

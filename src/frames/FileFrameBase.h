@@ -24,12 +24,8 @@ public:
     using ResultFrameBase::slotSave;
 
 public slots:
-    // The first folder of the targets becomes the result's path while it has none.
-    void slotAddTarget(QStringList targets) override;
     // B_CACHE_MEM: with the cached features, else the whole result.
     bool slotSave(QString path) override;
-    // Drops the nodes whose file is gone (in a worker), then rescans the base folder.
-    void slotReTarget() override;
     void slotPopupNodeRename() override;
     void slotPopupNodeDelete() override;
     void slotDelete() override;
@@ -92,8 +88,6 @@ protected:
     QThread *newLegacyLoader(const QString &path) override;
     ThreadDataFile *newSaver(const QString &path, bool saveAll, bool *resultFile) override;
     QVariant simCellData(const PairRow &row, int role) const override;
-    QString jobEndText(JobKind kind, bool ok, int stopReason) override;
-    void jobEnded(JobKind kind) override;
 
     void timerEvent(QTimerEvent *event) override;
 

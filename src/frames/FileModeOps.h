@@ -79,8 +79,6 @@ public:
     virtual QList<Node *> partners(Data *data, Node *node, int compSide) const = 0;
     virtual bool edgeValue(Data *data, Node *a, Node *b, QByteArray *value) const = 0;
 
-    // Whether an add target logs the edge similarity limit it links at.
-    virtual bool logsEdgeLimit() const { return false; }
     // Compute jobs of the frame (re-edge and re-node: JobModeOps).
     virtual ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const = 0;
 

@@ -148,17 +148,29 @@ QVariant GroupFrameBase::simCellData(const PairRow &row, int role) const {
 
 // ---- jobs ---------------------------------------------------------------------------------
 
-void GroupFrameBase::slotReTarget() {
-    if (isBusy() || isJobRunning()) {
-        refuseWhileBusy();
-        return;
-    }
-    QStringList targets;
-    for (int i = 0; i < data->nodeCount(Side::Target); ++i)
-        if (Node *n = data->nodeAt(i, Side::Target)) targets << n->path;
-    startJob(JOB_ADD_TARGET, newAddTargetJob(targets, true),
-             trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "add target...")));
-}
+// The shared frame body marks its job texts in the file frame's context; the Bin group frame
+// looks them up in its own, so the translation tools need them listed here too.
+namespace {
+[[maybe_unused]] const char *const kJobTexts[] = {
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "add target..."),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "add target stop"),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "%1 [sec]"),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "abnormal end"),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "app max size(%1 MB) end"),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Phase 1/2 Check Exist..."),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Phase 1/2 Check Exist end"),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Phage 2/2 Update Node..."),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "ReEdge Skip Index"),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Skip [0 ~ %1] = "),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "ReEdge..."),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "ReEdge stop"),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Update All Node / Skip Index"),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "No Selected, Update All Node.\nSkip [0 ~ %1] = "),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "ReNode..."),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "ReNode stop"),
+    QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "busy: wait for the running work to end"),
+};
+} // namespace
 
 // ---- view ---------------------------------------------------------------------------------
 

@@ -70,7 +70,6 @@ public slots:
     void slotPopupNodeDelete() override;
     void slotDelete() override;
     bool slotSave(QString path) override { return slotSave(path, false); }
-    void slotReTarget() override;
     void slotUpdateEdgeView(Node *a, Node *b) override;
     // Zips the selected folder groups and unzips the selected archive groups (targets only) in
     // a worker, after one question per kind; each converted group keeps its id and level and is

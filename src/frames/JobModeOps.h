@@ -16,6 +16,9 @@ class JobModeOps {
 public:
     virtual ~JobModeOps() = default;
 
+    // Whether an add target logs the edge similarity limit it links at.
+    virtual bool logsEdgeLimit() const { return true; }
+
     // Re-edge: whether the result has anything to relink (default: it holds a node).
     virtual bool canReEdge(Data *data) const;
     // Upper bound of the skip index offered when the selection names no work (default: the

@@ -13,6 +13,7 @@
 #include "NodeUtil.h"
 #include "QuerySearchJob.h"
 #include "ResultScrollBar.h"
+#include "ThreadCheckExist.h"
 #include "Prompter.h"
 #include "ThreadDataLoad.h"
 #include "ThreadDataLoad_5_0.h"
@@ -985,7 +986,25 @@ void ResultFrameBase::slotReNode() {
 }
 
 QString ResultFrameBase::jobEndText(JobKind kind, bool ok, int stopReason) {
+    if (kind == JOB_CHECK_EXIST) return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Phase 1/2 Check Exist end"));
     const double t = timeElapsedSec();
+    if (kind == JOB_ADD_TARGET && settings()->getBool(B_LOG)) {
+        qint64 growth = 0;
+        const qint64 mem = memoryGrowth(growth);
+        Logger::info(QStringLiteral("  mem:%1 (%2)").arg(mem).arg(growth));
+        Logger::info(QStringLiteral("  time:%1").arg(t, 0, 'g', 6));
+        Data *data = getData();
+        const int compType = settings()->getInt(COMP_TYPE);
+        if (compType == 1)
+            Logger::info(QStringLiteral("  N:%1 / E:%2 / V:%3")
+                             .arg(numberWithSeparators(data->nodeCount(Side::Target)),
+                                  numberWithSeparators(data->edgeCount(Side::Target)), numberWithSeparators(rowCount())));
+        else if (compType == 2)
+            Logger::info(QStringLiteral("  N:%1 / N:%2 / E:%3 / V:%4")
+                             .arg(numberWithSeparators(data->nodeCount(Side::Target)),
+                                  numberWithSeparators(data->nodeCount(Side::Query)),
+                                  numberWithSeparators(data->edgeCount(Side::Query)), numberWithSeparators(rowCount())));
+    }
     if (!ok && kind == JOB_ADD_TARGET) {
         if (stopReason == ComputeJob::STOP_ABORT) {
             Logger::error(QStringLiteral("Abnormal End"));
@@ -1380,9 +1399,41 @@ void ResultFrameBase::slotClearCache() {
 }
 
 void ResultFrameBase::slotAddTarget(QStringList targets) {
+    // The first folder of the targets becomes the result's path while it has none (archives
+    // and files are passed over).
+    if (strDataPath.isEmpty()) {
+        for (const QString &t : targets)
+            if (QFileInfo(t).isDir()) {
+                strDataPath = t;
+                break;
+            }
+    }
     if (refuseWhileBusy()) return;
+    if (settings()->getBool(B_LOG)) {
+        Logger::info(QStringLiteral("AddTarget %1").arg(targets.value(0)));
+        if (jobOps() && jobOps()->logsEdgeLimit())
+            Logger::info(QStringLiteral("  ViewSimValLimitEdge:%1").arg(settings()->getDouble(VIEW_SIM_VAL_LIMIT_EDGE), 0, 'g'));
+        Logger::info(QStringLiteral("  mem:%1").arg(markMemoryBase()));
+    }
     startJob(JOB_ADD_TARGET, newAddTargetJob(targets, false),
              trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "add target...")));
+}
+
+void ResultFrameBase::slotReTarget() {
+    if (!jobOps() || refuseWhileBusy()) return;
+    flushPendingEdges();
+    Data *data = getData();
+    if (data->dirBase().isEmpty()) data->setDirBase(settings()->getString(BIN_DIR));
+    bStop = false;
+    startJob(JOB_CHECK_EXIST, new ThreadCheckExist(data),
+             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Phase 1/2 Check Exist...")));
+}
+
+void ResultFrameBase::jobEnded(JobKind kind) {
+    // A stopped check ends the re-target: the user asked for no more work.
+    if (kind != JOB_CHECK_EXIST || bStop) return;
+    startJob(JOB_ADD_TARGET, newAddTargetJob({getData()->dirBase()}, true),
+             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Phage 2/2 Update Node...")));
 }
 
 ComputeJob *ResultFrameBase::newAddTargetJob(const QStringList &, bool) {

@@ -171,7 +171,11 @@ public slots:
     // Asks for the base folder of relative names; names shown relative follow at once.
     void slotBaseDir() override;
     void slotClearCache() override;
+    // The first folder of the targets becomes the result's path while it has none.
     void slotAddTarget(QStringList targets) override;
+    // Drops the target nodes whose file, folder or archive is gone (in a worker), then walks
+    // the result's base folder again (the program's folder when it has none).
+    void slotReTarget() override;
     // Relinks the selected pairs, or everything from a skip index the user gives.
     void slotReEdge() override;
     // Recomputes the selected nodes, or every node from a skip index the user gives.
@@ -263,8 +267,9 @@ protected:
     virtual QString thumbKeyOfAnswer(const QString &key) const { return key; }
     // The text of a job's end; the default is the count text and the time.
     virtual QString jobEndText(JobKind kind, bool ok, int stopReason);
-    // A job ended (after the shared steps and the end text); a follow-up job may start here.
-    virtual void jobEnded(JobKind kind) { Q_UNUSED(kind); }
+    // A job ended (after the shared steps and the end text); a follow-up job may start here
+    // (the rescan after a re-target's check).
+    virtual void jobEnded(JobKind kind);
 
     // The layout of the frame, the popup and the shortcuts; then resetView and the
     // command-frame registration. Called by the derived constructor once getData()

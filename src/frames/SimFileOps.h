@@ -8,7 +8,6 @@ class SimFileOps : public FileModeOps {
 public:
     bool passesValue(const Edge *edge, int compType) const override;
     bool reviewFiltersValue() const override { return true; }
-    bool logsEdgeLimit() const override { return true; }
     QVariant simCellData(const Edge *edge, int role) const override;
     // A pair matches while its similarity reaches the edge limit.
     bool pairStillMatches(Data *data, Node *a, Node *b) const override;
