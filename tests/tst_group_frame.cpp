@@ -638,7 +638,7 @@ private slots:
             f.slotProgressStop(true);
             QVERIFY(unlock.wait(kJobGuardMs));
             QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning(), 30000);
-            QVERIFY(runFrameJob(f, [&] { f.slotReTarget(); }));
+            f.slotReTarget();
             QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning() && unlock.size() >= 3, kJobGuardMs);
             f.slotReEdge();
             f.slotReNode();

@@ -141,6 +141,10 @@ QList<QByteArray> BinFileOps::digestsOfEdges(Data *data, const QList<Edge *> &ed
     return digests;
 }
 
+bool BinFileOps::reEdgeHasWork(Data *data, const QList<Edge *> &selected) const {
+    return !digestsOfEdges(data, selected).isEmpty();
+}
+
 ComputeJob *BinFileOps::newReEdge(Data *data, const QList<Edge *> &selected, int skip) const {
     return new ThreadBinReEdge(data, digestsOfEdges(data, selected), skip);
 }

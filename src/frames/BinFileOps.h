@@ -31,6 +31,7 @@ public:
     // Re-edge works digest by digest: the digests of the selected pairs, each once.
     bool canReEdge(Data *data) const override;
     int reEdgeSkipBound(Data *data, Side side) const override;
+    bool reEdgeHasWork(Data *data, const QList<Edge *> &selected) const override;
     ComputeJob *newReEdge(Data *data, const QList<Edge *> &selected, int skip) const override;
     ComputeJob *newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const override;
     static QList<QByteArray> digestsOfEdges(Data *data, const QList<Edge *> &edges);
