@@ -564,8 +564,9 @@ private slots:
         QCOMPARE(gp->slotGetDataPath(), QString());
     }
 
-    // Re-target: a check in a worker drops the groups whose folder has gone, with their rows,
-    // then the result's base folder is walked again, which also finds a group added since.
+    // Re-target: a check in a worker drops the groups whose folder has gone, with their rows (the
+    // pair view's row follows its pair), then the result's base folder is walked again, which
+    // also finds a group added since.
     void reTarget_data() { modeRows(); }
     void reTarget() {
         QFETCH(QString, mode);
@@ -575,10 +576,18 @@ private slots:
         QVERIFY(fp);
         Probe &f = *fp;
         QVERIFY(!f.graph().dirBase().isEmpty());
-        QVERIFY(QDir(r + "/g/z").removeRecursively());
+        // The pair view on the last row; the group it does not show goes, and both rows above.
+        Node *a = f.tableModel()->row(2).a, *b = f.tableModel()->row(2).b;
+        Node *gone = nullptr;
+        for (const QString n : {"x", "y", "z"})
+            if (Node *g = f.groupOfPath(r + "/g/" + n); g != a && g != b) gone = g;
+        QVERIFY(a && b && gone);
+        const QString gonePath = gone->path;
+        f.tableView()->setCurrentIndex(f.tableModel()->index(2, GroupFrameBase::COL_NAME_A));
+        f.slotDlgFileView();
+        QCOMPARE(f.fileViewRow(), 2);
+        QVERIFY(QDir(gonePath).removeRecursively());
         fillGroup(r + "/g/w", mode, {"1.jpg", "2.jpg"}, 1);
-        Node *x = f.groupOfPath(r + "/g/x"), *y = f.groupOfPath(r + "/g/y");
-        QVERIFY(x && y);
 
         QStringList order;
         QList<int> checkRanges;
@@ -597,12 +606,14 @@ private slots:
         QVERIFY2(order.value(3).endsWith(" [sec]"), qPrintable(order.join(" | ")));
         QCOMPARE(checkRanges.value(0), 0);
         QCOMPARE(checkRanges.last(), 2);
-        QVERIFY(!f.graph().nodeOfPath(r + "/g/z", Side::Target));
+        QVERIFY(!f.graph().nodeOfPath(gonePath, Side::Target));
+        QCOMPARE(f.fileViewRow(), 0);
+        QCOMPARE(f.rowOfPair(a, b), 0);
         Node *w = f.groupOfPath(r + "/g/w");
         QVERIFY(w);
         QCOMPARE(f.graph().nodeCount(Side::Target), 3);
-        QVERIFY(f.rowOfPair(x, y) >= 0);
-        QVERIFY(f.rowOfPair(x, w) >= 0);
+        QVERIFY(f.rowOfPair(a, w) >= 0);
+        QVERIFY(f.rowOfPair(b, w) >= 0);
         QCOMPARE(f.rowCount(), 3);
         expectRowsConsistent(f);
         QVERIFY(!f.isSortLocked());
