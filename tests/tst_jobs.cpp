@@ -193,6 +193,19 @@ public:
     }
 };
 
+// A node that counts its destruction.
+struct CountedNode : Node {
+    explicit CountedNode(int *deaths) : deaths(deaths) {}
+    ~CountedNode() override { ++*deaths; }
+    int *deaths;
+};
+
+// A job that is never started: only its retired objects are looked at.
+class IdleJob : public JobClass<IdleJob, ComputeJob> {
+public:
+    IdleJob() : JobClass("src\\IdleJob") {}
+};
+
 } // namespace
 
 class TstJobs : public QObject {
@@ -202,6 +215,28 @@ private slots:
     void init() {
         AppSettings::instance()->setDefaults();
         AppSettings::instance()->setBool(B_LIMIT_MEM, false);
+    }
+
+    // What a run retires is freed with its controller, each object once however often (and in
+    // whichever form) it was given; a double free shows under ASan.
+    void retiredObjectsFreedOnce() {
+        int deaths = 0;
+        {
+            IdleJob job;
+            auto *a = new CountedNode(&deaths);
+            auto *b = new CountedNode(&deaths);
+            job.retire(a);
+            job.retire(b);
+            job.retire(a);
+            job.retire(static_cast<Node *>(nullptr));
+            auto *e = new Edge(1, "0.9", 0);
+            auto *f = new Edge(2, "0.8", 0);
+            job.retire(e);
+            job.retire(QList<Edge *>{e, f, nullptr, f});
+            job.retire(f);
+            QCOMPARE(deaths, 0);
+        }
+        QCOMPARE(deaths, 2);
     }
 
     void stopRightAfterStart_data() {

@@ -40,9 +40,8 @@ ComputeJob::~ComputeJob() {
     }
     tsanAcquire(this);
     // The caller deletes the controller after finished(): every queued signal of the run has
-    // been delivered by then, so nothing names these any more.
-    qDeleteAll(lRetiredNodes);
-    qDeleteAll(lRetiredEdges);
+    // been delivered by then, so nothing names the retired nodes and edges any more: their
+    // owners free them once this body has run.
 }
 
 void ComputeJob::start(QThread::Priority priority) {
@@ -82,21 +81,19 @@ void ComputeJob::progressAddMax(int n) {
 }
 
 void ComputeJob::retire(Node *node) {
-    if (!node) return;
     QMutexLocker lock(&retireMutex);
-    if (!lRetiredNodes.contains(node)) lRetiredNodes.append(node);
+    retiredNodes.take(node);
 }
 
 void ComputeJob::retire(Edge *edge) {
-    if (!edge) return;
     QMutexLocker lock(&retireMutex);
-    if (!lRetiredEdges.contains(edge)) lRetiredEdges.append(edge);
+    retiredEdges.take(edge);
 }
 
 void ComputeJob::retire(const QList<Edge *> &edges) {
     QMutexLocker lock(&retireMutex);
     for (Edge *e : edges)
-        if (e && !lRetiredEdges.contains(e)) lRetiredEdges.append(e);
+        retiredEdges.take(e);
 }
 
 void ComputeJob::fail(const QString &logText, const char *prefix, int line) {

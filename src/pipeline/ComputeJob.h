@@ -29,13 +29,16 @@
 
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QThread>
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 class Edge;
 class Node;
@@ -125,10 +128,22 @@ protected:
     StopFlag *pStop;
 
 private:
+    // Owns each retired object once: the set tells one given again, whatever the count.
+    template <class T> struct Retired {
+        QSet<T *> seen;
+        std::vector<std::unique_ptr<T>> owned;
+        void take(T *p) {
+            if (p && !seen.contains(p)) {
+                seen.insert(p);
+                owned.emplace_back(p);
+            }
+        }
+    };
+
     StopFlag ownStop{false};
     QMutex retireMutex;
-    QList<Node *> lRetiredNodes;
-    QList<Edge *> lRetiredEdges;
+    Retired<Node> retiredNodes;
+    Retired<Edge> retiredEdges;
 };
 
 // The per-class part of a controller: one stop flag for every job of the class, and a static
