@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <new>
 
 namespace {
@@ -202,7 +203,8 @@ void ThreadDataLoad::run() {
                 break;
             }
         }
-        Node *node = newNodeOfMode(modeId);
+        // Freed here unless it becomes an entry below.
+        std::unique_ptr<Node> node(newNodeOfMode(modeId));
         if (!node) {
             corrupt = true;
             break;
@@ -212,19 +214,17 @@ void ThreadDataLoad::run() {
         try {
             node->read(in);
         } catch (const std::bad_alloc &) {
-            delete node;
             corrupt = true;
             break;
         }
         if (in.status() != QDataStream::Ok) {
-            delete node;
             corrupt = true;
             break;
         }
         ++counter;
         const qint32 oldId = node->id;
         bool keep = !readIds.contains(oldId);
-        const bool full = isFullNode(node);
+        const bool full = isFullNode(node.get());
         if (full) {
             if (!base.isEmpty()) node->path = baseDir.absoluteFilePath(node->path);
             node->path = cleanAbsolute(node->path);
@@ -237,14 +237,11 @@ void ThreadDataLoad::run() {
                 keep = available.contains(oldId);
             }
         }
-        if (!keep) {
-            delete node;
-            continue;
-        }
+        if (!keep) continue;
         if (full) seenPaths.insert(node->path);
         node->bFeature = false;
         Entry e;
-        e.node = node;
+        e.node = node.release();
         e.oldId = oldId;
         e.placeholder = !full;
         readIds.insert(oldId, int(entries.size()));
@@ -263,15 +260,16 @@ void ThreadDataLoad::run() {
                 }
                 emit sig_progVal(counter);
             }
-            Edge *edge = new Edge();
+            auto edge = std::make_unique<Edge>();
             readEdge(in, *edge);
             if (in.status() != QDataStream::Ok) {
-                delete edge;
                 corrupt = true;
                 break;
             }
-            delete edgeMap.value(edge->id);
-            edgeMap.insert(edge->id, edge);
+            // A later record of the same id replaces the earlier one.
+            const qint32 id = edge->id;
+            delete edgeMap.value(id);
+            edgeMap.insert(id, edge.release());
             ++counter;
         }
     }

@@ -14,6 +14,7 @@
 #include <QTextStream>
 
 #include <climits>
+#include <memory>
 
 ThreadLegacyLoad::ThreadLegacyLoad(Data *d, const QString &p) : data(d), path(p) {}
 
@@ -132,26 +133,20 @@ void ThreadLegacyLoad::run() {
     const qint32 nNodes = readCount(in, groupLayout() ? 4 + 4 + 4 + 4 + 1 + 1 : 4 + 4 + 4 + 1);
     for (int k = 0; k < nNodes; ++k) {
         if (!check(k)) break;
-        Node *node = newRecordNode();
+        // Freed here unless the graph takes it below.
+        std::unique_ptr<Node> node(newRecordNode());
         node->read(in);
         ++progress;
-        if (in.status() != QDataStream::Ok) {
-            delete node;
-            break;
-        }
+        if (in.status() != QDataStream::Ok) break;
         const qint32 stored = node->id;
-        if (byStored.contains(stored) || dropped.contains(stored)) {
-            // A second record of one id: the first one stands.
-            delete node;
-            continue;
-        }
+        // A second record of one id: the first one stands.
+        if (byStored.contains(stored) || dropped.contains(stored)) continue;
         bool keep = true;
         bool placeholder = false;
         if (!node->path.isEmpty()) {
             if (!base.isEmpty() && !insideBase(node->path)) {
                 // A path that leaves the base folder is not this file's to name.
                 dropped.insert(node->id, true);
-                delete node;
                 continue;
             }
             node->path = absCleanPath(resolve(node->path));
@@ -161,7 +156,7 @@ void ThreadLegacyLoad::run() {
             }
             if (keep && loadSafe) {
                 if (!QFileInfo::exists(node->path)) keep = false;
-                if (emptyContents(node)) keep = false;
+                if (emptyContents(node.get())) keep = false;
             }
         } else if (full) {
             placeholder = true;
@@ -173,7 +168,6 @@ void ThreadLegacyLoad::run() {
         }
         if (!keep) {
             dropped.insert(stored, true);
-            delete node;
             continue;
         }
         if (full) {
@@ -190,11 +184,11 @@ void ThreadLegacyLoad::run() {
         node->bFeature = !placeholder;
         if (placeholder && foreign)
             moveFile(dir + "/" + QString::number(stored), cur + "/" + QString::number(node->id));
+        byStored.insert(stored, node.get());
         {
             QMutexLocker dl(&d->mutex);
-            d->sNs.append(node);
+            d->sNs.append(node.release());
         }
-        byStored.insert(stored, node);
     }
 
     // Old edges.
@@ -204,17 +198,15 @@ void ThreadLegacyLoad::run() {
         const qint32 n = readCount(in, 4 + 4 + 1);
         for (int k = 0; k < n; ++k) {
             if (!check(k)) break;
-            auto *e = new Edge;
+            auto e = std::make_unique<Edge>();
             e->readStr(in);
             ++progress;
-            if (in.status() != QDataStream::Ok) {
-                delete e;
-                break;
-            }
-            if (Edge *old = edges.value(e->id, nullptr)) {
+            if (in.status() != QDataStream::Ok) break;
+            const qint32 id = e->id;
+            if (Edge *old = edges.value(id, nullptr)) {
                 if (!placed.contains(old)) delete old;
             }
-            edges.insert(e->id, e);
+            edges.insert(id, e.release());
         }
     }
     // Links.

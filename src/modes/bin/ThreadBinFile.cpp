@@ -6,6 +6,7 @@
 #include "DataBinFile.h"
 
 #include <cstdio>
+#include <memory>
 #include <new>
 
 ThreadBinFile::ThreadBinFile(Data *data, QStringList targets, bool bReTarget)
@@ -92,12 +93,12 @@ void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(N
                 progressStep();
             }
         } else {
-            NodeBinFile *node = nullptr;
+            std::unique_ptr<NodeBinFile> node;
             try {
                 const QByteArray md5 = digestOf(i);
                 if (isStopping()) return;
                 const qint32 id = i < item.ids.size() && item.ids[i] >= 0 ? item.ids[i] : d->newNID();
-                node = new NodeBinFile(id, path, md5, level);
+                node = std::make_unique<NodeBinFile>(id, path, md5, level);
             } catch (const std::bad_alloc &) {
                 fail(QStringLiteral("Failed new, new NodeBinFile()"), "ERR: BAD ALLOC ", __LINE__);
                 return;
@@ -105,12 +106,12 @@ void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(N
                 fail(QStringLiteral("Failed etc, new NodeBinFile()"), "ERR: ", __LINE__);
                 return;
             }
-            if (!d->addNode(node, Side::Target)) {
+            if (!d->addNode(node.get(), Side::Target)) {
                 // The path was added meanwhile (overlapping targets): nobody else has seen
                 // this node, so it goes at once.
-                delete node;
+                node.reset();
                 progressStep();
-            } else if (!handOn(node)) {
+            } else if (!handOn(node.release())) { // the graph owns it now
                 return;
             }
         }

@@ -4,6 +4,7 @@
 #include "AuxText.h"
 #include "DataBinGroup.h"
 
+#include <memory>
 #include <new>
 
 ThreadBinGroup::ThreadBinGroup(Data *data, QStringList targets, bool bReTarget)
@@ -57,14 +58,14 @@ void ThreadBinGroup::workItem(const PipeDirItem &item, const std::function<bool(
         }
         return;
     }
-    NodeBinGroup *node = nullptr;
+    std::unique_ptr<NodeBinGroup> node;
     try {
         QStringList names;
         QList<QByteArray> md5s;
         groupListsOfPath(path, item.files, type, &names, &md5s);
         if (!md5s.isEmpty()) {
             const qint32 id = !item.ids.isEmpty() && item.ids[0] >= 0 ? item.ids[0] : d->newNID();
-            node = new NodeBinGroup(id, path, names, md5s, qint8(settingInt(NODE_LEVEL_DEF)));
+            node = std::make_unique<NodeBinGroup>(id, path, names, md5s, qint8(settingInt(NODE_LEVEL_DEF)));
         }
     } catch (const std::bad_alloc &) {
         fail(QStringLiteral("Failed new, new NodeBinFile()"), "ERR: BAD ALLOC ", __LINE__);
@@ -73,12 +74,9 @@ void ThreadBinGroup::workItem(const PipeDirItem &item, const std::function<bool(
         fail(QStringLiteral("Failed etc, new NodeBinFile()"), "ERR: ", __LINE__);
         return;
     }
-    if (node) {
-        if (!d->addNode(node, Side::Target))
-            delete node; // path added meanwhile; nobody else has seen this node
-        else if (!handOn(node))
-            return;
-    }
+    // A path added meanwhile leaves the node to go with its unique_ptr (nobody else has seen it);
+    // once added, the graph owns it.
+    if (node && d->addNode(node.get(), Side::Target) && !handOn(node.release())) return;
     qint64 memCheck = -1;
     memoryGuard(memCheck);
 }
