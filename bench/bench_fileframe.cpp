@@ -5,8 +5,9 @@
 // Targets: first paint <= 0.5 s, full re-view <= 2 s, sort <= 1 s, table memory <= 40 MB.
 //
 // Then the edits on real files: 1,000 groups of three copies of one picture (3,000 pairs); one
-// file of each group selected and deleted into the dust (the key delete), then the 1,000 deletes
-// undone and redone, one command per event-loop turn as the Edit menu runs them. Each beside the
+// file of each group selected and deleted into the dust (the key delete, a series of slices), then
+// the 1,000 deletes undone and redone, one command per event-loop turn as the Edit menu runs them,
+// and again as one batch (a series of slices). Each beside the
 // 1,000 plain file moves alone; the undo includes decoding the restored pictures again in the
 // worker (its share printed). Targets: each at most 3 times the plain moves, no stall over 100 ms
 // (10 ms timer).
@@ -141,8 +142,9 @@ void benchEdits() {
     BenchHeartbeat hb(10);
     hb.start();
     t.restart();
+    // A delete of this many nodes runs as a series of slices; done when the series has ended.
     f.slotDelete();
-    QCoreApplication::processEvents();
+    BenchHeartbeat::waitFor([] { return !CmdMng::isRunning(); });
     const double deleteMs = double(t.nsecsElapsed()) / 1e6;
     benchLine("delete 1,000 (key)", deleteMs, hb.longestGapMs(), 0, 100);
     std::printf("   %.3f ms a delete, %.1f x the plain moves; %d rows left, %d commands\n", deleteMs / kGroups,
@@ -154,7 +156,7 @@ void benchEdits() {
     const double undoMovesMs = double(t.nsecsElapsed()) / 1e6;
     BenchHeartbeat::waitFor([&] { return !f.isRestorePending(); });
     const double undoMs = double(t.nsecsElapsed()) / 1e6;
-    benchLine("undo 1,000", undoMs, hb.longestGapMs(), 0, 100);
+    benchLine("undo 1,000 (one a turn)", undoMs, hb.longestGapMs(), 0, 100);
     std::printf("   %.3f ms an undo, %.1f x the plain moves; the commands took %.1f ms, decoding and relinking the"
                 " rest (decoding alone %.1f ms, %.0f%% of the undo); %d rows\n",
                 undoMs / kGroups, undoMs / plainMs, undoMovesMs, decodeMs, 100.0 * decodeMs / undoMs, f.rowCount());
@@ -163,26 +165,28 @@ void benchEdits() {
     t.restart();
     perTurn(kGroups, [] { CmdMng::redo(1); });
     const double redoMs = double(t.nsecsElapsed()) / 1e6;
-    benchLine("redo 1,000", redoMs, hb.longestGapMs(), 0, 100);
+    benchLine("redo 1,000 (one a turn)", redoMs, hb.longestGapMs(), 0, 100);
     std::printf("   %.3f ms a redo, %.1f x the plain moves; %d rows left, %d files in the dust\n", redoMs / kGroups,
                 redoMs / plainMs, f.rowCount(), int(QDir(dust.path()).entryList(QDir::Files).size()));
 
-    // The same as one call each (Edit > Undo of many steps): the commands without a repaint
-    // between them; the restored nodes still arrive from the worker.
+    // The same as one batch each (an undo of many steps): a series of slices; the restored
+    // nodes still arrive from the worker.
     hb.reset();
     t.restart();
-    CmdMng::undo(kGroups);
+    CmdMng::undoRun(kGroups);
+    BenchHeartbeat::waitFor([] { return !CmdMng::isRunning(); });
     const double undoAllCallMs = double(t.nsecsElapsed()) / 1e6;
     BenchHeartbeat::waitFor([&] { return !f.isRestorePending(); });
     const double undoAllMs = double(t.nsecsElapsed()) / 1e6;
-    benchLine("undo 1,000 in one call", undoAllMs, hb.longestGapMs(), 0, 100);
-    std::printf("   the call %.1f ms (%.1f x the plain moves), nodes back after %.1f ms; %d rows\n", undoAllCallMs,
-                undoAllCallMs / plainMs, undoAllMs, f.rowCount());
+    benchLine("undo 1,000 as one batch", undoAllMs, hb.longestGapMs(), 0, 100);
+    std::printf("   the series %.1f ms (%.1f x the plain moves), nodes back after %.1f ms (%.1f x); %d rows\n",
+                undoAllCallMs, undoAllCallMs / plainMs, undoAllMs, undoAllMs / plainMs, f.rowCount());
     hb.reset();
     t.restart();
-    CmdMng::redo(kGroups);
+    CmdMng::redoRun(kGroups);
+    BenchHeartbeat::waitFor([] { return !CmdMng::isRunning(); });
     const double redoAllMs = double(t.nsecsElapsed()) / 1e6;
-    benchLine("redo 1,000 in one call", redoAllMs, hb.longestGapMs(), 0, 100);
+    benchLine("redo 1,000 as one batch", redoAllMs, hb.longestGapMs(), 0, 100);
     std::printf("   %.1f x the plain moves; %d rows left\n", redoAllMs / plainMs, f.rowCount());
     hb.stop();
     CmdMng::release();

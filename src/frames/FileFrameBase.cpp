@@ -7,6 +7,7 @@
 #include "Node.h"
 #include "AuxFile.h"
 #include "CmdFactory.h"
+#include "CmdMng.h"
 #include "DlgImageViewer.h"
 #include "DlgQuery.h"
 #include "Prompter.h"
@@ -40,6 +41,8 @@ FileFrameBase::FileFrameBase(int frameId, std::unique_ptr<FileModeOps> o, QWidge
 }
 
 FileFrameBase::~FileFrameBase() {
+    // A delete series of this frame ends here; its steps would reach a frame being destroyed.
+    CmdMng::abandonRun(this);
     // Jobs, loaders and the restore worker work for data: they stop before it goes.
     restoreWorker.reset();
     for (const ReadyRestore &r : vRestoreReady) delete r.node;
@@ -280,15 +283,54 @@ void FileFrameBase::slotPopupNodeDelete() {
         for (Node *p : data->linkedNodes(n, side)) candidates.removeAll(p);
         chosen << n;
     }
-    for (Node *n : chosen) requestNodeDelete(n);
+    deleteNodes(chosen, {});
 }
 
 void FileFrameBase::slotDelete() {
     if (refuseWhileBusy()) return;
     flushPendingEdges();
     const QModelIndex cur = table->currentIndex();
-    for (Node *n : selectedNodes()) requestNodeDelete(n);
-    if (cur.isValid() && cur.row() < rowCount()) table->setCurrentIndex(model->index(cur.row(), cur.column()));
+    const int row = cur.isValid() ? cur.row() : -1;
+    const int column = cur.column();
+    deleteNodes(selectedNodes(), [this, row, column] {
+        if (row >= 0 && row < rowCount()) table->setCurrentIndex(model->index(row, column));
+    });
+}
+
+void FileFrameBase::deleteNodes(const QList<Node *> &nodes, const std::function<void()> &after) {
+    if (nodes.size() <= SYNC_DELETES) {
+        for (Node *n : nodes) requestNodeDelete(n);
+        if (after) after();
+        return;
+    }
+    // Many files: a series of one delete per node, in slices, so the window stays live. Nodes
+    // are found again by path at their step (a step never holds a node across turns).
+    struct Target {
+        QString path;
+        Side side;
+    };
+    auto targets = std::make_shared<std::vector<Target>>();
+    targets->reserve(size_t(nodes.size()));
+    for (Node *n : nodes) targets->push_back({n->path, data->sideOfNode(n)});
+    const int count = int(targets->size());
+    const auto step = [this, targets](int i) {
+        const Target &t = (*targets)[size_t(i)];
+        Node *n = data->nodeOfPath(t.path, t.side);
+        const bool ok = !n || requestNodeDelete(n);
+        emit sig_StatusProgressSetVal(i + 1);
+        return ok;
+    };
+    const auto end = [this, after](bool) {
+        if (after) after();
+        updateAlwaysDataInfo();
+        emit sig_StatusProgressEnd(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node delete end")));
+    };
+    if (!CmdMng::startRun(count, step, this, end)) {
+        refuseWhileBusy();
+        return;
+    }
+    emit sig_StatusProgressStart(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node delete...")));
+    emit sig_StatusProgressRange(0, count);
 }
 
 bool FileFrameBase::redoNodeDelete(QString &path, QString &dustPath, Side side) {

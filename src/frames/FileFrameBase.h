@@ -8,6 +8,7 @@
 #include <QBasicTimer>
 #include <QHash>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     // Deletes into the dust folder through the undo stack; a node without a file just
     // leaves the graph.
     bool requestNodeDelete(Node *node);
+    // Up to this many selected nodes are deleted at once; more run as an edit series in
+    // slices (the frame is busy meanwhile; CmdMng::sig_runEnded tells the end).
+    static constexpr int SYNC_DELETES = 32;
     // Whether a restored file still waits for its node (its feature is being computed).
     bool isRestorePending() const;
     // Restored nodes that arrived while the frame was busy and wait to join the graph.
@@ -106,6 +110,8 @@ private:
         quint64 ticket;
         Node *node;
     };
+    // Deletes the nodes one command each, in order; after runs once all are done.
+    void deleteNodes(const QList<Node *> &nodes, const std::function<void()> &after);
     void startRestore(const QString &path, Side side);
     void restoreArrived(const QString &path, quint64 ticket, Node *node);
     // Drops the restores of a side (Both: all).

@@ -4,6 +4,7 @@
 #include "AuxSys.h"
 #include "AuxText.h"
 #include "CmdFrameRegistry.h"
+#include "CmdMng.h"
 #include "ComputeJob.h"
 #include "Data.h"
 #include "DataFile.h"
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QTimerEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -65,6 +67,26 @@ const char *const kLabels2[PairTableModel::COLUMNS] = {
     QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Sim"),        QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Lv (Sim)")};
 
 constexpr int kDefaultColumnWidth[PairTableModel::COLUMNS] = {100, 100, 50, 100, 100, 50, 100, 50};
+
+// The row numbers. The table asks for the header's size after every change of the row count;
+// the stock answer lays out the texts of 200 sections each time, which made every edit step
+// cost a millisecond. The widest number is the first or the last one, so those two suffice.
+class RowNumberHeader : public QHeaderView {
+public:
+    explicit RowNumberHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {
+        // As the table's own vertical header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override {
+        ensurePolished();
+        const int n = count();
+        if (n == 0) return QHeaderView::sizeHint();
+        QSize hint(0, 0);
+        for (int i : {0, n - 1}) hint = hint.expandedTo(sectionSizeFromContents(i));
+        return hint;
+    }
+};
 
 // The node level filter of VIEW_NODE_FILTER_LEVEL_ENUM on both ends of a pair.
 bool levelPasses(int kind, int x, int la, int lb) {
@@ -126,6 +148,7 @@ void ResultFrameBase::initFrame() {
     gridLayout->setContentsMargins(0, 0, 0, 0);
     table = new QTableView(this);
     table->setObjectName(QStringLiteral("table"));
+    table->setVerticalHeader(new RowNumberHeader(table));
     model = new PairTableModel(this, this);
     table->setModel(model);
     gridLayout->addWidget(table, 0, 0, 1, 1);
@@ -531,6 +554,7 @@ bool ResultFrameBase::addEdge_unlock(Edge *edge) {
     PairRow row;
     if (!buildRow(edge, &row)) return false;
     setTableSortingDisable();
+    holdRepaint();
     model->appendRows({row});
     const int r = model->rowCount() - 1;
     if (bViewThumb && r >= qMax(0, table->rowAt(0)) && r <= table->viewport()->height() / 16 + 2) {
@@ -661,9 +685,27 @@ void ResultFrameBase::removeNodeRows(Node *node) {
     }
     const bool thumb = bViewThumb;
     bViewThumb = false;
+    holdRepaint();
     model->removeRowList(rows);
     bViewThumb = thumb;
     if (iIVRow >= model->rowCount()) iIVRow = model->rowCount() - 1;
+}
+
+void ResultFrameBase::holdRepaint() {
+    if (repaintHold.isActive()) return;
+    // Not restarted by later steps: a long burst still shows its progress every hold.
+    table->setUpdatesEnabled(false);
+    repaintHold.start(REPAINT_HOLD_MS, this);
+}
+
+void ResultFrameBase::timerEvent(QTimerEvent *event) {
+    if (event->timerId() != repaintHold.timerId()) {
+        Frm::timerEvent(event);
+        return;
+    }
+    repaintHold.stop();
+    // Repaints the whole table once.
+    table->setUpdatesEnabled(true);
 }
 
 int ResultFrameBase::rowOfPair(Node *a, Node *b) const {
@@ -869,14 +911,15 @@ void ResultFrameBase::slotTableVScrollValueChanged(int) {
 // ---------------------------------------------------------------- jobs
 
 bool ResultFrameBase::refuseWhileBusy() {
-    if (!bBusy && !isJobRunning()) return false;
+    // An edit series (many deletes, a batch undo) runs in slices: nothing else edits meanwhile.
+    if (!bBusy && !isJobRunning() && !CmdMng::isRunning()) return false;
     emit sig_StatusMessage(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "busy: wait for the running work to end")));
     return true;
 }
 
 bool ResultFrameBase::startJob(JobKind kind, ComputeJob *newJob, const QString &startText) {
     if (!newJob) return false;
-    if (bBusy || isJobRunning()) {
+    if (bBusy || isJobRunning() || CmdMng::isRunning()) {
         delete newJob;
         emit sig_StatusMessage(
             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "busy: wait for the running work to end")));
@@ -1023,6 +1066,8 @@ QString ResultFrameBase::jobEndText(JobKind kind, bool ok, int stopReason) {
 }
 
 void ResultFrameBase::slotProgressStop(bool) {
+    // Stop of this frame's edit series: the steps done so far stay done (and undoable).
+    if (CmdMng::isRunning() && CmdMng::runOwner() == this) CmdMng::stopRun();
     bStop = true;
     if (job && job->isRunning()) {
         job->requestStop();

@@ -28,6 +28,7 @@
 #include "QueryModeOps.h"
 #include "Side.h"
 
+#include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPixmap>
@@ -111,6 +112,10 @@ public:
     bool addEdge_unlock(Edge *edge);
     // Removes every row of the node; iIVRow follows rows removed above it.
     void removeNodeRows(Node *node);
+    // Rows changed by edits show at most once per REPAINT_HOLD_MS: a burst of steps (a delete
+    // series, undo pressed once per turn) paints the table once, not once per step.
+    static constexpr int REPAINT_HOLD_MS = 60;
+    bool isRepaintHeld() const { return repaintHold.isActive(); }
     // Empties data, path, table and rows; thumbnail settings reloaded; sorting lock free.
     virtual void resetView();
 
@@ -378,6 +383,8 @@ protected:
     QList<QShortcut *> lShortcut;
 
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void holdRepaint();
 
 private:
     void onJobFinished();
@@ -387,4 +394,5 @@ private:
     JobKind jobKind = JOB_NONE;
     QVector<Edge *> vPendingEdge;
     bool bFlushQueued = false;
+    QBasicTimer repaintHold;
 };

@@ -4,6 +4,8 @@
 #include "CmdBase.h"
 #include "Logger.h"
 
+#include <QTimerEvent>
+
 CmdMng *CmdMng::s_instance = nullptr;
 
 CmdMng::CmdMng() : QObject(nullptr) {
@@ -28,15 +30,22 @@ void CmdMng::release() {
 }
 
 bool CmdMng::push(CmdBase *cmd) {
-    return instance()->doPush(cmd);
+    CmdMng *m = instance();
+    if (m->refuseOutsideRun()) {
+        delete cmd;
+        return false;
+    }
+    return m->doPush(cmd);
 }
 
 bool CmdMng::undo(int n) {
-    return instance()->doUndo(n);
+    CmdMng *m = instance();
+    return !m->refuseOutsideRun() && m->doUndo(n);
 }
 
 bool CmdMng::redo(int n) {
-    return instance()->doRedo(n);
+    CmdMng *m = instance();
+    return !m->refuseOutsideRun() && m->doRedo(n);
 }
 
 bool CmdMng::canUndo() {
@@ -135,6 +144,114 @@ void CmdMng::doClear() {
         delete sUndo.takeFirst();
     while (!sRedo.isEmpty())
         delete sRedo.takeFirst();
+    emit sig_updateMenuEdit();
+}
+
+bool CmdMng::refuseOutsideRun() {
+    if (!bRunning || bInStep) return false;
+    reportFailure(tr("Busy: the running edits must end first"));
+    return true;
+}
+
+bool CmdMng::startRun(int count, std::function<bool(int)> step, QObject *owner, std::function<void(bool)> onEnd) {
+    return instance()->doStartRun(count, std::move(step), owner, std::move(onEnd));
+}
+
+bool CmdMng::undoRun(int n) {
+    CmdMng *m = instance();
+    if (n < 0 || n > m->sUndo.size()) n = int(m->sUndo.size());
+    return m->doStartRun(n, [m](int) { return m->doUndo(1); }, nullptr, {});
+}
+
+bool CmdMng::redoRun(int n) {
+    CmdMng *m = instance();
+    if (n < 0 || n > m->sRedo.size()) n = int(m->sRedo.size());
+    return m->doStartRun(n, [m](int) { return m->doRedo(1); }, nullptr, {});
+}
+
+bool CmdMng::isRunning() {
+    return s_instance && s_instance->bRunning;
+}
+
+QObject *CmdMng::runOwner() {
+    return isRunning() ? s_instance->run.owner.data() : nullptr;
+}
+
+void CmdMng::abandonRun(QObject *owner) {
+    if (!isRunning() || !owner || s_instance->run.owner != owner) return;
+    s_instance->run.stop = true;
+    s_instance->run.owner.clear();
+    if (!s_instance->bInStep) s_instance->endRun(false);
+}
+
+void CmdMng::stopRun() {
+    if (!s_instance || !s_instance->bRunning) return;
+    CmdMng *m = s_instance;
+    m->run.stop = true;
+    // From inside a step the slice ends the series once that step is back.
+    if (!m->bInStep) m->endRun();
+}
+
+bool CmdMng::doStartRun(int count, std::function<bool(int)> step, QObject *owner, std::function<void(bool)> onEnd) {
+    if (bRunning) {
+        reportFailure(tr("Busy: the running edits must end first"));
+        return false;
+    }
+    if (count < 1 || !step) return false;
+    run = Run();
+    run.count = count;
+    run.owned = owner != nullptr;
+    run.owner = owner;
+    run.step = std::move(step);
+    run.onEnd = std::move(onEnd);
+    bRunning = true;
+    emit sig_runProgress(0, count);
+    runTimer.start(0, this);
+    return true;
+}
+
+void CmdMng::timerEvent(QTimerEvent *event) {
+    if (event->timerId() != runTimer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    runSlice();
+}
+
+void CmdMng::runSlice() {
+    if (!bRunning) {
+        runTimer.stop();
+        return;
+    }
+    // A step that serves events meanwhile (a nested loop) must not see the next slice start.
+    if (bInStep) return;
+    QElapsedTimer slice;
+    slice.start();
+    // At least one step a slice, however slow the steps are.
+    do {
+        if (run.stop || (run.owned && !run.owner)) break;
+        bInStep = true;
+        const bool ok = run.step(run.done);
+        bInStep = false;
+        if (!ok) run.ok = false;
+        ++run.done;
+    } while (run.done < run.count && slice.elapsed() < SLICE_MS);
+    if (run.stop || (run.owned && !run.owner) || run.done >= run.count) {
+        endRun(!run.owned || run.owner);
+        return;
+    }
+    emit sig_runProgress(run.done, run.count);
+}
+
+void CmdMng::endRun(bool notifyOwner) {
+    runTimer.stop();
+    Run ended = std::move(run);
+    run = Run();
+    bRunning = false;
+    const bool ok = ended.ok && ended.done >= ended.count;
+    emit sig_runProgress(ended.done, ended.count);
+    if (notifyOwner && ended.onEnd && (!ended.owned || ended.owner)) ended.onEnd(ok);
+    emit sig_runEnded(ok);
     emit sig_updateMenuEdit();
 }
 

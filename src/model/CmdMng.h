@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class CmdBase;
 
@@ -36,11 +41,41 @@ public:
     // Texts of the undone commands; the next to redo is the last.
     static QStringList redoTexts();
 
+    // A long series of edits (a delete of many files, an undo of many commands) runs in slices
+    // of about SLICE_MS, one slice per event-loop turn, so the window keeps serving events and
+    // repaints once per slice. The first slice runs in the next turn. While a series runs,
+    // pushes, undos and redos that do not come from its steps are refused (sig_cmdFailed says
+    // so) and change nothing: the stack gets exactly the commands of the series, in order.
+    static constexpr int SLICE_MS = 12;
+    // Runs step(0) ... step(count - 1); a step returns false when it failed (the series goes
+    // on). onEnd(ok) runs once at the end (ok: every step ran and succeeded), unless owner is
+    // gone by then; a destroyed owner ends the series. False, and nothing starts, while another
+    // series runs or for count < 1.
+    static bool startRun(int count, std::function<bool(int)> step, QObject *owner,
+                         std::function<void(bool)> onEnd = {});
+    // Undo or redo of up to n commands (all for a negative n) as a series; the end is
+    // sig_runEnded. False, and nothing starts, while another series runs or with nothing to do.
+    static bool undoRun(int n);
+    static bool redoRun(int n);
+    static bool isRunning();
+    // The owner of the running series (null: none, or a series without one).
+    static QObject *runOwner();
+    // Ends the series after the step that runs now; what the done steps did stays done.
+    static void stopRun();
+    // Ends owner's series without its onEnd (an owner being destroyed calls this).
+    static void abandonRun(QObject *owner);
+
 signals:
     // The state of the lists may have changed (after every push, undo, redo and clear).
     void sig_updateMenuEdit();
     // A command failed; message is a translated text a frame or the status bar can show.
     void sig_cmdFailed(QString message);
+    // A series made progress (done of count steps) or ended (ok as for onEnd; after onEnd).
+    void sig_runProgress(int done, int count);
+    void sig_runEnded(bool ok);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     CmdMng();
@@ -51,6 +86,27 @@ private:
     bool doRedo(int n);
     void doClear();
     void reportFailure(const QString &message);
+    // True (and a failure report) when a call from outside the running series must be refused.
+    bool refuseOutsideRun();
+    bool doStartRun(int count, std::function<bool(int)> step, QObject *owner, std::function<void(bool)> onEnd);
+    void runSlice();
+    void endRun(bool notifyOwner = true);
+
+    struct Run {
+        int count = 0;
+        int done = 0;
+        bool ok = true;
+        bool stop = false;
+        bool owned = false;
+        QPointer<QObject> owner;
+        std::function<bool(int)> step;
+        std::function<void(bool)> onEnd;
+    };
+    bool bRunning = false;
+    // Set while a step of the series runs: its pushes, undos and redos are the series' own.
+    bool bInStep = false;
+    Run run;
+    QBasicTimer runTimer;
 
     int nStackSize = 10;
     QList<CmdBase *> sUndo;
