@@ -137,6 +137,60 @@ public:
     }
 };
 
+
+// Pairs p<i>-q<i>, each pair one picture of its own, and p<i> selected in the table (cells in pair
+// order): more nodes than one delete does at once, so the key delete runs as a series.
+struct SeriesFixture {
+    QTemporaryDir dir, dust;
+    Fixture f;
+    QStringList victims, partners;
+    static constexpr int kPairs = FileFrameBase::SYNC_DELETES + 8;
+
+    explicit SeriesFixture(const QString &mode) {
+        S()->setString(DUST_PATH, dust.path());
+        S()->setInt(CMD_STACK_SIZE, 100);
+        CmdMng::release();
+        CmdMng::setSliceMs(0); // one step a slice: the series always has a middle
+        f = makeFrame(mode);
+        for (int i = 0; i < kPairs; ++i) {
+            const QImage img = testgraph::cellImage(quint32(200 + i), 64);
+            victims << dir.path() + QString("/p%1.png").arg(i, 2, 10, QChar('0'));
+            partners << dir.path() + QString("/q%1.png").arg(i, 2, 10, QChar('0'));
+            img.save(victims.last(), "PNG");
+            img.save(partners.last(), "PNG");
+            f.frame->addEdge_unlock(f.link(f.add(victims.last()), f.add(partners.last())));
+        }
+        QItemSelection sel;
+        for (const QString &v : victims) {
+            Node *n = f.data->nodeOfPath(v, Side::Target);
+            for (int r = 0; r < f.frame->rowCount(); ++r)
+                for (int c : {int(ResultFrameBase::COL_NAME_A), int(ResultFrameBase::COL_NAME_B)})
+                    if (n && f.frame->nodeOfCell(r, c) == n) {
+                        const QModelIndex i = f.frame->tableModel()->index(r, c);
+                        sel.select(i, i);
+                    }
+        }
+        f.frame->tableView()->selectionModel()->select(sel, QItemSelectionModel::Select);
+    }
+    QString dustOf(const QString &path) const { return dust.path() + "/" + QFileInfo(path).fileName(); }
+    // The first `deleted` victims are in the dust with one command each (in order), the others
+    // and every partner where they were.
+    void checkDeleted(int deleted) const {
+        const QStringList texts = CmdMng::undoTexts();
+        QCOMPARE(texts.size(), deleted);
+        for (int i = 0; i < kPairs; ++i) {
+            const bool gone = i < deleted;
+            QCOMPARE(QFile::exists(victims[i]), !gone);
+            QCOMPARE(QFile::exists(dustOf(victims[i])), gone);
+            QCOMPARE(f.data->nodeOfPath(victims[i], Side::Target) == nullptr, gone);
+            QVERIFY(QFile::exists(partners[i]));
+            QVERIFY(f.data->nodeOfPath(partners[i], Side::Target));
+            if (gone) QVERIFY2(texts[i].endsWith(victims[i]), qPrintable(texts[i]));
+        }
+        QCOMPARE(f.frame->rowCount(), kPairs - deleted);
+    }
+};
+
 } // namespace
 
 class TestFileFrameEdit : public QObject {
@@ -699,6 +753,145 @@ private slots:
         Node *a = f.data->nodeOfPath(dir.path() + "/a.png", Side::Target);
         Node *b = f.data->nodeOfPath(dir.path() + "/b.png", Side::Target);
         QVERIFY(f.frame->rowOfPair(a, b) >= 0);
+    }
+
+    // A key delete of many nodes runs as a series of slices: the same files in the dust, the same
+    // graph and rows, one command per node in selection order; undone and redone as a series too.
+    void manyDeletesRunAsSeries_data() { modes_data(); }
+    void manyDeletesRunAsSeries() {
+        QFETCH(QString, mode);
+        SeriesFixture sf(mode);
+        const int n = SeriesFixture::kPairs;
+        QSignalSpy ended(CmdMng::instance(), &CmdMng::sig_runEnded);
+        QSignalSpy progressEnd(sf.f.frame.get(), &Frm::sig_StatusProgressEnd);
+        // The current cell is kept (its row, the selection as it is).
+        sf.f.frame->tableView()->selectionModel()->setCurrentIndex(
+            sf.f.frame->tableModel()->index(n - 3, ResultFrameBase::COL_SIM_VAL), QItemSelectionModel::NoUpdate);
+        sf.f.frame->slotDelete();
+        QVERIFY(CmdMng::isRunning());
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(ended.first().at(0).toBool(), true);
+        QCOMPARE(progressEnd.size(), 1);
+        sf.checkDeleted(n);
+        // The rows changed while their repaint was held; the hold ends by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(sf.f.frame->tableView()->updatesEnabled(), 30000);
+
+        QVERIFY(CmdMng::undoRun(-1));
+        QVERIFY(ended.wait(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(!sf.f.frame->isRestorePending(), 60000);
+        for (int i = 0; i < n; ++i) {
+            QVERIFY(QFile::exists(sf.victims[i]));
+            Node *back = sf.f.data->nodeOfPath(sf.victims[i], Side::Target);
+            QVERIFY(back);
+            QVERIFY(sf.f.frame->rowOfPair(back, sf.f.data->nodeOfPath(sf.partners[i], Side::Target)) >= 0);
+        }
+        QCOMPARE(CmdMng::redoTexts().size(), n);
+        QVERIFY(CmdMng::redoRun(-1));
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(ended.last().at(0).toBool(), true);
+        for (int i = 0; i < n; ++i) QVERIFY(!QFile::exists(sf.victims[i]));
+        QCOMPARE(CmdMng::undoTexts().size(), n);
+        QCOMPARE(sf.f.frame->rowCount(), 0);
+    }
+
+    // While a delete series runs, every other edit of the frame (and the stack's own calls) is
+    // refused with a message and changes nothing; the series then ends as if alone.
+    void editsRefusedDuringSeries_data() {
+        QTest::addColumn<QString>("attempt");
+        for (const char *a : {"key delete", "popup delete", "rename", "reset", "re-view", "level", "viewer", "undo",
+                              "re-node"})
+            QTest::newRow(a) << QString(a);
+    }
+    void editsRefusedDuringSeries() {
+        QFETCH(QString, attempt);
+        SeriesFixture sf("avghash");
+        FileFrameBase *fr = sf.f.frame.get();
+        ScriptedPrompter prompter;
+        QSignalSpy ended(CmdMng::instance(), &CmdMng::sig_runEnded);
+        QSignalSpy status(fr, &Frm::sig_StatusMessage);
+        QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
+        bool tried = false;
+        int rowsBefore = -1;
+        connect(CmdMng::instance(), &CmdMng::sig_runProgress, this, [&](int done, int) {
+            if (done != 5 || tried) return;
+            tried = true;
+            rowsBefore = fr->rowCount();
+            // The current (and selected) cell is a partner, which the series keeps.
+            const int col = sf.partners.contains(fr->nodeOfCell(0, ResultFrameBase::COL_NAME_A)->path)
+                                ? ResultFrameBase::COL_NAME_A
+                                : ResultFrameBase::COL_NAME_B;
+            fr->tableView()->setCurrentIndex(fr->tableModel()->index(0, col));
+            if (attempt == "key delete") fr->slotDelete();
+            if (attempt == "popup delete") fr->slotPopupNodeDelete();
+            if (attempt == "rename") fr->slotPopupNodeRename();
+            if (attempt == "reset") fr->slotInit();
+            if (attempt == "re-view") fr->slotReView();
+            if (attempt == "level") fr->slotLevelPlus();
+            if (attempt == "viewer") fr->on_table_cellDoubleClicked(0, 0);
+            if (attempt == "undo") QVERIFY(!CmdMng::undo(1));
+            if (attempt == "re-node") fr->slotReNode();
+            QCOMPARE(fr->rowCount(), rowsBefore);
+        });
+        fr->slotDelete();
+        QVERIFY(ended.wait(60000));
+        QVERIFY(tried);
+        QCOMPARE(ended.first().at(0).toBool(), true);
+        if (attempt == "undo") {
+            QCOMPARE(failed.size(), 1);
+        } else {
+            QVERIFY(!status.isEmpty());
+            QVERIFY2(status.first().at(0).toString().startsWith("busy"), qPrintable(status.first().at(0).toString()));
+        }
+        QVERIFY(prompter.calls.isEmpty());
+        QCOMPARE(fr->runningJob(), nullptr);
+        QVERIFY(!DlgImageViewer::hasInstance() || !DlgImageViewer::getInstance()->isVisible());
+        sf.checkDeleted(SeriesFixture::kPairs);
+        for (const QString &p : sf.partners) QCOMPARE(quint8(sf.f.data->nodeOfPath(p, Side::Target)->level), quint8(1));
+    }
+
+    // Stop, or the frame closed, in the middle of a series: what was deleted stays deleted and
+    // undoable, nothing else moves, and nothing refers to the frame afterwards.
+    void seriesStoppedOrClosed_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("close");
+        for (const QString m : {"bin", "avghash", "opencv"}) {
+            QTest::newRow(qPrintable(m + " stop")) << m << false;
+            QTest::newRow(qPrintable(m + " close")) << m << true;
+        }
+    }
+    void seriesStoppedOrClosed() {
+        QFETCH(QString, mode);
+        QFETCH(bool, close);
+        SeriesFixture sf(mode);
+        QSignalSpy ended(CmdMng::instance(), &CmdMng::sig_runEnded);
+        connect(CmdMng::instance(), &CmdMng::sig_runProgress, this, [&](int done, int) {
+            if (done != 5 || !CmdMng::isRunning()) return;
+            if (close)
+                sf.f.frame.reset();
+            else
+                sf.f.frame->slotProgressStop(true);
+        });
+        sf.f.frame->slotDelete();
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(ended.first().at(0).toBool(), false);
+        QVERIFY(!CmdMng::isRunning());
+        if (!close) {
+            sf.checkDeleted(5);
+            QTRY_VERIFY_WITH_TIMEOUT(sf.f.frame->tableView()->updatesEnabled(), 30000);
+            // Undoable as usual.
+            QVERIFY(CmdMng::undo(-1));
+            QTRY_VERIFY_WITH_TIMEOUT(!sf.f.frame->isRestorePending(), 60000);
+            for (const QString &v : sf.victims) QVERIFY(sf.f.data->nodeOfPath(v, Side::Target));
+            return;
+        }
+        QCOMPARE(CmdMng::undoTexts().size(), 5);
+        for (int i = 0; i < SeriesFixture::kPairs; ++i) {
+            QCOMPARE(QFile::exists(sf.victims[i]), i >= 5);
+            QVERIFY(QFile::exists(sf.partners[i]));
+        }
+        // The commands find no frame: they fail and change nothing.
+        QVERIFY(!CmdMng::undo(1));
+        QVERIFY(!QFile::exists(sf.victims[4]));
     }
 
     void stackKeepsLastTenDeletes() {

@@ -283,6 +283,38 @@ private slots:
         QCOMPARE(f.rowOfPair(others[2], others[3]), 4);
     }
 
+    // The row-number header is as wide as the stock one would be, for every count of digits;
+    // a removal of rows holds the table's repaint for a moment and the hold ends by itself.
+    void rowHeaderAndRepaintHold_data() {
+        QTest::addColumn<int>("rows");
+        for (int n : {1, 9, 10, 99, 100, 1000}) QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void rowHeaderAndRepaintHold() {
+        QFETCH(int, rows);
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        f.resize(600, 400);
+        f.show();
+        Node *hub = f.node("/t/hub.jpg");
+        QList<Edge *> edges;
+        for (int i = 0; i < rows; ++i) edges << f.edge(hub, f.node(QString("/t/n%1.jpg").arg(i)));
+        f.flushPendingEdges();
+        for (Edge *e : edges) f.slotAddNewEdge(e);
+        f.flushPendingEdges();
+        QCOMPARE(f.rowCount(), rows);
+        QHeaderView stock(Qt::Vertical);
+        stock.setModel(f.tableModel());
+        QCOMPARE(f.tableView()->verticalHeader()->sizeHint().width(), stock.sizeHint().width());
+        f.removeNodeRows(hub);
+        QCOMPARE(f.rowCount(), 0);
+        QVERIFY(f.isRepaintHeld());
+        QVERIFY(!f.tableView()->updatesEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isRepaintHeld(), 30000);
+        QVERIFY(f.tableView()->updatesEnabled());
+        QVERIFY(f.tableView()->viewport()->updatesEnabled());
+        QVERIFY(f.tableView()->verticalHeader()->updatesEnabled());
+    }
+
     void limitAndCoalescedEdges_data() {
         QTest::addColumn<int>("limit");
         QTest::addColumn<int>("rows");

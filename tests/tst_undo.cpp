@@ -163,6 +163,14 @@ private slots:
     void failedFirstRedoAtLimitLosesNothing();
     void clearRunsNothing();
 
+    void seriesMatchesPlainUndoRedo_data();
+    void seriesMatchesPlainUndoRedo();
+    void seriesRefusesOutsideCalls();
+    void seriesOwnPushesKept();
+    void seriesStopAndOwnerGone_data();
+    void seriesStopAndOwnerGone();
+    void seriesFailedStepGoesOn();
+
     void registryGrowth();
     void registerByMode();
     void deletedFrameIsNull();
@@ -664,6 +672,169 @@ void TestUndo::dirSwapPaths() {
     QCOMPARE(frame.calls.size(), 1);
     QCOMPARE(frame.calls.at(0),
              QStringLiteral("redoDirSwap %1 %2 %3 %4").arg(root + a, root + b, root + newA, root + newB));
+}
+
+// ---------------------------------------------------------------- edit series
+
+// The same commands undone and redone by the plain calls and as a series (one step a slice, and
+// whole slices): the same calls in the same order and the same lists afterwards.
+void TestUndo::seriesMatchesPlainUndoRedo_data() {
+    QTest::addColumn<int>("sliceMs");
+    QTest::addColumn<int>("n");
+    QTest::newRow("one a slice, all") << 0 << -1;
+    QTest::newRow("one a slice, 4") << 0 << 4;
+    QTest::newRow("long slices, all") << 1000 << -1;
+    QTest::newRow("more than held") << 0 << 99;
+}
+
+void TestUndo::seriesMatchesPlainUndoRedo() {
+    QFETCH(int, sliceMs);
+    QFETCH(int, n);
+    const auto pushAll = [] {
+        for (int i = 1; i <= 7; ++i) QVERIFY(CmdMng::push(new TestCmd(QStringLiteral("c%1").arg(i))));
+    };
+    pushAll();
+    g_log.clear();
+    QVERIFY(CmdMng::undo(n));
+    const QStringList plainUndoLog = g_log, plainUndo = CmdMng::undoTexts(), plainRedo = CmdMng::redoTexts();
+    g_log.clear();
+    QVERIFY(CmdMng::redo(n));
+    const QStringList plainRedoLog = g_log, plainAfter = CmdMng::undoTexts();
+
+    releaseCmdAll();
+    pushAll();
+    CmdMng::setSliceMs(sliceMs);
+    QSignalSpy ended(CmdMng::instance(), &CmdMng::sig_runEnded);
+    QSignalSpy progress(CmdMng::instance(), &CmdMng::sig_runProgress);
+    g_log.clear();
+    QVERIFY(CmdMng::undoRun(n));
+    QVERIFY(CmdMng::isRunning());
+    QVERIFY(g_log.isEmpty()); // the first slice runs in the next turn
+    QVERIFY(ended.wait(30000));
+    QVERIFY(!CmdMng::isRunning());
+    QCOMPARE(ended.takeFirst().at(0).toBool(), true);
+    QCOMPARE(g_log, plainUndoLog);
+    QCOMPARE(CmdMng::undoTexts(), plainUndo);
+    QCOMPARE(CmdMng::redoTexts(), plainRedo);
+    // Progress counts up to the steps run; one step a slice reports every step.
+    const int steps = int(plainUndoLog.size());
+    QCOMPARE(progress.last().at(0).toInt(), steps);
+    QCOMPARE(progress.last().at(1).toInt(), steps);
+    if (sliceMs == 0) QCOMPARE(progress.size(), steps + 1); // the start, then one a step
+    g_log.clear();
+    QVERIFY(CmdMng::redoRun(n));
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(g_log, plainRedoLog);
+    QCOMPARE(CmdMng::undoTexts(), plainAfter);
+    QVERIFY(!CmdMng::canRedo());
+    // Nothing to do: no series.
+    QVERIFY(!CmdMng::redoRun(-1));
+    QVERIFY(!CmdMng::isRunning());
+}
+
+// Between two slices nothing but the series touches the stack: pushes, undos, redos and a second
+// series are refused with a message and change nothing.
+void TestUndo::seriesRefusesOutsideCalls() {
+    for (int i = 1; i <= 4; ++i) QVERIFY(CmdMng::push(new TestCmd(QStringLiteral("c%1").arg(i))));
+    CmdMng::setSliceMs(0);
+    QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
+    QSignalSpy ended(CmdMng::instance(), &CmdMng::sig_runEnded);
+    QStringList tried;
+    bool triedMidway = false;
+    connect(CmdMng::instance(), &CmdMng::sig_runProgress, this, [&](int done, int count) {
+        if (done != 2 || count != 4 || triedMidway) return;
+        triedMidway = true;
+        const QStringList undoBefore = CmdMng::undoTexts(), redoBefore = CmdMng::redoTexts();
+        auto *extra = new TestCmd("extra");
+        if (!CmdMng::push(extra)) tried << "push";
+        if (!CmdMng::undo(1)) tried << "undo";
+        if (!CmdMng::redo(1)) tried << "redo";
+        if (!CmdMng::undoRun(1)) tried << "undoRun";
+        if (!CmdMng::startRun(1, [](int) { return true; }, nullptr)) tried << "startRun";
+        QCOMPARE(CmdMng::undoTexts(), undoBefore);
+        QCOMPARE(CmdMng::redoTexts(), redoBefore);
+    });
+    QVERIFY(CmdMng::undoRun(-1));
+    QVERIFY(ended.wait(30000));
+    QVERIFY(triedMidway);
+    QCOMPARE(tried, (QStringList{"push", "undo", "redo", "undoRun", "startRun"}));
+    QCOMPARE(failed.size(), 5);
+    // The refused command was deleted unrun; the series itself undid all four.
+    QVERIFY(!g_log.contains("redo extra"));
+    QVERIFY(g_log.contains("delete extra"));
+    QCOMPARE(CmdMng::redoTexts(), (QStringList{"c4", "c3", "c2", "c1"}));
+    // Afterwards the stack takes calls again.
+    QVERIFY(CmdMng::redo(1));
+    QCOMPARE(CmdMng::undoTexts(), QStringList{"c1"});
+}
+
+// The steps of a series push their own commands, in step order, one per step.
+void TestUndo::seriesOwnPushesKept() {
+    AppSettings::instance()->setInt(CMD_STACK_SIZE, 100);
+    releaseCmdAll();
+    CmdMng::setSliceMs(0);
+    QObject owner;
+    QList<int> endedWith;
+    QVERIFY(CmdMng::startRun(
+        5, [](int i) { return CmdMng::push(new TestCmd(QStringLiteral("s%1").arg(i))); }, &owner,
+        [&](bool ok) { endedWith << int(ok); }));
+    QCOMPARE(CmdMng::runOwner(), &owner);
+    QTRY_VERIFY_WITH_TIMEOUT(!CmdMng::isRunning(), 30000);
+    QCOMPARE(endedWith, QList<int>{1});
+    QCOMPARE(CmdMng::undoTexts(), (QStringList{"s0", "s1", "s2", "s3", "s4"}));
+    QCOMPARE(g_log, (QStringList{"redo s0", "redo s1", "redo s2", "redo s3", "redo s4"}));
+    QVERIFY(!CmdMng::runOwner());
+}
+
+// A series stopped, or whose owner went, after two of five steps: those two stay done, the rest
+// never runs; the owner hears of a stop (not ok), a gone owner is not called.
+void TestUndo::seriesStopAndOwnerGone_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("stop") << "stop";
+    QTest::newRow("owner deleted") << "owner";
+    QTest::newRow("owner abandons") << "abandon";
+    QTest::newRow("stop inside a step") << "stepStop";
+}
+
+void TestUndo::seriesStopAndOwnerGone() {
+    QFETCH(QString, how);
+    CmdMng::setSliceMs(0);
+    auto *owner = new QObject;
+    QList<int> endedWith;
+    QSignalSpy ended(CmdMng::instance(), &CmdMng::sig_runEnded);
+    QVERIFY(CmdMng::startRun(
+        5,
+        [&](int i) {
+            const bool ok = CmdMng::push(new TestCmd(QStringLiteral("s%1").arg(i)));
+            if (i == 1 && how == "stepStop") CmdMng::stopRun();
+            return ok;
+        },
+        owner, [&](bool ok) { endedWith << int(ok); }));
+    connect(CmdMng::instance(), &CmdMng::sig_runProgress, this, [&](int done, int) {
+        if (done != 2 || !CmdMng::isRunning()) return;
+        if (how == "stop") CmdMng::stopRun();
+        if (how == "owner") delete owner;
+        if (how == "abandon") CmdMng::abandonRun(owner);
+    });
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(ended.first().at(0).toBool(), false);
+    QVERIFY(!CmdMng::isRunning());
+    QCOMPARE(CmdMng::undoTexts(), (QStringList{"s0", "s1"}));
+    QCOMPARE(endedWith, (how == "stop" || how == "stepStop") ? QList<int>{0} : QList<int>{});
+    if (how != "owner") delete owner;
+}
+
+// A failed step makes the series not ok, but the steps after it still run.
+void TestUndo::seriesFailedStepGoesOn() {
+    for (int i = 1; i <= 3; ++i) QVERIFY(CmdMng::push(new TestCmd(QStringLiteral("c%1").arg(i), true, i != 2)));
+    QSignalSpy ended(CmdMng::instance(), &CmdMng::sig_runEnded);
+    QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
+    g_log.clear();
+    QVERIFY(CmdMng::undoRun(-1));
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(ended.first().at(0).toBool(), false);
+    QCOMPARE(g_log, (QStringList{"undo c3", "undo c2", "undo c1"}));
+    QCOMPARE(failed.size(), 1);
 }
 
 QTEST_MAIN(TestUndo)

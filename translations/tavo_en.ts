@@ -15,6 +15,10 @@
         <source>Redo failed: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Busy: the running edits must end first</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DFVAvgHashTableWidget2</name>
@@ -2530,6 +2534,14 @@ Skip [0 ~ %1] = </source>
     </message>
     <message>
         <source>zip stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node delete end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node delete...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

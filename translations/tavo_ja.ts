@@ -15,6 +15,10 @@
         <source>Redo failed: %1</source>
         <translation>やり直せませんでした: %1</translation>
     </message>
+    <message>
+        <source>Busy: the running edits must end first</source>
+        <translation>処理中: 実行中の編集が終わるまでお待ちください</translation>
+    </message>
 </context>
 <context>
     <name>DFVAvgHashTableWidget2</name>
@@ -2533,6 +2537,14 @@ Skip [0 ~ %1] = </source>
     <message>
         <source>zip stop</source>
         <translation>zip 停止</translation>
+    </message>
+    <message>
+        <source>Node delete end</source>
+        <translation>ノード削除 終了</translation>
+    </message>
+    <message>
+        <source>Node delete...</source>
+        <translation>ノード削除...</translation>
     </message>
 </context>
 <context>

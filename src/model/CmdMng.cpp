@@ -169,6 +169,10 @@ bool CmdMng::redoRun(int n) {
     return m->doStartRun(n, [m](int) { return m->doRedo(1); }, nullptr, {});
 }
 
+void CmdMng::setSliceMs(int ms) {
+    instance()->nSliceMs = qMax(0, ms);
+}
+
 bool CmdMng::isRunning() {
     return s_instance && s_instance->bRunning;
 }
@@ -235,7 +239,7 @@ void CmdMng::runSlice() {
         bInStep = false;
         if (!ok) run.ok = false;
         ++run.done;
-    } while (run.done < run.count && slice.elapsed() < SLICE_MS);
+    } while (run.done < run.count && slice.elapsed() < nSliceMs);
     if (run.stop || (run.owned && !run.owner) || run.done >= run.count) {
         endRun(!run.owned || run.owner);
         return;

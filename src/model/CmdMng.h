@@ -47,6 +47,8 @@ public:
     // pushes, undos and redos that do not come from its steps are refused (sig_cmdFailed says
     // so) and change nothing: the stack gets exactly the commands of the series, in order.
     static constexpr int SLICE_MS = 12;
+    // The slice length (tests use 0: one step a slice).
+    static void setSliceMs(int ms);
     // Runs step(0) ... step(count - 1); a step returns false when it failed (the series goes
     // on). onEnd(ok) runs once at the end (ok: every step ran and succeeded), unless owner is
     // gone by then; a destroyed owner ends the series. False, and nothing starts, while another
@@ -102,6 +104,7 @@ private:
         std::function<bool(int)> step;
         std::function<void(bool)> onEnd;
     };
+    int nSliceMs = SLICE_MS;
     bool bRunning = false;
     // Set while a step of the series runs: its pushes, undos and redos are the series' own.
     bool bInStep = false;
