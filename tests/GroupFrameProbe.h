@@ -44,6 +44,8 @@ public:
     Probe(int id, std::unique_ptr<GroupModeOps> o, QWidget *parent)
         : GroupFrameBase(id, std::move(o), parent), mode(modeOf(ops->modeId())) {}
     QString mode;
+    // Busy as while a question is open or a data file is read: edits are refused.
+    using ResultFrameBase::setBusy;
 
     // A target group node of the folder or archive at path, listing files, with made-up features.
     Node *node(const QString &path, const QStringList &files = {"a.png"}, int level = 1, Side side = Side::Target) {

@@ -714,6 +714,20 @@ private slots:
         QCOMPARE(g.slotGetDataPath(), file);
         QCOMPARE(unlock.size(), 1);
         QVERIFY(!end.isEmpty());
+        // A full load of a good header over a cut body is read on trial first: the result, its
+        // rows and its path stay.
+        QFile whole(file);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QFile cut(dir.path() + "/cut.dat");
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        QCOMPARE(cut.write(bytes.left(bytes.size() / 2)), qint64(bytes.size() / 2));
+        cut.close();
+        g.slotReView();
+        QVERIFY(!g.slotLoad(cut.fileName()));
+        QCOMPARE(g.slotGetDataPath(), file);
+        QCOMPARE(g.rowCount(), 5);
+        QCOMPARE(testgraph::edgeSet(g.graph(), dir.path()), before);
     }
 
     void versionDispatch_data() {

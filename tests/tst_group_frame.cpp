@@ -10,10 +10,12 @@
 #include "DataAvgHashGroup.h"
 #include "DataBinGroup.h"
 #include "DataOpenCVGroup.h"
+#include "DlgFileViewPairBase.h"
 #include "Edge.h"
 #include "FeatureGraph.h"
 #include "GroupFrameBase.h"
 #include "GroupFrameProbe.h"
+#include "LockedDir.h"
 #include "Logger.h"
 #include "ScriptedPrompter.h"
 #include "NodeAvgHashGroup.h"
@@ -30,6 +32,7 @@
 #include "ThreadFeatureReNode.h"
 
 #include <QBrush>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTableView>
@@ -117,6 +120,17 @@ void startJob(Probe &f, const QString &job) {
         f.slotReEdge();
     else
         f.slotReNode();
+}
+
+// Every file below root with a digest of its bytes: a rename that exchanges names shows.
+QStringList contentsOf(const QString &root) {
+    QStringList out;
+    for (const QString &rel : treeOf(root)) {
+        const QFileInfo fi(root + "/" + rel);
+        if (!fi.isFile()) continue;
+        out << rel + ":" + QCryptographicHash::hash(testutil::readFile(fi.filePath()), QCryptographicHash::Md5).toHex();
+    }
+    return out;
 }
 
 // One data row per mode, in the column "mode".
@@ -508,6 +522,13 @@ private slots:
         QVERIFY(writeFile(r + "/junk.tdat", "not a data file"));
         QVERIFY(!g.slotLoad(r + "/junk.tdat"));
         QCOMPARE(g.slotGetDataPath(), file);
+        // A good header over a cut body: the file is read on trial, the shown result and its path stay.
+        const QByteArray whole = testutil::readFile(file);
+        QVERIFY(writeFile(r + "/cut.tdat", whole.left(whole.size() / 2)));
+        QVERIFY(!g.slotLoad(r + "/cut.tdat"));
+        QCOMPARE(g.slotGetDataPath(), file);
+        QCOMPARE(g.rowCount(), 1);
+        QCOMPARE(g.graph().nodeCount(Side::Target), 2);
         // A save into a folder that does not exist fails and keeps the path too.
         QVERIFY(!g.slotSave(r + "/none/x.tdat"));
         QCOMPARE(g.slotGetDataPath(), file);
@@ -983,8 +1004,7 @@ private slots:
         // Delete 1.jpg from both groups: 1.jpg and a numbered twin in the dust; undo both.
         QVERIFY(f.slotDeleteFile(p, "1.jpg"));
         QVERIFY(f.slotDeleteFile(q, "1.jpg"));
-        QCOMPARE(filesIn(r + "/dust").size(), 2);
-        QVERIFY(filesIn(r + "/dust").contains("1.jpg"));
+        QCOMPARE(filesIn(r + "/dust"), QStringList({"1(1).jpg", "1.jpg"}));
         QVERIFY(!filesIn(r + "/g/p").contains("1.jpg"));
         QCOMPARE(p->fileList(), QStringList({"2.jpg", "3.jpg"}));
         QVERIFY(CmdMng::undo(2));
@@ -1005,7 +1025,7 @@ private slots:
         for (int i = 0; i < f.rowCount(); ++i) QVERIFY(f.graph().hasEdge_lock(f.tableModel()->row(i).edge, Side::Both));
     }
 
-    // Folder edits: rename, swap (folders and a zip with a folder), delete with a taken name.
+    // Folder edits: rename, swap of two folders, delete with a taken name.
     void folderEdits_data() { modeRows(); }
     void folderEdits() {
         QFETCH(QString, mode);
@@ -1054,6 +1074,270 @@ private slots:
         QVERIFY(CmdMng::redo(1));
         QVERIFY(!QFileInfo::exists(r + "/g/x(1)"));
         QVERIFY(QFileInfo(r + "/g/x").isDir());
+    }
+
+
+    // An undo refused while the frame is busy leaves the edit done and the stack as it was: a
+    // later redo has nothing to redo, and the undo works once the frame is free again.
+    void refusedUndoKeepsStack_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("edit");
+        for (const QString &m : kModes)
+            for (const char *e : {"swap", "list rename exchanging names"})
+                QTest::newRow(qPrintable(m + ": " + e)) << m << QString(e);
+    }
+    void refusedUndoKeepsStack() {
+        QFETCH(QString, mode);
+        QFETCH(QString, edit);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        QVERIFY(makeGroupDir(r + "/g/x", {"1.png", "2.png"}, 1));
+        QVERIFY(makeGroupDir(r + "/g/y", {"1.png", "2.png"}, 5));
+        QVERIFY(writeFile(r + "/g/x/marker.txt", "X"));
+        auto fp = makeFrame(mode); Probe &f = *fp;
+        Node *x = f.node(r + "/g/x", {"1.png", "2.png"});
+        Node *y = f.node(r + "/g/y", {"1.png", "2.png"});
+        f.pair(x, y, plainSim(mode));
+        const QStringList before = contentsOf(r + "/g");
+        if (edit == "swap")
+            QVERIFY(f.slotSwapNodes(x, y));
+        else
+            QVERIFY(f.slotRenameFileAll(x, {"2.png", "1.png"}));
+        const QStringList done = contentsOf(r + "/g");
+        QVERIFY(done != before);
+
+        QSignalSpy status(&f, &Frm::sig_StatusMessage);
+        QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
+        f.setBusy(true);
+        QVERIFY(!CmdMng::undo(1));
+        f.setBusy(false);
+        QVERIFY(!status.isEmpty());
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(contentsOf(r + "/g"), done);
+        QCOMPARE(CmdMng::undoTexts().size(), 1);
+        QVERIFY(!CmdMng::canRedo());
+        // Nothing to redo: the edit is not run a second time.
+        QVERIFY(CmdMng::redo(1));
+        QCOMPARE(contentsOf(r + "/g"), done);
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(contentsOf(r + "/g"), before);
+        QCOMPARE(x->path, r + "/g/x");
+        QCOMPARE(y->path, r + "/g/y");
+    }
+
+    // Swaps: through a temporary name in one folder, an archive with a folder (each keeps its
+    // kind), a name held by something else (a free numbered one, undone exactly), and parents
+    // that refuse a step (nothing changes, nothing on the stack).
+    void swap_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("kind");
+        for (const QString &m : kModes)
+            for (const char *k : {"same parent", "zip with folder", "taken name", "parent of A locked",
+                                  "parent of B locked"})
+                QTest::newRow(qPrintable(m + ": " + k)) << m << QString(k);
+    }
+    void swap() {
+        QFETCH(QString, mode);
+        QFETCH(QString, kind);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        QString pathA = r + "/a/x", pathB = r + "/b/y", newA = r + "/a/y", newB = r + "/b/x";
+        if (kind == "same parent") {
+            pathA = r + "/p/x";
+            pathB = r + "/p/y";
+            newA = pathB;
+            newB = pathA;
+        }
+        QVERIFY(makeGroupDir(pathB, {"1.png", "2.png"}, 1));
+        if (kind == "zip with folder") {
+            QVERIFY(makeGroupDir(r + "/src", {"1.png", "2.png"}, 1));
+            pathA = r + "/a/x.zip";
+            newA = r + "/a/y.zip";
+            QVERIFY(QDir().mkpath(r + "/a"));
+            QString zip = pathA;
+            QVERIFY(zipDir(r + "/src", zip));
+            QCOMPARE(zip, pathA);
+            QVERIFY(QDir(r + "/src").removeRecursively());
+        } else {
+            QVERIFY(makeGroupDir(pathA, {"1.png", "2.png"}, 1));
+            QVERIFY(writeFile(pathA + "/only-a.txt", "A"));
+        }
+        if (kind == "taken name") {
+            // Not a group: it keeps its name and contents; B goes beside it.
+            QVERIFY(makeGroupDir(r + "/b/x", {"z.png"}, 9));
+            newB = r + "/b/x(1)";
+        }
+        auto fp = makeFrame(mode); Probe &f = *fp;
+        Node *a = f.node(pathA, {"1.png", "2.png"});
+        Node *b = f.node(pathB, {"1.png", "2.png"});
+        f.pair(a, b, plainSim(mode));
+        const QStringList before = contentsOf(r);
+
+        if (kind.startsWith("parent of")) {
+            testutil::LockedDir lock(kind == "parent of A locked" ? r + "/a" : r + "/b");
+            if (!lock.ok()) QSKIP("no way to lock a folder here");
+            QVERIFY(!f.slotSwapNodes(a, b));
+            lock.unlock();
+            QCOMPARE(contentsOf(r), before);
+            QCOMPARE(a->path, pathA);
+            QCOMPARE(b->path, pathB);
+            QCOMPARE(f.groupOfPath(pathA), a);
+            QCOMPARE(f.groupOfPath(pathB), b);
+            QCOMPARE(CmdMng::undoTexts().size(), 0);
+            QCOMPARE(f.rowCount(), 1);
+            return;
+        }
+        QVERIFY(f.slotSwapNodes(a, b));
+        QCOMPARE(a->path, newA);
+        QCOMPARE(b->path, newB);
+        QCOMPARE(f.groupOfPath(newA), a);
+        QCOMPARE(f.groupOfPath(newB), b);
+        if (kind == "zip with folder")
+            QVERIFY(QFileInfo(newA).isFile());
+        else
+            QVERIFY(QFileInfo(newA + "/only-a.txt").isFile());
+        QVERIFY(QFileInfo(newB + "/1.png").isFile());
+        if (kind == "taken name") QCOMPARE(filesIn(r + "/b/x"), QStringList({"z.png"}));
+        QCOMPARE(f.rowCount(), 1);
+
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(a->path, pathA);
+        QCOMPARE(b->path, pathB);
+        QCOMPARE(contentsOf(r), before);
+        // And once more: redo reaches the same names.
+        QVERIFY(CmdMng::redo(1));
+        QCOMPARE(a->path, newA);
+        QCOMPARE(b->path, newB);
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(contentsOf(r), before);
+    }
+
+    // Undo of a group delete whose way back is locked fails, changes nothing and stays undoable.
+    void groupDeleteUndoBlocked_data() { modeRows(); }
+    void groupDeleteUndoBlocked() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        auto fp = twoLikeGroups(mode, r);
+        QVERIFY(fp);
+        Probe &f = *fp;
+        Node *x = f.groupOfPath(r + "/g/x");
+        QVERIFY(x);
+        QVERIFY(f.slotDeleteGroup(x));
+        QCOMPARE(filesIn(r + "/dust/x"), QStringList({"1.jpg", "2.jpg"}));
+        const QStringList before = contentsOf(r);
+        const int nodes = f.graph().nodeCount(Side::Target);
+        {
+            testutil::LockedDir lock(r + "/g");
+            if (!lock.ok()) QSKIP("no way to lock a folder here");
+            QVERIFY(!CmdMng::undo(1));
+        }
+        QCOMPARE(contentsOf(r), before);
+        QVERIFY(!f.groupOfPath(r + "/g/x"));
+        QCOMPARE(f.graph().nodeCount(Side::Target), nodes);
+        QCOMPARE(f.rowCount(), 0);
+        QCOMPARE(CmdMng::undoTexts().size(), 1);
+        QVERIFY(!CmdMng::canRedo());
+        // Unlocked, the same undo brings it back.
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(filesIn(r + "/g/x"), QStringList({"1.jpg", "2.jpg"}));
+        QVERIFY(f.groupOfPath(r + "/g/x"));
+        QCOMPARE(f.rowCount(), 1);
+    }
+
+    // Moving every matching image out of a group removes the pair's row and hides the pair view
+    // (never another pair in its place); undo brings the row back.
+    void moveDissolvingPairHidesView_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("bin") << QString("bin");
+    }
+    void moveDissolvingPairHidesView() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        S()->setString(DUST_PATH, r + "/dust");
+        QVERIFY(QDir().mkpath(r + "/dust"));
+        fillGroup(r + "/g/a", mode, {"1.jpg", "2.jpg"}, 1);
+        fillGroup(r + "/g/b", mode, {"1.jpg", "2.jpg"}, 1);
+        fillGroup(r + "/g/c", mode, {"1.jpg", "2.jpg"}, 50);
+        fillGroup(r + "/g/d", mode, {"1.jpg", "2.jpg"}, 50);
+        auto fp = makeFrame(mode); Probe &f = *fp;
+        QVERIFY(runAddTarget(f, {r + "/g"}));
+        f.slotReView();
+        QCOMPARE(f.rowCount(), 2);
+        Node *a = f.groupOfPath(r + "/g/a"), *b = f.groupOfPath(r + "/g/b");
+        QVERIFY(a && b);
+        const int row = f.tableModel()->rowOfPair(a, b);
+        QVERIFY(row >= 0);
+        f.tableView()->setCurrentIndex(f.tableModel()->index(row, ResultFrameBase::COL_SIM_VAL));
+        f.slotDlgFileView();
+        QTRY_VERIFY_WITH_TIMEOUT(f.pairView() && f.pairView()->isVisible() && !f.pairView()->isFilling(), 60000);
+        QCOMPARE(f.fileViewRow(), row);
+
+        emit f.pairView()->sig_moveFileList(a, {"1.jpg", "2.jpg"}, b);
+        QCOMPARE(CmdMng::undoTexts().size(), 1);
+        QCOMPARE(filesIn(r + "/g/a"), QStringList());
+        QVERIFY(f.tableModel()->rowOfPair(a, b) < 0);
+        QCOMPARE(f.rowCount(), 1);
+        // The refill queued by the edit runs too; the view stays hidden.
+        QCoreApplication::processEvents();
+        QVERIFY(!f.pairView()->isVisible());
+        QCOMPARE(f.fileViewRow(), -1);
+
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(filesIn(r + "/g/a"), QStringList({"1.jpg", "2.jpg"}));
+        QVERIFY(f.tableModel()->rowOfPair(a, b) >= 0);
+        QCOMPARE(f.rowCount(), 2);
+    }
+
+    // While the frame is busy every edit request is refused before it reads the group: no
+    // command, nothing on disk, a status text.
+    void editsRefusedWhileBusy_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("edit");
+        for (const QString &m : kModes)
+            for (const char *e : {"rename file", "renumber", "delete file", "move files", "rename group",
+                                  "delete group", "swap", "view: rename file", "view: swap"})
+                QTest::newRow(qPrintable(m + ": " + e)) << m << QString(e);
+    }
+    void editsRefusedWhileBusy() {
+        QFETCH(QString, mode);
+        QFETCH(QString, edit);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        S()->setString(DUST_PATH, r + "/dust");
+        QVERIFY(QDir().mkpath(r + "/dust"));
+        QVERIFY(makeGroupDir(r + "/g/x", {"1.png", "2.png"}, 1));
+        QVERIFY(makeGroupDir(r + "/g/y", {"1.png", "2.png"}, 1));
+        auto fp = makeFrame(mode); Probe &f = *fp;
+        Node *x = f.node(r + "/g/x", {"1.png", "2.png"});
+        Node *y = f.node(r + "/g/y", {"1.png", "2.png"});
+        f.pair(x, y, plainSim(mode));
+        f.slotDlgFileView();
+        QTRY_VERIFY_WITH_TIMEOUT(f.pairView() && f.pairView()->isVisible() && !f.pairView()->isFilling(), 60000);
+        const QStringList before = contentsOf(r);
+        QSignalSpy status(&f, &Frm::sig_StatusMessage);
+        QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
+        f.setBusy(true);
+        bool ok = true;
+        if (edit == "rename file") ok = f.slotRenameFile(x, "1.png", "9.png");
+        else if (edit == "renumber") ok = f.slotRenameFileAll(x, {"8.png", "9.png"});
+        else if (edit == "delete file") ok = f.slotDeleteFile(x, "1.png");
+        else if (edit == "move files") ok = f.slotMoveFileList(x, {"1.png"}, y);
+        else if (edit == "rename group") ok = f.slotRenameNode(x, "z");
+        else if (edit == "delete group") ok = f.slotDeleteGroup(x);
+        else if (edit == "swap") ok = f.slotSwapNodes(x, y);
+        else if (edit == "view: rename file") emit f.pairView()->sig_renameFile(x, "1.png", "9.png");
+        else if (edit == "view: swap") emit f.pairView()->sig_renameNodeList({x, y}, {});
+        f.setBusy(false);
+        if (!edit.startsWith("view")) QVERIFY(!ok);
+        QVERIFY(!status.isEmpty());
+        // Refused by the slot itself: no command was built to fail.
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(CmdMng::undoTexts().size(), 0);
+        QCOMPARE(contentsOf(r), before);
+        QCOMPARE(x->path, r + "/g/x");
+        QCOMPARE(x->fileList(), QStringList({"1.png", "2.png"}));
     }
 
     // The popup's rename asks until the name is one free component (an archive keeps its

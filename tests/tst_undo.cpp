@@ -157,7 +157,7 @@ private slots:
     void pushClearsRedo();
     void undoCounts_data();
     void undoCounts();
-    void undoFailureStillMoves();
+    void failureStopsWalk();
     void redoTakesLastUndone();
     void failedFirstRedoNotKept();
     void failedFirstRedoAtLimitLosesNothing();
@@ -302,18 +302,35 @@ void TestUndo::undoCounts() {
     QCOMPARE(spy.count(), 2);
 }
 
-void TestUndo::undoFailureStillMoves() {
+void TestUndo::failureStopsWalk() {
     CmdMng::push(new TestCmd("c1"));
-    CmdMng::push(new TestCmd("c2", true, false));
+    auto *c2 = new TestCmd("c2", true, false);
+    CmdMng::push(c2);
     CmdMng::push(new TestCmd("c3"));
     QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
+    QSignalSpy menu(CmdMng::instance(), &CmdMng::sig_updateMenuEdit);
     g_log.clear();
+    // The failing command stays done and nothing older is undone past it.
     QVERIFY(!CmdMng::undo(3));
-    QCOMPARE(g_log, (QStringList{"undo c3", "undo c2", "undo c1"}));
-    QCOMPARE(CmdMng::redoTexts(), (QStringList{"c3", "c2", "c1"}));
-    QVERIFY(!CmdMng::canUndo());
+    QCOMPARE(g_log, (QStringList{"undo c3", "undo c2"}));
+    QCOMPARE(CmdMng::undoTexts(), (QStringList{"c1", "c2"}));
+    QCOMPARE(CmdMng::redoTexts(), QStringList{"c3"});
     QCOMPARE(failed.count(), 1);
     QVERIFY(failed.at(0).at(0).toString().contains("c2"));
+    QCOMPARE(menu.count(), 1);
+
+    // Once it can be undone the walk goes on; a failing redo stays undone in the same way.
+    c2->bUndoOk = true;
+    QVERIFY(CmdMng::undo(-1));
+    QCOMPARE(CmdMng::redoTexts(), (QStringList{"c3", "c2", "c1"}));
+    c2->bRedoOk = false;
+    g_log.clear();
+    QVERIFY(!CmdMng::redo(3));
+    QCOMPARE(g_log, (QStringList{"redo c1", "redo c2"}));
+    QCOMPARE(CmdMng::undoTexts(), QStringList{"c1"});
+    QCOMPARE(CmdMng::redoTexts(), (QStringList{"c3", "c2"}));
+    QCOMPARE(failed.count(), 2);
+    QVERIFY(failed.at(1).at(0).toString().contains("c2"));
 }
 
 void TestUndo::redoTakesLastUndone() {
@@ -535,11 +552,12 @@ void TestUndo::missingFrame() {
     QCOMPARE(failed.count(), 3);
     QVERIFY(bin.calls.isEmpty());
 
-    // The frame goes away after the push: undo reports false and the command still moves.
+    // The frame goes away after the push: undo reports false and the command stays done.
     QVERIFY(cmdNodeRename(1, "/a", "/b", 0));
     releaseCmdFramesBinFile();
     QVERIFY(!CmdMng::undo(1));
-    QVERIFY(CmdMng::canRedo());
+    QVERIFY(CmdMng::canUndo());
+    QVERIFY(!CmdMng::canRedo());
     QCOMPARE(bin.calls.size(), 1);
 }
 

@@ -16,7 +16,6 @@ public:
     void reviewRange(Data *data, Side side, int *first, int *end) const override;
     bool reviewPassesValue(const Edge *) const override { return true; }
     QVariant simCellData(const Edge *edge, int role, int width) const override;
-    bool dropsRowsWithoutEdge() const override { return true; }
     QThread *newLegacyLoader(Data *data, const QString &path) const override;
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
     bool logsEdgeLimit() const override { return false; }

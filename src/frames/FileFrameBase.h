@@ -90,6 +90,7 @@ protected:
     ComputeJob *newAddTargetJob(const QStringList &targets, bool reTarget) override;
     bool readsLegacyVersion(float version) const override;
     QThread *newLegacyLoader(const QString &path) override;
+    Data *newEmptyData() const override { return ops->newData(); }
     ThreadDataFile *newSaver(const QString &path, bool saveAll, bool *resultFile) override;
     QVariant simCellData(const PairRow &row, int role) const override;
 

@@ -232,6 +232,23 @@ void GroupFrameBase::addRowsOfNodes(const QList<Node *> &nodes) {
 
 // ---- edits --------------------------------------------------------------------------------
 
+namespace {
+
+// Marks the frame as inside an edit target for the guard's lifetime.
+class EditScope {
+public:
+    explicit EditScope(bool &flag) : b(flag), was(flag) { b = true; }
+    ~EditScope() { b = was; }
+    EditScope(const EditScope &) = delete;
+    EditScope &operator=(const EditScope &) = delete;
+
+private:
+    bool &b;
+    bool was;
+};
+
+} // namespace
+
 bool GroupFrameBase::editAllowed() {
     if (isJobRunning()) {
         emit sig_StatusMessage(trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Busy, try again later.")));
@@ -248,6 +265,7 @@ Node *GroupFrameBase::groupOfPath(const QString &path) const {
 
 bool GroupFrameBase::doFileRename(QString &groupPath, const QString &from, QString &to) {
     if (!editAllowed()) return false;
+    EditScope editing(bInEdit);
     Node *n = groupOfPath(groupPath);
     if (!n || !ops->renameFile(data.get(), n, from, to)) return false;
     QList<Node *> nodes{n};
@@ -259,6 +277,7 @@ bool GroupFrameBase::doFileRename(QString &groupPath, const QString &from, QStri
 
 bool GroupFrameBase::doFileListRename(QString &groupPath, const QStringList &from, QStringList &to) {
     if (!editAllowed()) return false;
+    EditScope editing(bInEdit);
     Node *n = groupOfPath(groupPath);
     if (!n || !ops->renameFileList(data.get(), n, from, to)) return false;
     QList<Node *> nodes{n};
@@ -270,6 +289,7 @@ bool GroupFrameBase::doFileListRename(QString &groupPath, const QStringList &fro
 
 bool GroupFrameBase::doFileDelete(QString &groupPath, QString &fileName, QString &dustPath, Side side) {
     if (!editAllowed()) return false;
+    EditScope editing(bInEdit);
     Node *n = data->nodeOfPath(absCleanPath(groupPath), side == Side::Query ? Side::Query : Side::Target);
     if (!n || !ops->deleteFile(data.get(), n, fileName, dustPath)) return false;
     QList<Node *> nodes{n};
@@ -280,6 +300,7 @@ bool GroupFrameBase::doFileDelete(QString &groupPath, QString &fileName, QString
 
 bool GroupFrameBase::doFileRestore(QString &groupPath, QString &fileName, QString &dustPath, Side side) {
     if (!editAllowed()) return false;
+    EditScope editing(bInEdit);
     Node *n = data->nodeOfPath(absCleanPath(groupPath), side == Side::Query ? Side::Query : Side::Target);
     if (!n || !ops->restoreFile(data.get(), n, dustPath, fileName)) return false;
     QList<Node *> nodes{n};
@@ -292,6 +313,7 @@ bool GroupFrameBase::doFileRestore(QString &groupPath, QString &fileName, QStrin
 bool GroupFrameBase::doFileMove(const QString &sourceGroup, const QString &targetGroup, const QStringList &names,
                                 QStringList &targetNames) {
     if (!editAllowed()) return false;
+    EditScope editing(bInEdit);
     Node *s = groupOfPath(sourceGroup);
     Node *t = groupOfPath(targetGroup);
     if (!s || !t || s == t || !ops->moveFiles(data.get(), s, t, names, targetNames)) return false;
@@ -304,6 +326,7 @@ bool GroupFrameBase::doFileMove(const QString &sourceGroup, const QString &targe
 
 bool GroupFrameBase::doDirRename(const QString &from, QString &to) {
     if (!editAllowed()) return false;
+    EditScope editing(bInEdit);
     Node *n = groupOfPath(from);
     if (!n) return false;
     to = absCleanPath(to);
@@ -369,8 +392,20 @@ void GroupFrameBase::linkGroup(Node *n) {
     }
 }
 
+bool GroupFrameBase::moveGroupBack(Node *group, const QString &path) {
+    QString used = path;
+    if (ops->renameGroupPath(data.get(), group, used) && used == path) return true;
+    // The group stays where it is; graph and disk still agree, but the user must know.
+    const QString text = trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "could not move %1 back to %2"))
+                             .arg(group->path, path);
+    Logger::error(text);
+    emit sig_StatusMessage(text);
+    return false;
+}
+
 bool GroupFrameBase::doDirSwap(const QString &pathA, const QString &pathB, QString &newA, QString &newB) {
     if (!editAllowed()) return false;
+    EditScope editing(bInEdit);
     Node *a = groupOfPath(pathA);
     Node *b = groupOfPath(pathB);
     if (!a || !b || a == b) return false;
@@ -378,39 +413,34 @@ bool GroupFrameBase::doDirSwap(const QString &pathA, const QString &pathB, QStri
     newA = absCleanPath(newA);
     newB = absCleanPath(newB);
     const QString oldA = a->path, oldB = b->path;
-    // A free temporary name first, so that neither name is ever taken twice.
+    QList<Node *> nodes{a, b};
+    // A steps aside to a free temporary name, so that B can take A's name. A name someone else
+    // holds gives way to a free numbered one; the names used are written back for undo.
     QString tmp = freeNumberedName(oldA + QStringLiteral(".swap"));
-    QString used = tmp;
-    if (!ops->renameGroupPath(data.get(), a, used)) return false;
-    tmp = used;
+    if (!ops->renameGroupPath(data.get(), a, tmp)) return false;
     QString nb = newB;
-    if (pathTaken(nb) || !ops->renameGroupPath(data.get(), b, nb) || nb != newB) {
-        if (nb != newB && b->path == nb) {
-            QString back = oldB;
-            ops->renameGroupPath(data.get(), b, back);
-        }
-        QString back = oldA;
-        ops->renameGroupPath(data.get(), a, back);
+    if (!ops->renameGroupPath(data.get(), b, nb)) {
+        moveGroupBack(a, oldA);
+        refreshRows(&nodes);
         return false;
     }
     QString na = newA;
-    if (pathTaken(na) || !ops->renameGroupPath(data.get(), a, na) || na != newA) {
-        if (a->path != tmp) {
-            QString t = tmp;
-            ops->renameGroupPath(data.get(), a, t);
-        }
-        QString backB = oldB, backA = oldA;
-        ops->renameGroupPath(data.get(), b, backB);
-        ops->renameGroupPath(data.get(), a, backA);
+    if (!ops->renameGroupPath(data.get(), a, na)) {
+        // B first: A's old name is the one it holds when both sit in one folder.
+        if (moveGroupBack(b, oldB)) moveGroupBack(a, oldA);
+        refreshRows(&nodes);
         return false;
     }
-    QList<Node *> nodes{a, b};
+    newA = na;
+    newB = nb;
     refreshRows(&nodes);
     queueFileViewRefill();
     return true;
 }
 
 bool GroupFrameBase::slotRenameFile(Node *group, QString oldName, QString newName) {
+    // A running job may be writing the node: nothing of it is read until the job has ended.
+    if (!editAllowed()) return false;
     if (!group || !data->hasNode_lock(group, Side::Both)) return false;
     // A typed name is one path component, never a way into another folder.
     if (newName.contains(QLatin1Char('/')) || newName.contains(QLatin1Char('\\')) || !isSafeGroupName(newName))
@@ -420,6 +450,7 @@ bool GroupFrameBase::slotRenameFile(Node *group, QString oldName, QString newNam
 }
 
 bool GroupFrameBase::slotRenameFileAll(Node *group, QStringList newNames) {
+    if (!editAllowed()) return false;
     if (!group || !data->hasNode_lock(group, Side::Both)) return false;
     const QStringList oldNames = group->fileList();
     if (newNames.size() != oldNames.size() || !areSafeDistinctGroupNames(newNames)) return false;
@@ -427,30 +458,35 @@ bool GroupFrameBase::slotRenameFileAll(Node *group, QStringList newNames) {
 }
 
 bool GroupFrameBase::slotDeleteFile(Node *group, QString fileName) {
+    if (!editAllowed()) return false;
     if (!group || !data->hasNode_lock(group, Side::Both)) return false;
     const Side side = data->hasNode_lock(group, Side::Query) ? Side::Query : Side::Target;
     return cmdGroupFileDelete(ops->modeId(), group->path, fileName, frameId(), side);
 }
 
 bool GroupFrameBase::slotMoveFileList(Node *source, QStringList names, Node *target) {
+    if (!editAllowed()) return false;
     if (!source || !target || !data->hasNode_lock(source, Side::Both) || !data->hasNode_lock(target, Side::Both)) return false;
     if (!areSafeDistinctGroupNames(names)) return false;
     return cmdGroupFileMoveBetweenDir(ops->modeId(), source->path, target->path, names, frameId());
 }
 
 bool GroupFrameBase::slotRenameNode(Node *group, QString newName) {
+    if (!editAllowed()) return false;
     if (!group || !data->hasNode_lock(group, Side::Both)) return false;
     if (!isPlainName(newName)) return false;
     return cmdGroupDirRename(ops->modeId(), group->path, joinPath(parentOfPath(group->path), newName), frameId());
 }
 
 bool GroupFrameBase::slotDeleteGroup(Node *group) {
+    if (!editAllowed()) return false;
     if (!group || !data->hasNode_lock(group, Side::Both)) return false;
     const Side side = data->hasNode_lock(group, Side::Query) ? Side::Query : Side::Target;
     return cmdGroupDirDelete(ops->modeId(), group->path, frameId(), side);
 }
 
 bool GroupFrameBase::slotSwapNodes(Node *a, Node *b) {
+    if (!editAllowed()) return false;
     if (!a || !b || a == b || !data->hasNode_lock(a, Side::Both) || !data->hasNode_lock(b, Side::Both)) return false;
     return cmdGroupDirSwap(ops->modeId(), a->path, b->path, frameId());
 }
@@ -525,6 +561,7 @@ void GroupFrameBase::slotDelete() {
 // ---- pair view ----------------------------------------------------------------------------
 
 bool GroupFrameBase::deleteGroupNode(Node *group) {
+    if (!editAllowed()) return false;
     if (!group || !data->hasNode_lock(group, Side::Both)) return false;
     if (QFileInfo::exists(group->path)) return slotDeleteGroup(group);
     return dropVanishedGroup(group);
@@ -591,10 +628,16 @@ void GroupFrameBase::queueFileViewRefill() {
 
 void GroupFrameBase::fileViewRowsRemoved(int first, int last) {
     if (iFileViewRow < first) return;
-    if (iFileViewRow > last)
+    if (iFileViewRow > last) {
         iFileViewRow -= last - first + 1;
-    else
+    } else if (bInEdit) {
+        // An edit took the shown pair's match away: the view closes rather than show whatever
+        // pair now sits at that index.
+        iFileViewRow = -1;
+        if (dlgFileView) dlgFileView->hide();
+    } else {
         iFileViewRow = first;
+    }
 }
 
 void GroupFrameBase::slotDlgFileView() {
@@ -813,6 +856,7 @@ void GroupFrameBase::deactivateSubWindows() {
 }
 
 bool GroupFrameBase::slotRenameNode(void *handle, QString path) {
+    if (!editAllowed()) return false;
     Node *n = nodeOfHandle(handle);
     if (!n) return false;
     const QString target = absCleanPath(path);
@@ -833,6 +877,7 @@ bool GroupFrameBase::slotRenameNode(void *handle, QString path) {
 }
 
 bool GroupFrameBase::slotRenameNodeList(QList<void *> handles, QStringList) {
+    if (!editAllowed()) return false;
     if (handles.size() < 2) return false;
     Node *a = nodeOfHandle(handles[0]);
     Node *b = nodeOfHandle(handles[1]);
@@ -840,21 +885,25 @@ bool GroupFrameBase::slotRenameNodeList(QList<void *> handles, QStringList) {
 }
 
 bool GroupFrameBase::slotDeleteFile(void *handle, QString name) {
+    if (!editAllowed()) return false;
     Node *n = nodeOfHandle(handle);
     return n && slotDeleteFile(n, name);
 }
 
 bool GroupFrameBase::slotRenameFile(void *handle, QString oldName, QString newName) {
+    if (!editAllowed()) return false;
     Node *n = nodeOfHandle(handle);
     return n && slotRenameFile(n, oldName, newName);
 }
 
 bool GroupFrameBase::slotRenameFileAll(void *handle, QStringList newNames) {
+    if (!editAllowed()) return false;
     Node *n = nodeOfHandle(handle);
     return n && slotRenameFileAll(n, newNames);
 }
 
 bool GroupFrameBase::slotMoveFileList(void *source, QStringList names, void *target) {
+    if (!editAllowed()) return false;
     Node *s = nodeOfHandle(source);
     Node *t = nodeOfHandle(target);
     return s && t && slotMoveFileList(s, names, t);

@@ -49,7 +49,8 @@ public:
     bool doDirRename(const QString &from, QString &to);
     bool doDirDelete(QString &path, QString &dustPath, Side side);
     bool doDirRestore(QString &path, QString &dustPath, Side side);
-    // Exchanges the names of two groups through a free temporary name; rolled back on failure.
+    // Exchanges the names of two groups through a free temporary name (a name held by something
+    // else gives way to a free numbered one, written back); rolled back on failure.
     bool doDirSwap(const QString &pathA, const QString &pathB, QString &newA, QString &newB);
 
     // Deletes a group: through the undoable delete while its folder or archive exists, else
@@ -128,6 +129,7 @@ protected:
     void refreshNamesForBase() override { refreshRows(nullptr); }
     ComputeJob *newAddTargetJob(const QStringList &targets, bool reTarget) override;
     QThread *newLegacyLoader(const QString &path) override;
+    Data *newEmptyData() const override { return ops->newData(); }
     QVariant simCellData(const PairRow &row, int role) const override;
     // A folder group by its first file, a zip group by the archive (the loader answers it as
     // archive + "/dummy").
@@ -146,6 +148,9 @@ private:
     // B's (A tested first); -1 for no such row. Copies of the two groups go to ca and cb.
     int rowMissing(int row, Node **a, Node **b, std::unique_ptr<Node> *ca = nullptr,
                    std::unique_ptr<Node> *cb = nullptr);
+    // Renames a group back to path after a failed step; false (logged and shown) when it could
+    // not get exactly that name.
+    bool moveGroupBack(Node *group, const QString &path);
     // Takes a group whose folder or archive vanished out of the result (no dust, no undo).
     bool dropVanishedGroup(Node *group);
     Node *nodeOfHandle(void *handle) const;
@@ -170,6 +175,8 @@ private:
     // The nodes the view was given, with their ids (a handle must still name the same group).
     QList<QPair<Node *, qint32>> lFileViewNode;
     bool bFileViewRefill = false;
+    // Inside an edit target: a shown pair whose row goes hides the view.
+    bool bInEdit = false;
     // What the last zip job did, for its end text.
     QString strZipSummary;
     bool bDlgFileViewVisible = false;
@@ -237,9 +244,13 @@ public:
         return this->doDirSwap(pathA, pathB, newPathA, newPathB);
     }
     bool undoDirSwap(QString &pathA, QString &pathB, QString &newPathA, QString &newPathB) override {
-        // Back: the group now at newPathA returns to pathA, the one at newPathB to pathB.
+        // Back: the group now at newPathA returns to pathA, the one at newPathB to pathB (or to a
+        // free numbered name beside it, which a later redo then starts from).
         QString a = pathA, b = pathB;
-        return this->doDirSwap(newPathA, newPathB, a, b);
+        if (!this->doDirSwap(newPathA, newPathB, a, b)) return false;
+        pathA = a;
+        pathB = b;
+        return true;
     }
 
 private:

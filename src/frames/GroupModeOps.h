@@ -37,8 +37,6 @@ public:
     virtual bool reviewPassesValue(const Edge *edge) const = 0;
     // The Sim cell beyond its text (background, tooltip); width: the column's width.
     virtual QVariant simCellData(const Edge *edge, int role, int width) const = 0;
-    // After an edit: a row whose pair lost its edge goes (Bin), or stays (the others).
-    virtual bool dropsRowsWithoutEdge() const = 0;
 
     // Reader of the mode's data files older than the shared format (null: none).
     virtual QThread *newLegacyLoader(Data *data, const QString &path) const = 0;

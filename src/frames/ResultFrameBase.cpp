@@ -1509,12 +1509,29 @@ bool ResultFrameBase::loadData(const QString &path, bool add) {
         emit sig_MWMenuUnlock_addTarget();
         return false;
     }
-    if (!add) slotInit();
     emit sig_MWMenuLock_addTarget();
     if (settings()->getBool(B_LOG)) Logger::info(QString(add ? "LoadAdd %1" : "Load %1").arg(path));
     timeStart();
     emit sig_StatusProgressStart(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 loading...")).arg(name));
     emit sig_StatusProgressRange(0, 0);
+    if (!add) {
+        // The shown result and its path are given up only for a file that reads to its end and
+        // was not stopped: it is read into an empty graph first.
+        if (v >= 5) {
+            std::unique_ptr<Data> trial(newEmptyData());
+            if (trial) {
+                std::unique_ptr<ThreadDataFile> reader(v >= 6 ? new ThreadDataLoad(trial.get(), path)
+                                                               : new ThreadDataLoad_5_0(trial.get(), path));
+                const bool read = waitDataThreadKeep(reader.get()) && reader->isSucceeded();
+                reader.reset();
+                if (!read) {
+                    emit sig_MWMenuUnlock_addTarget();
+                    return false;
+                }
+            }
+        }
+        slotInit();
+    }
     // The rows point into the graph the loader writes: they go first.
     resetRowsOnly();
     QThread *loader = nullptr;

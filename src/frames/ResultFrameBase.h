@@ -261,6 +261,9 @@ protected:
     // version is one of those.
     virtual bool readsLegacyVersion(float version) const { return version > 0 && version < 5; }
     virtual QThread *newLegacyLoader(const QString &path);
+    // A new empty graph of the mode (the caller owns it), to read a file on trial before the shown
+    // result is given up for it; null: no trial.
+    virtual Data *newEmptyData() const { return nullptr; }
     // Writer of a save; *resultFile false when the file is an export, not the result's file.
     virtual ThreadDataFile *newSaver(const QString &path, bool saveAll, bool *resultFile);
     // Look of the similarity cell (Sim column) beyond its text: background, tooltip.

@@ -14,5 +14,4 @@ public:
     void reviewRange(Data *data, Side side, int *first, int *end) const override;
     bool reviewPassesValue(const Edge *edge) const override;
     QVariant simCellData(const Edge *edge, int role, int width) const override;
-    bool dropsRowsWithoutEdge() const override { return false; }
 };

@@ -112,13 +112,15 @@ bool CmdMng::doUndo(int n) {
     if (n < 0 || n > sUndo.size()) n = int(sUndo.size());
     bool result = true;
     for (int i = 0; i < n; ++i) {
-        CmdBase *cmd = sUndo.takeLast();
+        CmdBase *cmd = sUndo.last();
+        // A step that failed or was refused changed nothing: the command stays done, and the walk
+        // ends there. Moving it on would let a later redo run it a second time.
         if (!cmd->undo()) {
             result = false;
             reportFailure(tr("Undo failed: %1").arg(cmd->text()));
+            break;
         }
-        // Moved even when it failed, so the lists keep their order.
-        sRedo.append(cmd);
+        sRedo.append(sUndo.takeLast());
     }
     emit sig_updateMenuEdit();
     return result;
@@ -128,12 +130,13 @@ bool CmdMng::doRedo(int n) {
     if (n < 0 || n > sRedo.size()) n = int(sRedo.size());
     bool result = true;
     for (int i = 0; i < n; ++i) {
-        CmdBase *cmd = sRedo.takeLast();
+        CmdBase *cmd = sRedo.last();
         if (!cmd->redo()) {
             result = false;
             reportFailure(tr("Redo failed: %1").arg(cmd->text()));
+            break;
         }
-        sUndo.append(cmd);
+        sUndo.append(sRedo.takeLast());
     }
     emit sig_updateMenuEdit();
     return result;

@@ -25,9 +25,11 @@ public:
     // Takes ownership of cmd and runs its redo. A command whose first redo fails is not kept:
     // it is deleted, both lists are left as they were and sig_cmdFailed tells the frames.
     static bool push(CmdBase *cmd);
-    // Undoes up to n commands (all of them for a negative n); false when any undo failed.
+    // Undoes up to n commands (all of them for a negative n). A command whose undo fails stays
+    // on the done list and the walk stops there; the result is false then.
     static bool undo(int n);
-    // Redoes up to n commands (all of them for a negative n); false when any redo failed.
+    // Redoes up to n commands (all of them for a negative n); a failing redo stays undone and
+    // stops the walk, as for undo.
     static bool redo(int n);
     static bool canUndo();
     static bool canRedo();
