@@ -170,6 +170,7 @@ private slots:
     void seriesStopAndOwnerGone_data();
     void seriesStopAndOwnerGone();
     void seriesFailedStepGoesOn();
+    void seriesUndoStopsAtFailure();
 
     void registryGrowth();
     void registerByMode();
@@ -844,6 +845,23 @@ void TestUndo::seriesStopAndOwnerGone() {
 
 // A failed step makes the series not ok, but the steps after it still run.
 void TestUndo::seriesFailedStepGoesOn() {
+    QSignalSpy ended(CmdMng::instance(), &CmdMng::sig_runEnded);
+    QList<int> ran;
+    QVERIFY(CmdMng::startRun(
+        3,
+        [&ran](int i) {
+            ran << i;
+            return i != 1;
+        },
+        nullptr));
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(ended.first().at(0).toBool(), false);
+    QCOMPARE(ran, (QList<int>{0, 1, 2}));
+}
+
+// An undo series stops at a command that cannot be undone: it stays done, nothing older is
+// undone past it; a redo series likewise.
+void TestUndo::seriesUndoStopsAtFailure() {
     for (int i = 1; i <= 3; ++i) QVERIFY(CmdMng::push(new TestCmd(QStringLiteral("c%1").arg(i), true, i != 2)));
     QSignalSpy ended(CmdMng::instance(), &CmdMng::sig_runEnded);
     QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
@@ -851,8 +869,23 @@ void TestUndo::seriesFailedStepGoesOn() {
     QVERIFY(CmdMng::undoRun(-1));
     QVERIFY(ended.wait(30000));
     QCOMPARE(ended.first().at(0).toBool(), false);
-    QCOMPARE(g_log, (QStringList{"undo c3", "undo c2", "undo c1"}));
+    QCOMPARE(g_log, (QStringList{"undo c3", "undo c2"}));
+    QCOMPARE(CmdMng::undoTexts(), (QStringList{"c1", "c2"}));
+    QCOMPARE(CmdMng::redoTexts(), QStringList{"c3"});
     QCOMPARE(failed.size(), 1);
+
+    CmdMng::push(new TestCmd("c4", true));
+    auto *bad = new TestCmd("c5");
+    CmdMng::push(bad);
+    QVERIFY(CmdMng::undo(2));
+    bad->bRedoOk = false;
+    g_log.clear();
+    ended.clear();
+    QVERIFY(CmdMng::redoRun(-1));
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(ended.first().at(0).toBool(), false);
+    QCOMPARE(g_log, (QStringList{"redo c4", "redo c5"}));
+    QCOMPARE(CmdMng::redoTexts(), QStringList{"c5"});
 }
 
 QTEST_MAIN(TestUndo)

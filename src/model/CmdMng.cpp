@@ -163,13 +163,14 @@ bool CmdMng::startRun(int count, std::function<bool(int)> step, QObject *owner, 
 bool CmdMng::undoRun(int n) {
     CmdMng *m = instance();
     if (n < 0 || n > m->sUndo.size()) n = int(m->sUndo.size());
-    return m->doStartRun(n, [m](int) { return m->doUndo(1); }, nullptr, {});
+    // A command that cannot be undone stays done and ends the series, as in a plain undo.
+    return m->doStartRun(n, [m](int) { return m->doUndo(1) || (m->run.stop = true, false); }, nullptr, {});
 }
 
 bool CmdMng::redoRun(int n) {
     CmdMng *m = instance();
     if (n < 0 || n > m->sRedo.size()) n = int(m->sRedo.size());
-    return m->doStartRun(n, [m](int) { return m->doRedo(1); }, nullptr, {});
+    return m->doStartRun(n, [m](int) { return m->doRedo(1) || (m->run.stop = true, false); }, nullptr, {});
 }
 
 void CmdMng::setSliceMs(int ms) {

@@ -59,6 +59,7 @@ public:
                          std::function<void(bool)> onEnd = {});
     // Undo or redo of up to n commands (all for a negative n) as a series; the end is
     // sig_runEnded. False, and nothing starts, while another series runs or with nothing to do.
+    // A command that fails stays where it was and ends the series (not ok).
     static bool undoRun(int n);
     static bool redoRun(int n);
     static bool isRunning();
