@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 ThreadBinLoad::ThreadBinLoad(Data *d, const QString &p, bool group) : data(d), path(p), bGroup(group) {}
 
@@ -128,19 +129,18 @@ void ThreadBinLoad::run() {
     int n = readCount();
     for (int k = 0; k < n; ++k) {
         if (!check(k)) break;
-        Node *node = bGroup ? static_cast<Node *>(new NodeBinGroup) : static_cast<Node *>(new NodeBinFile);
+        // Freed here unless the graph takes it below.
+        std::unique_ptr<Node> node(bGroup ? static_cast<Node *>(new NodeBinGroup)
+                                          : static_cast<Node *>(new NodeBinFile));
         node->read(in);
-        if (in.status() != QDataStream::Ok) {
-            delete node;
-            break;
-        }
+        if (in.status() != QDataStream::Ok) break;
         ++progress;
         const qint32 stored = node->id;
         bool keep = true;
         bool placeholder = false;
         if (rules == FULL) {
             if (!node->path.isEmpty()) {
-                NodeBinGroup *g = dynamic_cast<NodeBinGroup *>(node);
+                NodeBinGroup *g = dynamic_cast<NodeBinGroup *>(node.get());
                 if (!data->strDirBase.isEmpty() && (!g || g->bDir)) node->path = resolve(node->path);
                 node->path = absCleanPath(node->path);
                 if (data->mPathNodes.contains(node->path)) keep = false;
@@ -158,7 +158,7 @@ void ThreadBinLoad::run() {
         } else {
             node->path = resolve(node->path);
         }
-        if (NodeBinGroup *g = dynamic_cast<NodeBinGroup *>(node)) {
+        if (NodeBinGroup *g = dynamic_cast<NodeBinGroup *>(node.get())) {
             // names that would reach outside the group folder are refused
             const bool parallel = g->lFileName.size() == g->lMd5.size();
             for (int i = int(g->lFileName.size()) - 1; i >= 0; --i)
@@ -169,34 +169,32 @@ void ThreadBinLoad::run() {
         }
         if (!keep) {
             dropped.insert(stored, true);
-            delete node;
             continue;
         }
-        data->sNs.append(node);
-        byId.insert(stored, node);
+        byId.insert(stored, node.get());
+        data->sNs.append(node.release());
+        Node *added = data->sNs.last();
         if (layout == BF_2_0 || known.contains(stored)) {
-            node->id = data->newNID();
+            added->id = data->newNID();
         } else {
-            node->id = stored;
+            added->id = stored;
             if (quint32(stored) + 1 > data->uniNID) data->uniNID = quint32(stored) + 1;
         }
-        if (layout != BF_2_0) known.insert(node->id, true);
-        node->bFeature = !(placeholder && cacheValid);
+        if (layout != BF_2_0) known.insert(added->id, true);
+        added->bFeature = !(placeholder && cacheValid);
         if (placeholder && cacheValid && foreign)
-            moveFile(dir + "/" + QString::number(stored), cur + "/" + QString::number(node->id));
+            moveFile(dir + "/" + QString::number(stored), cur + "/" + QString::number(added->id));
     }
     // Edge pass
     if (!stop.load()) {
         n = readCount();
         for (int k = 0; k < n; ++k) {
             if (!check(k)) break;
-            Edge *e = new Edge;
-            e->readStr(in);
-            if (in.status() != QDataStream::Ok) {
-                delete e;
-                break;
-            }
+            auto record = std::make_unique<Edge>();
+            record->readStr(in);
+            if (in.status() != QDataStream::Ok) break;
             ++progress;
+            Edge *e = record.release(); // the edge lists below own it from here on
             if (layout == BF_1_0) {
                 data->sEs.append(e);
                 added.append(e);
