@@ -3,8 +3,9 @@
 // Re-view: 2,000 folders of 10 small generated pictures and a result of 20,000 group pairs built
 // directly in the graph (every folder in about 20 pairs), shown without a row limit in the Bin,
 // AvgHash and OpenCV frames with thumbnails on. Times the rebuild of the table, its first paint, the
-// thumbnails of the first screen, and a rebuild while the table is sorted by Sim; each with the
-// longest event-loop stall. Targets: first paint <= 0.5 s, full table <= 2 s.
+// thumbnails of the first screen (counted from the start of the rebuild), and a rebuild while the
+// table is sorted by Sim; each with the longest event-loop stall. Targets: first paint <= 0.5 s,
+// full table <= 2 s.
 //
 // Zip: a folder group of 1,000 pictures zipped through the Bin and AvgHash frames (worker, archive
 // check, dust move, reading the new group, relinking) beside a plain QuaZip loop that packs the same
@@ -215,7 +216,7 @@ bool benchReView(const QByteArray &mode, const QStringList &folders, const QStri
         std::fprintf(stderr, "%s: the thumbnails of the first screen did not arrive\n", mode.constData());
         return false;
     }
-    benchLine("re-view to first-screen thumbs", double(t.nsecsElapsed()) / 1e6, hb.longestGapMs(), 0, 100);
+    benchLine("thumbnails of first screen", double(t.nsecsElapsed()) / 1e6, hb.longestGapMs(), 0, 100);
 
     // The header sorted by Sim: the rebuild ends with the table sorted again.
     f.tableView()->setSortingEnabled(true);

@@ -331,6 +331,44 @@ private slots:
         QCOMPARE(q.tableModel()->row(0).a, query);
     }
 
+    // The copy rule's match: "*" and "?" in a path act as wildcards, every other character
+    // (regular-expression ones too) stands for itself; "?" is one character even outside the
+    // basic plane.
+    void numberedCopy_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("numbered") << "/d/X(2).zip" << "/d/X.zip" << true;
+        QTest::newRow("any text, none") << "X(copy 1).zip" << "X.zip" << true;
+        QTest::newRow("empty parentheses") << "X().zip" << "X.zip" << true;
+        QTest::newRow("original is no copy") << "/d/X.zip" << "/d/X(2).zip" << false;
+        QTest::newRow("other folder") << "/e/X(2).zip" << "/d/X.zip" << false;
+        QTest::newRow("other name") << "Y(2).zip" << "X.zip" << false;
+        QTest::newRow("case") << "x(2).zip" << "X.zip" << false;
+        QTest::newRow("upper suffix") << "X(2).ZIP" << "X.ZIP" << false;
+        QTest::newRow("folders equal") << "/d/a" << "/d/a" << true;
+        QTest::newRow("folders differ") << "/d/a" << "/d/b" << false;
+        QTest::newRow("two suffixes") << "a(1).zip(2).zip" << "a.zip.zip" << true;
+        QTest::newRow("star takes the rest") << "a(1).zip(2).zip" << "a.zip" << true;
+        QTest::newRow("star in path") << "/d/any name(3).zip" << "/d/*.zip" << true;
+        QTest::newRow("star needs parentheses") << "/d/b.zip" << "/d/*.zip" << false;
+        QTest::newRow("question mark") << "ab(1).zip" << "a?.zip" << true;
+        QTest::newRow("question mark, one char") << "a(1).zip" << "a?.zip" << false;
+        QTest::newRow("brackets literal") << "[x]y(1).zip" << "[x]y.zip" << true;
+        QTest::newRow("brackets no class") << "xy(1).zip" << "[x]y.zip" << false;
+        QTest::newRow("regex characters") << "a.b+c^$|\\(9).zip" << "a.b+c^$|\\.zip" << true;
+        QTest::newRow("dot literal") << "aXb(1).zip" << "a.b.zip" << false;
+        QTest::newRow("outside basic plane") << QString::fromUtf8("/d/\U0001F600(2).zip")
+                                             << QString::fromUtf8("/d/\U0001F600.zip") << true;
+        QTest::newRow("question mark, one code point") << QString::fromUtf8("a\U0001F600(1).zip") << "a?.zip" << true;
+    }
+    void numberedCopy() {
+        QFETCH(QString, key);
+        QFETCH(QString, original);
+        QFETCH(bool, copy);
+        QCOMPARE(GroupFrameBase::isNumberedCopyOf(key, original), copy);
+    }
+
     void binSimCell_data() {
         QTest::addColumn<QByteArray>("key");
         QTest::addColumn<QString>("colour");
