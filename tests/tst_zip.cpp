@@ -99,6 +99,7 @@ private slots:
     void zipDirKeepsHiddenAndEmptyFolders();
     void zipDirFailsOnEntryItCannotPack_data();
     void zipDirFailsOnEntryItCannotPack();
+    void zipDirKeepsOrderAndBytesOfManyFiles();
     void zipHoldsDirChecksEveryFile();
     void readMissingOrBadArchive();
     void readSkipsFolderEntries();
@@ -228,6 +229,41 @@ void TestZip::zipDirFailsOnEntryItCannotPack() {
     QString zipPath;
     QVERIFY(!zipDir(folder, zipPath));
     QVERIFY(!QFile::exists(folder + ".zip"));
+}
+
+// Files are packed several at a time, and one too big to be read whole is streamed between them: the
+// archive still lists them in the folder's order with every byte; a stop before the start leaves none.
+void TestZip::zipDirKeepsOrderAndBytesOfManyFiles() {
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + "/grp";
+    QStringList order;
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QString("a%1").arg(i, 2, 10, QChar('0'));
+        // Empty, small, and compressible contents of different sizes.
+        const QByteArray bytes = i % 7 == 0 ? QByteArray() : QByteArray::number(i).repeated(i * 97 + 1);
+        QVERIFY(writeFile(folder + "/" + name, bytes));
+        order << name;
+        if (i == 20) {
+            QByteArray big(16 * 1024 * 1024 + 1, '\0');
+            for (qsizetype k = 0; k < big.size(); k += 4096) big[k] = char(k / 4096);
+            QVERIFY(writeFile(folder + "/a20x", big));
+            order << "a20x";
+        }
+    }
+    QVERIFY(writeFile(folder + "/sub/z", "last"));
+    order << "sub/z";
+    QString zipPath;
+    QVERIFY(zipDir(folder, zipPath));
+    QList<FileData> out;
+    QVERIFY(readZipEntries(zipPath, out, true, false, qint64(64) << 20, qint64(256) << 20));
+    QCOMPARE(namesOf(out), order);
+    for (const FileData &fd : out) QCOMPARE(fd.data, readFile(folder + "/" + fd.name));
+    QVERIFY(zipHoldsDir(zipPath, folder));
+
+    std::atomic<bool> stop{true};
+    QString stopped;
+    QVERIFY(!zipDir(folder, stopped, &stop));
+    QVERIFY(!QFile::exists(stopped));
 }
 
 void TestZip::zipHoldsDirChecksEveryFile() {

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTime>
 
 #include <atomic>
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -211,4 +214,19 @@ QString durationText(int seconds) {
         .arg(seconds / 3600)
         .arg((seconds / 60) % 60, 2, 10, zero)
         .arg(seconds % 60, 2, 10, zero);
+}
+
+void parallelFor(int count, const std::function<void(int)> &body, int maxThreads) {
+    if (count <= 0) return;
+    int threads = maxThreads > 0 ? maxThreads : QThread::idealThreadCount();
+    threads = qBound(1, threads, count);
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int i = next++; i < count; i = next++) body(i);
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(threads - 1));
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread &t : helpers) t.join();
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Process memory figures. Counters of the process memory interface the program was designed around,
 // filled here from Linux /proc/self/status: working set = VmRSS, peak working set = VmHWM, page-file
 // usage = VmSize, peak page-file usage = VmPeak; the pool quotas have no Linux counterpart and read 0.
@@ -54,3 +56,8 @@ double progressTimeElapsedSec();
 
 // Whole seconds as text: "45", "01:05" (mm:ss), "01:00:00" (hh:mm:ss), beyond a day "100:00:01".
 QString durationText(int seconds);
+
+// Runs body(0) .. body(count - 1), each once, on up to maxThreads threads (the calling one included;
+// 0: as many as the machine has cores), and returns when all have run. The calls must not depend on
+// each other's order.
+void parallelFor(int count, const std::function<void(int)> &body, int maxThreads = 0);

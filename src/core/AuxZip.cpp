@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
+#include <QThreadPool>
 #include <QtGlobal>
 
 #include <quazip.h>
@@ -15,6 +17,9 @@
 #include <quazipnewinfo.h>
 
 #include <climits>
+#include <deque>
+#include <future>
+#include <memory>
 
 #include <zlib.h>
 
@@ -281,6 +286,45 @@ bool crcOf(QIODevice &in, quint32 &crc, qint64 &size) {
     return true;
 }
 
+// Files up to this size are read and deflated whole by the packing threads; bigger ones are streamed
+// by the writer in pieces.
+constexpr qint64 PACK_WHOLE_MAX = 16 * 1024 * 1024;
+// Bytes read ahead of the writer at most.
+constexpr qint64 PACK_AHEAD_BYTES = 96 * 1024 * 1024;
+
+// One file deflated the way the archive stores it (raw deflate, default level, window bits -15,
+// memory level 8, default strategy), with the CRC and size of its bytes.
+struct PackedFile {
+    QByteArray deflated;
+    quint32 crc = 0;
+    qint64 size = 0;
+    bool ok = false;
+};
+
+PackedFile packWholeFile(const QString &path) {
+    PackedFile p;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return p;
+    const QByteArray bytes = in.readAll();
+    // A file that grew past what one deflate call takes since it was listed fails the pack.
+    if (in.error() != QFileDevice::NoError || bytes.size() > qsizetype(UINT_MAX / 2)) return p;
+    z_stream zs{};
+    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return p;
+    p.deflated.resize(qsizetype(deflateBound(&zs, uLong(bytes.size()))));
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    zs.avail_in = uInt(bytes.size());
+    zs.next_out = reinterpret_cast<Bytef *>(p.deflated.data());
+    zs.avail_out = uInt(p.deflated.size());
+    const int rc = deflate(&zs, Z_FINISH);
+    p.deflated.resize(qsizetype(zs.total_out));
+    deflateEnd(&zs);
+    if (rc != Z_STREAM_END) return p;
+    p.crc = quint32(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
+    p.size = bytes.size();
+    p.ok = true;
+    return p;
+}
+
 } // namespace
 
 bool zipDir(const QString &folder, QString &zipPath, const std::atomic<bool> *stop) {
@@ -310,23 +354,84 @@ bool zipDir(const QString &folder, QString &zipPath, const std::atomic<bool> *st
         out.close();
         if (out.getZipError() != UNZ_OK) return fail();
     }
-    for (const QString &path : std::as_const(files)) {
-        if (stop && stop->load()) return fail();
-        QFile in(path);
-        if (!in.open(QIODevice::ReadOnly)) return fail();
+    // Files are read and deflated by a few threads at once, ahead of the writer, which stores them in
+    // order as they are ready; a big file is streamed by the writer itself.
+    QThreadPool pool;
+    pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), 8));
+    struct Ahead {
+        int index;
+        qint64 bytes;
+        std::future<PackedFile> packed;
+    };
+    std::deque<Ahead> ahead;
+    qint64 aheadBytes = 0;
+    int next = 0; // the next file to hand to the pool
+    const auto wholeSize = [](const QString &path) {
+        const qint64 size = QFileInfo(path).size();
+        return size <= PACK_WHOLE_MAX ? size : -1;
+    };
+    const auto handOut = [&]() {
+        while (next < files.size() && ahead.size() < size_t(2 * pool.maxThreadCount()) &&
+               (ahead.empty() || aheadBytes < PACK_AHEAD_BYTES)) {
+            const QString path = files[next];
+            const qint64 size = wholeSize(path);
+            if (size < 0) break; // streamed when its turn comes
+            auto task = std::make_shared<std::packaged_task<PackedFile()>>([path] { return packWholeFile(path); });
+            ahead.push_back({next, size, task->get_future()});
+            aheadBytes += size;
+            pool.start([task] { (*task)(); });
+            ++next;
+        }
+    };
+    // Ends with the pool drained, so no thread reads a file after the archive is gone.
+    const auto failPacking = [&]() {
+        pool.waitForDone();
+        return fail();
+    };
+    for (int i = 0; i < files.size(); ++i) {
+        if (stop && stop->load()) return failPacking();
+        const QString &path = files[i];
         const QString name = base.relativeFilePath(path);
-        QuaZipFile out(&zip);
-        // Deflate (8) at the default level (-1), not raw, window bits -15, memory level 8, default strategy.
-        if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, path), nullptr, 0, 8, -1, false, -15, 8, 0))
-            return fail();
-        const bool copied = copyBytes(in, out);
-        in.close();
-        if (!copied || out.getZipError() != UNZ_OK) {
+        if (ahead.empty() && next == i && wholeSize(path) < 0) {
+            // A big file: streamed in pieces, deflate (8) at the default level (-1), not raw, window
+            // bits -15, memory level 8, default strategy.
+            ++next;
+            QFile in(path);
+            if (!in.open(QIODevice::ReadOnly)) return failPacking();
+            QuaZipFile out(&zip);
+            if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, path), nullptr, 0, 8, -1, false, -15, 8, 0))
+                return failPacking();
+            const bool copied = copyBytes(in, out);
+            in.close();
+            if (!copied || out.getZipError() != UNZ_OK) {
+                out.close();
+                return failPacking();
+            }
             out.close();
-            return fail();
+            if (out.getZipError() != UNZ_OK) return failPacking();
+            handOut();
+            continue;
+        }
+        handOut();
+        if (ahead.empty() || ahead.front().index != i) return failPacking();
+        Ahead front = std::move(ahead.front());
+        ahead.pop_front();
+        aheadBytes -= front.bytes;
+        handOut();
+        const PackedFile packed = front.packed.get();
+        if (!packed.ok) return failPacking();
+        // Stored as it was deflated: the member's CRC and size are those of the file's bytes.
+        QuaZipNewInfo info(name, path);
+        info.uncompressedSize = ulong(packed.size);
+        QuaZipFile out(&zip);
+        if (!out.open(QIODevice::WriteOnly, info, nullptr, packed.crc, 8, -1, true, -15, 8, 0)) return failPacking();
+        const bool written = out.write(packed.deflated) == packed.deflated.size();
+        if (!written || out.getZipError() != UNZ_OK) {
+            out.close();
+            return failPacking();
         }
         out.close();
-        if (out.getZipError() != UNZ_OK) return fail();
+        if (out.getZipError() != UNZ_OK) return failPacking();
     }
     zip.close();
     if (zip.getZipError() != UNZ_OK) {

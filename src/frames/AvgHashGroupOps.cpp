@@ -75,8 +75,10 @@ Node *AvgHashGroupOps::readGroup(Data *data, const QString &path) const {
     QStringList files;
     QList<FeatureAvgHash> hashes;
     // Every image's hash, not only the representatives': a comparison would complete the list
-    // anyway, and then in the thread that links the group (the window's).
-    if (!groupFilesAndHashes(path, d->imgFeature() ? d->imgFeature() : &plain, 3, &files, &hashes) || hashes.isEmpty())
+    // anyway, and then in the thread that links the group (the window's). One group is read at a
+    // time, so its pictures are decoded on every core.
+    if (!groupFilesAndHashes(path, d->imgFeature() ? d->imgFeature() : &plain, 3, &files, &hashes, 0) ||
+        hashes.isEmpty())
         return nullptr;
     return new NodeAvgHashGroup(0, path, files, hashes, qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF)));
 }

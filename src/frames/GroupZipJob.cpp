@@ -12,6 +12,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -77,8 +79,19 @@ void GroupZipJob::zipStep(Step &s) {
         if (!s.stopped) s.error = QStringLiteral("cannot zip %1").arg(s.source);
         return;
     }
+    if (isStopping()) {
+        QFile::remove(zip);
+        s.stopped = true;
+        return;
+    }
+    // The new group is read from the archive while the archive is checked: both only read it, and
+    // the read is dropped when the check fails.
+    std::unique_ptr<Node> read;
+    std::thread reader([&] { read.reset(ops.readGroup(data, zip)); });
     // The folder goes only when the archive holds every file of it, byte for byte.
-    if (isStopping() || !zipHoldsDir(zip, s.source)) {
+    const bool holds = zipHoldsDir(zip, s.source);
+    reader.join();
+    if (isStopping() || !holds) {
         QFile::remove(zip);
         s.stopped = isStopping();
         if (!s.stopped) s.error = QStringLiteral("archive check failed %1").arg(zip);
@@ -94,7 +107,7 @@ void GroupZipJob::zipStep(Step &s) {
     s.done = true;
     s.made = zip;
     s.dustPath = dust;
-    s.newNode = ops.readGroup(data, zip);
+    s.newNode = read.release();
 }
 
 void GroupZipJob::unzipStep(Step &s) {

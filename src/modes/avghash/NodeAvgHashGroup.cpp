@@ -126,17 +126,18 @@ QDataStream &operator<<(QDataStream &out, const NodeAvgHashGroup &node) {
 }
 
 void groupHashesFromFiles(const QStringList &paths, const ImgFeatureAvgHash *params,
-                          QList<FeatureAvgHash> *out, int type) {
+                          QList<FeatureAvgHash> *out, int type, int threads) {
     out->clear();
     QList<bool> image;
     image.reserve(paths.size());
     for (const QString &p : paths)
         image.append(isImageFile(p));
-    for (int i : representativeIndexes(image, type)) {
-        FeatureAvgHash h;
-        ImgFeatureAvgHash::getFeature(paths[i], params, &h);
-        out->append(h);
-    }
+    // The pictures are decoded side by side when threads allow; the hashes keep the files' order.
+    const QList<int> chosen = representativeIndexes(image, type);
+    QList<FeatureAvgHash> hashes(chosen.size());
+    parallelFor(
+        int(chosen.size()), [&](int k) { ImgFeatureAvgHash::getFeature(paths[chosen[k]], params, &hashes[k]); }, threads);
+    *out = hashes;
 }
 
 void groupHashesFromDir(const QString &dir, const QStringList &names, const ImgFeatureAvgHash *params,
@@ -149,22 +150,25 @@ void groupHashesFromDir(const QString &dir, const QStringList &names, const ImgF
 }
 
 void groupHashesFromZip(const QList<FileData> &members, const ImgFeatureAvgHash *params,
-                        QList<FeatureAvgHash> *out, int type) {
+                        QList<FeatureAvgHash> *out, int type, int threads) {
     out->clear();
     QList<bool> image;
     image.reserve(members.size());
     for (const FileData &m : members)
         image.append(isImageFile(m.name));
-    for (int i : representativeIndexes(image, type)) {
-        FeatureAvgHash h;
-        // Decoded from the member's bytes only; empty bytes give an empty hash.
-        ImgFeatureAvgHash::getFeature(members[i].name, members[i].data, params, &h);
-        out->append(h);
-    }
+    // Decoded from the member's bytes only (empty bytes give an empty hash), side by side when threads
+    // allow; the hashes keep the members' order.
+    const QList<int> chosen = representativeIndexes(image, type);
+    QList<FeatureAvgHash> hashes(chosen.size());
+    parallelFor(int(chosen.size()), [&](int k) {
+        const FileData &m = members[chosen[k]];
+        ImgFeatureAvgHash::getFeature(m.name, m.data, params, &hashes[k]);
+    }, threads);
+    *out = hashes;
 }
 
 bool groupFilesAndHashes(const QString &path, const ImgFeatureAvgHash *params, int type, QStringList *files,
-                         QList<FeatureAvgHash> *hashes) {
+                         QList<FeatureAvgHash> *hashes, int threads) {
     files->clear();
     hashes->clear();
     if (isDir(path)) {
@@ -172,7 +176,7 @@ bool groupFilesAndHashes(const QString &path, const ImgFeatureAvgHash *params, i
         const QDir dir(path);
         for (const QString &f : abs)
             files->append(dir.relativeFilePath(f));
-        groupHashesFromFiles(abs, params, hashes, type);
+        groupHashesFromFiles(abs, params, hashes, type, threads);
         return true;
     }
     if (hasSuffix(path, QStringLiteral("zip")) && isFile(path)) {
@@ -180,7 +184,7 @@ bool groupFilesAndHashes(const QString &path, const ImgFeatureAvgHash *params, i
         readZipEntries(path, members, true, true);
         for (const FileData &m : members)
             files->append(m.name);
-        groupHashesFromZip(members, params, hashes, type);
+        groupHashesFromZip(members, params, hashes, type, threads);
         return true;
     }
     return false;

@@ -52,14 +52,16 @@ QDataStream &operator<<(QDataStream &out, const NodeAvgHashGroup &node);
 
 // Representative hash lists of a group: the files are chosen by the group similarity type among
 // the image entries (by name), one hash per chosen file, an empty hash for one that does not decode.
+// Up to threads pictures are decoded at once (0: one per core); the pipelines' workers, already one
+// per core, decode one at a time.
 void groupHashesFromFiles(const QStringList &paths, const ImgFeatureAvgHash *params,
-                          QList<FeatureAvgHash> *out, int type);
+                          QList<FeatureAvgHash> *out, int type, int threads = 1);
 void groupHashesFromDir(const QString &dir, const QStringList &names, const ImgFeatureAvgHash *params,
                         QList<FeatureAvgHash> *out, int type);
 void groupHashesFromZip(const QList<FileData> &members, const ImgFeatureAvgHash *params,
-                        QList<FeatureAvgHash> *out, int type);
+                        QList<FeatureAvgHash> *out, int type, int threads = 1);
 // Files and representative hashes of the group at path: a folder's image files (relative paths,
 // sub-folders included, sorted) or a zip archive's members. False (both lists empty) for any other
 // path; true otherwise, even when no hash came out.
 bool groupFilesAndHashes(const QString &path, const ImgFeatureAvgHash *params, int type, QStringList *files,
-                         QList<FeatureAvgHash> *hashes);
+                         QList<FeatureAvgHash> *hashes, int threads = 1);
