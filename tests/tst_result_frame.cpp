@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -313,6 +314,69 @@ private slots:
         QVERIFY(f.tableView()->updatesEnabled());
         QVERIFY(f.tableView()->viewport()->updatesEnabled());
         QVERIFY(f.tableView()->verticalHeader()->updatesEnabled());
+    }
+
+    // The model's node index against a plain scan of the rows, through appends, removals in
+    // runs and scattered, sorts, swaps and a clear; enough removals to drop dead entries.
+    void pairModelIndexMatchesScan() {
+        struct Keys : PairTableModel::CellSource {
+            QVariant cellData(const PairRow &, int, int) const override { return {}; }
+            QVariant sortKey(const PairRow &row, int) const override { return row.edge ? quintptr(row.edge) % 97 : 0; }
+        } keys;
+        PairTableModel m(&keys);
+        std::vector<std::unique_ptr<NodeBinFile>> nodes;
+        for (int i = 0; i < 40; ++i) nodes.push_back(std::make_unique<NodeBinFile>(i, QString::number(i), QByteArray(), 1));
+        QRandomGenerator rng(7);
+        quintptr fakeEdge = 1;
+        const auto check = [&](const char *step) {
+            for (const auto &n : nodes) {
+                QVector<int> scan;
+                for (int r = 0; r < m.rowCount(); ++r)
+                    if (m.row(r).a == n.get() || m.row(r).b == n.get()) scan << r;
+                QVERIFY2(m.rowsOfNode(n.get()) == scan, step);
+                QCOMPARE(m.hasNode(n.get()), !scan.isEmpty());
+            }
+            for (int k = 0; k < 20; ++k) {
+                const int ia = rng.bounded(40);
+                Node *a = nodes[ia].get(), *b = nodes[(ia + 1 + rng.bounded(39)) % 40].get();
+                int scan = -1;
+                for (int r = 0; r < m.rowCount() && scan < 0; ++r)
+                    if ((m.row(r).a == a && m.row(r).b == b) || (m.row(r).a == b && m.row(r).b == a)) scan = r;
+                QVERIFY2(m.rowOfPair(a, b) == scan, step);
+            }
+        };
+        for (int round = 0; round < 12; ++round) {
+            QVector<PairRow> add;
+            for (int i = 0; i < 300; ++i) {
+                PairRow r;
+                r.a = nodes[rng.bounded(40)].get();
+                r.b = nodes[rng.bounded(40)].get();
+                r.edge = reinterpret_cast<Edge *>(fakeEdge++ * 8);
+                add << r;
+            }
+            m.appendRows(add);
+            check("append");
+            QVector<int> gone;
+            const int first = rng.bounded(qMax(1, m.rowCount() - 50));
+            for (int r = first; r < first + 40; ++r) gone << r;
+            for (int i = 0; i < 260; ++i) gone << rng.bounded(m.rowCount());
+            m.removeRowList(gone);
+            check("remove");
+            m.swapRow(rng.bounded(m.rowCount()));
+            if (round == 9) {
+                m.sort(0, Qt::AscendingOrder);
+                check("sort");
+            }
+        }
+        // Every row of one node goes.
+        m.removeRowList(m.rowsOfNode(nodes[3].get()));
+        QVERIFY(!m.hasNode(nodes[3].get()));
+        check("node gone");
+        m.clear();
+        QCOMPARE(m.rowCount(), 0);
+        check("clear");
+        m.appendRows({PairRow{nodes[0].get(), nodes[1].get(), nullptr}});
+        QCOMPARE(m.rowOfPair(nodes[1].get(), nodes[0].get()), 0);
     }
 
     void limitAndCoalescedEdges_data() {

@@ -313,6 +313,9 @@ void FileFrameBase::deleteNodes(const QList<Node *> &nodes, const std::function<
     targets->reserve(size_t(nodes.size()));
     for (Node *n : nodes) targets->push_back({n->path, data->sideOfNode(n)});
     const int count = int(targets->size());
+    // Every row of a selected node cell goes; a selection kept meanwhile would be carried
+    // through each removal (its cells are persistent indexes the model must renumber).
+    table->selectionModel()->clearSelection();
     const auto step = [this, targets](int i) {
         const Target &t = (*targets)[size_t(i)];
         Node *n = data->nodeOfPath(t.path, t.side);

@@ -80,7 +80,19 @@ void PairTableModel::removeRowList(QVector<int> rows) {
     rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return r < 0 || r >= vRows.size(); }),
                rows.end());
     if (rows.isEmpty()) return;
-    unindexRows(rows);
+    // The removed rows leave the index first (their slots die); no other entry changes.
+    for (int r : rows) {
+        const int slot = vSlotOfRow[r];
+        const PairRow &row = vRows[r];
+        for (Node *n : {row.a, row.b}) {
+            if (!n) continue;
+            auto it = mNodeSlots.find(n);
+            if (it == mNodeSlots.end()) continue;
+            it->removeAll(slot);
+            if (it->isEmpty()) mNodeSlots.erase(it);
+        }
+        killSlot(slot);
+    }
     // Contiguous runs from the bottom up, so the earlier positions stay valid.
     int i = int(rows.size()) - 1;
     while (i >= 0) {
@@ -93,34 +105,17 @@ void PairTableModel::removeRowList(QVector<int> rows) {
         --i;
         beginRemoveRows({}, first, last);
         vRows.remove(first, last - first + 1);
+        vSlotOfRow.remove(first, last - first + 1);
         endRemoveRows();
     }
-}
-
-void PairTableModel::unindexRows(const QVector<int> &sortedRows) {
-    // The removed rows leave their nodes' lists (a node left without rows leaves the index);
-    // every other row moves up by the removed rows above it. No rebuild: a delete in a large
-    // table must not cost a pass that allocates a list per node.
-    for (int r : sortedRows) {
-        const PairRow &row = vRows[r];
-        for (Node *n : {row.a, row.b}) {
-            if (!n) continue;
-            auto it = mNodeRows.find(n);
-            if (it == mNodeRows.end()) continue;
-            it->removeAll(r);
-            if (it->isEmpty()) mNodeRows.erase(it);
-        }
-    }
-    const int firstGone = sortedRows.first();
-    for (auto it = mNodeRows.begin(); it != mNodeRows.end(); ++it)
-        for (int &r : *it)
-            if (r > firstGone) r -= int(std::lower_bound(sortedRows.begin(), sortedRows.end(), r) - sortedRows.begin());
+    // Dead slots are dropped once they outnumber the rows.
+    if (vLive.size() > 2 * vRows.size() + 1024) rebuildIndex();
 }
 
 void PairTableModel::clear() {
     beginResetModel();
     vRows.clear();
-    mNodeRows.clear();
+    rebuildIndex();
     endResetModel();
 }
 
@@ -151,17 +146,25 @@ void PairTableModel::refreshNode(Node *node) {
 }
 
 QVector<int> PairTableModel::rowsOfNode(Node *node) const {
-    return mNodeRows.value(node);
+    const auto it = mNodeSlots.constFind(node);
+    if (it == mNodeSlots.constEnd()) return {};
+    QVector<int> rows;
+    rows.reserve(it->size());
+    for (int slot : *it) rows << rowOfSlot(slot);
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 int PairTableModel::rowOfPair(Node *a, Node *b) const {
-    const auto ia = mNodeRows.constFind(a);
-    const auto ib = mNodeRows.constFind(b);
-    if (ia == mNodeRows.constEnd() || ib == mNodeRows.constEnd()) return -1;
+    const auto ia = mNodeSlots.constFind(a);
+    const auto ib = mNodeSlots.constFind(b);
+    if (ia == mNodeSlots.constEnd() || ib == mNodeSlots.constEnd()) return -1;
     // Walk the shorter list.
-    const QVector<int> &rows = ia->size() <= ib->size() ? *ia : *ib;
+    const QVector<int> &list = ia->size() <= ib->size() ? *ia : *ib;
     Node *other = ia->size() <= ib->size() ? b : a;
-    for (int r : rows) {
+    // Slots are listed in row order: the first match is the top row.
+    for (int slot : list) {
+        const int r = rowOfSlot(slot);
         const PairRow &row = vRows[r];
         if (row.a == other || row.b == other) return r;
     }
@@ -169,12 +172,48 @@ int PairTableModel::rowOfPair(Node *a, Node *b) const {
 }
 
 void PairTableModel::rebuildIndex() {
-    mNodeRows.clear();
-    for (int r = 0; r < vRows.size(); ++r) indexRow(r);
+    // Every row a live slot of its own, in row order: the tree of all ones holds lowbit(i).
+    const int n = int(vRows.size());
+    vSlotOfRow.resize(n);
+    vLive.fill(1, n);
+    vFenwick.resize(n + 1);
+    vFenwick[0] = 0;
+    for (int i = 1; i <= n; ++i) vFenwick[i] = i & -i;
+    mNodeSlots.clear();
+    for (int r = 0; r < n; ++r) {
+        vSlotOfRow[r] = r;
+        const PairRow &row = vRows[r];
+        if (row.a) mNodeSlots[row.a].append(r);
+        if (row.b && row.b != row.a) mNodeSlots[row.b].append(r);
+    }
 }
 
 void PairTableModel::indexRow(int r) {
+    const int slot = addSlot();
+    vSlotOfRow.append(slot);
     const PairRow &row = vRows[r];
-    if (row.a) mNodeRows[row.a].append(r);
-    if (row.b && row.b != row.a) mNodeRows[row.b].append(r);
+    if (row.a) mNodeSlots[row.a].append(slot);
+    if (row.b && row.b != row.a) mNodeSlots[row.b].append(slot);
+}
+
+int PairTableModel::addSlot() {
+    // Entry i of the tree sums the flags of (i - lowbit(i), i]; the new slot is live.
+    if (vFenwick.isEmpty()) vFenwick.append(0);
+    const int i = int(vFenwick.size());
+    const int low = i & -i;
+    vFenwick.append(1 + liveUpTo(i - 2) - liveUpTo(i - low - 1));
+    vLive.append(1);
+    return i - 1;
+}
+
+void PairTableModel::killSlot(int slot) {
+    if (!vLive[slot]) return;
+    vLive[slot] = 0;
+    for (int i = slot + 1; i < vFenwick.size(); i += i & -i) --vFenwick[i];
+}
+
+int PairTableModel::liveUpTo(int slot) const {
+    int sum = 0;
+    for (int i = slot + 1; i > 0; i -= i & -i) sum += vFenwick[i];
+    return sum;
 }

@@ -66,7 +66,7 @@ public:
     QVector<int> rowsOfNode(Node *node) const;
     // The row of the pair a-b in either order, -1 when none.
     int rowOfPair(Node *a, Node *b) const;
-    bool hasNode(Node *node) const { return mNodeRows.contains(node); }
+    bool hasNode(Node *node) const { return mNodeSlots.contains(node); }
 
 private:
     void rebuildIndex();
@@ -74,9 +74,18 @@ private:
 
     CellSource *source;
     QStringList lLabels;
-    // Takes removed rows (sorted, distinct, valid) out of the node index before they go.
-    void unindexRows(const QVector<int> &sortedRows);
 
     QVector<PairRow> vRows;
-    QHash<Node *, QVector<int>> mNodeRows;
+    // The node index holds slots, not rows. A row gets a slot when it is added, and the slot
+    // stays when rows above it go, so a removal touches only the removed rows' entries (it used
+    // to renumber every entry: a delete of 1,000 files in a large table spent most of its time
+    // there). A slot's row is the number of live slots before it, kept in a Fenwick tree.
+    QVector<int> vSlotOfRow;
+    QVector<int> vFenwick; // 1-based partial sums of the live flags
+    QVector<char> vLive;
+    QHash<Node *, QVector<int>> mNodeSlots;
+    int addSlot();
+    void killSlot(int slot);
+    int liveUpTo(int slot) const; // live slots in [0, slot]
+    int rowOfSlot(int slot) const { return liveUpTo(slot) - 1; }
 };
