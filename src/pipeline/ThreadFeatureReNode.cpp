@@ -133,3 +133,9 @@ void ThreadFeatureReNode::linkPair(Node *u, Node *c,
     if (linked) ++*linked;
     addEdgeAndSignal(a, b, text);
 }
+
+void ThreadFeatureReNode::beginConsumer() {
+    iCompType = settingInt(COMP_TYPE);
+    fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
+    iGrpSimType = settingInt(GRP_SIM_TYPE);
+}

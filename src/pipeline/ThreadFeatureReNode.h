@@ -27,8 +27,10 @@ protected:
     ThreadFeatureReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair, const char *srcName);
     void run() override;
 
-    // Consumer setup after its start wait, and the work on one node that the graph holds.
-    virtual void beginConsumer() = 0;
+    // Consumer setup after its start wait: the run's edge limit, comparison type and group
+    // similarity type.
+    virtual void beginConsumer();
+    // The work on one node that the graph holds.
     virtual void renode(Node *u) = 0;
     // Path of a node, read under the Data mutex.
     QString pathOf(Node *node);
@@ -43,6 +45,9 @@ protected:
     void addEdgeAndSignal(Node *a, Node *b, const QByteArray &text);
 
     QSet<QPair<Node *, Node *>> mPairDone;
+    float fLimit = 0.7f;
+    int iCompType = 1;
+    int iGrpSimType = 2;
 
 private:
     void produce(PipeChannel<Node *> &ch);

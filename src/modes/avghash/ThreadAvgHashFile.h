@@ -2,33 +2,35 @@
 // AvgHash file pipeline: every image file under the targets gets a node with its average hash;
 // nodes whose hashes are similar enough (VIEW_SIM_VAL_LIMIT_EDGE) are linked. Candidates come
 // from the similarity tree.
-#include "ThreadFeaturePipe.h"
+#include "DataAvgHashFile.h"
+#include "FeatureAvgHash.h"
+#include "ImgFeatureAvgHash.h"
+#include "NodeAvgHashFile.h"
+#include "ThreadFeatureFile.h"
 
-class DataAvgHashFile;
+// The AvgHash part of the file pipeline.
+struct AvgHashFilePipeOps {
+    using Graph = DataAvgHashFile;
+    using FileNode = NodeAvgHashFile;
+    using Feature = FeatureAvgHash;
+    using Extractor = ImgFeatureAvgHash;
+    static constexpr const char *nodeName = "NodeAvgHashFile";
+    static constexpr const char *extractName = "ImgFeatureAvgHash::getFeature()";
+    // A search whose candidates all vanished is followed by another pass (up to the pass count).
+    static constexpr bool retryWhenAllVanished = true;
+    static void extract(const QString &path, const ImgFeatureAvgHash *params, FeatureAvgHash *out);
+    static FeatureAvgHash &featureOf(NodeAvgHashFile &node) { return node.hash; }
+    static void storeFeature(DataAvgHashFile *d, Node *node, const FeatureAvgHash &hash);
+    static void refile(DataAvgHashFile *d, Node *node, QList<Node *> &affected);
+    static void candidates(DataAvgHashFile *d, Node *node, QList<Node *> &out, int compType);
+    // The similarity decides; the text is made only for a pair that gets or keeps an edge.
+    static bool linkText(DataAvgHashFile *d, Node *a, Node *b, float limit, QByteArray *text);
+};
 
-class ThreadAvgHashFile : public PipeJobClass<ThreadAvgHashFile, ThreadFeaturePipe> {
+class ThreadAvgHashFile : public ThreadFeatureFile<ThreadAvgHashFile, AvgHashFilePipeOps> {
     Q_OBJECT
 
 public:
     ThreadAvgHashFile(Data *data, QStringList targets, bool bReTarget);
     ~ThreadAvgHashFile() override;
-
-
-protected:
-    WalkKind walkKind() const override { return WALK_FILES; }
-    void beginRun() override;
-    void endRun() override;
-    void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
-    void edgeNode(Node *node, int compType) override;
-    void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
-    // Add-target runs link in node id order as the nodes arrive; large folders may then be
-    // split over the workers.
-    bool streamLinks() const override { return true; }
-    bool splitLargeItems() const override { return true; }
-
-private:
-    DataAvgHashFile *avg() const;
-    // Search passes of one node: another pass while at least half of the candidates linked.
-    void linkPasses(Node *n, int compType, QSet<QPair<Node *, Node *>> &pairDone);
-    float fLimit = 0.7f;
 };

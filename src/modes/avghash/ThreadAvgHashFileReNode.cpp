@@ -8,11 +8,6 @@
 ThreadAvgHashFileReNode::ThreadAvgHashFileReNode(Data *data, QList<Node *> nodes, int skip, bool repair)
     : JobClass(data, nodes, skip, repair, "src\\ThreadAvgHashFileReNode") {}
 
-void ThreadAvgHashFileReNode::beginConsumer() {
-    fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-    iCompType = settingInt(COMP_TYPE);
-}
-
 void ThreadAvgHashFileReNode::renode(Node *u) {
     auto *d = dynamic_cast<DataAvgHashFile *>(data);
     if (!d) return;

@@ -2,32 +2,42 @@
 // AvgHash group pipeline: every folder with images and every zip archive under the targets gets
 // a group node with the hashes of its representative images; groups that the similarity tree
 // offers as candidates are linked when at least one pair of their hashes matches.
-#include "ThreadFeaturePipe.h"
+#include "DataAvgHashGroup.h"
+#include "FeatureAvgHash.h"
+#include "ImgFeatureAvgHash.h"
+#include "NodeAvgHashGroup.h"
+#include "ThreadFeatureGroup.h"
 
-class DataAvgHashGroup;
+// The AvgHash part of the group pipeline.
+struct AvgHashGroupPipeOps {
+    using Graph = DataAvgHashGroup;
+    using GroupNode = NodeAvgHashGroup;
+    using Feature = FeatureAvgHash;
+    using Extractor = ImgFeatureAvgHash;
+    static constexpr const char *groupNodeName = "NodeAvgHashGroup";
+    static constexpr const char *zipNodeName = "NodeAvgHashFile";
+    static constexpr const char *extractName = "ImgFeatureAvgHash::getFeature()";
+    static void contents(const PipeDirItem &item, bool zip, const ImgFeatureAvgHash *params, int type,
+                         QStringList &names, QList<FeatureAvgHash> &hashes);
+    static QList<FeatureAvgHash> &featuresOf(NodeAvgHashGroup &node) { return node.hashes; }
+    static bool sameFeatures(const QList<FeatureAvgHash> &a, const QList<FeatureAvgHash> &b, int type) {
+        return hashListsEqual(a, b, type);
+    }
+    // Sides other than targets (1) and queries (2) do not exist: anything else is a target run,
+    // for the run's groups and for their searches alike.
+    static int clampCompType(int compType) { return compType == 2 ? 2 : 1; }
+    static Side side(int compType) { return sideOfCompType(clampCompType(compType)); }
+    static int linkCompType(int runCompType, int) { return clampCompType(runCompType); }
+    static void refile(DataAvgHashGroup *d, Node *node, QList<Node *> &affected);
+    static void candidates(DataAvgHashGroup *d, Node *node, QList<Node *> &out, int compType);
+    // Linked when the matched fraction is above 0.
+    static bool linkText(DataAvgHashGroup *d, Node *a, Node *b, QByteArray *text);
+};
 
-class ThreadAvgHashGroup : public PipeJobClass<ThreadAvgHashGroup, ThreadFeaturePipe> {
+class ThreadAvgHashGroup : public ThreadFeatureGroup<ThreadAvgHashGroup, AvgHashGroupPipeOps> {
     Q_OBJECT
 
 public:
     ThreadAvgHashGroup(Data *data, QStringList targets, bool bReTarget);
     ~ThreadAvgHashGroup() override;
-
-
-protected:
-    WalkKind walkKind() const override { return WALK_GROUPS; }
-    void beginRun() override;
-    void endRun() override;
-    void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
-    void edgeNode(Node *node, int compType) override;
-    void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
-    // Add-target runs link in node id order as the groups arrive.
-    bool streamLinks() const override { return true; }
-    // The range counts groups only: end markers and groups gone from the graph add no tick.
-    bool countsEdgeItem(Node *node) override;
-
-private:
-    DataAvgHashGroup *avg() const;
-    int iCompType = 1;
-    int iGrpSimType = 2;
 };

@@ -15,12 +15,6 @@
 ThreadAvgHashGroupReNode::ThreadAvgHashGroupReNode(Data *data, QList<Node *> nodes, int skip, bool repair)
     : JobClass(data, nodes, skip, repair, "src\\ThreadAvgHashGroupReNode") {}
 
-void ThreadAvgHashGroupReNode::beginConsumer() {
-    iCompType = settingInt(COMP_TYPE);
-    fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-    iGrpSimType = settingInt(GRP_SIM_TYPE);
-}
-
 void ThreadAvgHashGroupReNode::renode(Node *u) {
     auto *d = dynamic_cast<DataAvgHashGroup *>(data);
     if (!d) return;

@@ -2,29 +2,35 @@
 // OpenCV file pipeline: every image file under the targets gets a node with its keypoint
 // histogram; nodes whose histograms intersect enough (VIEW_SIM_VAL_LIMIT_EDGE) are linked.
 // Candidates come from the file kd-tree.
-#include "ThreadFeaturePipe.h"
+#include "DataOpenCVFile.h"
+#include "FeatureOpenCV.h"
+#include "ImgFeatureOpenCV.h"
+#include "NodeOpenCVFile.h"
+#include "ThreadFeatureFile.h"
 
-class DataOpenCVFile;
+// The OpenCV part of the file pipeline.
+struct OpenCVFilePipeOps {
+    using Graph = DataOpenCVFile;
+    using FileNode = NodeOpenCVFile;
+    using Feature = FeatureOpenCV;
+    using Extractor = ImgFeatureOpenCV;
+    static constexpr const char *nodeName = "NodeOpenCVFile";
+    static constexpr const char *extractName = "ImgFeatureOpenCV::getFeature()";
+    // A search whose candidates all vanished ends the node's search.
+    static constexpr bool retryWhenAllVanished = false;
+    // Unreadable, or no keypoints: an empty histogram.
+    static void extract(const QString &path, const ImgFeatureOpenCV *extractor, FeatureOpenCV *out);
+    static FeatureOpenCV &featureOf(NodeOpenCVFile &node) { return node.feature; }
+    static void storeFeature(DataOpenCVFile *d, Node *node, const FeatureOpenCV &feature);
+    static void refile(DataOpenCVFile *d, Node *node, QList<Node *> &affected);
+    static void candidates(DataOpenCVFile *d, Node *node, QList<Node *> &out, int compType);
+    static bool linkText(DataOpenCVFile *d, Node *a, Node *b, float limit, QByteArray *text);
+};
 
-class ThreadOpenCVFile : public PipeJobClass<ThreadOpenCVFile, ThreadFeaturePipe> {
+class ThreadOpenCVFile : public ThreadFeatureFile<ThreadOpenCVFile, OpenCVFilePipeOps> {
     Q_OBJECT
 
 public:
     ThreadOpenCVFile(Data *data, QStringList targets, bool bReTarget);
     ~ThreadOpenCVFile() override;
-
-protected:
-    WalkKind walkKind() const override { return WALK_FILES; }
-    void beginRun() override;
-    void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
-    void edgeNode(Node *node, int compType) override;
-    void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
-    // Add-target runs link in node id order as the nodes arrive (the same edges with any number
-    // of workers); large folders may then be split over the workers.
-    bool streamLinks() const override { return true; }
-    bool splitLargeItems() const override { return true; }
-
-private:
-    DataOpenCVFile *ocv() const;
-    float fLimit = 0.7f;
 };

@@ -7,11 +7,6 @@
 ThreadOpenCVFileReNode::ThreadOpenCVFileReNode(Data *data, QList<Node *> nodes, int skip, bool repair)
     : JobClass(data, nodes, skip, repair, "src\\ThreadOpenCVFileReNode") {}
 
-void ThreadOpenCVFileReNode::beginConsumer() {
-    fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-    iCompType = settingInt(COMP_TYPE);
-}
-
 void ThreadOpenCVFileReNode::renode(Node *u) {
     auto *d = dynamic_cast<DataOpenCVFile *>(data);
     if (!d) return;

@@ -10,10 +10,5 @@ public:
     ThreadOpenCVFileReNode(Data *data, QList<Node *> nodes, int skip, bool repair);
 
 protected:
-    void beginConsumer() override;
     void renode(Node *u) override;
-
-private:
-    float fLimit = 0.7f;
-    int iCompType = 1;
 };

@@ -9,12 +9,6 @@
 ThreadOpenCVGroupReNode::ThreadOpenCVGroupReNode(Data *data, QList<Node *> nodes, int skip, bool repair)
     : JobClass(data, nodes, skip, repair, "src\\ThreadOpenCVGroupReNode") {}
 
-void ThreadOpenCVGroupReNode::beginConsumer() {
-    iCompType = settingInt(COMP_TYPE);
-    fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-    iGrpSimType = settingInt(GRP_SIM_TYPE);
-}
-
 void ThreadOpenCVGroupReNode::renode(Node *u) {
     auto *d = dynamic_cast<DataOpenCVGroup *>(data);
     if (!d) return;

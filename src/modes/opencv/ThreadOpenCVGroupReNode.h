@@ -11,11 +11,5 @@ public:
     ThreadOpenCVGroupReNode(Data *data, QList<Node *> nodes, int skip, bool repair);
 
 protected:
-    void beginConsumer() override;
     void renode(Node *u) override;
-
-private:
-    float fLimit = 0.7f;
-    int iCompType = 1;
-    int iGrpSimType = 2;
 };

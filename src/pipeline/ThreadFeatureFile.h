@@ -1,0 +1,173 @@
+#pragma once
+// The file pipeline of a feature mode (AvgHash, OpenCV), written once: every image file under
+// the targets gets a node with its feature; nodes whose features are similar enough
+// (VIEW_SIM_VAL_LIMIT_EDGE) are linked, the candidates coming from the mode's similarity tree.
+//
+// A mode supplies Ops, a struct of types and static functions:
+//   Graph, FileNode, Feature, Extractor    the mode's file graph, node, feature and extractor
+//   nodeName, extractName                  the class and call the error lines name
+//   extract(path, extractor, feature*)     a file's feature (empty: no image); may throw
+//   featureOf(node)                        the node's feature
+//   storeFeature(graph, node, feature)     a re-computed feature into a node of the graph
+//   refile(graph, node, affected)          the node enters (or is re-filed in) the tree before
+//                                          its search; partners of the edges this dropped
+//   candidates(graph, node, out, compType) one search's candidates
+//   linkText(graph, a, b, limit, text*)    whether the pair earns an edge, and its text
+//   retryWhenAllVanished                   a pass whose candidates all vanished searches again
+#include "AppSettings.h"
+#include "ThreadFeaturePipe.h"
+
+#include <new>
+
+template <class Derived, class Ops> class ThreadFeatureFile : public PipeJobClass<Derived, ThreadFeaturePipe> {
+    using Base = PipeJobClass<Derived, ThreadFeaturePipe>;
+
+public:
+    using Base::Base;
+
+protected:
+    using Graph = typename Ops::Graph;
+    using FileNode = typename Ops::FileNode;
+    using Feature = typename Ops::Feature;
+    using Extractor = typename Ops::Extractor;
+
+    typename ThreadPipeBase::WalkKind walkKind() const override { return ThreadPipeBase::WALK_FILES; }
+    // Add-target runs link in node id order as the nodes arrive (the same edges with any number
+    // of workers); large folders may then be split over the workers.
+    bool streamLinks() const override { return true; }
+    bool splitLargeItems() const override { return true; }
+
+    void beginRun() override {
+        ThreadFeaturePipe::beginRun();
+        fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
+    }
+
+    void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override {
+        Graph *d = graph();
+        if (!d) {
+            this->fail(QStringLiteral("Failed etc, new %1()").arg(QLatin1String(Ops::nodeName)), "ERR: ", __LINE__);
+            return;
+        }
+        Extractor def;
+        const Extractor *extractor = d->imgFeature() ? d->imgFeature() : &def;
+        const qint8 level = qint8(settingInt(NODE_LEVEL_DEF));
+        qint64 memCheck = -1;
+        for (int i = 0; i < item.files.size(); ++i) {
+            if (this->isStopping()) return;
+            const QString &path = item.files[i];
+            if (d->hasPath(path, Side::Both)) {
+                if (!this->bReTarget) {
+                    this->progressStep();
+                    continue;
+                }
+                FileNode *node = d->nodeOfPath(path, Side::Target);
+                if (!node) {
+                    // Known only on the query side: nothing of the target side to re-check.
+                    this->progressStep();
+                    continue;
+                }
+                FileNode copy;
+                d->copyNode(node, &copy);
+                Feature f;
+                try {
+                    Ops::extract(path, extractor, &f);
+                } catch (...) {
+                    this->fail(QStringLiteral("Failed %1").arg(QLatin1String(Ops::extractName)), "ERR: ", __LINE__);
+                    return;
+                }
+                if (f.isEmpty()) {
+                    this->progressStep();
+                    continue;
+                }
+                if (Ops::featureOf(copy) == f && copy.path == path) {
+                    this->progressStep();
+                } else {
+                    copy.path = path;
+                    Ops::featureOf(copy) = f;
+                    d->updateNode(node, &copy);
+                    // updateNode keeps the feature when the path is unchanged.
+                    Ops::storeFeature(d, node, f);
+                    if (!handOn(node)) return;
+                }
+            } else {
+                FileNode *node = nullptr;
+                try {
+                    Feature f;
+                    Ops::extract(path, extractor, &f);
+                    if (f.isEmpty()) {
+                        // No image (or nothing to describe it by): no node, only progress.
+                        this->progressStep();
+                        continue;
+                    }
+                    const qint32 id = i < item.ids.size() && item.ids[i] >= 0 ? item.ids[i] : d->newNID();
+                    node = new FileNode(id, path, f, level);
+                } catch (const std::bad_alloc &) {
+                    this->fail(QStringLiteral("Failed new, new %1()").arg(QLatin1String(Ops::nodeName)),
+                               "ERR: BAD ALLOC ", __LINE__);
+                    return;
+                } catch (...) {
+                    this->fail(QStringLiteral("Failed etc, new %1()").arg(QLatin1String(Ops::nodeName)), "ERR: ",
+                               __LINE__);
+                    return;
+                }
+                if (!d->addNodeUnindexed(node, Side::Target)) {
+                    // The path was added meanwhile (overlapping targets); nobody has seen this node.
+                    delete node;
+                    this->progressStep();
+                } else if (!handOn(node)) {
+                    return;
+                }
+            }
+            this->memoryGuard(memCheck);
+        }
+    }
+
+    // Entering the tree, searching and linking all happen in linkNode, in node id order: the
+    // tree's shape and each search depend on the order of insertions, not on which worker was
+    // first.
+    void edgeNode(Node *, int) override {}
+
+    void linkNode(Node *n, int compType, QSet<QPair<Node *, Node *>> &pairDone) override {
+        Graph *d = graph();
+        // Files the node in the tree (or re-files a changed one) and drops its edges that no
+        // longer hold.
+        QList<Node *> affected;
+        Ops::refile(d, n, affected);
+        for (Node *a : std::as_const(affected))
+            emit this->sig_updateEdgeView(n, a);
+        const int passes = settingInt(KDTREE_NLOOP_SEARCH);
+        const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
+        // Streaming runs: partners of smaller ids only; a later node links back to this one.
+        const qint32 idLimit = this->linkIdLimit(n);
+        for (int pass = 0; pass < passes && !this->isStopping(); ++pass) {
+            QList<Node *> cands;
+            Ops::candidates(d, n, cands, compType);
+            for (int i = int(cands.size()) - 1; i >= 0; --i)
+                if (cands[i]->id >= idLimit) cands.removeAt(i);
+            if (cands.isEmpty()) return;
+            this->dropVanished(cands);
+            if (cands.isEmpty() && !Ops::retryWhenAllVanished) return;
+            const int total = int(cands.size());
+            int hits = 0;
+            for (Node *c : std::as_const(cands)) {
+                if (this->isStopping()) return;
+                if (!d->hasNode_lock(c, Side::Both)) continue;
+                Node *a = n < c ? n : c;
+                Node *b = n < c ? c : n;
+                const QPair<Node *, Node *> pair(a, b);
+                if (pairDone.contains(pair)) continue;
+                pairDone.insert(pair);
+                QByteArray text;
+                if (!Ops::linkText(d, a, b, fLimit, &text)) continue;
+                ++hits;
+                if (!this->setPairEdge(a, b, text, level)) return;
+            }
+            // Another search only while at least half of this pass's candidates were linked.
+            if (total > 0 && hits * 100 / total < 50) return;
+        }
+    }
+
+private:
+    Graph *graph() const { return dynamic_cast<Graph *>(this->data); }
+    float fLimit = 0.7f;
+};

@@ -1,0 +1,158 @@
+#pragma once
+// The group pipeline of a feature mode (AvgHash, OpenCV), written once: every folder with
+// images and every zip archive under the targets gets a group node with the features of its
+// representative images; groups that the mode's similarity tree offers as candidates are linked
+// when at least one pair of their features matches.
+//
+// A mode supplies Ops, a struct of types and static functions:
+//   Graph, GroupNode, Feature, Extractor      the mode's group graph, node, feature and extractor
+//   groupNodeName, zipNodeName, extractName   what the error lines name (zip: for an archive)
+//   contents(item, zip, extractor, type, names, features)  a group's names and representative
+//                                             features by the group similarity type; may throw
+//   featuresOf(node)                          the node's feature list
+//   sameFeatures(a, b, type)                  two feature lists are the same for the type
+//   side(compType)                            the side the run's groups go to
+//   linkCompType(compType)                    the comparison type a group's search uses
+//   refile(graph, node, affected)             the node enters (or is re-filed in) the tree
+//                                             before its search; partners of dropped edges
+//   candidates(graph, node, out, compType)    the search's candidates
+//   linkText(graph, a, b, text*)              whether the pair earns an edge, and its text
+#include "AppSettings.h"
+#include "AuxFile.h"
+#include "AuxText.h"
+#include "ThreadFeaturePipe.h"
+
+#include <new>
+
+template <class Derived, class Ops> class ThreadFeatureGroup : public PipeJobClass<Derived, ThreadFeaturePipe> {
+    using Base = PipeJobClass<Derived, ThreadFeaturePipe>;
+
+public:
+    using Base::Base;
+
+protected:
+    using Graph = typename Ops::Graph;
+    using GroupNode = typename Ops::GroupNode;
+    using Feature = typename Ops::Feature;
+    using Extractor = typename Ops::Extractor;
+
+    typename ThreadPipeBase::WalkKind walkKind() const override { return ThreadPipeBase::WALK_GROUPS; }
+    // Add-target runs link in node id order as the groups arrive.
+    bool streamLinks() const override { return true; }
+    // The range counts groups only: end markers and groups gone from the graph add no tick.
+    bool countsEdgeItem(Node *n) override { return n && this->nodeHeld(n); }
+
+    void beginRun() override {
+        ThreadFeaturePipe::beginRun();
+        iCompType = settingInt(COMP_TYPE);
+        iGrpSimType = settingInt(GRP_SIM_TYPE);
+    }
+
+    void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override {
+        Graph *d = graph();
+        if (!d) {
+            this->fail(QStringLiteral("Failed etc, new %1()").arg(QLatin1String(Ops::groupNodeName)), "ERR: ",
+                       __LINE__);
+            return;
+        }
+        Extractor def;
+        Extractor *extractor = d->imgFeature() ? d->imgFeature() : &def;
+        const QString &path = item.dir;
+        const bool zip = item.files.isEmpty() && hasSuffix(path, QStringLiteral("zip"));
+        const Side side = Ops::side(iCompType);
+        qint64 memCheck = -1;
+        if (d->hasPath(path, Side::Both)) {
+            GroupNode *node = this->bReTarget ? d->nodeOfPath(path, side) : nullptr;
+            if (!node) {
+                // Known, and not to be re-checked (or known only on the other side).
+                this->progressStep();
+                return;
+            }
+            GroupNode copy;
+            d->copyNode(node, &copy);
+            QStringList names;
+            QList<Feature> features;
+            try {
+                Ops::contents(item, zip, extractor, iGrpSimType, names, features);
+            } catch (...) {
+                this->fail(QStringLiteral("Failed %1").arg(QLatin1String(Ops::extractName)), "ERR: ", __LINE__);
+                return;
+            }
+            if (features.isEmpty() || (Ops::sameFeatures(Ops::featuresOf(copy), features, iGrpSimType) &&
+                                       equalStringLists(copy.files, names))) {
+                this->progressStep();
+                return;
+            }
+            copy.files = names;
+            Ops::featuresOf(copy) = features;
+            d->updateNode(node, &copy);
+            handOn(node);
+            return;
+        }
+        const QLatin1String nodeName(zip ? Ops::zipNodeName : Ops::groupNodeName);
+        GroupNode *node = nullptr;
+        try {
+            QStringList names;
+            QList<Feature> features;
+            Ops::contents(item, zip, extractor, iGrpSimType, names, features);
+            if (!features.isEmpty()) {
+                const qint32 id = !item.ids.isEmpty() && item.ids[0] >= 0 ? item.ids[0] : d->newNID();
+                node = new GroupNode(id, path, names, features, qint8(settingInt(NODE_LEVEL_DEF)));
+            }
+        } catch (const std::bad_alloc &) {
+            this->fail(QStringLiteral("Failed new, new %1()").arg(nodeName), "ERR: BAD ALLOC ", __LINE__);
+            return;
+        } catch (...) {
+            this->fail(QStringLiteral("Failed etc, new %1()").arg(nodeName), "ERR: ", __LINE__);
+            return;
+        }
+        if (!node) {
+            // Nothing to describe the group by: no node; the group still counts as done.
+            this->progressStep();
+        } else if (!d->addNodeUnindexed(node, side)) {
+            delete node;
+            this->progressStep();
+        } else if (!handOn(node)) {
+            return;
+        }
+        this->memoryGuard(memCheck);
+    }
+
+    // Entering the tree, searching and linking all happen in linkNode, in node id order: the
+    // tree's shape and each search depend on the order of insertions, not on which worker was
+    // first.
+    void edgeNode(Node *, int) override {}
+
+    void linkNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) override {
+        Graph *d = graph();
+        QList<Node *> affected;
+        Ops::refile(d, u, affected);
+        for (Node *a : std::as_const(affected))
+            emit this->sig_updateEdgeView(u, a);
+        QList<Node *> cands;
+        Ops::candidates(d, u, cands, Ops::linkCompType(iCompType, compType));
+        // Streaming runs: partners of smaller ids only; a later group links back to this one.
+        const qint32 idLimit = this->linkIdLimit(u);
+        for (int i = int(cands.size()) - 1; i >= 0; --i)
+            if (cands[i]->id >= idLimit) cands.removeAt(i);
+        this->dropVanished(cands);
+        const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
+        for (Node *c : std::as_const(cands)) {
+            if (this->isStopping()) return;
+            if (!d->hasNode_lock(c, Side::Both)) continue;
+            Node *a = u < c ? u : c;
+            Node *b = u < c ? c : u;
+            const QPair<Node *, Node *> pair(a, b);
+            if (pairDone.contains(pair)) continue;
+            pairDone.insert(pair);
+            QByteArray text;
+            if (!Ops::linkText(d, a, b, &text)) continue;
+            if (!this->setPairEdge(a, b, text, level)) return;
+        }
+    }
+
+private:
+    Graph *graph() const { return dynamic_cast<Graph *>(this->data); }
+    int iCompType = 1;
+    int iGrpSimType = 2;
+};
