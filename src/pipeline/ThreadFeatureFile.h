@@ -4,7 +4,7 @@
 // (VIEW_SIM_VAL_LIMIT_EDGE) are linked, the candidates coming from the mode's similarity tree.
 //
 // A mode supplies Ops, a struct of types and static functions:
-//   Graph, FileNode, Feature, Extractor    the mode's file graph, node, feature and extractor
+//   Graph, FileNode, Feature, typename Ops::Extractor    the mode's file graph, node, feature and extractor
 //   nodeName, extractName                  the class and call the error lines name
 //   extract(path, extractor, feature*)     a file's feature (empty: no image); may throw
 //   featureOf(node)                        the node's feature
@@ -14,42 +14,26 @@
 //   candidates(graph, node, out, compType) one search's candidates
 //   linkText(graph, a, b, limit, text*)    whether the pair earns an edge, and its text
 //   retryWhenAllVanished                   a pass whose candidates all vanished searches again
-#include "AppSettings.h"
 #include "ThreadFeaturePipe.h"
 
 #include <new>
 
-template <class Derived, class Ops> class ThreadFeatureFile : public PipeJobClass<Derived, ThreadFeaturePipe> {
-    using Base = PipeJobClass<Derived, ThreadFeaturePipe>;
-
+template <class Derived, class Ops> class ThreadFeatureFile : public FeaturePipeOf<Derived, Ops> {
 public:
-    using Base::Base;
+    using FeaturePipeOf<Derived, Ops>::FeaturePipeOf;
 
 protected:
-    using Graph = typename Ops::Graph;
     using FileNode = typename Ops::FileNode;
-    using Feature = typename Ops::Feature;
-    using Extractor = typename Ops::Extractor;
 
     typename ThreadPipeBase::WalkKind walkKind() const override { return ThreadPipeBase::WALK_FILES; }
-    // Add-target runs link in node id order as the nodes arrive (the same edges with any number
-    // of workers); large folders may then be split over the workers.
-    bool streamLinks() const override { return true; }
+    // Large folders may be split over the workers: links follow node ids, not arrival.
     bool splitLargeItems() const override { return true; }
 
-    void beginRun() override {
-        ThreadFeaturePipe::beginRun();
-        fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-    }
-
     void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override {
-        Graph *d = graph();
-        if (!d) {
-            this->fail(QStringLiteral("Failed etc, new %1()").arg(QLatin1String(Ops::nodeName)), "ERR: ", __LINE__);
-            return;
-        }
-        Extractor def;
-        const Extractor *extractor = d->imgFeature() ? d->imgFeature() : &def;
+        auto *d = this->graphOrFail(Ops::nodeName, __LINE__);
+        if (!d) return;
+        typename Ops::Extractor def;
+        const typename Ops::Extractor *extractor = d->imgFeature() ? d->imgFeature() : &def;
         const qint8 level = qint8(settingInt(NODE_LEVEL_DEF));
         qint64 memCheck = -1;
         for (int i = 0; i < item.files.size(); ++i) {
@@ -68,11 +52,12 @@ protected:
                 }
                 FileNode copy;
                 d->copyNode(node, &copy);
-                Feature f;
+                typename Ops::Feature f;
                 try {
                     Ops::extract(path, extractor, &f);
                 } catch (...) {
-                    this->fail(QStringLiteral("Failed %1").arg(QLatin1String(Ops::extractName)), "ERR: ", __LINE__);
+                    this->fail(QStringLiteral("Failed %1").arg(QLatin1String(Ops::extractName)),
+                               "ERR: ", __LINE__);
                     return;
                 }
                 if (f.isEmpty()) {
@@ -92,7 +77,7 @@ protected:
             } else {
                 FileNode *node = nullptr;
                 try {
-                    Feature f;
+                    typename Ops::Feature f;
                     Ops::extract(path, extractor, &f);
                     if (f.isEmpty()) {
                         // No image (or nothing to describe it by): no node, only progress.
@@ -106,8 +91,8 @@ protected:
                                "ERR: BAD ALLOC ", __LINE__);
                     return;
                 } catch (...) {
-                    this->fail(QStringLiteral("Failed etc, new %1()").arg(QLatin1String(Ops::nodeName)), "ERR: ",
-                               __LINE__);
+                    this->fail(QStringLiteral("Failed etc, new %1()").arg(QLatin1String(Ops::nodeName)),
+                               "ERR: ", __LINE__);
                     return;
                 }
                 if (!d->addNodeUnindexed(node, Side::Target)) {
@@ -128,46 +113,28 @@ protected:
     void edgeNode(Node *, int) override {}
 
     void linkNode(Node *n, int compType, QSet<QPair<Node *, Node *>> &pairDone) override {
-        Graph *d = graph();
+        auto *d = this->graph();
         // Files the node in the tree (or re-files a changed one) and drops its edges that no
         // longer hold.
         QList<Node *> affected;
         Ops::refile(d, n, affected);
-        for (Node *a : std::as_const(affected))
-            emit this->sig_updateEdgeView(n, a);
+        this->reportRefiled(n, affected);
         const int passes = settingInt(KDTREE_NLOOP_SEARCH);
         const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
-        // Streaming runs: partners of smaller ids only; a later node links back to this one.
-        const qint32 idLimit = this->linkIdLimit(n);
+        const auto earns = [&](Node *a, Node *b, QByteArray *text) {
+            return Ops::linkText(d, a, b, this->fLimit, text);
+        };
         for (int pass = 0; pass < passes && !this->isStopping(); ++pass) {
             QList<Node *> cands;
             Ops::candidates(d, n, cands, compType);
-            for (int i = int(cands.size()) - 1; i >= 0; --i)
-                if (cands[i]->id >= idLimit) cands.removeAt(i);
-            if (cands.isEmpty()) return;
-            this->dropVanished(cands);
+            // Streaming runs: partners of smaller ids only; a later node links back to this one.
+            if (!this->sortOutCandidates(n, cands)) return;
             if (cands.isEmpty() && !Ops::retryWhenAllVanished) return;
             const int total = int(cands.size());
-            int hits = 0;
-            for (Node *c : std::as_const(cands)) {
-                if (this->isStopping()) return;
-                if (!d->hasNode_lock(c, Side::Both)) continue;
-                Node *a = n < c ? n : c;
-                Node *b = n < c ? c : n;
-                const QPair<Node *, Node *> pair(a, b);
-                if (pairDone.contains(pair)) continue;
-                pairDone.insert(pair);
-                QByteArray text;
-                if (!Ops::linkText(d, a, b, fLimit, &text)) continue;
-                ++hits;
-                if (!this->setPairEdge(a, b, text, level)) return;
-            }
+            const int hits = this->linkCandidates(n, cands, pairDone, level, earns);
+            if (hits < 0) return;
             // Another search only while at least half of this pass's candidates were linked.
             if (total > 0 && hits * 100 / total < 50) return;
         }
     }
-
-private:
-    Graph *graph() const { return dynamic_cast<Graph *>(this->data); }
-    float fLimit = 0.7f;
 };

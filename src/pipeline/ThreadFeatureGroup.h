@@ -5,8 +5,8 @@
 // when at least one pair of their features matches.
 //
 // A mode supplies Ops, a struct of types and static functions:
-//   Graph, GroupNode, Feature, Extractor      the mode's group graph, node, feature and extractor
-//   groupNodeName, zipNodeName, extractName   what the error lines name (zip: for an archive)
+//   Graph, GroupNode, Feature, typename Ops::Extractor      the mode's group graph, node, feature and
+//   extractor groupNodeName, zipNodeName, extractName   what the error lines name (zip: for an archive)
 //   contents(item, zip, extractor, type, names, features)  a group's names and representative
 //                                             features by the group similarity type; may throw
 //   featuresOf(node)                          the node's feature list
@@ -17,49 +17,31 @@
 //                                             before its search; partners of dropped edges
 //   candidates(graph, node, out, compType)    the search's candidates
 //   linkText(graph, a, b, text*)              whether the pair earns an edge, and its text
-#include "AppSettings.h"
 #include "AuxFile.h"
 #include "AuxText.h"
 #include "ThreadFeaturePipe.h"
 
 #include <new>
 
-template <class Derived, class Ops> class ThreadFeatureGroup : public PipeJobClass<Derived, ThreadFeaturePipe> {
-    using Base = PipeJobClass<Derived, ThreadFeaturePipe>;
-
+template <class Derived, class Ops> class ThreadFeatureGroup : public FeaturePipeOf<Derived, Ops> {
 public:
-    using Base::Base;
+    using FeaturePipeOf<Derived, Ops>::FeaturePipeOf;
 
 protected:
-    using Graph = typename Ops::Graph;
     using GroupNode = typename Ops::GroupNode;
-    using Feature = typename Ops::Feature;
-    using Extractor = typename Ops::Extractor;
 
     typename ThreadPipeBase::WalkKind walkKind() const override { return ThreadPipeBase::WALK_GROUPS; }
-    // Add-target runs link in node id order as the groups arrive.
-    bool streamLinks() const override { return true; }
     // The range counts groups only: end markers and groups gone from the graph add no tick.
     bool countsEdgeItem(Node *n) override { return n && this->nodeHeld(n); }
 
-    void beginRun() override {
-        ThreadFeaturePipe::beginRun();
-        iCompType = settingInt(COMP_TYPE);
-        iGrpSimType = settingInt(GRP_SIM_TYPE);
-    }
-
     void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override {
-        Graph *d = graph();
-        if (!d) {
-            this->fail(QStringLiteral("Failed etc, new %1()").arg(QLatin1String(Ops::groupNodeName)), "ERR: ",
-                       __LINE__);
-            return;
-        }
-        Extractor def;
-        Extractor *extractor = d->imgFeature() ? d->imgFeature() : &def;
+        auto *d = this->graphOrFail(Ops::groupNodeName, __LINE__);
+        if (!d) return;
+        typename Ops::Extractor def;
+        typename Ops::Extractor *extractor = d->imgFeature() ? d->imgFeature() : &def;
         const QString &path = item.dir;
         const bool zip = item.files.isEmpty() && hasSuffix(path, QStringLiteral("zip"));
-        const Side side = Ops::side(iCompType);
+        const Side side = Ops::side(this->iCompType);
         qint64 memCheck = -1;
         if (d->hasPath(path, Side::Both)) {
             GroupNode *node = this->bReTarget ? d->nodeOfPath(path, side) : nullptr;
@@ -71,15 +53,17 @@ protected:
             GroupNode copy;
             d->copyNode(node, &copy);
             QStringList names;
-            QList<Feature> features;
+            QList<typename Ops::Feature> features;
             try {
-                Ops::contents(item, zip, extractor, iGrpSimType, names, features);
+                Ops::contents(item, zip, extractor, this->iGrpSimType, names, features);
             } catch (...) {
-                this->fail(QStringLiteral("Failed %1").arg(QLatin1String(Ops::extractName)), "ERR: ", __LINE__);
+                this->fail(QStringLiteral("Failed %1").arg(QLatin1String(Ops::extractName)),
+                           "ERR: ", __LINE__);
                 return;
             }
-            if (features.isEmpty() || (Ops::sameFeatures(Ops::featuresOf(copy), features, iGrpSimType) &&
-                                       equalStringLists(copy.files, names))) {
+            if (features.isEmpty() ||
+                (Ops::sameFeatures(Ops::featuresOf(copy), features, this->iGrpSimType) &&
+                 equalStringLists(copy.files, names))) {
                 this->progressStep();
                 return;
             }
@@ -93,8 +77,8 @@ protected:
         GroupNode *node = nullptr;
         try {
             QStringList names;
-            QList<Feature> features;
-            Ops::contents(item, zip, extractor, iGrpSimType, names, features);
+            QList<typename Ops::Feature> features;
+            Ops::contents(item, zip, extractor, this->iGrpSimType, names, features);
             if (!features.isEmpty()) {
                 const qint32 id = !item.ids.isEmpty() && item.ids[0] >= 0 ? item.ids[0] : d->newNID();
                 node = new GroupNode(id, path, names, features, qint8(settingInt(NODE_LEVEL_DEF)));
@@ -124,35 +108,17 @@ protected:
     void edgeNode(Node *, int) override {}
 
     void linkNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) override {
-        Graph *d = graph();
+        auto *d = this->graph();
         QList<Node *> affected;
         Ops::refile(d, u, affected);
-        for (Node *a : std::as_const(affected))
-            emit this->sig_updateEdgeView(u, a);
+        this->reportRefiled(u, affected);
         QList<Node *> cands;
-        Ops::candidates(d, u, cands, Ops::linkCompType(iCompType, compType));
+        Ops::candidates(d, u, cands, Ops::linkCompType(this->iCompType, compType));
         // Streaming runs: partners of smaller ids only; a later group links back to this one.
-        const qint32 idLimit = this->linkIdLimit(u);
-        for (int i = int(cands.size()) - 1; i >= 0; --i)
-            if (cands[i]->id >= idLimit) cands.removeAt(i);
-        this->dropVanished(cands);
+        if (!this->sortOutCandidates(u, cands)) return;
         const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
-        for (Node *c : std::as_const(cands)) {
-            if (this->isStopping()) return;
-            if (!d->hasNode_lock(c, Side::Both)) continue;
-            Node *a = u < c ? u : c;
-            Node *b = u < c ? c : u;
-            const QPair<Node *, Node *> pair(a, b);
-            if (pairDone.contains(pair)) continue;
-            pairDone.insert(pair);
-            QByteArray text;
-            if (!Ops::linkText(d, a, b, &text)) continue;
-            if (!this->setPairEdge(a, b, text, level)) return;
-        }
+        this->linkCandidates(u, cands, pairDone, level, [&](Node *a, Node *b, QByteArray *text) {
+            return Ops::linkText(d, a, b, text);
+        });
     }
-
-private:
-    Graph *graph() const { return dynamic_cast<Graph *>(this->data); }
-    int iCompType = 1;
-    int iGrpSimType = 2;
 };

@@ -5,7 +5,8 @@
 
 #include <new>
 
-ThreadFeaturePipe::ThreadFeaturePipe(Data *data, const QStringList &targets, bool bReTarget, const char *srcName)
+ThreadFeaturePipe::ThreadFeaturePipe(Data *data, const QStringList &targets, bool bReTarget,
+                                     const char *srcName)
     : ThreadPipeBase(data, targets, bReTarget, srcName) {}
 
 ThreadFeaturePipe::~ThreadFeaturePipe() = default;
@@ -76,4 +77,38 @@ bool ThreadFeaturePipe::setPairEdge(Node *a, Node *b, const QByteArray &text, qi
     g->linkNewPair(a, b, e);
     emit sig_newEdge(e);
     return true;
+}
+
+void ThreadFeaturePipe::reportRefiled(Node *node, const QList<Node *> &affected) {
+    for (Node *a : affected)
+        emit sig_updateEdgeView(node, a);
+}
+
+bool ThreadFeaturePipe::sortOutCandidates(Node *n, QList<Node *> &cands) {
+    const qint32 idLimit = linkIdLimit(n);
+    for (int i = int(cands.size()) - 1; i >= 0; --i)
+        if (cands[i]->id >= idLimit) cands.removeAt(i);
+    if (cands.isEmpty()) return false;
+    dropVanished(cands);
+    return true;
+}
+
+int ThreadFeaturePipe::linkCandidates(Node *n, const QList<Node *> &cands,
+                                      QSet<QPair<Node *, Node *>> &pairDone, qint8 level,
+                                      const std::function<bool(Node *, Node *, QByteArray *)> &earns) {
+    int hits = 0;
+    for (Node *c : cands) {
+        if (isStopping()) return -1;
+        if (!data->hasNode_lock(c, Side::Both)) continue;
+        Node *a = n < c ? n : c;
+        Node *b = n < c ? c : n;
+        const QPair<Node *, Node *> pair(a, b);
+        if (pairDone.contains(pair)) continue;
+        pairDone.insert(pair);
+        QByteArray text;
+        if (!earns(a, b, &text)) continue;
+        ++hits;
+        if (!setPairEdge(a, b, text, level)) return -1;
+    }
+    return hits;
 }

@@ -3,6 +3,7 @@
 // pipeline, on a graph that is a FeatureGraph: edge frees deferred for the run, the sweep of
 // candidates whose file, folder or archive vanished, and the making or re-texting of one pair's
 // edge.
+#include "AppSettings.h"
 #include "FeatureGraph.h"
 #include "ThreadPipeBase.h"
 
@@ -25,7 +26,49 @@ protected:
     // The pair's edge takes text (sig_updateEdge when it changed), or a new edge is made
     // (sig_newEdge). False when the run ends on an allocation failure.
     bool setPairEdge(Node *a, Node *b, const QByteArray &text, qint8 level);
+    // The node was re-filed before its search: sig_updateEdgeView for each partner whose edge
+    // it lost.
+    void reportRefiled(Node *node, const QList<Node *> &affected);
+    // Keeps the candidates of n that it may link (streaming runs: ids below its own) and drops
+    // the vanished ones. False when none was left before the vanished were dropped.
+    bool sortOutCandidates(Node *n, QList<Node *> &cands);
+    // Links n to each candidate the graph still holds whose pair was not examined yet and earns
+    // an edge (earns gives its text). The number of pairs linked, or -1 when the run ends.
+    int linkCandidates(Node *n, const QList<Node *> &cands, QSet<QPair<Node *, Node *>> &pairDone,
+                       qint8 level, const std::function<bool(Node *, Node *, QByteArray *)> &earns);
 
 private:
     QSet<Node *> sChecked;
+};
+
+// What the feature pipelines written as templates over a mode's Ops (ThreadFeatureFile,
+// ThreadFeatureGroup) share: the class's stop flag and walker positions, the mode's types and
+// its graph.
+template <class Derived, class Ops> class FeaturePipeOf : public PipeJobClass<Derived, ThreadFeaturePipe> {
+public:
+    using PipeJobClass<Derived, ThreadFeaturePipe>::PipeJobClass;
+
+protected:
+    // Add-target runs link in node id order as the nodes arrive (the same edges with any number
+    // of workers).
+    bool streamLinks() const override { return true; }
+    // The run's edge limit, comparison type and group similarity type.
+    void beginRun() override {
+        ThreadFeaturePipe::beginRun();
+        fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
+        iCompType = settingInt(COMP_TYPE);
+        iGrpSimType = settingInt(GRP_SIM_TYPE);
+    }
+    typename Ops::Graph *graph() const { return dynamic_cast<typename Ops::Graph *>(this->data); }
+    // A worker's graph; when the graph is not of the mode's class the run fails, as a node of
+    // nodeName could not be made, and null.
+    typename Ops::Graph *graphOrFail(const char *nodeName, int line) {
+        typename Ops::Graph *d = graph();
+        if (!d) this->fail(QStringLiteral("Failed etc, new %1()").arg(QLatin1String(nodeName)), "ERR: ", line);
+        return d;
+    }
+
+    float fLimit = 0.7f;
+    int iCompType = 1;
+    int iGrpSimType = 2;
 };

@@ -1,6 +1,5 @@
 #include "ThreadAvgHashFile.h"
 
-
 ThreadAvgHashFile::ThreadAvgHashFile(Data *data, QStringList targets, bool bReTarget)
     : ThreadFeatureFile(data, targets, bReTarget, "src\\ThreadAvgHashFile") {}
 

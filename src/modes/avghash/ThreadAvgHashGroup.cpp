@@ -9,8 +9,8 @@ ThreadAvgHashGroup::ThreadAvgHashGroup(Data *data, QStringList targets, bool bRe
 
 ThreadAvgHashGroup::~ThreadAvgHashGroup() = default;
 
-void AvgHashGroupPipeOps::contents(const PipeDirItem &item, bool zip, const ImgFeatureAvgHash *params, int type,
-                                   QStringList &names, QList<FeatureAvgHash> &hashes) {
+void AvgHashGroupPipeOps::contents(const PipeDirItem &item, bool zip, const ImgFeatureAvgHash *params,
+                                   int type, QStringList &names, QList<FeatureAvgHash> &hashes) {
     names.clear();
     hashes.clear();
     if (zip) {

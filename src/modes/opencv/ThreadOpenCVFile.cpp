@@ -1,6 +1,5 @@
 #include "ThreadOpenCVFile.h"
 
-
 ThreadOpenCVFile::ThreadOpenCVFile(Data *data, QStringList targets, bool bReTarget)
     : ThreadFeatureFile(data, targets, bReTarget, "src\\ThreadOpenCVFile") {}
 
