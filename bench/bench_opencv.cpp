@@ -131,7 +131,7 @@ double treeAndLinks(int n, int *edges) {
         for (Node *c : std::as_const(cands)) {
             float s = 0.0f;
             const QByteArray text = d.simValue_lock(node, c, &s);
-            if (s >= limit && !d.edgeBetweenLocked(node, c)) d.linkPair(node, c, new Edge(d.newEID(), text, 1));
+            if (s >= limit && !d.edgeBetween_lock(node, c)) d.linkPair(node, c, new Edge(d.newEID(), text, 1));
         }
     }
     const double s = t.nsecsElapsed() / 1e9;

@@ -567,7 +567,7 @@ private slots:
         QVERIFY(d.addNode(far, Side::Target));
         d.tree.removePayload(g);
         {
-            QMutexLocker lock(&d.avgHashMutex);
+            QMutexLocker lock(&d.modeMutex);
             d.refreshNodeLinks(g);
         }
         QVERIFY(d.tree.hasPayload(g));

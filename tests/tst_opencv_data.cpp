@@ -45,7 +45,7 @@ QStringList edgeSet(DataOpenCVBase &d, Side side) {
     QStringList out;
     for (Edge *e : d.edges(side)) {
         QList<Node *> ends;
-        d.nodesOfEdgeLocked(e, ends, side);
+        d.nodesOfEdge_lock(e, ends, side);
         if (ends.size() != 2) continue;
         QString a = ends[0]->path, b = ends[1]->path;
         if (b < a) std::swap(a, b);
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(d.nodeOfPath("/g/a.jpg", Side::Target), a);
         // Missing files give no node.
         QVERIFY(!d.newNodeOfPath("/no/such/file.jpg"));
-        d.clearAll();
+        d.clear();
         QCOMPARE(d.nodeCount(Side::Both), 0);
         QCOMPARE(d.newNID(), 0);
         QCOMPARE(d.newEID(), 0);
@@ -306,28 +306,28 @@ private slots:
         QVERIFY(!d.newEdge(a, c, false));
         Edge *ab = d.newEdge(a, b, false);
         QVERIFY(ab);
-        QCOMPARE(d.edgeBetweenLocked(b, a), ab);
+        QCOMPARE(d.edgeBetween_lock(b, a), ab);
         // A target-query edge lives on the query side and is found there.
         Edge *aq = d.newEdge(a, q, false);
         QVERIFY(aq);
         QVERIFY(d.edges(Side::Query).contains(aq));
-        QCOMPARE(d.edgeBetweenLocked(q, a), aq);
+        QCOMPARE(d.edgeBetween_lock(q, a), aq);
         QCOMPARE(d.edgeCount(Side::Target), 1);
         QCOMPARE(d.edgeCount(Side::Query), 1);
         // A raised edge stays.
         ab->level = 2;
-        QVERIFY(!d.removeEdgeBetween(a, b));
+        QVERIFY(!d.deleteEdgeUnlessRaised_lock(a, b));
         ab->level = 1;
-        QVERIFY(d.removeEdgeBetween(a, b));
-        QVERIFY(!d.edgeBetweenLocked(a, b));
-        QCOMPARE(d.adjacentNodes(a, Side::Query), QList<Node *>{q});
+        QVERIFY(d.deleteEdgeUnlessRaised_lock(a, b));
+        QVERIFY(!d.edgeBetween_lock(a, b));
+        QCOMPARE(d.linkedNodes_lock(a, Side::Query), QList<Node *>{q});
         // Dropping the queries leaves the targets in the tree.
         d.clearQuery();
         QCOMPARE(d.edgeCount(Side::Query), 0);
         QCOMPARE(d.nodeCount(Side::Query), 0);
         QVERIFY(d.tree.contains(a));
         // The graph freed the query node with its side (the leak check sees it otherwise).
-        d.clearAll();
+        d.clear();
     }
 
     void countEdgesAtLeast_data() {
@@ -354,14 +354,14 @@ private slots:
         // Changing a text through the graph makes the next count sort again.
         if (!sims.isEmpty()) {
             Edge *e = d.edges(Side::Target).last();
-            d.setEdgeText(e, "0.10");
+            d.setPairText(e, "0.10");
             QVERIFY(!d.bsEsSorted);
             int n = 0;
             for (Edge *x : d.edges(Side::Target))
                 n += x->simNumber() >= 0.8f ? 1 : 0;
             QCOMPARE(d.countEdgesAtLeast(0.8f, Side::Target), n);
         }
-        d.clearAll();
+        d.clear();
     }
 
     void fileGraphDiskEdits() {
@@ -376,7 +376,7 @@ private slots:
         auto *b = new NodeOpenCVFile(d.newNID(), dir + "/g/b.jpg", cell(1), 1);
         QVERIFY(d.addNode(a, Side::Target) && d.addNode(b, Side::Target));
         Edge *e = d.newEdge(a, b, true);
-        d.setEdgeText(e, "old");
+        d.setPairText(e, "old");
         // Renaming onto a taken name picks a free one, keeps the edge and re-texts it.
         QString to = dir + "/g/b.jpg";
         QVERIFY(d.renameNode(a, to));
@@ -384,7 +384,7 @@ private slots:
         QVERIFY(isFile(to));
         QCOMPARE(d.nodeOfPath(to, Side::Target), a);
         QVERIFY(!d.nodeOfPath(dir + "/g/a.jpg", Side::Target));
-        QCOMPARE(d.edgeBetweenLocked(a, b), e);
+        QCOMPARE(d.edgeBetween_lock(a, b), e);
         QCOMPARE(e->simVal, QByteArray("1.00"));
         // Undo of the rename.
         QString back = dir + "/g/a.jpg";
@@ -412,7 +412,7 @@ private slots:
         QCOMPARE(testutil::readFile(dust2), QByteArray("B2"));
         delete b;
         delete b2;
-        d.clearAll();
+        d.clear();
     }
 
     void updateNodeDropsFallenEdges() {
@@ -423,7 +423,7 @@ private slots:
         QVERIFY(d.addNode(a, Side::Target) && d.addNode(b, Side::Target) && d.addNode(c, Side::Target));
         Edge *ab = d.newEdge(a, b, false);
         Edge *ac = d.newEdge(a, c, false);
-        d.setEdgeText(ac, "keep");
+        d.setPairText(ac, "keep");
         QList<Node *> affected;
         d.updateNode(a, &affected);
         QVERIFY(affected.isEmpty());
@@ -433,11 +433,11 @@ private slots:
         d.deferFrees();
         d.updateNode(b, &affected);
         QCOMPARE(affected, QList<Node *>{a});
-        QVERIFY(!d.edgeBetweenLocked(a, b));
-        QVERIFY(d.edgeBetweenLocked(a, c));
+        QVERIFY(!d.edgeBetween_lock(a, b));
+        QVERIFY(d.edgeBetween_lock(a, c));
         qDeleteAll(d.endDeferFrees());
         Q_UNUSED(ab);
-        d.clearAll();
+        d.clear();
     }
 
     void candidatesBySide() {
@@ -461,7 +461,7 @@ private slots:
         QCOMPARE(out, targets);
         d.candidateNodes(t1, &out, 0);
         QVERIFY(out.isEmpty());
-        d.clearAll();
+        d.clear();
     }
 
     // The extractor the graph holds, given to it again, stays alive (ASan sees a use after
@@ -543,12 +543,12 @@ private slots:
         d.deferFrees();
         d.updateNode(a, &changed);
         QCOMPARE(changed, QList<Node *>{c});
-        QVERIFY(!d.edgeBetweenLocked(a, c));
-        QCOMPARE(d.edgeBetweenLocked(a, b), ab);
+        QVERIFY(!d.edgeBetween_lock(a, c));
+        QCOMPARE(d.edgeBetween_lock(a, b), ab);
         qDeleteAll(d.endDeferFrees());
         QCOMPARE(d.nodeOfPath("/g/a", Side::Query), again);
         QCOMPARE(d.nodeOfPath("/g/a", Side::Target), a);
-        d.clearAll();
+        d.clear();
     }
 
     void groupCompletionAndExtraLeaves() {
@@ -581,7 +581,7 @@ private slots:
         QCOMPARE(t2, t1);
         // Comparing again enters no leaf twice.
         QCOMPARE(d.tree.leafCount(), leaves);
-        d.clearAll();
+        d.clear();
     }
 
     void groupFileEdits() {
@@ -662,7 +662,7 @@ private slots:
         QVERIFY(!d.nodeOfPath(root + "/g", Side::Target));
         QString oldDir = root + "/g";
         QVERIFY(d.renameDir(g, oldDir));
-        d.clearAll();
+        d.clear();
     }
 
     void zipGroupEditsRefused() {
@@ -678,7 +678,7 @@ private slots:
         QVERIFY(!d.moveFileBetweenDirs(z, g, {"m.jpg"}, names));
         QVERIFY(!d.moveFileBetweenDirs(g, z, {"m.jpg"}, names));
         QCOMPARE(z->files, QStringList{"m.jpg"});
-        d.clearAll();
+        d.clear();
     }
 
     // ---- current data files ------------------------------------------------------------------
@@ -792,9 +792,9 @@ private slots:
         QVERIFY(a && b && d.nodeOfPath(base + "/c.jpg", Side::Target));
         QVERIFY(b->id != 3);
         QCOMPARE(d.edgeCount(Side::Target), 1);
-        QVERIFY(d.edgeBetweenLocked(a, b));
+        QVERIFY(d.edgeBetween_lock(a, b));
         QVERIFY(d.tree.contains(a) && d.tree.contains(b));
-        d.clearAll();
+        d.clear();
     }
 
     void olderFileFailures_data() {
@@ -827,11 +827,11 @@ private slots:
         // Whatever was read is consistent: every edge has two ends in the graph.
         for (Edge *e : d.edges(Side::Both)) {
             QList<Node *> ends;
-            d.nodesOfEdgeLocked(e, ends, Side::Target);
+            d.nodesOfEdge_lock(e, ends, Side::Target);
             QCOMPARE(ends.size(), 2);
         }
         QVERIFY(d.nodeCount(Side::Target) <= 2);
-        d.clearAll();
+        d.clear();
         // A file that does not open.
         DataOpenCVFile e;
         ThreadOpenCVFileLoad none(&e, tmp.filePath("none.tavo"));
@@ -855,7 +855,7 @@ private slots:
         QCOMPARE(runLoad(t), QString("old.tavo load abort"));
         QVERIFY(!t.isSucceeded());
         QVERIFY(d.nodeCount(Side::Target) < 40);
-        d.clearAll();
+        d.clear();
         DataOpenCVFile whole;
         ThreadOpenCVFileLoad u(&whole, file);
         QCOMPARE(runLoad(u), QString("old.tavo load end"));
@@ -910,7 +910,7 @@ private slots:
         DataOpenCVFile f;
         ThreadOpenCVFileLoad wrong(&f, file);
         QCOMPARE(runLoad(wrong), QString("ERR UnSupport Format old.og.tavo"));
-        d.clearAll();
+        d.clear();
     }
 };
 

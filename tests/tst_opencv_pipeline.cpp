@@ -42,7 +42,7 @@ QStringList links(DataOpenCVBase &d, const QString &root) {
     QStringList out;
     for (Edge *e : d.edges(Side::Target)) {
         QList<Node *> ends;
-        d.nodesOfEdgeLocked(e, ends, Side::Target);
+        d.nodesOfEdge_lock(e, ends, Side::Target);
         if (ends.size() != 2) continue;
         QString a = QDir(root).relativeFilePath(ends[0]->path), b = QDir(root).relativeFilePath(ends[1]->path);
         if (b < a) std::swap(a, b);
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(d.dirBase(), files);
         QCOMPARE(links(d, files),
                  (QStringList{"orig.png|small.png", "orig.png|sub/recompressed.jpg", "small.png|sub/recompressed.jpg"}));
-        d.clearAll();
+        d.clear();
     }
 
     void stopEndsTheRun() {
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(d.edgeCount(Side::Target), 0);
         for (int i = 0; i < d.nodeCount(Side::Target); ++i)
             QVERIFY(d.tree.contains(d.nodeAt(i, Side::Target)));
-        d.clearAll();
+        d.clear();
     }
 
     void reTargetAfterChanges() {
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(links(d, dir), QStringList{"a.png|b.png"});
         QCOMPARE(view.count(), 1);
         QCOMPARE(d.nodeCount(Side::Target), 3);
-        d.clearAll();
+        d.clear();
     }
 
     void reNodeAfterChanges() {
@@ -182,7 +182,7 @@ private slots:
             QVERIFY(t.bOk);
         }
         QCOMPARE(links(d, dir), QStringList{"a.png|b.png"});
-        d.clearAll();
+        d.clear();
     }
 
     void reEdge() {
@@ -204,10 +204,10 @@ private slots:
         QList<Edge *> edges = d.edges(Side::Target);
         const QByteArray text = edges[0]->simVal;
         // A changed text is scored again; a deleted edge comes back from the tree's buckets.
-        d.setEdgeText(edges[0], "0.10");
+        d.setPairText(edges[0], "0.10");
         QList<Node *> ends;
-        d.nodesOfEdgeLocked(edges[1], ends, Side::Target);
-        QVERIFY(d.removeEdgeBetween(ends[0], ends[1]));
+        d.nodesOfEdge_lock(edges[1], ends, Side::Target);
+        QVERIFY(d.deleteEdgeUnlessRaised_lock(ends[0], ends[1]));
         {
             ThreadOpenCVReEdge t(&d, {}, 0);
             QSignalSpy added(&t, &ThreadOpenCVReEdge::sig_newEdge);
@@ -227,7 +227,7 @@ private slots:
         }
         QCOMPARE(links(d, dir), QStringList{"a-small.png|a.png"});
         QCOMPARE(d.nodeCount(Side::Target), 3);
-        d.clearAll();
+        d.clear();
     }
 
     void groupReNode() {
@@ -266,7 +266,7 @@ private slots:
         // Image files only, as the group pipeline lists them.
         QCOMPARE(two.files, (QStringList{"0.png", "1.png", "2.png", "9.png"}));
         QCOMPARE(links(d, root), QStringList{"one|two"});
-        d.clearAll();
+        d.clear();
     }
 
     void groupsLink() {
@@ -297,7 +297,7 @@ private slots:
         ThreadOpenCVGroup again(&d, {root}, true);
         runJob(again);
         QCOMPARE(links(d, root), QStringList{"copies|one"});
-        d.clearAll();
+        d.clear();
     }
 };
 

@@ -33,7 +33,7 @@ Data *OpenCVFileOps::newData() const {
 }
 
 void OpenCVFileOps::clear(Data *data) const {
-    ocv(data)->clearAll();
+    ocv(data)->clear();
 }
 
 void OpenCVFileOps::clearQuery(Data *data) const {
@@ -41,7 +41,7 @@ void OpenCVFileOps::clearQuery(Data *data) const {
 }
 
 void OpenCVFileOps::nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, Side side) const {
-    ocv(data)->nodesOfEdgeLocked(edge, out, side);
+    ocv(data)->nodesOfEdge_lock(edge, out, side);
 }
 
 void OpenCVFileOps::reviewRange(Data *data, Side side, int *first, int *end) const {
@@ -52,7 +52,7 @@ void OpenCVFileOps::reviewRange(Data *data, Side side, int *first, int *end) con
 }
 
 void OpenCVFileOps::removePairEdge(Data *data, Node *a, Node *b) const {
-    ocv(data)->removeEdgeBetween(a, b);
+    ocv(data)->deleteEdgeUnlessRaised_lock(a, b);
 }
 
 bool OpenCVFileOps::renameNode(Data *data, Node *node, QString &newPath) const {

@@ -35,7 +35,7 @@ Data *OpenCVGroupOps::newData() const {
 }
 
 void OpenCVGroupOps::clear(Data *data) const {
-    ocv(data)->clearAll();
+    ocv(data)->clear();
 }
 
 void OpenCVGroupOps::clearQuery(Data *data) const {

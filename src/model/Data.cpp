@@ -145,18 +145,7 @@ Node *Data::nodeAt(int index, Side side) {
 
 Node *Data::nodeOfPath(const QString &path, Side side) {
     QMutexLocker lock(&mutex);
-    switch (side) {
-    case Side::Both: {
-        Node *node = mPathNodes.value(path, nullptr);
-        return node ? node : mPathNodeq.value(path, nullptr);
-    }
-    case Side::Target:
-        return mPathNodes.value(path, nullptr);
-    case Side::Query:
-        return mPathNodeq.value(path, nullptr);
-    default:
-        return nullptr;
-    }
+    return pathNodeIn(path, side, Side::Target);
 }
 
 void Data::removeNode(Node *) {}
@@ -499,6 +488,85 @@ QList<Edge *> Data::endDeferFrees() {
 void Data::freeEdge(Edge *edge) {
     QMutexLocker lock(&mutex);
     edgeFrees.free(edge);
+}
+
+Node *Data::pathNodeIn(const QString &path, Side side, Side first) const {
+    switch (side) {
+    case Side::Both: {
+        const QMap<QString, Node *> &a = first == Side::Query ? mPathNodeq : mPathNodes;
+        const QMap<QString, Node *> &b = first == Side::Query ? mPathNodes : mPathNodeq;
+        auto it = a.constFind(path);
+        return it != a.cend() ? it.value() : b.value(path, nullptr);
+    }
+    case Side::Target:
+        return mPathNodes.value(path, nullptr);
+    case Side::Query:
+        return mPathNodeq.value(path, nullptr);
+    default:
+        return nullptr;
+    }
+}
+
+void Data::dropEdgesOfNodeIn(Node *node) {
+    for (Side side : {Side::Target, Side::Query}) {
+        // The list is taken first: the map changes while the edges go.
+        QList<Edge *> own = (side == Side::Target ? mNEs : mNEq).values(node);
+        std::sort(own.begin(), own.end());
+        own.erase(std::unique(own.begin(), own.end()), own.end());
+        for (Edge *e : std::as_const(own)) {
+            unlinkEdgeIn(e, side);
+            freeEdge(e);
+        }
+    }
+}
+
+void Data::freeGraphIn() {
+    baFileKey.clear();
+    bEdit = false;
+    strDirBase.clear();
+    QList<Node *> nodes = sNs + sNq;
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    qDeleteAll(nodes);
+    QList<Edge *> all = sEs + sEq;
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (Edge *e : std::as_const(all))
+        freeEdge(e);
+    sNs.clear();
+    sNq.clear();
+    sEs.clear();
+    sEq.clear();
+    mPathNodes.clear();
+    mPathNodeq.clear();
+    mNEs.clear();
+    mNEq.clear();
+    clearEdgeEnds();
+    uniNID = 0;
+    uniEID = 0;
+    mCacheBlock.clear();
+    lCacheBlock.clear();
+    mBlockIds.clear();
+    nCacheMem = 0;
+    nEdgeMem = 0;
+    bsEsSorted = false;
+    bsEqSorted = false;
+}
+
+void Data::dropQuerySideIn() {
+    QList<Edge *> all = sEq;
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (Edge *e : std::as_const(all)) {
+        nEdgeMem -= e->memSize();
+        edgeEnds.remove(e);
+        freeEdge(e);
+    }
+    sEq.clear();
+    sNq.clear();
+    mPathNodeq.clear();
+    mNEq.clear();
+    bsEqSorted = false;
 }
 
 void Data::sortEdges_lock(Side) {}

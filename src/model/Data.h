@@ -196,6 +196,20 @@ protected:
     // Unlinks and frees the edge of a and b on the Target or Query side unless the user raised its level
     // above EDGE_LEVEL_DEF; true when it went. Mutex held.
     bool deleteEdgeUnlessRaisedIn(Node *a, Node *b, Side side);
+    // The node under a path of a side; for Both the side named by first is looked at first.
+    // Mutex held.
+    Node *pathNodeIn(const QString &path, Side side, Side first) const;
+    // Unlinks and frees every edge of the node on both sides, each once (a self-link is filed
+    // twice under its node). Mutex held.
+    void dropEdgesOfNodeIn(Node *node);
+    // Frees every node and edge, each once whichever lists hold it, and empties the lists,
+    // maps, counters, edge-end index and cache state, the file key, the edited flag and the base
+    // folder. Mutex held.
+    void freeGraphIn();
+    // Frees the query side's edges and empties its lists and maps. Its nodes are the caller's:
+    // those the target side does not hold are to be freed once out of the mode's indexes.
+    // Mutex held.
+    void dropQuerySideIn();
     DeferredEdgeFree edgeFrees;
 
     // Unlocked forms for callers that hold the mutex.

@@ -98,8 +98,8 @@ struct OpenCVMode : BandedMode {
     static QString stdoutLine() { return QStringLiteral("MODE,OpenCVFile"); }
     static QString reportLine() { return QStringLiteral("mode,opencvFile"); }
     static QString modelFailureText() { return QStringLiteral("OpenCV パラメータ取得に失敗"); }
-    static void clear(Graph &g) { g.clearAll(); }
-    static void nodesOfEdge(Graph &g, Edge *edge, Side side, QList<Node *> &out) { g.nodesOfEdgeLocked(edge, out, side); }
+    static void clear(Graph &g) { g.clear(); }
+    static void nodesOfEdge(Graph &g, Edge *edge, Side side, QList<Node *> &out) { g.nodesOfEdge_lock(edge, out, side); }
 };
 
 // ---- the one adapter body ---------------------------------------------------------------------

@@ -42,7 +42,7 @@ void DataAvgHashFile::enterTree(Node *node) {
 }
 
 NodeAvgHashFile *DataAvgHashFile::nodeOfPath(const QString &path, Side side) {
-    return dynamic_cast<NodeAvgHashFile *>(nodeOfPathIn(path, side));
+    return dynamic_cast<NodeAvgHashFile *>(DataFeatureBase::nodeOfPath(path, side));
 }
 
 Node *DataAvgHashFile::newNode() {
@@ -69,7 +69,7 @@ bool DataAvgHashFile::addNodeUnindexed(NodeAvgHashFile *node, Side side) {
 }
 
 bool DataAvgHashFile::addNodeIndexed(NodeAvgHashFile *node, Side side, bool index) {
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     FeatureAvgHash h;
     {
         // One critical section for the lists and the path map.
@@ -78,7 +78,6 @@ bool DataAvgHashFile::addNodeIndexed(NodeAvgHashFile *node, Side side, bool inde
         h = node->hash;
         if (isOneSide(side)) {
             if (!addNodeIn(node, side, path)) return false;
-            setPathKey(side, QString(), path, node);
         } else {
             bEdit = true;
         }
@@ -95,7 +94,7 @@ QByteArray DataAvgHashFile::simValue(Node *a, Node *b, float *sim) {
 }
 
 QByteArray DataAvgHashFile::simValue_lock(Node *a, Node *b, float *sim) {
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     return simValue(a, b, sim);
 }
 
@@ -109,7 +108,7 @@ float DataAvgHashFile::similarity(Node *a, Node *b) {
 }
 
 float DataAvgHashFile::similarity_lock(Node *a, Node *b) {
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     return similarity(a, b);
 }
 
@@ -132,7 +131,7 @@ bool DataAvgHashFile::isSimilar(Node *a, Node *b, QByteArray *text) {
 }
 
 // The search needs no mode mutex: the tree guards itself and every call back into the graph
-// takes the Data mutex. Leaving avgHashMutex free keeps the workers' additions from waiting for
+// takes the Data mutex. Leaving modeMutex free keeps the workers' additions from waiting for
 // the edge stage's searches.
 void DataAvgHashFile::candidateNodes_lock(Node *node, QList<Node *> &out, int compType) {
     candidatesIn(node, out, compType, true);
@@ -171,7 +170,7 @@ QList<Node *> DataAvgHashFile::candidateNodes(Node *node, int compType) {
 }
 
 void DataAvgHashFile::updateNodeEdges(Node *node, QList<NodeAvgHashFile *> &affected) {
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     const float limit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
     QList<Node *> partners;
     relinkIn(
@@ -185,30 +184,8 @@ void DataAvgHashFile::updateNodeEdges(Node *node, QList<NodeAvgHashFile *> &affe
     toFileNodes(partners, affected);
 }
 
-int DataAvgHashFile::countEdgesAtLeast(float sim, Side side) {
-    QMutexLocker lock(&avgHashMutex);
-    sortEdgesIn(side);
-    if (!isOneSide(side)) return 0;
-    QMutexLocker dl(&mutex);
-    const QList<Edge *> &l = side == Side::Target ? sEs : sEq;
-    const int n = int(l.size());
-    if (n == 0) return 0;
-    const QByteArray t = simText(sim);
-    if (l[0]->simVal < t) return 0;
-    if (!(l[n - 1]->simVal < t)) return n;
-    int hi = 0, lo = n - 1;
-    while (lo - hi > 1) {
-        const int mid = (hi + lo) / 2;
-        if (l[mid]->simVal < t)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return hi + 1;
-}
-
 bool DataAvgHashFile::renameNode(Node *node, QString &newPath) {
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     NodeAvgHashFile copy;
     copyNode(node, &copy);
     const QString oldPath = copy.path;
@@ -219,15 +196,12 @@ bool DataAvgHashFile::renameNode(Node *node, QString &newPath) {
     updateNode(node, &copy);
     rescoreEdgesIn(node);
     QMutexLocker dl(&mutex);
-    for (Side side : {Side::Target, Side::Query}) {
-        const QString key = pathKeyOf(side, node);
-        if (!key.isEmpty()) setPathKey(side, key, newPath, node);
-    }
+    rekeyIn(node, newPath);
     return true;
 }
 
 bool DataAvgHashFile::deleteNode(Node *node, QString &dustPath) {
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     NodeAvgHashFile copy;
     copyNode(node, &copy);
     dustPath.clear();

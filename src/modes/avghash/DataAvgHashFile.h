@@ -34,10 +34,8 @@ public:
     void candidateNodes_lock(Node *node, QList<Node *> &out, int compType);
     void candidateNodesAll_lock(NodeAvgHashFile *node, QList<NodeAvgHashFile *> &out, int compType);
     void candidateNodesAll_lock(Node *node, QList<Node *> &out, int compType);
-    // Number of leading edges (sorted) whose text is at least the text of sim.
-    int countEdgesAtLeast(float sim, Side side);
 
-    // Edit operations of the file frames (undo targets), each under avgHashMutex.
+    // Edit operations of the file frames (undo targets), each under modeMutex.
     // Moves the node's file to newPath (a free numbered name when taken); newPath returns the
     // path used. False and the graph unchanged when the move failed.
     bool renameNode(Node *node, QString &newPath);

@@ -54,7 +54,7 @@ void DataAvgHashGroup::enterTree(Node *node) {
 }
 
 NodeAvgHashGroup *DataAvgHashGroup::nodeOfPath(const QString &path, Side side) {
-    return dynamic_cast<NodeAvgHashGroup *>(nodeOfPathIn(path, side));
+    return dynamic_cast<NodeAvgHashGroup *>(DataFeatureBase::nodeOfPath(path, side));
 }
 
 Node *DataAvgHashGroup::newNode() {
@@ -83,12 +83,12 @@ bool DataAvgHashGroup::addNodeUnindexed(NodeAvgHashGroup *node, Side side) {
 }
 
 void DataAvgHashGroup::enterNewNode_lock(Node *node) {
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     if (!tree.hasPayload(node)) enterRepresentatives(node, listGroupType());
 }
 
 bool DataAvgHashGroup::addNodeIndexed(NodeAvgHashGroup *node, Side side, bool index) {
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     QString path;
     {
         QMutexLocker dl(&mutex);
@@ -101,10 +101,6 @@ bool DataAvgHashGroup::addNodeIndexed(NodeAvgHashGroup *node, Side side, bool in
         bEdit = true;
     }
     if (index) enterRepresentatives(node, listGroupType());
-    if (isOneSide(side)) {
-        QMutexLocker dl(&mutex);
-        setPathKey(side, QString(), path, node);
-    }
     return true;
 }
 
@@ -128,7 +124,7 @@ float DataAvgHashGroup::similarity(Node *a, Node *b) {
 }
 
 float DataAvgHashGroup::similarity_lock(Node *a, Node *b) {
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     return similarity(a, b);
 }
 
@@ -185,7 +181,7 @@ QByteArray DataAvgHashGroup::groupSimValue(Node *a, Node *b, float *fraction, fl
 
 QByteArray DataAvgHashGroup::groupSimValue_lock(Node *a, Node *b, float *fraction, float *meanOfMatched,
                                                 float *meanOfLarger) {
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     return groupSimValue(a, b, fraction, meanOfMatched, meanOfLarger);
 }
 
@@ -230,7 +226,7 @@ QList<Node *> DataAvgHashGroup::candidateNodes(Node *node, int compType) {
 }
 
 void DataAvgHashGroup::updateNodeEdges(Node *node, QList<NodeAvgHashGroup *> &affected) {
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     QList<Node *> partners;
     // Only a group pair without any matched hash loses its edge.
     relinkIn(
@@ -268,7 +264,7 @@ QList<NodeAvgHashGroup *> DataAvgHashGroup::groupNodes() {
 // ---- edit operations ------------------------------------------------------------------------
 
 bool DataAvgHashGroup::renameGroupPath(NodeAvgHashGroup *node, QString &to) {
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
     const QString from = copy.path;
@@ -279,15 +275,12 @@ bool DataAvgHashGroup::renameGroupPath(NodeAvgHashGroup *node, QString &to) {
     // The similarity of a group does not depend on its path: edges stay as they are. Every
     // path map that holds the group is re-keyed, so no stale path keeps pointing at it.
     QMutexLocker dl(&mutex);
-    for (Side side : {Side::Target, Side::Query}) {
-        const QString key = pathKeyOf(side, node);
-        if (!key.isEmpty()) setPathKey(side, key, to, node);
-    }
+    rekeyIn(node, to);
     return true;
 }
 
 bool DataAvgHashGroup::deleteNode(NodeAvgHashGroup *node, QString &dustPath) {
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
     if (QFileInfo::exists(copy.path)) {
@@ -362,7 +355,7 @@ FeatureAvgHash DataAvgHashGroup::hashOfFile(const QString &path) {
 
 bool DataAvgHashGroup::renameFile(NodeAvgHashGroup *node, const QString &fromName, QString &toName) {
     if (!node) return false;
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
     fullHashesIn(copy); // reads the files under their present names
@@ -375,7 +368,7 @@ bool DataAvgHashGroup::renameFile(NodeAvgHashGroup *node, const QString &fromNam
 bool DataAvgHashGroup::renameFileList(NodeAvgHashGroup *node, const QStringList &fromNames,
                                       QStringList &toNames) {
     if (!node) return false;
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
     fullHashesIn(copy); // reads the files under their present names
@@ -387,7 +380,7 @@ bool DataAvgHashGroup::renameFileList(NodeAvgHashGroup *node, const QStringList 
 
 bool DataAvgHashGroup::deleteFile(NodeAvgHashGroup *node, const QString &name, QString &dustPath) {
     if (!node) return false;
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
     if (!copy.files.contains(name)) return false;
@@ -400,7 +393,7 @@ bool DataAvgHashGroup::deleteFile(NodeAvgHashGroup *node, const QString &name, Q
 
 bool DataAvgHashGroup::restoreFile(NodeAvgHashGroup *node, const QString &dustPath, QString &name) {
     if (!node) return false;
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
     fullHashesIn(copy); // reads the files under their present names
@@ -414,7 +407,7 @@ bool DataAvgHashGroup::restoreFile(NodeAvgHashGroup *node, const QString &dustPa
 bool DataAvgHashGroup::moveFilesBetweenGroups(NodeAvgHashGroup *source, NodeAvgHashGroup *target,
                                               const QStringList &names, QStringList &targetNames) {
     if (!source || !target || source == target) return false;
-    QMutexLocker lock(&avgHashMutex);
+    QMutexLocker lock(&modeMutex);
     NodeAvgHashGroup S, T;
     copyNode(source, &S);
     copyNode(target, &T);

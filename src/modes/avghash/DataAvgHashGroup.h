@@ -53,7 +53,7 @@ public:
     // Representative type of new nodes: this entry's GRP_SIM_TYPE_LIST value, else GRP_SIM_TYPE_DEF.
     int listGroupType() const;
 
-    // Edit operations of the group frames (undo targets). Each takes avgHashMutex except
+    // Edit operations of the group frames (undo targets). Each takes modeMutex except
     // refreshNodeLinks, which expects it held.
     bool renameGroupPath(NodeAvgHashGroup *node, QString &to);
     bool deleteNode(NodeAvgHashGroup *node, QString &dustPath);
@@ -80,7 +80,7 @@ public:
 
 protected:
     const char *debugName() const override { return "DataAvgHashGroup"; }
-    // Marks the graph edited, stores a file edit's copy and relinks the group. avgHashMutex held.
+    // Marks the graph edited, stores a file edit's copy and relinks the group. modeMutex held.
     void storeEditedIn(NodeAvgHashGroup *node, NodeAvgHashGroup &copy);
     bool clearEmptiesCache() const override { return false; }
     bool edgeEndsCheckPaths() const override { return false; }

@@ -17,7 +17,7 @@ ThreadLegacyLoad::Layout ThreadAvgHashLoadBase::layoutOf(const QString &magic) c
 
 QMutex *ThreadAvgHashLoadBase::modeMutex() const {
     auto *d = dynamic_cast<DataAvgHashBase *>(data);
-    return d ? &d->avgHashMutex : nullptr;
+    return d ? &d->modeMutex : nullptr;
 }
 
 Node *ThreadAvgHashLoadBase::newRecordNode() const {

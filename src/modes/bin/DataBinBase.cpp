@@ -29,17 +29,7 @@ void DataBinBase::removeNodeIn(Node *node) {
         else
             ++it;
     }
-    // Take the edge list first: the map is changed while the edges go.
-    for (Side side : {Side::Target, Side::Query}) {
-        QList<Edge *> edges = (side == Side::Target ? mNEs : mNEq).values(node);
-        // A self-link is filed twice under its node: each edge is unlinked and freed once.
-        std::sort(edges.begin(), edges.end());
-        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-        for (Edge *e : edges) {
-            unlinkEdgeIn(e, side);
-            freeEdge(e);
-        }
-    }
+    dropEdgesOfNodeIn(node);
     for (QMap<QString, Node *> *map : {&mPathNodes, &mPathNodeq}) {
         if (map->value(node->path) == node) {
             map->remove(node->path);
@@ -225,36 +215,10 @@ void DataBinBase::categoryRange(int category, Side side, int *first, int *end) {
 void DataBinBase::clear() {
     QMutexLocker lock(&binMutex);
     QMutexLocker dl(&mutex);
-    baFileKey.clear();
-    bEdit = false;
-    strDirBase.clear();
-    qDeleteAll(sNs);
-    qDeleteAll(sNq);
-    for (Edge *e : sEs)
-        freeEdge(e);
-    for (Edge *e : sEq)
-        freeEdge(e);
-    sNs.clear();
-    sNq.clear();
-    sEs.clear();
-    sEq.clear();
-    mPathNodes.clear();
-    mPathNodeq.clear();
+    freeGraphIn();
     mFN.clear();
-    mNEs.clear();
-    mNEq.clear();
-    clearEdgeEnds();
-    uniNID = 0;
-    uniEID = 0;
-    mCacheBlock.clear();
-    lCacheBlock.clear();
-    mBlockIds.clear();
-    nCacheMem = 0;
-    nEdgeMem = 0;
     iCatRangeS = QList<int>(10, 0);
     iCatRangeQ = QList<int>(10, 0);
-    bsEsSorted = false;
-    bsEqSorted = false;
 }
 
 void DataBinBase::clearAndCache() {
@@ -281,15 +245,7 @@ void DataBinBase::clearQuery() {
                 ++it;
         }
     }
-    for (Edge *e : sEq) {
-        nEdgeMem -= e->memSize();
-        edgeEnds.remove(e);
-        freeEdge(e);
-    }
-    sEq.clear();
-    mPathNodeq.clear();
-    mNEq.clear();
-    bsEqSorted = false;
+    dropQuerySideIn();
     // The graph owns its query nodes: once out of every list and map they are freed.
     qDeleteAll(leaving);
 }
@@ -361,11 +317,7 @@ void DataBinBase::copyNode(Node *src, Node *dst) {
 Node *DataBinBase::nodeOfPathIn(const QString &path, Side side) {
     QMutexLocker lock(&binMutex);
     QMutexLocker dl(&mutex);
-    if (side == Side::Target) return mPathNodes.value(path);
-    if (side == Side::Query) return mPathNodeq.value(path);
-    if (side == Side::Both)
-        return mPathNodeq.contains(path) ? mPathNodeq.value(path) : mPathNodes.value(path);
-    return nullptr;
+    return pathNodeIn(path, side, Side::Query);
 }
 
 bool DataBinBase::addNodeIn(Node *node, Side side, const QList<QByteArray> &digests) {

@@ -49,7 +49,7 @@ QByteArray DataOpenCVFile::simValue(Node *a, Node *b, float *sim) {
 }
 
 QByteArray DataOpenCVFile::simValue_lock(Node *a, Node *b, float *sim) {
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     return simValue(a, b, sim);
 }
 
@@ -60,7 +60,7 @@ float DataOpenCVFile::similarity(Node *a, Node *b) {
 }
 
 float DataOpenCVFile::similarity_lock(Node *a, Node *b) {
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     return similarity(a, b);
 }
 
@@ -84,7 +84,7 @@ Edge *DataOpenCVFile::newEdge(Node *a, Node *b, bool force) {
 
 bool DataOpenCVFile::addNode(Node *node, Side side) {
     if (!isOneSide(side)) return false;
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     NodeOpenCVFile c;
     copyNode(node, &c);
     if (!addNodeIn(node, side, c.path)) return false;
@@ -93,7 +93,7 @@ bool DataOpenCVFile::addNode(Node *node, Side side) {
 }
 
 bool DataOpenCVFile::addNodeUnindexed(Node *node, Side side) {
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     NodeOpenCVFile c;
     copyNode(node, &c);
     return addNodeIn(node, side, c.path);
@@ -106,17 +106,17 @@ QList<Node *> DataOpenCVFile::candidateNodes(Node *node, int compType) {
 }
 
 void DataOpenCVFile::candidateNodes(Node *node, QList<Node *> *out, int compType) {
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     candidatesIn(node, *out, compType, false);
 }
 
 void DataOpenCVFile::neighbourNodes(Node *node, QList<Node *> *out, int compType) {
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     candidatesIn(node, *out, compType, true);
 }
 
 bool DataOpenCVFile::renameNode(Node *node, QString &newPath) {
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     NodeOpenCVFile c;
     copyNode(node, &c);
     const QString old = c.path;
@@ -138,7 +138,7 @@ bool DataOpenCVFile::renameNode(Node *node, QString &newPath) {
                 ends = endNodesIn(side, e);
             }
             if (ends.size() != 2) continue;
-            setEdgeText(e, simValue(ends[0], ends[1], nullptr));
+            setPairText(e, simValue(ends[0], ends[1], nullptr));
         }
     }
     QMutexLocker dl(&mutex);

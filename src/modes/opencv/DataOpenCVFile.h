@@ -33,7 +33,7 @@ public:
     // Adds the node on the Target or Query side and into the tree; false (nothing changed) when that side
     // already maps its path or the side is another value. The graph owns the node once added.
     bool addNode(Node *node, Side side);
-    // The same without the tree (enterNewNodeLocked enters it later).
+    // The same without the tree (enterNewNode_lock enters it later).
     bool addNodeUnindexed(Node *node, Side side);
     // Candidates of the node for a comparison type (all, or cut to NE_MAX).
     void candidateNodes(Node *node, QList<Node *> *out, int compType);

@@ -62,7 +62,7 @@ Node *DataOpenCVGroup::newNodeOfPath(const QString &path) {
 
 bool DataOpenCVGroup::addNode(Node *node, Side side) {
     if (!isOneSide(side)) return false;
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     NodeOpenCVGroup c;
     copyNode(node, &c);
     if (!addNodeIn(node, side, c.path)) return false;
@@ -71,7 +71,7 @@ bool DataOpenCVGroup::addNode(Node *node, Side side) {
 }
 
 bool DataOpenCVGroup::addNodeUnindexed(Node *node, Side side) {
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     NodeOpenCVGroup c;
     copyNode(node, &c);
     return addNodeIn(node, side, c.path);
@@ -108,7 +108,7 @@ float DataOpenCVGroup::similarity(Node *a, Node *b) {
 }
 
 float DataOpenCVGroup::similarity_lock(Node *a, Node *b) {
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     return similarity(a, b);
 }
 
@@ -166,7 +166,7 @@ QByteArray DataOpenCVGroup::matchGroups(Node *a, Node *b, float *valid, float *m
 }
 
 QByteArray DataOpenCVGroup::simValueLocked(Node *a, Node *b, float *valid, float *mean, float *cover) {
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     return matchGroups(a, b, valid, mean, cover);
 }
 
@@ -199,7 +199,7 @@ QList<Node *> DataOpenCVGroup::candidateNodes(Node *node, int compType) {
 }
 
 void DataOpenCVGroup::neighbourNodes(Node *node, QList<Node *> *out, int compType) {
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     candidatesIn(node, *out, compType, true);
 }
 
@@ -213,7 +213,7 @@ QList<QList<Node *>> DataOpenCVGroup::treeBucketNodes() {
 // ---- group edits ----------------------------------------------------------------------------
 
 bool DataOpenCVGroup::renameDir(Node *node, QString &newPath) {
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     NodeOpenCVGroup c;
     copyNode(node, &c);
     QString target = absCleanPath(newPath);
@@ -255,7 +255,7 @@ void DataOpenCVGroup::refreshNodeFeatures(Node *node) {
                 ends = endNodesIn(side, e);
             }
             if (!changed && ends.size() == 2) {
-                setEdgeText(e, matchGroups(ends[0], ends[1], nullptr, nullptr, nullptr));
+                setPairText(e, matchGroups(ends[0], ends[1], nullptr, nullptr, nullptr));
                 continue;
             }
             QMutexLocker dl(&mutex);
@@ -304,7 +304,7 @@ void DataOpenCVGroup::storeEditedIn(Node *node, NodeOpenCVGroup &copy) {
 
 bool DataOpenCVGroup::renameFile(Node *node, const QString &fromName, QString &toName) {
     if (!node) return false;
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     NodeOpenCVGroup copy;
     copyNode(node, &copy);
     if (!copy.bDir) return false;
@@ -317,7 +317,7 @@ bool DataOpenCVGroup::renameFile(Node *node, const QString &fromName, QString &t
 
 bool DataOpenCVGroup::renameFileList(Node *node, const QStringList &fromNames, QStringList &toNames) {
     if (!node) return false;
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     NodeOpenCVGroup copy;
     copyNode(node, &copy);
     if (!copy.bDir) return false;
@@ -330,7 +330,7 @@ bool DataOpenCVGroup::renameFileList(Node *node, const QStringList &fromNames, Q
 
 bool DataOpenCVGroup::deleteFile(Node *node, const QString &name, QString &dustPath) {
     if (!node) return false;
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     NodeOpenCVGroup copy;
     copyNode(node, &copy);
     if (!copy.bDir || !copy.files.contains(name)) return false;
@@ -343,7 +343,7 @@ bool DataOpenCVGroup::deleteFile(Node *node, const QString &name, QString &dustP
 
 bool DataOpenCVGroup::restoreFile(Node *node, const QString &dustPath, QString &name) {
     if (!node) return false;
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     NodeOpenCVGroup copy;
     copyNode(node, &copy);
     if (!copy.bDir) return false;
@@ -357,7 +357,7 @@ bool DataOpenCVGroup::restoreFile(Node *node, const QString &dustPath, QString &
 bool DataOpenCVGroup::moveFileBetweenDirs(Node *source, Node *target, const QStringList &names,
                                           QStringList &targetNames) {
     if (!source || !target || source == target) return false;
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     NodeOpenCVGroup S, T;
     copyNode(source, &S);
     copyNode(target, &T);
@@ -388,7 +388,7 @@ bool DataOpenCVGroup::moveFileBetweenDirs(Node *source, Node *target, const QStr
 void DataOpenCVGroup::replaceRepresentatives(Node *node, const QList<FeatureOpenCV> &oldReps,
                                              const QStringList &files, const QList<FeatureOpenCV> &features,
                                              int type) {
-    QMutexLocker lock(&ocvMutex);
+    QMutexLocker lock(&modeMutex);
     NodeOpenCVGroup c;
     copyNode(node, &c);
     c.files = files;

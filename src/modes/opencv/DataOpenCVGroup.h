@@ -29,7 +29,7 @@ public:
     float similarity(Node *a, Node *b) override;
 
     // Completes both groups to one histogram per file, matches them and returns the text; each
-    // non-null pointer receives its ratio. No lock of ours (callers hold ocvMutex).
+    // non-null pointer receives its ratio. No lock of ours (callers hold modeMutex).
     QByteArray matchGroups(Node *a, Node *b, float *valid, float *mean, float *cover);
     virtual QByteArray simValueLocked(Node *a, Node *b, float *valid, float *mean, float *cover);
     // The frames' name for it.
@@ -40,7 +40,7 @@ public:
     // Adds the node on the Target or Query side and its representative histograms into the tree; false
     // (nothing changed) when that side maps its path already or the side is another value.
     bool addNode(Node *node, Side side);
-    // The same without the tree (enterNewNodeLocked enters it later).
+    // The same without the tree (enterNewNode_lock enters it later).
     bool addNodeUnindexed(Node *node, Side side);
     void neighbourNodes(Node *node, QList<Node *> *out, int compType);
     void candidateNodes(Node *node, QList<Node *> *out, int compType) { neighbourNodes(node, out, compType); }
@@ -70,7 +70,7 @@ public:
     bool restoreFile(Node *node, const QString &dustPath, QString &name);
     // Moves files into another group folder; targetNames in: wanted, out: used.
     bool moveFileBetweenDirs(Node *source, Node *target, const QStringList &names, QStringList &targetNames);
-    // ocvMutex held: re-places the group in the tree and renews its edges (re-texted when its
+    // modeMutex held: re-places the group in the tree and renews its edges (re-texted when its
     // place did not change, rebuilt from a neighbour search when it did).
     void refreshNodeFeatures(Node *node);
 
@@ -101,7 +101,7 @@ private:
     // Histograms of every file of a copy whose lists do not pair up yet (not stored).
     void fullFeaturesIn(NodeOpenCVGroup &copy);
     FeatureOpenCV featureOfFile(const QString &path);
-    // ocvMutex held: stores an edited copy and relinks the group.
+    // modeMutex held: stores an edited copy and relinks the group.
     void storeEditedIn(Node *node, NodeOpenCVGroup &copy);
     static int settingIntGrpSimType();
 };

@@ -14,7 +14,7 @@ void OpenCVFilePipeOps::storeFeature(DataOpenCVFile *d, Node *node, const Featur
 }
 
 void OpenCVFilePipeOps::refile(DataOpenCVFile *d, Node *node, QList<Node *> &affected) {
-    d->enterNewNodeLocked(node);
+    d->enterNewNode_lock(node);
     d->updateNode(node, &affected);
 }
 

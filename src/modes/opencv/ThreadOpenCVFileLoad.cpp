@@ -15,7 +15,7 @@ ThreadLegacyLoad::Layout ThreadOpenCVFileLoad::layoutOf(const QString &magic) co
 
 QMutex *ThreadOpenCVFileLoad::modeMutex() const {
     auto *d = dynamic_cast<DataOpenCVFile *>(data);
-    return d ? &d->ocvMutex : nullptr;
+    return d ? &d->modeMutex : nullptr;
 }
 
 Node *ThreadOpenCVFileLoad::newRecordNode() const {

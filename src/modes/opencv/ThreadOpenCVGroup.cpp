@@ -16,7 +16,7 @@ void OpenCVGroupPipeOps::contents(const PipeDirItem &item, bool zip, ImgFeatureO
 }
 
 void OpenCVGroupPipeOps::refile(DataOpenCVGroup *d, Node *node, QList<Node *> &affected) {
-    d->enterNewNodeLocked(node);
+    d->enterNewNode_lock(node);
     d->updateNode(node, &affected);
 }
 

@@ -12,7 +12,7 @@ ThreadLegacyLoad::Layout ThreadOpenCVGroupLoad::layoutOf(const QString &magic) c
 
 QMutex *ThreadOpenCVGroupLoad::modeMutex() const {
     auto *d = dynamic_cast<DataOpenCVGroup *>(data);
-    return d ? &d->ocvMutex : nullptr;
+    return d ? &d->modeMutex : nullptr;
 }
 
 Node *ThreadOpenCVGroupLoad::newRecordNode() const {
