@@ -65,7 +65,7 @@ bool OpenCVGroupOps::pairStillMatches(Data *data, Node *a, Node *b) const {
 }
 
 void OpenCVGroupOps::removePairEdge(Data *data, Node *a, Node *b) const {
-    ocv(data)->removeEdgeBetween(a, b);
+    ocv(data)->deleteEdgeUnlessRaised_lock(a, b);
 }
 
 bool OpenCVGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) const {
