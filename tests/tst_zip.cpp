@@ -232,7 +232,8 @@ void TestZip::zipDirFailsOnEntryItCannotPack() {
 }
 
 // Files are packed several at a time, and one too big to be read whole is streamed between them: the
-// archive still lists them in the folder's order with every byte; a stop before the start leaves none.
+// archive still lists them in the folder's order with every byte, and the check sees a change in any
+// of them; a stop before the start leaves no archive.
 void TestZip::zipDirKeepsOrderAndBytesOfManyFiles() {
     QTemporaryDir tmp;
     const QString folder = tmp.path() + "/grp";
@@ -258,6 +259,16 @@ void TestZip::zipDirKeepsOrderAndBytesOfManyFiles() {
     QVERIFY(readZipEntries(zipPath, out, true, false, qint64(64) << 20, qint64(256) << 20));
     QCOMPARE(namesOf(out), order);
     for (const FileData &fd : out) QCOMPARE(fd.data, readFile(folder + "/" + fd.name));
+    QVERIFY(zipHoldsDir(zipPath, folder));
+    // The check reads the members in runs, side by side: a changed byte in any of them is seen.
+    for (const QString &name : {QString("a01"), QString("a20x"), QString("a37"), QString("sub/z")}) {
+        const QByteArray was = readFile(folder + "/" + name);
+        QByteArray changed = was;
+        changed[changed.size() - 1] = char(changed.back() ^ 1);
+        QVERIFY(writeFile(folder + "/" + name, changed));
+        QVERIFY2(!zipHoldsDir(zipPath, folder), qPrintable(name));
+        QVERIFY(writeFile(folder + "/" + name, was));
+    }
     QVERIFY(zipHoldsDir(zipPath, folder));
 
     std::atomic<bool> stop{true};

@@ -1,6 +1,7 @@
 #include "AuxZip.h"
 
 #include "AuxFile.h"
+#include "AuxSys.h"
 #include "AuxText.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <quazipfileinfo.h>
 #include <quazipnewinfo.h>
 
+#include <atomic>
 #include <climits>
 #include <deque>
 #include <future>
@@ -452,37 +454,71 @@ bool zipHoldsDir(const QString &zipPath, const QString &folder) {
     for (const QString &d : std::as_const(emptyDirs))
         want.insert(base.relativeFilePath(d) + QLatin1Char('/'), QString());
 
-    QuaZip zip(zipPath);
-    if (!zip.open(QuaZip::mdUnzip)) return false;
-    QuaZipFile member(&zip);
-    bool ok = true;
-    for (bool more = zip.goToFirstFile(); more && ok; more = zip.goToNextFile()) {
-        QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info)) {
-            ok = false;
-            break;
+    // The members as the archive lists them; the first member of each wanted name is compared with
+    // its file.
+    QList<QuaZipFileInfo64> infos;
+    {
+        QuaZip zip(zipPath);
+        if (!zip.open(QuaZip::mdUnzip)) return false;
+        bool listed = true;
+        for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+            QuaZipFileInfo64 info;
+            if (!zip.getCurrentFileInfo(&info)) {
+                listed = false;
+                break;
+            }
+            infos.append(info);
         }
-        const auto it = want.find(info.name);
-        if (it == want.end()) continue;
-        const QString path = it.value();
-        want.erase(it);
-        if (path.isEmpty()) continue;
-        QFile disk(path);
-        quint32 diskCrc = 0, zipCrc = 0;
-        qint64 diskSize = 0, zipSize = 0;
-        if (!disk.open(QIODevice::ReadOnly) || !crcOf(disk, diskCrc, diskSize) ||
-            !member.open(QIODevice::ReadOnly)) {
-            ok = false;
-            break;
-        }
-        const bool read = crcOf(member, zipCrc, zipSize);
-        member.close();
-        ok = read && member.getZipError() == UNZ_OK && zipSize == diskSize && zipCrc == diskCrc &&
-             quint64(diskSize) == info.uncompressedSize && diskCrc == info.crc;
+        if (zip.getZipError() != UNZ_OK) listed = false;
+        zip.close();
+        if (!listed) return false;
     }
-    if (zip.getZipError() != UNZ_OK) ok = false;
-    zip.close();
-    return ok && want.isEmpty();
+    QList<QPair<int, QString>> compare; // member index, file
+    for (int i = 0; i < infos.size(); ++i) {
+        const auto it = want.find(infos[i].name);
+        if (it == want.end()) continue;
+        if (!it.value().isEmpty()) compare.append({i, it.value()});
+        want.erase(it);
+    }
+    if (!want.isEmpty()) return false;
+
+    // Each thread reads its own run of members through its own handle on the archive.
+    std::atomic<bool> ok{true};
+    const int n = int(compare.size());
+    const int runs = qBound(1, qMin(QThread::idealThreadCount(), n), 8);
+    parallelFor(runs, [&](int run) {
+        int k = n * run / runs;
+        const int end = n * (run + 1) / runs;
+        if (k >= end) return;
+        QuaZip zip(zipPath);
+        if (!zip.open(QuaZip::mdUnzip)) {
+            ok = false;
+            return;
+        }
+        QuaZipFile member(&zip);
+        int index = 0;
+        for (bool more = zip.goToFirstFile(); more && k < end && ok; more = zip.goToNextFile(), ++index) {
+            if (index != compare[k].first) continue;
+            const QuaZipFileInfo64 &info = infos[index];
+            QFile disk(compare[k].second);
+            ++k;
+            quint32 diskCrc = 0, zipCrc = 0;
+            qint64 diskSize = 0, zipSize = 0;
+            if (!disk.open(QIODevice::ReadOnly) || !crcOf(disk, diskCrc, diskSize) ||
+                !member.open(QIODevice::ReadOnly)) {
+                ok = false;
+                break;
+            }
+            const bool read = crcOf(member, zipCrc, zipSize);
+            member.close();
+            if (!(read && member.getZipError() == UNZ_OK && zipSize == diskSize && zipCrc == diskCrc &&
+                  quint64(diskSize) == info.uncompressedSize && diskCrc == info.crc))
+                ok = false;
+        }
+        if (k < end || zip.getZipError() != UNZ_OK) ok = false;
+        zip.close();
+    });
+    return ok;
 }
 
 bool listZipMembers(const QString &zipPath, QList<FileData> &out, bool skipDirEntries, bool naturalOrder) {
