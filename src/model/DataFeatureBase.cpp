@@ -244,6 +244,25 @@ void DataFeatureBase::relinkIn(Node *node, const std::function<bool(Node *, Node
     }
 }
 
+void DataFeatureBase::rescoreEdgesIn(Node *node, const std::function<QByteArray(Node *, Node *)> &score) {
+    for (Side side : {Side::Target, Side::Query}) {
+        QList<Edge *> own;
+        {
+            QMutexLocker dl(&mutex);
+            own = (side == Side::Target ? mNEs : mNEq).values(node);
+        }
+        for (Edge *e : std::as_const(own)) {
+            QList<Node *> ends;
+            {
+                QMutexLocker dl(&mutex);
+                ends = endNodesIn(side, e);
+            }
+            if (ends.size() != 2) continue;
+            setPairText(e, score ? score(ends[0], ends[1]) : simValue(ends[0], ends[1], nullptr));
+        }
+    }
+}
+
 void DataFeatureBase::candidatesIn(Node *node, QList<Node *> &out, int compType, bool trim) {
     out.clear();
     bool inS, inQ;

@@ -108,6 +108,9 @@ protected:
     // fellOff(node, partner) holds is deleted (affected lists each such partner once), and the
     // path maps key the node by its current path (relinkKeysBothMaps()).
     void relinkIn(Node *node, const std::function<bool(Node *, Node *)> &fellOff, QList<Node *> &affected);
+    // modeMutex held: every edge of the node with two ends takes its pair's text from score (by
+    // default the pair's simValue); an edge whose text changed leaves its side unsorted.
+    void rescoreEdgesIn(Node *node, const std::function<QByteArray(Node *, Node *)> &score = {});
     // modeMutex held: the node out of tree, edges, path maps and node list.
     void removeNodeIn(Node *node);
     // modeMutex held: the node into its side's list and path map; false when the path is taken

@@ -85,27 +85,6 @@ bool DataAvgHashBase::isFilteredOut(Node *a, Node *b) {
     return x < low || x > high;
 }
 
-void DataAvgHashBase::rescoreEdgesIn(Node *node) {
-    for (Side side : {Side::Target, Side::Query}) {
-        QList<Edge *> own;
-        {
-            QMutexLocker dl(&mutex);
-            own = (side == Side::Target ? mNEs : mNEq).values(node);
-        }
-        for (Edge *e : std::as_const(own)) {
-            QList<Node *> ends;
-            {
-                QMutexLocker dl(&mutex);
-                ends = endNodesIn(side, e);
-            }
-            if (ends.size() != 2) continue;
-            const QByteArray t = simValue(ends[0], ends[1], nullptr);
-            QMutexLocker dl(&mutex);
-            e->simVal = t;
-        }
-    }
-}
-
 void DataAvgHashBase::writeHeader(QDataStream &out) {
     ImgFeatureAvgHash def;
     out << (featureParam ? *featureParam : def);

@@ -65,9 +65,6 @@ protected:
     void treeNeighbours(Node *node, QList<Node *> *out) override;
     void treeRefile(Node *node) override;
 
-    // modeMutex held: every edge of the node with two ends takes the pair's text (simValue).
-    void rescoreEdgesIn(Node *node);
-
     // A header's hash side: taken when it is 1..64; otherwise the header is refused (logged,
     // kept in headerError, stream marked corrupt) and false.
     bool takeHeaderBits(qint32 nbit, QDataStream &in);

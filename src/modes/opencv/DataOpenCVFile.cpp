@@ -125,22 +125,7 @@ bool DataOpenCVFile::renameNode(Node *node, QString &newPath) {
     newPath = target;
     c.path = target;
     Data::updateNode(node, &c);
-    for (Side side : {Side::Target, Side::Query}) {
-        QList<Edge *> list;
-        {
-            QMutexLocker dl(&mutex);
-            list = (side == Side::Target ? mNEs : mNEq).values(node);
-        }
-        for (Edge *e : std::as_const(list)) {
-            QList<Node *> ends;
-            {
-                QMutexLocker dl(&mutex);
-                ends = endNodesIn(side, e);
-            }
-            if (ends.size() != 2) continue;
-            setPairText(e, simValue(ends[0], ends[1], nullptr));
-        }
-    }
+    rescoreEdgesIn(node);
     QMutexLocker dl(&mutex);
     rekeyIn(node, target);
     return true;
