@@ -5,7 +5,12 @@
 #include "DataFile.h"
 #include "Edge.h"
 #include "NodeBinFile.h"
+#include "NodeAvgHashFile.h"
+#include "NodeAvgHashGroup.h"
 #include "NodeBinGroup.h"
+#include "NodeOpenCVDir.h"
+#include "NodeOpenCVFile.h"
+#include "NodeOpenCVGroup.h"
 #include "NodeUtil.h"
 #include "TestUtil.h"
 #include "ThreadDataLoad.h"
@@ -282,6 +287,98 @@ private slots:
         QCOMPARE(h.dirBase(), tmp.path() + "/moved/b/data");
         QCOMPARE(h.sNs.size(), 1);
         QCOMPARE(h.sNs[0]->path, tmp.path() + "/moved/b/data/x.jpg");
+    }
+
+    // The record of every node class, byte for byte, in the data-file stream: id "/a", level 3,
+    // one file "x" and one feature of each kind (MD5 01 02, hash 01 02, histogram {3: 0.5}).
+    void recordOfEveryNodeClass_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("hex");
+        const QByteArray head = "00000007 00000004 002f0061 ";
+        QTest::newRow("bin file") << "bin file" << head + "00000002 0102 03";
+        QTest::newRow("avghash file") << "avghash file" << head + "00000002 0102 03";
+        QTest::newRow("opencv file") << "opencv file" << head + "00000001 00000003 3fe0000000000000 03";
+        QTest::newRow("bin group") << "bin group" << head + "03 00000001 00000002 0078 00000001 00000002 0102 01";
+        QTest::newRow("avghash group") << "avghash group"
+                                       << head + "00000001 00000002 0078 00000001 00000002 0102 03 01";
+        QTest::newRow("opencv group") << "opencv group"
+                                      << head + "00000001 00000002 0078 00000001 00000001 00000003 "
+                                                "3fe0000000000000 03 01";
+        QTest::newRow("opencv folder") << "opencv folder"
+                                       << head + "00000001 00000002 0078 00000001 00000001 00000003 "
+                                                 "3fe0000000000000 03";
+    }
+    void recordOfEveryNodeClass() {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, hex);
+        const QByteArray two = QByteArray::fromHex("0102");
+        FeatureAvgHash hash;
+        hash.hash = two;
+        FeatureOpenCV hist;
+        hist.mHist.insert(3, 0.5f);
+        std::unique_ptr<Node> node;
+        if (kind == "bin file") {
+            node = std::make_unique<NodeBinFile>(7, "/a", two, 3);
+        } else if (kind == "avghash file") {
+            node = std::make_unique<NodeAvgHashFile>(7, "/a", hash, 3);
+        } else if (kind == "opencv file") {
+            node = std::make_unique<NodeOpenCVFile>(7, "/a", hist, 3);
+        } else if (kind == "bin group") {
+            auto g = std::make_unique<NodeBinGroup>(7, "/a", QStringList{"x"}, QList<QByteArray>{two}, 3);
+            g->bDir = true;
+            node = std::move(g);
+        } else if (kind == "avghash group") {
+            auto g = std::make_unique<NodeAvgHashGroup>(7, "/a", QStringList{"x"}, QList<FeatureAvgHash>{hash}, 3);
+            g->bDir = true;
+            node = std::move(g);
+        } else if (kind == "opencv group") {
+            auto g = std::make_unique<NodeOpenCVGroup>(7, "/a", QStringList{"x"}, QList<FeatureOpenCV>{hist}, 3);
+            g->bDir = true;
+            node = std::move(g);
+        } else {
+            auto d = std::make_unique<NodeOpenCVDir>();
+            d->id = 7;
+            d->path = "/a";
+            d->level = 3;
+            d->files = QStringList{"x"};
+            d->features = {hist};
+            node = std::move(d);
+        }
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_4_6);
+            node->write(out);
+        }
+        QCOMPARE(bytes.toHex(' '), QByteArray::fromHex(hex).toHex(' '));
+        // And back: the same record again from what was read.
+        std::unique_ptr<Node> back;
+        if (kind == "bin file")
+            back = std::make_unique<NodeBinFile>();
+        else if (kind == "avghash file")
+            back = std::make_unique<NodeAvgHashFile>();
+        else if (kind == "opencv file")
+            back = std::make_unique<NodeOpenCVFile>();
+        else if (kind == "bin group")
+            back = std::make_unique<NodeBinGroup>();
+        else if (kind == "avghash group")
+            back = std::make_unique<NodeAvgHashGroup>();
+        else if (kind == "opencv group")
+            back = std::make_unique<NodeOpenCVGroup>();
+        else
+            back = std::make_unique<NodeOpenCVDir>();
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_4_6);
+        back->read(in);
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QVERIFY(in.atEnd());
+        QByteArray again;
+        {
+            QDataStream out(&again, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_4_6);
+            back->write(out);
+        }
+        QCOMPARE(again.toHex(' '), bytes.toHex(' '));
     }
 
     void headerBytes_data() {
