@@ -1287,7 +1287,7 @@ private slots:
     // (never another pair in its place); undo brings the row back.
     void moveDissolvingPairHidesView_data() {
         QTest::addColumn<QString>("mode");
-        QTest::newRow("bin") << QString("bin");
+        for (const QString &m : kModes) QTest::newRow(qPrintable(m)) << m;
     }
     void moveDissolvingPairHidesView() {
         QFETCH(QString, mode);
@@ -1316,7 +1316,9 @@ private slots:
         QCOMPARE(CmdMng::undoTexts().size(), 1);
         QCOMPARE(filesIn(r + "/g/a"), QStringList());
         QVERIFY(f.tableModel()->rowOfPair(a, b) < 0);
-        QCOMPARE(f.rowCount(), 1);
+        // Another pair is there to be shown by mistake.
+        Node *c = f.groupOfPath(r + "/g/c"), *d = f.groupOfPath(r + "/g/d");
+        QVERIFY(f.tableModel()->rowOfPair(c, d) >= 0);
         // The refill queued by the edit runs too; the view stays hidden.
         QCoreApplication::processEvents();
         QVERIFY(!f.pairView()->isVisible());
@@ -1325,7 +1327,7 @@ private slots:
         QVERIFY(CmdMng::undo(1));
         QCOMPARE(filesIn(r + "/g/a"), QStringList({"1.jpg", "2.jpg"}));
         QVERIFY(f.tableModel()->rowOfPair(a, b) >= 0);
-        QCOMPARE(f.rowCount(), 2);
+        QVERIFY(f.tableModel()->rowOfPair(c, d) >= 0);
     }
 
     // While the frame is busy every edit request is refused before it reads the group: no

@@ -309,10 +309,10 @@ void DataAvgHashGroup::refreshNodeLinks(NodeAvgHashGroup *node) {
         changed = true;
     }
     if (!changed) {
-        rescoreEdgesIn(node);
-        return;
-    }
-    {
+        // Its pairs keep their edges (and levels) while they still match; a partner it matches
+        // again (its files back after a move) is linked below.
+        rescoreOrDropEdgesIn(node);
+    } else {
         QMutexLocker dl(&mutex);
         for (Side side : {Side::Target, Side::Query}) {
             const QList<Edge *> own = (side == Side::Target ? mNEs : mNEq).values(node);
@@ -334,7 +334,39 @@ void DataAvgHashGroup::refreshNodeLinks(NodeAvgHashGroup *node) {
         if (t.isEmpty() || !(f > 0.0f)) continue;
         const Side side = sideForEdge(p, q);
         if (side == Side::Both) continue;
+        {
+            QMutexLocker dl(&mutex);
+            if (edgeBetweenIn(p, q, side)) continue;
+        }
         addEdge(p, q, new Edge(newEID(), t, level), side);
+    }
+}
+
+void DataAvgHashGroup::rescoreOrDropEdgesIn(Node *node) {
+    for (Side side : {Side::Target, Side::Query}) {
+        QList<Edge *> own;
+        {
+            QMutexLocker dl(&mutex);
+            own = (side == Side::Target ? mNEs : mNEq).values(node);
+        }
+        for (Edge *e : std::as_const(own)) {
+            QList<Node *> ends;
+            {
+                QMutexLocker dl(&mutex);
+                ends = endNodesIn(side, e);
+            }
+            if (ends.size() != 2) continue;
+            float f = 0.0f;
+            const QByteArray t = groupSimValue(ends[0], ends[1], &f, nullptr, nullptr);
+            // As when edges are made: only a real match stays a pair.
+            if (!t.isEmpty() && f > 0.0f) {
+                setPairText(e, t);
+                continue;
+            }
+            QMutexLocker dl(&mutex);
+            unlinkEdgeIn(e, side);
+            freeEdge(e);
+        }
     }
 }
 

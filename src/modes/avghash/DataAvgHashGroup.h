@@ -59,7 +59,8 @@ public:
     bool deleteNode(NodeAvgHashGroup *node, QString &dustPath);
     bool deleteNodeNoDust(NodeAvgHashGroup *node);
     // Re-files the group in the tree; when its place changed its edges are rebuilt from a
-    // neighbour search (only pairs with a matched fraction above 0), else only re-scored.
+    // neighbour search (only pairs with a matched fraction above 0), else re-scored (a pair whose
+    // fraction fell to 0 goes) and a neighbour it matches without an edge yet is linked.
     void refreshNodeLinks(NodeAvgHashGroup *node);
     // File edits of folder groups (disk and list halves in GroupFileEdits.h); files and hashes
     // stay parallel and sorted by name, and the changed groups are relinked. Each returns false,
@@ -92,5 +93,7 @@ private:
     void enterRepresentatives(Node *node, int type);
     bool addNodeIndexed(NodeAvgHashGroup *node, Side side, bool index);
     void fullHashesIn(NodeAvgHashGroup &copy);
+    // The group's edges re-scored; one that is no match any more is freed.
+    void rescoreOrDropEdgesIn(Node *node);
     FeatureAvgHash hashOfFile(const QString &path);
 };

@@ -255,8 +255,13 @@ void DataOpenCVGroup::refreshNodeFeatures(Node *node) {
                 ends = endNodesIn(side, e);
             }
             if (!changed && ends.size() == 2) {
-                setPairText(e, matchGroups(ends[0], ends[1], nullptr, nullptr, nullptr));
-                continue;
+                // Kept only while it is still a match (a group whose files left shares nothing).
+                float valid = 0.0f;
+                const QByteArray t = matchGroups(ends[0], ends[1], &valid, nullptr, nullptr);
+                if (valid > 0.0f) {
+                    setPairText(e, t);
+                    continue;
+                }
             }
             QMutexLocker dl(&mutex);
             unlinkEdgeIn(e, side);
