@@ -618,24 +618,26 @@ private slots:
         QVERIFY(!f.isSortLocked());
     }
 
-    // Every text a file frame looks up in its mode's context has a Japanese translation.
+    // Every text a file frame looks up in its mode's context shows in Japanese: from that context
+    // or else from the Bin file frame's, where the shared frame body marks its texts.
     void textsHaveJapanese_data() { modes_data(); }
     void textsHaveJapanese() {
         QFETCH(QString, mode);
         class Recorder : public QTranslator {
         public:
-            QSet<QPair<QByteArray, QString>> asked;
+            QByteArray context;
+            QSet<QString> asked;
             bool isEmpty() const override { return false; }
-            QString translate(const char *context, const char *source, const char *, int) const override {
-                const QByteArray c(context);
-                if (c.endsWith("FileResultBase"))
-                    const_cast<Recorder *>(this)->asked.insert(qMakePair(c, QString::fromUtf8(source)));
+            QString translate(const char *ctx, const char *source, const char *, int) const override {
+                if (context == ctx) const_cast<Recorder *>(this)->asked.insert(QString::fromUtf8(source));
                 return QString();
             }
         };
+        const QByteArray context = opsOf(mode)->trContext();
         QTemporaryDir dir;
         QVERIFY(testgraph::cellImage(3, 64).save(dir.path() + "/a.png"));
         Recorder rec;
+        rec.context = context;
         QCoreApplication::installTranslator(&rec);
         {
             ScriptedPrompter prompter;
@@ -664,12 +666,16 @@ private slots:
         QVERIFY(rec.asked.size() > 30);
         QTranslator ja;
         QVERIFY(ja.load(":/tavo_ja.qm"));
+        QCoreApplication::installTranslator(&ja);
+        Frame f(mode);
         QStringList missing;
-        const QByteArray context = opsOf(mode)->trContext();
-        for (const auto &a : std::as_const(rec.asked)) {
-            QCOMPARE(a.first, context);
-            if (ja.translate(a.first.constData(), a.second.toUtf8().constData()).isEmpty()) missing << a.second;
+        for (const QString &t : std::as_const(rec.asked)) {
+            const QByteArray src = t.toUtf8();
+            QString expected = ja.translate(context.constData(), src.constData());
+            if (expected.isEmpty()) expected = ja.translate("FrmBinFileResultBase", src.constData());
+            if (expected.isEmpty() || f.trText(src.constData()) != expected) missing << t;
         }
+        QCoreApplication::removeTranslator(&ja);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
     }
 

@@ -678,28 +678,36 @@ private slots:
         QVERIFY(!f.isSortLocked());
     }
 
-    // Every text the Bin group frame's jobs look up in its context has a Japanese translation:
-    // the start, stop, end and busy texts, the re-target phases and the skip dialogs.
-    void binJobTextsHaveJapanese() {
+    // Every text a group frame looks up in its mode's context, from building its menus and
+    // headers through its jobs (start, stop, end and busy texts, the re-target phases, the skip
+    // dialogs), shows in Japanese: from the mode's own context or else from the shared group
+    // or file context the frame bodies mark their texts in.
+    void textsHaveJapanese_data() { modeRows(); }
+    void textsHaveJapanese() {
+        QFETCH(QString, mode);
+        const QByteArray own = mode == "bin"      ? "FrmBinGroupResultBase"
+                               : mode == "opencv" ? "FrmOpenCVGroupResultBase"
+                                                  : "FrmAvgHashGroupResultBase";
         class Recorder : public QTranslator {
         public:
+            QByteArray context;
             QSet<QString> asked;
             bool isEmpty() const override { return false; }
-            QString translate(const char *context, const char *source, const char *, int) const override {
-                if (QByteArray(context) == "FrmBinGroupResultBase")
-                    const_cast<Recorder *>(this)->asked.insert(QString::fromUtf8(source));
+            QString translate(const char *ctx, const char *source, const char *, int) const override {
+                if (context == ctx) const_cast<Recorder *>(this)->asked.insert(QString::fromUtf8(source));
                 return QString();
             }
         };
         QTemporaryDir tmp;
         const QString r = tmp.path();
-        fillGroup(r + "/g/x", "bin", {"1.jpg", "2.jpg"}, 1);
-        fillGroup(r + "/g/y", "bin", {"1.jpg", "2.jpg"}, 1);
+        fillGroup(r + "/g/x", mode, {"1.jpg", "2.jpg"}, 1);
+        fillGroup(r + "/g/y", mode, {"1.jpg", "2.jpg"}, 1);
         S()->setBool(ALWAYS_VIEW_DATA_INFO, false);
-        auto fp = makeFrame("bin");
-        Probe &f = *fp;
         Recorder rec;
+        rec.context = own;
         QCoreApplication::installTranslator(&rec);
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
         {
             ScriptedPrompter prompter; // every dialog cancelled
             QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
@@ -716,13 +724,23 @@ private slots:
         }
         QCoreApplication::removeTranslator(&rec);
         for (const char *t : {"add target...", "busy: wait for the running work to end", "%1 [sec]", "ReEdge Skip Index",
-                              "Phase 1/2 Check Exist...", "Phage 2/2 Update Node...", "Update All Node / Skip Index"})
+                              "Phase 1/2 Check Exist...", "Phage 2/2 Update Node...", "Update All Node / Skip Index",
+                              "FileA", "Lv (Sim)", "Zip ..."})
             QVERIFY2(rec.asked.contains(t), t);
         QTranslator ja;
         QVERIFY(ja.load(":/tavo_ja.qm"));
+        QCoreApplication::installTranslator(&ja);
         QStringList missing;
-        for (const QString &t : std::as_const(rec.asked))
-            if (ja.translate("FrmBinGroupResultBase", t.toUtf8().constData()).isEmpty()) missing << t;
+        for (const QString &t : std::as_const(rec.asked)) {
+            const QByteArray src = t.toUtf8();
+            QString expected;
+            for (const char *ctx : {own.constData(), "FrmBinGroupResultBase", "FrmBinFileResultBase"}) {
+                expected = ja.translate(ctx, src.constData());
+                if (!expected.isEmpty()) break;
+            }
+            if (expected.isEmpty() || f.trText(src.constData()) != expected) missing << t;
+        }
+        QCoreApplication::removeTranslator(&ja);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
     }
 

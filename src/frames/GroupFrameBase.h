@@ -115,6 +115,7 @@ public slots:
 
 protected:
     const char *trContext() const override { return ops->trContext(); }
+    const char *trSharedContext() const override { return "FrmBinGroupResultBase"; }
     int cmdModeId() const override { return ops->modeId(); }
     bool passesValue(const Edge *edge, int compType) const override;
     void reviewRange(Side side, int *first, int *end) override;

@@ -271,7 +271,13 @@ void ResultFrameBase::initFrame() {
 }
 
 QString ResultFrameBase::trText(const char *text, const char *disambiguation, int n) const {
-    return QCoreApplication::translate(trContext(), text, disambiguation, n);
+    // What translate gives back when no translator knows the text (with %n filled in).
+    const QString untranslated = QCoreApplication::translate("", text, disambiguation, n);
+    for (const char *context : {trContext(), trSharedContext(), kFileTrContext}) {
+        const QString t = QCoreApplication::translate(context, text, disambiguation, n);
+        if (t != untranslated) return t;
+    }
+    return untranslated;
 }
 
 QString ResultFrameBase::headerLabel(int column, int compType) const {

@@ -91,7 +91,8 @@ public:
     bool isBusy() const { return bBusy; }
     int rowCount() const;
 
-    // Text in the frame's translation context.
+    // Text in the frame's translation context. The shared frame bodies mark their texts in the
+    // Bin frames' contexts, so a mode without its own translation of a text takes the shared one.
     QString trText(const char *text, const char *disambiguation = nullptr, int n = -1) const;
     // Header label of a column for COMP_TYPE 1 or 2 (empty for another value).
     QString headerLabel(int column, int compType) const;
@@ -223,6 +224,9 @@ public slots:
 protected:
     // --- what a mode frame supplies ---
     virtual const char *trContext() const = 0;
+    // Context of the texts this kind of frame shares between its modes.
+    virtual const char *trSharedContext() const { return kFileTrContext; }
+    static constexpr const char *kFileTrContext = "FrmBinFileResultBase";
     // Mode id under which the frame registers its undo commands (0: none).
     virtual int cmdModeId() const { return 0; }
     // One edge to one row: false when the view keeps the edge out. Filters, pair order.
