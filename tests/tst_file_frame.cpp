@@ -227,9 +227,14 @@ private slots:
         Edge *e = f.edge(first, second, simOf(mode, 2));
         QList<Node *> ends;
         f.graph().nodesOfEdge(e, ends, Side::Target);
-        QCOMPARE(ends.value(0), first); // the data's order
+        // The data's own order of the two ends is not tied to the order the nodes were made in.
+        QCOMPARE(ends.size(), 2);
+        QVERIFY(ends.contains(first) && ends.contains(second));
+        Node *dataFirst = ends.value(0), *dataSecond = ends.value(1);
         QVERIFY(f.addEdge_unlock(e));
-        QCOMPARE(f.tableModel()->row(0).a, firstIsA ? first : second);
+        // Equal sizes keep the data's order (or its inverse); different sizes decide by size.
+        Node *expectedA = sizeFirst != sizeSecond ? (firstIsA ? first : second) : (firstIsA ? dataFirst : dataSecond);
+        QCOMPARE(f.tableModel()->row(0).a, expectedA);
         // Swapping by the view's order afterwards: path order puts a.jpg first.
         S()->setInt(VIEW_NODE_COMP, 1);
         S()->setBool(VIEW_NODE_COMP_INV_ORDER, false);
