@@ -30,6 +30,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -107,25 +108,32 @@ void benchEdits() {
     f.slotReView();
     std::printf("\nedits: %d files, %d pairs shown, %d to delete\n", d.nodeCount(Side::Target), f.rowCount(), int(victims.size()));
 
-    // The plain moves alone: into the dust and back.
+    // The plain moves alone: into the dust and back, three times; the median is the baseline
+    // (one run on a busy machine can be far off either way).
     QElapsedTimer t;
-    t.start();
-    QStringList moved;
-    for (const QString &p : victims) {
-        QString target = dust.path() + "/" + lastNameOfPath(p);
-        moveToFreeName(p, target);
-        moved << target;
+    QList<double> plainRuns;
+    for (int run = 0; run < 3; ++run) {
+        QStringList moved;
+        t.start();
+        for (const QString &p : victims) {
+            QString target = dust.path() + "/" + lastNameOfPath(p);
+            moveToFreeName(p, target);
+            moved << target;
+        }
+        plainRuns << double(t.nsecsElapsed()) / 1e6;
+        for (int i = 0; i < moved.size(); ++i) {
+            QString back = victims[i];
+            moveToFreeName(moved[i], back);
+        }
     }
-    const double plainMs = double(t.nsecsElapsed()) / 1e6;
-    for (int i = 0; i < moved.size(); ++i) {
-        QString back = victims[i];
-        moveToFreeName(moved[i], back);
-    }
+    std::sort(plainRuns.begin(), plainRuns.end());
+    const double plainMs = plainRuns[1];
     // The decoding alone, as the undo's worker does it.
     t.restart();
     for (const QString &p : victims) delete f.fileOps().restoreTask(&d, p)();
     const double decodeMs = double(t.nsecsElapsed()) / 1e6;
-    std::printf("%-28s %9.1f ms   (%.3f ms a file)\n", "1,000 plain moves", plainMs, plainMs / kGroups);
+    std::printf("%-28s %9.1f ms   (%.3f ms a file; median of %.1f, %.1f, %.1f)\n", "1,000 plain moves", plainMs,
+                plainMs / kGroups, plainRuns[0], plainRuns[1], plainRuns[2]);
     std::printf("%-28s %9.1f ms   (decoding alone, in one thread)\n", "1,000 decodes", decodeMs);
 
     // Select the name cell of each victim (one selection, made before the clock starts).

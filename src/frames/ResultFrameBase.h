@@ -115,7 +115,7 @@ public:
     void removeNodeRows(Node *node);
     // Rows changed by edits show at most once per REPAINT_HOLD_MS: a burst of steps (a delete
     // series, undo pressed once per turn) paints the table once, not once per step.
-    static constexpr int REPAINT_HOLD_MS = 60;
+    static constexpr int REPAINT_HOLD_MS = 100;
     bool isRepaintHeld() const { return repaintHold.isActive(); }
     // Empties data, path, table and rows; thumbnail settings reloaded; sorting lock free.
     virtual void resetView();
