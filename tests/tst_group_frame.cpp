@@ -1125,7 +1125,7 @@ private slots:
         QVERIFY(QDir().mkpath(r + "/g/x"));
         QVERIFY(CmdMng::undo(1));
         QVERIFY(QFileInfo(r + "/g/x(1)/1.jpg").isFile());
-        QVERIFY(f.groupOfPath(r + "/g/x(1)"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.groupOfPath(r + "/g/x(1)"), kJobGuardMs);
         QCOMPARE(f.rowCount(), 1);
         QVERIFY(CmdMng::redo(1));
         QVERIFY(!QFileInfo::exists(r + "/g/x(1)"));
@@ -1297,7 +1297,7 @@ private slots:
         // Unlocked, the same undo brings it back.
         QVERIFY(CmdMng::undo(1));
         QCOMPARE(filesIn(r + "/g/x"), QStringList({"1.jpg", "2.jpg"}));
-        QVERIFY(f.groupOfPath(r + "/g/x"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.groupOfPath(r + "/g/x"), kJobGuardMs);
         QCOMPARE(f.rowCount(), 1);
     }
 
@@ -1441,7 +1441,97 @@ private slots:
         QCOMPARE(f.rowCount(), 0);
         QVERIFY(CmdMng::undo(1));
         QVERIFY(QFileInfo(r + "/g/x").isDir() && QFileInfo(r + "/g/y").isDir());
-        QCOMPARE(f.rowCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.rowCount(), 1, kJobGuardMs);
+    }
+
+    // Undo of a group delete moves the folder back at once and reads the group in a worker; it
+    // joins with its pairs when read. A redo, a reset or a finished early read meanwhile drops
+    // the worker's node; a busy frame keeps it until it is free.
+    void undoGroupDelete_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("meanwhile");
+        for (const QString &m : kModes)
+            for (const char *w : {"nothing", "redo", "reset", "busy", "edit"})
+                QTest::newRow(qPrintable(m + " " + w)) << m << QString(w);
+    }
+    void undoGroupDelete() {
+        QFETCH(QString, mode);
+        QFETCH(QString, meanwhile);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        auto fp = twoLikeGroups(mode, r);
+        QVERIFY(fp);
+        Probe &f = *fp;
+        Node *x = f.groupOfPath(r + "/g/x");
+        Node *y = f.groupOfPath(r + "/g/y");
+        QVERIFY(x && y);
+        QString at = r + "/g/x";
+        if (meanwhile == "edit") {
+            // Renamed first: undoing both needs the group of the first undo at once.
+            QVERIFY(f.slotRenameNode(x, "x2"));
+            at = r + "/g/x2";
+        }
+        QVERIFY(f.slotDeleteGroup(x));
+        QCOMPARE(f.rowCount(), 0);
+        QSignalSpy ended(&f, &ResultFrameBase::sig_restoreEnded);
+
+        if (meanwhile == "edit") {
+            QVERIFY(CmdMng::undo(2));
+            QCOMPARE(ended.size(), 1);
+            QVERIFY(ended.first().at(1).toBool());
+            QVERIFY(!f.isRestorePending());
+            QVERIFY(f.groupOfPath(r + "/g/x"));
+            QVERIFY(QFileInfo(r + "/g/x/1.jpg").isFile());
+            QCOMPARE(f.rowCount(), 1);
+            // The worker's own node is dropped quietly (the sanitizer build sees a leak).
+            return;
+        }
+        QVERIFY(CmdMng::undo(1));
+        // The folder is back before its group.
+        QVERIFY(QFileInfo(at + "/1.jpg").isFile());
+        QVERIFY(f.isRestorePending());
+        QVERIFY(!f.groupOfPath(at));
+
+        bool joins = true;
+        if (meanwhile == "redo") {
+            QVERIFY(CmdMng::redo(1));
+            QVERIFY(!QFileInfo::exists(at));
+            QVERIFY(QDir(r + "/dust").entryList(QDir::Dirs | QDir::NoDotAndDotDot).contains("x"));
+            QVERIFY(!f.isRestorePending());
+            joins = false;
+        }
+        if (meanwhile == "reset") {
+            f.slotInit();
+            QVERIFY(!f.isRestorePending());
+            joins = false;
+        }
+        if (meanwhile == "busy") {
+            f.setBusy(true);
+            QTRY_COMPARE_WITH_TIMEOUT(f.deferredRestoreCount(), 1, kJobGuardMs);
+            QVERIFY(!f.groupOfPath(at));
+            QCOMPARE(f.rowCount(), 0);
+            f.setBusy(false);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, kJobGuardMs);
+        QCOMPARE(ended.first().at(0).toString(), at);
+        QCOMPARE(ended.first().at(1).toBool(), joins);
+        QVERIFY(!f.isRestorePending());
+        QCOMPARE(f.deferredRestoreCount(), 0);
+        Node *back = f.groupOfPath(at);
+        QCOMPARE(back != nullptr, joins);
+        QCOMPARE(f.rowCount(), joins ? 1 : 0);
+        if (joins) {
+            QVERIFY(f.rowOfPair(back, y) >= 0);
+            QCOMPARE(back->fileList(), QStringList({"1.jpg", "2.jpg"}));
+        }
+        if (meanwhile == "redo") {
+            QCOMPARE(f.graph().nodeCount(Side::Target), 1);
+            // The stack still works: undone again, the group comes back.
+            QVERIFY(CmdMng::undo(1));
+            QTRY_VERIFY_WITH_TIMEOUT(f.groupOfPath(at), kJobGuardMs);
+            QCOMPARE(f.rowCount(), 1);
+        }
+        for (int i = 0; i < f.rowCount(); ++i) QVERIFY(f.graph().hasEdge_lock(f.tableModel()->row(i).edge, Side::Both));
     }
 };
 

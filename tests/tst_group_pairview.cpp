@@ -215,10 +215,10 @@ private slots:
         QVERIFY(!f.pairView()->isVisible());
         QCOMPARE(CmdMng::undoTexts().size(), 3);
 
-        // Undo brings the last one back.
+        // Undo brings the last one back (its folder at once, its node once a worker read it).
         QVERIFY(CmdMng::undo(1));
         QVERIFY(QFileInfo(g.p[1]->path + "/a.png").isFile());
-        QVERIFY(f.groupOfPath(tmp.path() + "/g/q1"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.groupOfPath(tmp.path() + "/g/q1"), kFillMs);
     }
 
     void simKind_data() {

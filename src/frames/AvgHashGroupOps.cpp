@@ -69,18 +69,20 @@ bool AvgHashGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) 
     return avg(data)->renameGroupPath(grp(node), newPath);
 }
 
-Node *AvgHashGroupOps::readGroup(Data *data, const QString &path) const {
+std::function<Node *()> AvgHashGroupOps::readGroupTask(Data *data, const QString &path) const {
+    // A copy of the parameters: the graph may change them while the task runs.
     auto *d = avg(data);
-    ImgFeatureAvgHash plain;
-    QStringList files;
-    QList<FeatureAvgHash> hashes;
-    // Every image's hash, not only the representatives': a comparison would complete the list
-    // anyway, and then in the thread that links the group (the window's). One group is read at a
-    // time, so its pictures are decoded on every core.
-    if (!groupFilesAndHashes(path, d->imgFeature() ? d->imgFeature() : &plain, 3, &files, &hashes, 0) ||
-        hashes.isEmpty())
-        return nullptr;
-    return new NodeAvgHashGroup(0, path, files, hashes, qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF)));
+    const ImgFeatureAvgHash params = d->imgFeature() ? *d->imgFeature() : ImgFeatureAvgHash();
+    const qint8 level = qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF));
+    return [path, params, level]() -> Node * {
+        QStringList files;
+        QList<FeatureAvgHash> hashes;
+        // Every image's hash, not only the representatives': a comparison would complete the list
+        // anyway, and then in the thread that links the group (the window's). One group is read
+        // at a time, so its pictures are decoded on every core.
+        if (!groupFilesAndHashes(path, &params, 3, &files, &hashes, 0) || hashes.isEmpty()) return nullptr;
+        return new NodeAvgHashGroup(0, path, files, hashes, level);
+    };
 }
 
 bool AvgHashGroupOps::enterGroup(Data *data, Node *node) const {

@@ -134,14 +134,17 @@ bool BinGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) cons
     return bin(data)->renameGroupPath(grp(node), newPath);
 }
 
-Node *BinGroupOps::readGroup(Data *, const QString &path) const {
-    const QStringList images = isDir(path) ? listImageFiles(path, true) : QStringList();
-    QStringList names;
-    QList<QByteArray> md5s;
-    // Every image's digest, not only the representatives': a comparison would complete the list
-    // anyway, and then in the thread that links the group (the window's).
-    if (!groupListsOfPath(path, images, 3, &names, &md5s) || md5s.isEmpty()) return nullptr;
-    return new NodeBinGroup(0, path, names, md5s, qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF)));
+std::function<Node *()> BinGroupOps::readGroupTask(Data *, const QString &path) const {
+    const qint8 level = qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF));
+    return [path, level]() -> Node * {
+        const QStringList images = isDir(path) ? listImageFiles(path, true) : QStringList();
+        QStringList names;
+        QList<QByteArray> md5s;
+        // Every image's digest, not only the representatives': a comparison would complete the
+        // list anyway, and then in the thread that links the group (the window's).
+        if (!groupListsOfPath(path, images, 3, &names, &md5s) || md5s.isEmpty()) return nullptr;
+        return new NodeBinGroup(0, path, names, md5s, level);
+    };
 }
 
 bool BinGroupOps::enterGroup(Data *data, Node *node) const {

@@ -17,12 +17,10 @@
 #include "ThreadCheckExist.h"
 #include "AuxSys.h"
 #include "AuxText.h"
-#include "JobThread.h"
 #include "Logger.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTimerEvent>
 #include <QHeaderView>
 #include <QSet>
 #include <QTableView>
@@ -44,8 +42,6 @@ FileFrameBase::~FileFrameBase() {
     // A delete series of this frame ends here; its steps would reach a frame being destroyed.
     CmdMng::abandonRun(this);
     // Jobs, loaders and the restore worker work for data: they stop before it goes.
-    restoreWorker.reset();
-    for (const ReadyRestore &r : vRestoreReady) delete r.node;
     stopWorkers();
 }
 
@@ -361,7 +357,7 @@ bool FileFrameBase::redoNodeDelete(QString &path, QString &dustPath, Side side) 
 bool FileFrameBase::redoPendingRestore(const QString &path, QString &dustPath) {
     // A restore whose node has not been built yet: its file goes back into the dust and the
     // node, when it comes, is dropped.
-    if (!mRestore.contains(path)) return false;
+    if (!isRestorePending(path)) return false;
     QString target = dustPathOf(path);
     QDir().mkpath(parentOfPath(target));
     if (!moveToFreeName(path, target)) {
@@ -369,7 +365,7 @@ bool FileFrameBase::redoPendingRestore(const QString &path, QString &dustPath) {
         return false;
     }
     dustPath = target;
-    mRestore.remove(path);
+    dropRestore(path);
     updateAlwaysDataInfo();
     return true;
 }
@@ -399,7 +395,7 @@ bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, Side side) 
             return false;
         }
         path = target;
-        startRestore(path, side);
+        startRestore(path, side, ops->restoreTask(data.get(), path));
         return true;
     }
     QString target = path;
@@ -420,74 +416,10 @@ bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, Side side) 
     return true;
 }
 
-void FileFrameBase::startRestore(const QString &path, Side side) {
-    if (!restoreWorker) restoreWorker = std::make_unique<JobThread>();
-    const quint64 ticket = ++nRestoreTicket;
-    mRestore.insert(path, {ticket, side});
-    std::function<Node *()> task = ops->restoreTask(data.get(), path);
-    restoreWorker->post([this, task, path, ticket] {
-        // Owned by the delivery: a delivery dropped unrun (the frame went) frees the node.
-        auto node = std::make_shared<std::unique_ptr<Node>>(task());
-        JobThread::deliver(this, [this, node, path, ticket] { restoreArrived(path, ticket, node->release()); });
-    });
-}
-
-void FileFrameBase::restoreArrived(const QString &path, quint64 ticket, Node *node) {
-    std::unique_ptr<Node> owned(node);
-    const auto it = mRestore.constFind(path);
-    // Reset, cleared or deleted again meanwhile: the node is not wanted any more.
-    if (it == mRestore.cend() || it->ticket != ticket) {
-        emit sig_restoreEnded(path, false);
-        return;
-    }
-    if (isBusy() || isJobRunning()) {
-        // Rows and graph are not to be touched now: again once the work has ended.
-        vRestoreReady.push_back({path, ticket, owned.release()});
-        if (!restoreRetry.isActive()) restoreRetry.start(50, this);
-        return;
-    }
-    const Side side = it->side;
-    mRestore.erase(it);
-    if (!owned) {
-        emit sig_StatusMessage(
-            trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 is back but cannot be read: it is not in the result"))
-                .arg(path));
-        emit sig_restoreEnded(path, false);
-        return;
-    }
-    // The file may have gone again, and a node may hold its path by now (a job added it).
-    if (!QFileInfo::exists(path) || !ops->addRestored(data.get(), owned.get(), side)) {
-        emit sig_restoreEnded(path, false);
-        return;
-    }
-    linkRestored(owned.release(), side);
-    emit sig_restoreEnded(path, true);
-}
-
-void FileFrameBase::timerEvent(QTimerEvent *event) {
-    if (event->timerId() != restoreRetry.timerId()) {
-        ResultFrameBase::timerEvent(event);
-        return;
-    }
-    if (isBusy() || isJobRunning()) return;
-    restoreRetry.stop();
-    std::vector<ReadyRestore> ready;
-    ready.swap(vRestoreReady);
-    for (const ReadyRestore &r : ready) restoreArrived(r.path, r.ticket, r.node);
-}
-
-void FileFrameBase::dropRestores(Side side) {
-    for (auto it = mRestore.begin(); it != mRestore.end();) {
-        if (side == Side::Both || it->side == side)
-            it = mRestore.erase(it);
-        else
-            ++it;
-    }
-    // A ready node whose restore was dropped is freed when it is looked at again.
-}
-
-bool FileFrameBase::isRestorePending() const {
-    return !mRestore.isEmpty();
+bool FileFrameBase::joinRestored(Node *node, Side side) {
+    if (!ops->addRestored(data.get(), node, side)) return false;
+    linkRestored(node, side);
+    return true;
 }
 
 void FileFrameBase::linkRestored(Node *node, Side side) {

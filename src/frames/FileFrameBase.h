@@ -5,14 +5,8 @@
 #include "FileModeOps.h"
 #include "ResultFrameBase.h"
 
-#include <QBasicTimer>
-#include <QHash>
-
 #include <functional>
 #include <memory>
-#include <vector>
-
-class JobThread;
 
 class FileFrameBase : public ResultFrameBase {
     Q_OBJECT
@@ -63,15 +57,6 @@ public:
     // Up to this many selected nodes are deleted at once; more run as an edit series in
     // slices (the frame is busy meanwhile; CmdMng::sig_runEnded tells the end).
     static constexpr int SYNC_DELETES = 32;
-    // Whether a restored file still waits for its node (its feature is being computed).
-    bool isRestorePending() const;
-    // Restored nodes that arrived while the frame was busy and wait to join the graph.
-    int deferredRestoreCount() const { return int(vRestoreReady.size()); }
-
-signals:
-    // The node of a restored file arrived from the worker: joined (linked to its partners and
-    // shown), or not (unreadable, or no longer wanted after a reset, clear or redo).
-    void sig_restoreEnded(QString path, bool joined);
 
 protected:
     void selectAndShowRow();
@@ -93,30 +78,15 @@ protected:
     Data *newEmptyData() const override { return ops->newData(); }
     ThreadDataFile *newSaver(const QString &path, bool saveAll, bool *resultFile) override;
     QVariant simCellData(const PairRow &row, int role) const override;
-
-    void timerEvent(QTimerEvent *event) override;
+    // A restored file's node: into the graph, linked to its partners and shown.
+    bool joinRestored(Node *node, Side side) override;
 
     std::unique_ptr<FileModeOps> ops;
     std::unique_ptr<Data> data;
 
 private:
-    // Undo of a delete in a decoding mode: the node is built by a worker and joins the graph
-    // when it arrives, unless its restore was dropped meanwhile (reset, clear, redo).
-    struct PendingRestore {
-        quint64 ticket;
-        Side side;
-    };
-    struct ReadyRestore {
-        QString path;
-        quint64 ticket;
-        Node *node;
-    };
     // Deletes the nodes one command each, in order; after runs once all are done.
     void deleteNodes(const QList<Node *> &nodes, const std::function<void()> &after);
-    void startRestore(const QString &path, Side side);
-    void restoreArrived(const QString &path, quint64 ticket, Node *node);
-    // Drops the restores of a side (Both: all).
-    void dropRestores(Side side);
     // Redo of a delete whose undo has not built its node yet.
     bool redoPendingRestore(const QString &path, QString &dustPath);
     // Partners, edges and rows of a node that came back.
@@ -127,11 +97,4 @@ private:
     static bool staysInFolders(const QStringList &from, const QStringList &to);
     // Why a file could not be moved (status text).
     QString whyNotMoved(const QString &path) const;
-
-    QHash<QString, PendingRestore> mRestore;
-    quint64 nRestoreTicket = 0;
-    std::unique_ptr<JobThread> restoreWorker;
-    // Nodes that arrived while the frame was busy, applied when it is not.
-    std::vector<ReadyRestore> vRestoreReady;
-    QBasicTimer restoreRetry;
 };

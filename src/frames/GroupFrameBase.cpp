@@ -1,6 +1,7 @@
 #include "GroupFrameBase.h"
 
 #include "AppSettings.h"
+#include "AuxDust.h"
 #include "AuxFile.h"
 #include "CmdFactory.h"
 #include "ComputeJob.h"
@@ -116,6 +117,7 @@ bool GroupFrameBase::swapsPair(Node *first, Node *second, int compType) const {
 }
 
 void GroupFrameBase::clearData() {
+    dropRestores(Side::Both);
     ops->clear(data.get());
 }
 
@@ -279,10 +281,17 @@ Node *GroupFrameBase::groupOfPath(const QString &path) const {
     return n ? n : data->nodeOfPath(p, Side::Query);
 }
 
+Node *GroupFrameBase::groupForEdit(const QString &path) {
+    Node *n = groupOfPath(path);
+    // A group still being read after an undone delete is read now: the edit cannot wait.
+    if (!n && finishRestore(absCleanPath(path))) n = groupOfPath(path);
+    return n;
+}
+
 bool GroupFrameBase::doFileRename(QString &groupPath, const QString &from, QString &to) {
     if (!editAllowed()) return false;
     EditScope editing(bInEdit);
-    Node *n = groupOfPath(groupPath);
+    Node *n = groupForEdit(groupPath);
     if (!n || !ops->renameFile(data.get(), n, from, to)) return false;
     QList<Node *> nodes{n};
     refreshRows(&nodes);
@@ -294,7 +303,7 @@ bool GroupFrameBase::doFileRename(QString &groupPath, const QString &from, QStri
 bool GroupFrameBase::doFileListRename(QString &groupPath, const QStringList &from, QStringList &to) {
     if (!editAllowed()) return false;
     EditScope editing(bInEdit);
-    Node *n = groupOfPath(groupPath);
+    Node *n = groupForEdit(groupPath);
     if (!n || !ops->renameFileList(data.get(), n, from, to)) return false;
     QList<Node *> nodes{n};
     refreshRows(&nodes);
@@ -306,7 +315,7 @@ bool GroupFrameBase::doFileListRename(QString &groupPath, const QStringList &fro
 bool GroupFrameBase::doFileDelete(QString &groupPath, QString &fileName, QString &dustPath, Side side) {
     if (!editAllowed()) return false;
     EditScope editing(bInEdit);
-    Node *n = data->nodeOfPath(absCleanPath(groupPath), side == Side::Query ? Side::Query : Side::Target);
+    Node *n = side == Side::Query ? data->nodeOfPath(absCleanPath(groupPath), Side::Query) : groupForEdit(groupPath);
     if (!n || !ops->deleteFile(data.get(), n, fileName, dustPath)) return false;
     QList<Node *> nodes{n};
     refreshRows(&nodes);
@@ -317,7 +326,7 @@ bool GroupFrameBase::doFileDelete(QString &groupPath, QString &fileName, QString
 bool GroupFrameBase::doFileRestore(QString &groupPath, QString &fileName, QString &dustPath, Side side) {
     if (!editAllowed()) return false;
     EditScope editing(bInEdit);
-    Node *n = data->nodeOfPath(absCleanPath(groupPath), side == Side::Query ? Side::Query : Side::Target);
+    Node *n = side == Side::Query ? data->nodeOfPath(absCleanPath(groupPath), Side::Query) : groupForEdit(groupPath);
     if (!n || !ops->restoreFile(data.get(), n, dustPath, fileName)) return false;
     QList<Node *> nodes{n};
     refreshRows(&nodes);
@@ -330,8 +339,8 @@ bool GroupFrameBase::doFileMove(const QString &sourceGroup, const QString &targe
                                 QStringList &targetNames) {
     if (!editAllowed()) return false;
     EditScope editing(bInEdit);
-    Node *s = groupOfPath(sourceGroup);
-    Node *t = groupOfPath(targetGroup);
+    Node *s = groupForEdit(sourceGroup);
+    Node *t = groupForEdit(targetGroup);
     if (!s || !t || s == t || !ops->moveFiles(data.get(), s, t, names, targetNames)) return false;
     QList<Node *> nodes{s, t};
     refreshRows(&nodes);
@@ -343,7 +352,7 @@ bool GroupFrameBase::doFileMove(const QString &sourceGroup, const QString &targe
 bool GroupFrameBase::doDirRename(const QString &from, QString &to) {
     if (!editAllowed()) return false;
     EditScope editing(bInEdit);
-    Node *n = groupOfPath(from);
+    Node *n = groupForEdit(from);
     if (!n) return false;
     to = absCleanPath(to);
     // The paths come from the edit slots, which keep a group in its folder or move it beside the
@@ -359,7 +368,7 @@ bool GroupFrameBase::doDirRename(const QString &from, QString &to) {
 bool GroupFrameBase::doDirDelete(QString &path, QString &dustPath, Side side) {
     if (!editAllowed()) return false;
     Node *n = data->nodeOfPath(absCleanPath(path), side == Side::Query ? Side::Query : Side::Target);
-    if (!n) return false;
+    if (!n) return side != Side::Query && redoPendingRestore(absCleanPath(path), dustPath);
     if (!ops->deleteGroup(data.get(), n, dustPath)) return false;
     // The graph freed the group's edges: its rows go before anything paints them; the node
     // itself is the frame's to free once the graph let it go.
@@ -388,13 +397,37 @@ bool GroupFrameBase::doDirRestore(QString &path, QString &dustPath, Side side) {
         DlgQuery::getInstance()->addQueryPath(target);
         DlgQuery::getInstance()->removeMissingQueryPath();
         startQueryJob({target});
-    } else if (Node *n = ops->addGroup(data.get(), target)) {
-        // The group is read again and linked to the groups it matches.
-        linkGroup(n);
-        addRowsOfNodes({n});
+    } else {
+        // Reading a large group takes long: a worker reads it, and it joins the graph, linked to
+        // the groups it matches, when that has ended.
+        startRestore(target, Side::Target, ops->readGroupTask(data.get(), target));
     }
     updateAlwaysDataInfo();
     queueFileViewRefill();
+    return true;
+}
+
+bool GroupFrameBase::joinRestored(Node *node, Side) {
+    node->id = data->newNID();
+    if (!ops->enterGroup(data.get(), node)) return false;
+    linkGroup(node);
+    addRowsOfNodes({node});
+    updateAlwaysDataInfo();
+    queueFileViewRefill();
+    return true;
+}
+
+bool GroupFrameBase::redoPendingRestore(const QString &path, QString &dustPath) {
+    // A group back on disk whose node is still being read: it goes into the dust again, and the
+    // node, when it comes, is dropped.
+    if (!isRestorePending(path) || !pathTaken(path)) return false;
+    QString target = dustPathOf(path);
+    QDir().mkpath(parentOfPath(target));
+    const bool ok = QFileInfo(path).isDir() ? moveDirToFreeName(path, target) : moveToFreeName(path, target);
+    if (!ok) return false;
+    dustPath = target;
+    dropRestore(path);
+    updateAlwaysDataInfo();
     return true;
 }
 
@@ -422,8 +455,8 @@ bool GroupFrameBase::moveGroupBack(Node *group, const QString &path) {
 bool GroupFrameBase::doDirSwap(const QString &pathA, const QString &pathB, QString &newA, QString &newB) {
     if (!editAllowed()) return false;
     EditScope editing(bInEdit);
-    Node *a = groupOfPath(pathA);
-    Node *b = groupOfPath(pathB);
+    Node *a = groupForEdit(pathA);
+    Node *b = groupForEdit(pathB);
     if (!a || !b || a == b) return false;
     if (newA.isEmpty() || newB.isEmpty()) dirSwapNewPaths(a->path, b->path, newA, newB);
     newA = absCleanPath(newA);

@@ -138,6 +138,8 @@ protected:
     // The target group an answer belongs to, found by dropping parts from the key's end.
     QString thumbKeyOfAnswer(const QString &key) const override;
     QString jobEndText(JobKind kind, bool ok, int stopReason) override;
+    // A group read again after an undone delete: into the graph, linked and shown.
+    bool joinRestored(Node *node, Side side) override;
     // Edits wait for no job: while one runs (or the frame is busy) they are refused.
     bool editAllowed();
 
@@ -152,6 +154,10 @@ private:
     // Renames a group back to path after a failed step; false (logged and shown) when it could
     // not get exactly that name.
     bool moveGroupBack(Node *group, const QString &path);
+    // The group at path for an edit target (groupOfPath; one still being read is read now).
+    Node *groupForEdit(const QString &path);
+    // Redo of a group delete whose undo has not read the group yet.
+    bool redoPendingRestore(const QString &path, QString &dustPath);
     // Takes a group whose folder or archive vanished out of the result (no dust, no undo).
     bool dropVanishedGroup(Node *group);
     Node *nodeOfHandle(void *handle) const;

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 #include "JobModeOps.h"
 #include "QueryModeOps.h"
 
@@ -45,12 +47,12 @@ public:
 
     // Group edits: each false (and nothing changed) when it could not be done.
     virtual bool renameGroupPath(Data *data, Node *node, QString &newPath) const = 0;
-    // A group folder or archive that came back: read again and indexed (null on failure); the
-    // frame links it to its candidates.
-    Node *addGroup(Data *data, const QString &path) const;
-    // The group at path read from disk (names and features) as a node of the mode, not yet in
-    // the graph; null when nothing could be read. Reads only: safe in a worker thread.
-    virtual Node *readGroup(Data *data, const QString &path) const = 0;
+    // Reads the group at path from disk (names and features) as a node of the mode, not yet in
+    // the graph; the node is null when nothing could be read. Made in the caller's thread with
+    // copies of what it needs of the graph, the task then runs in any thread.
+    virtual std::function<Node *()> readGroupTask(Data *data, const QString &path) const = 0;
+    // The same read at once, in the caller's thread.
+    Node *readGroup(Data *data, const QString &path) const { return readGroupTask(data, path)(); }
     // Puts a node from readGroup into the graph on the target side and indexes it; false (the
     // node still the caller's) when the graph refused it.
     virtual bool enterGroup(Data *data, Node *node) const = 0;

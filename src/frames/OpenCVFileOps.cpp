@@ -66,20 +66,8 @@ bool OpenCVFileOps::deleteNode(Data *data, Node *node, QString &dustPath) const 
 std::function<Node *()> OpenCVFileOps::restoreTask(Data *data, const QString &path) const {
     // An extractor of the task's own, the same as the graph's: the graph's may be set up anew
     // while the task runs. Without one the defaults apply.
-    auto extractor = std::make_shared<ImgFeatureOpenCV>();
-    if (const ImgFeatureOpenCV *own = ocv(data)->imgFeature()) {
-        if (own->hasDetector()) extractor->setDetector(own->detectorList(), {});
-        extractor->bAngle = own->bAngle;
-        extractor->maxSizeW = own->maxSizeW;
-        extractor->maxSizeH = own->maxSizeH;
-        extractor->imgfDivW = own->imgfDivW;
-        extractor->imgfDivH = own->imgfDivH;
-        extractor->imgfDivA = own->imgfDivA;
-        extractor->nMax = own->nMax;
-        extractor->nSizeMaxRate = own->nSizeMaxRate;
-        extractor->gf = own->gf;
-        extractor->modelIndex = own->modelIndex;
-    }
+    const ImgFeatureOpenCV *own = ocv(data)->imgFeature();
+    const std::shared_ptr<ImgFeatureOpenCV> extractor = own ? own->copyOfSettings() : std::make_shared<ImgFeatureOpenCV>();
     const qint8 level = qint8(AppSettings::instance()->getInt(NODE_LEVEL_DEF));
     return [path, extractor, level]() -> Node * {
         FeatureOpenCV feature;

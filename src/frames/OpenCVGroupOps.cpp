@@ -72,16 +72,20 @@ bool OpenCVGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) c
     return ocv(data)->renameDir(node, newPath);
 }
 
-Node *OpenCVGroupOps::readGroup(Data *data, const QString &path) const {
+std::function<Node *()> OpenCVGroupOps::readGroupTask(Data *data, const QString &path) const {
+    // The task's own extractor: the graph's may be set up anew while the task runs.
     DataOpenCVGroup *d = ocv(data);
-    ImgFeatureOpenCV plain;
-    QStringList files;
-    QList<FeatureOpenCV> features;
-    if (!openCVGroupContents(path, d->imgFeature() ? d->imgFeature() : &plain, d->listGroupType(), &files,
-                             &features) ||
-        features.isEmpty())
-        return nullptr;
-    return new NodeOpenCVGroup(0, path, files, features, qint8(settingInt(NODE_LEVEL_DEF)));
+    const ImgFeatureOpenCV *own = d->imgFeature();
+    const std::shared_ptr<ImgFeatureOpenCV> extractor = own ? own->copyOfSettings() : std::make_shared<ImgFeatureOpenCV>();
+    const int listType = d->listGroupType();
+    const qint8 level = qint8(settingInt(NODE_LEVEL_DEF));
+    return [path, extractor, listType, level]() -> Node * {
+        QStringList files;
+        QList<FeatureOpenCV> features;
+        if (!openCVGroupContents(path, extractor.get(), listType, &files, &features) || features.isEmpty())
+            return nullptr;
+        return new NodeOpenCVGroup(0, path, files, features, level);
+    };
 }
 
 bool OpenCVGroupOps::enterGroup(Data *data, Node *node) const {

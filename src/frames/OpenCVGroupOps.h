@@ -21,7 +21,7 @@ public:
     bool pairStillMatches(Data *data, Node *a, Node *b) const override;
     void removePairEdge(Data *data, Node *a, Node *b) const override;
     bool renameGroupPath(Data *data, Node *node, QString &newPath) const override;
-    Node *readGroup(Data *data, const QString &path) const override;
+    std::function<Node *()> readGroupTask(Data *data, const QString &path) const override;
     bool enterGroup(Data *data, Node *node) const override;
     bool deleteGroup(Data *data, Node *node, QString &dustPath) const override;
     bool renameFile(Data *data, Node *node, const QString &from, QString &to) const override;

@@ -20,6 +20,7 @@
 #include "ThreadDataLoad_5_0.h"
 #include "ThreadDataSave.h"
 #include "ThreadFrmImage.h"
+#include "JobThread.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -129,6 +130,12 @@ void ResultFrameBase::stopWorkers() {
         j->wait();
         delete j;
     }
+    // A restore reads for the graph: it ends first; nodes that waited are freed.
+    restoreWorker.reset();
+    mRestore.clear();
+    sRestoreSettled.clear();
+    for (const ReadyRestore &r : vRestoreReady) delete r.node;
+    vRestoreReady.clear();
     if (trFrmImage) {
         ThreadFrmImage *loader = trFrmImage;
         trFrmImage = nullptr;
@@ -1660,4 +1667,90 @@ void ResultFrameBase::slotPopupProperty() {
                nodePropertyTail(*copy);
     }
     Prompter::instance()->information(this, title, text);
+}
+
+// ---------------------------------------------------------------- restores
+
+void ResultFrameBase::startRestore(const QString &path, Side side, std::function<Node *()> read) {
+    if (!restoreWorker) restoreWorker = std::make_unique<JobThread>();
+    const quint64 ticket = ++nRestoreTicket;
+    mRestore.insert(path, {ticket, side, read});
+    restoreWorker->post([this, read, path, ticket] {
+        // Owned by the delivery: a delivery dropped unrun (the frame went) frees the node.
+        auto node = std::make_shared<std::unique_ptr<Node>>(read());
+        JobThread::deliver(this, [this, node, path, ticket] { restoreArrived(path, ticket, node->release()); });
+    });
+}
+
+void ResultFrameBase::restoreArrived(const QString &path, quint64 ticket, Node *node) {
+    std::unique_ptr<Node> owned(node);
+    if (sRestoreSettled.remove(ticket)) return;
+    const auto it = mRestore.constFind(path);
+    // Reset, cleared or deleted again meanwhile: the node is not wanted any more.
+    if (it == mRestore.cend() || it->ticket != ticket) {
+        emit sig_restoreEnded(path, false);
+        return;
+    }
+    if (isBusy() || isJobRunning()) {
+        // Rows and graph are not to be touched now: again once the work has ended.
+        vRestoreReady.push_back({path, ticket, owned.release()});
+        if (!restoreRetry) {
+            restoreRetry = new QTimer(this);
+            restoreRetry->setInterval(50);
+            connect(restoreRetry, &QTimer::timeout, this, &ResultFrameBase::retryRestores);
+        }
+        if (!restoreRetry->isActive()) restoreRetry->start();
+        return;
+    }
+    const Side side = it->side;
+    mRestore.erase(it);
+    if (!owned) {
+        emit sig_StatusMessage(
+            trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 is back but cannot be read: it is not in the result"))
+                .arg(path));
+        emit sig_restoreEnded(path, false);
+        return;
+    }
+    // It may have gone again, and a node may hold its path by now (a job added it).
+    if (!QFileInfo::exists(path) || !joinRestored(owned.get(), side)) {
+        emit sig_restoreEnded(path, false);
+        return;
+    }
+    owned.release();
+    emit sig_restoreEnded(path, true);
+}
+
+void ResultFrameBase::retryRestores() {
+    if (isBusy() || isJobRunning()) return;
+    restoreRetry->stop();
+    std::vector<ReadyRestore> ready;
+    ready.swap(vRestoreReady);
+    for (const ReadyRestore &r : ready) restoreArrived(r.path, r.ticket, r.node);
+}
+
+void ResultFrameBase::dropRestores(Side side) {
+    for (auto it = mRestore.begin(); it != mRestore.end();) {
+        if (side == Side::Both || it->side == side)
+            it = mRestore.erase(it);
+        else
+            ++it;
+    }
+    // A ready node whose restore was dropped is freed when it is looked at again.
+}
+
+bool ResultFrameBase::finishRestore(const QString &path) {
+    const auto it = mRestore.constFind(path);
+    if (it == mRestore.cend()) return false;
+    const PendingRestore pending = *it;
+    mRestore.erase(it);
+    sRestoreSettled.insert(pending.ticket);
+    std::unique_ptr<Node> node(pending.read ? pending.read() : nullptr);
+    const bool joined = node && QFileInfo::exists(path) && joinRestored(node.get(), pending.side);
+    if (joined) node.release();
+    emit sig_restoreEnded(path, joined);
+    return joined;
+}
+
+bool ResultFrameBase::joinRestored(Node *, Side) {
+    return false;
 }

@@ -32,7 +32,12 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPixmap>
+#include <QSet>
 #include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 class ComputeJob;
 class QAction;
@@ -43,6 +48,8 @@ class QTableView;
 class ResultScrollBar;
 class ThreadDataFile;
 class ThreadFrmImage;
+class JobThread;
+class QTimer;
 
 class ResultFrameBase : public Frm, protected PairTableModel::CellSource {
     Q_OBJECT
@@ -120,6 +127,12 @@ public:
     // Empties data, path, table and rows; thumbnail settings reloaded; sorting lock free.
     virtual void resetView();
 
+    // Whether a restored file or group still waits for its node (a worker reads it).
+    bool isRestorePending() const { return !mRestore.isEmpty(); }
+    bool isRestorePending(const QString &path) const { return mRestore.contains(path); }
+    // Restored nodes that arrived while the frame was busy and wait to join the graph.
+    int deferredRestoreCount() const { return int(vRestoreReady.size()); }
+
     // The view filters of a pair (same path, node and edge levels; not the value filter).
     static bool passesLevels(Node *a, Node *b, Edge *edge);
     // Whether a row shows second before first: the query first, else VIEW_NODE_COMP.
@@ -131,6 +144,11 @@ public:
     // Frm
     void setTableHeader() override;
     void saveTableState() override;
+
+signals:
+    // The node of a restored file or group arrived from the worker: joined (linked and shown),
+    // or not (unreadable, or no longer wanted after a reset, clear or redo).
+    void sig_restoreEnded(QString path, bool joined);
 
 public slots:
     bool slotIsEdit() override;
@@ -393,8 +411,46 @@ protected:
     void timerEvent(QTimerEvent *event) override;
     void holdRepaint();
 
+    // Undo of a delete: the file or group is back on disk and a worker reads its node (the task is
+    // made here and runs there), so the window never decodes it. The node joins the graph
+    // through joinRestored when it arrives, unless the restore was dropped meanwhile (reset,
+    // clear, redo); while the frame is busy or a job runs, it waits for them to end.
+    void startRestore(const QString &path, Side side, std::function<Node *()> read);
+    // Drops the restore of one path (its node, when it comes, is freed), or those of a side
+    // (Both: all).
+    void dropRestore(const QString &path) { mRestore.remove(path); }
+    void dropRestores(Side side);
+    // Reads the node of the restore waiting for path now, in this thread, and joins it (the
+    // worker's node is then dropped): for an edit that needs the node at once (undo of several
+    // steps). False when no restore waits for path or its node did not join.
+    bool finishRestore(const QString &path);
+    // Puts an arrived node into the graph with its edges and rows; false (the node still the
+    // caller's) when the graph refused it.
+    virtual bool joinRestored(Node *node, Side side);
+
 private:
     void onJobFinished();
+    void restoreArrived(const QString &path, quint64 ticket, Node *node);
+    void retryRestores();
+
+    struct PendingRestore {
+        quint64 ticket;
+        Side side;
+        std::function<Node *()> read;
+    };
+    struct ReadyRestore {
+        QString path;
+        quint64 ticket;
+        Node *node;
+    };
+    QHash<QString, PendingRestore> mRestore;
+    // Restores finished early: their worker's node is dropped without a word.
+    QSet<quint64> sRestoreSettled;
+    quint64 nRestoreTicket = 0;
+    std::unique_ptr<JobThread> restoreWorker;
+    // Nodes that arrived while the frame was busy, applied when it is not.
+    std::vector<ReadyRestore> vRestoreReady;
+    QTimer *restoreRetry = nullptr;
 
     int iFrameId;
     ComputeJob *job = nullptr;

@@ -91,6 +91,22 @@ ImgFeatureOpenCV::ImgFeatureOpenCV()
 
 ImgFeatureOpenCV::~ImgFeatureOpenCV() = default;
 
+std::shared_ptr<ImgFeatureOpenCV> ImgFeatureOpenCV::copyOfSettings() const {
+    auto copy = std::make_shared<ImgFeatureOpenCV>();
+    if (hasDetector()) copy->setDetector(detectorList(), {});
+    copy->bAngle = bAngle;
+    copy->maxSizeW = maxSizeW;
+    copy->maxSizeH = maxSizeH;
+    copy->imgfDivW = imgfDivW;
+    copy->imgfDivH = imgfDivH;
+    copy->imgfDivA = imgfDivA;
+    copy->nMax = nMax;
+    copy->nSizeMaxRate = nSizeMaxRate;
+    copy->gf = gf;
+    copy->modelIndex = modelIndex;
+    return copy;
+}
+
 bool ImgFeatureOpenCV::setModel(int n) {
     modelIndex = n;
     if (n < 0 || n >= kModelCount) return false;

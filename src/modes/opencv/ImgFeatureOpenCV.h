@@ -13,6 +13,8 @@
 
 #include <vector>
 
+#include <memory>
+
 class QImage;
 
 // Keypoint histogram extractor of one user model: the detector named by the model's detector
@@ -25,6 +27,9 @@ public:
     ~ImgFeatureOpenCV();
     ImgFeatureOpenCV(const ImgFeatureOpenCV &) = delete;
     ImgFeatureOpenCV &operator=(const ImgFeatureOpenCV &) = delete;
+    // A new extractor with this one's detector list and grid parameters, for a thread that must
+    // not depend on this one (which may be set up anew meanwhile).
+    std::shared_ptr<ImgFeatureOpenCV> copyOfSettings() const;
 
     // Sets modelIndex (also on failure) and builds from the model's detector and feature lists.
     bool setModel(int n);
