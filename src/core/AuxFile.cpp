@@ -285,9 +285,37 @@ static bool restoreMissing(const QString &from, const QString &to) {
     return ok;
 }
 
+namespace {
+enum class QuickRename { Done, Failed, NotHere };
+
+// One rename that never replaces the target, tried before anything else: on one file system it is
+// the whole move and spares the mount look-up every move would pay otherwise. NotHere: another
+// file system, a file system without no-replace renames, or simulated mounts (tests) in force.
+QuickRename renameNoReplace(const QString &source, const QString &target) {
+    {
+        QMutexLocker lock(&gMountMutex);
+        if (!gSimulatedRoots.isEmpty()) return QuickRename::NotHere;
+    }
+    const QByteArray s = QFile::encodeName(source);
+    const QByteArray t = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return QuickRename::Done;
+    if (errno == EXDEV || errno == EINVAL || errno == ENOSYS) return QuickRename::NotHere;
+    return QuickRename::Failed;
+}
+} // namespace
+
 bool moveFile(const QString &source, const QString &target) {
     if (source.isEmpty() || target.isEmpty()) return false;
     if (!pathTaken(source) || pathTaken(target)) return false;
+    switch (renameNoReplace(source, target)) {
+    case QuickRename::Done:
+        return true;
+    case QuickRename::Failed:
+        return false;
+    case QuickRename::NotHere:
+        break;
+    }
     if (isSameMount(source, target)) return QFile::rename(source, target);
     const QFileInfo si(source);
     // A folder cannot be removed like a file: moved as a tree, or two copies would remain.
@@ -302,6 +330,14 @@ bool moveFile(const QString &source, const QString &target) {
 bool moveDir(const QString &source, const QString &target) {
     if (source.isEmpty() || target.isEmpty()) return false;
     if (!pathTaken(source) || pathTaken(target)) return false;
+    switch (renameNoReplace(source, target)) {
+    case QuickRename::Done:
+        return true;
+    case QuickRename::Failed:
+        return false;
+    case QuickRename::NotHere:
+        break;
+    }
     if (isSameMount(source, target)) return QDir().rename(source, target);
     const QFileInfo si(source);
     if (!si.isDir() || si.isSymLink()) return moveFile(source, target);
