@@ -79,6 +79,12 @@ protected:
 class FakeJob : public ComputeJob {
 public:
     FakeJob(QList<Edge *> edges, bool waitForStop) : ComputeJob("src\\FakeJob"), lEdge(edges), bWait(waitForStop) {}
+    // The thread stops before this class's members go: the base destructor waits too, but by then
+    // a run() still going would read a half-destroyed object.
+    ~FakeJob() override {
+        requestStop();
+        wait();
+    }
     std::atomic<bool> started{false};
 
 protected:
@@ -684,9 +690,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), testgraph::kStopGuardMs);
     }
 
-    // A controller destroyed right after start(), before its thread reached run(): the thread
-    // then finds no derived run() any more. Its destructor still returns (guarded: a helper
-    // thread does the deleting, the test waits for it at most the stop guard).
+    // A controller destroyed right after start(), whether or not its thread reached run() yet:
+    // its destructor still returns (guarded: a helper thread does the deleting, the test waits
+    // for it at most the stop guard).
     void deleteRightAfterStartReturns() {
         for (int i = 0; i < 50; ++i) {
             std::promise<void> done;
