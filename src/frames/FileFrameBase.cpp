@@ -533,11 +533,17 @@ void FileFrameBase::selectAndShowRow() {
 
 void FileFrameBase::showNextRow() {
     iIVRow += 1;
+    showLiveRow(false);
+}
+
+void FileFrameBase::showLiveRow(bool clampToLast) {
     for (;;) {
+        if (clampToLast && rowCount() > 0) iIVRow = qBound(0, iIVRow, rowCount() - 1);
         if (iIVRow >= rowCount() || iIVRow < 0) {
             iIVRow = -1;
             return;
         }
+        // A file that vanished takes its node and rows with it; the same index is tried again.
         Node *a = nodeOfCell(iIVRow, COL_NAME_A);
         Node *b = nodeOfCell(iIVRow, COL_NAME_B);
         if (a && !QFileInfo::exists(a->path)) {
@@ -560,22 +566,7 @@ void FileFrameBase::slotIVDeleteFile(int side) {
     Node *n = lIVNode[side];
     lIVNode.clear();
     requestNodeDelete(n);
-    while (rowCount() > 0) {
-        if (iIVRow >= rowCount() - 1 || iIVRow < 0) iIVRow = qBound(0, iIVRow, rowCount() - 1);
-        Node *a = nodeOfCell(iIVRow, COL_NAME_A);
-        Node *b = nodeOfCell(iIVRow, COL_NAME_B);
-        if (a && !QFileInfo::exists(a->path)) {
-            requestNodeDelete(a);
-            continue;
-        }
-        if (b && !QFileInfo::exists(b->path)) {
-            requestNodeDelete(b);
-            continue;
-        }
-        selectAndShowRow();
-        return;
-    }
-    iIVRow = -1;
+    showLiveRow(true);
 }
 
 void FileFrameBase::viewerLevel(int delta) {

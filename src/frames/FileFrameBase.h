@@ -61,6 +61,9 @@ public:
 protected:
     void selectAndShowRow();
     void showNextRow();
+    // Shows the pair at iIVRow, dropping rows whose files vanished; -1 when none is left.
+    // clampToLast: an index past the end takes the last row.
+    void showLiveRow(bool clampToLast);
     void viewerLevel(int delta);
     const char *trContext() const override { return ops->trContext(); }
     int cmdModeId() const override { return ops->modeId(); }

@@ -385,55 +385,50 @@ FeatureAvgHash DataAvgHashGroup::hashOfFile(const QString &path) {
     return h;
 }
 
-bool DataAvgHashGroup::renameFile(NodeAvgHashGroup *node, const QString &fromName, QString &toName) {
+template <class Edit> bool DataAvgHashGroup::editFilesIn(NodeAvgHashGroup *node, Edit edit) {
     if (!node) return false;
     QMutexLocker lock(&modeMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
     fullHashesIn(copy); // reads the files under their present names
-    if (!renameInGroup(copy.path, fromName, toName)) return false;
-    GroupFileList<FeatureAvgHash>(copy.files, copy.hashes).rename({fromName}, {toName});
+    GroupFileList<FeatureAvgHash> list(copy.files, copy.hashes);
+    if (!edit(copy, list)) return false;
     storeEditedIn(node, copy);
     return true;
+}
+
+bool DataAvgHashGroup::renameFile(NodeAvgHashGroup *node, const QString &fromName, QString &toName) {
+    return editFilesIn(node, [&](NodeAvgHashGroup &copy, GroupFileList<FeatureAvgHash> &list) {
+        if (!renameInGroup(copy.path, fromName, toName)) return false;
+        list.rename({fromName}, {toName});
+        return true;
+    });
 }
 
 bool DataAvgHashGroup::renameFileList(NodeAvgHashGroup *node, const QStringList &fromNames,
                                       QStringList &toNames) {
-    if (!node) return false;
-    QMutexLocker lock(&modeMutex);
-    NodeAvgHashGroup copy;
-    copyNode(node, &copy);
-    fullHashesIn(copy); // reads the files under their present names
-    if (!renameListInGroup(copy.path, fromNames, toNames)) return false;
-    GroupFileList<FeatureAvgHash>(copy.files, copy.hashes).rename(fromNames, toNames);
-    storeEditedIn(node, copy);
-    return true;
+    return editFilesIn(node, [&](NodeAvgHashGroup &copy, GroupFileList<FeatureAvgHash> &list) {
+        if (!renameListInGroup(copy.path, fromNames, toNames)) return false;
+        list.rename(fromNames, toNames);
+        return true;
+    });
 }
 
 bool DataAvgHashGroup::deleteFile(NodeAvgHashGroup *node, const QString &name, QString &dustPath) {
-    if (!node) return false;
-    QMutexLocker lock(&modeMutex);
-    NodeAvgHashGroup copy;
-    copyNode(node, &copy);
-    if (!copy.files.contains(name)) return false;
-    fullHashesIn(copy);
-    if (!deleteToDust(copy.path, name, settingString(DUST_PATH), dustPath)) return false;
-    GroupFileList<FeatureAvgHash>(copy.files, copy.hashes).take(name);
-    storeEditedIn(node, copy);
-    return true;
+    return editFilesIn(node, [&](NodeAvgHashGroup &copy, GroupFileList<FeatureAvgHash> &list) {
+        if (!copy.files.contains(name)) return false;
+        if (!deleteToDust(copy.path, name, settingString(DUST_PATH), dustPath)) return false;
+        list.take(name);
+        return true;
+    });
 }
 
 bool DataAvgHashGroup::restoreFile(NodeAvgHashGroup *node, const QString &dustPath, QString &name) {
-    if (!node) return false;
-    QMutexLocker lock(&modeMutex);
-    NodeAvgHashGroup copy;
-    copyNode(node, &copy);
-    fullHashesIn(copy); // reads the files under their present names
-    if (!restoreFromDust(copy.path, dustPath, name)) return false;
-    GroupFileList<FeatureAvgHash>(copy.files, copy.hashes)
-        .add(name, hashOfFile(copy.path + QLatin1Char('/') + name));
-    storeEditedIn(node, copy);
-    return true;
+    return editFilesIn(node, [&](NodeAvgHashGroup &copy, GroupFileList<FeatureAvgHash> &list) {
+        if (!restoreFromDust(copy.path, dustPath, name)) return false;
+        list.add(name, hashOfFile(copy.path + QLatin1Char('/') + name));
+        return true;
+    });
 }
 
 bool DataAvgHashGroup::moveFilesBetweenGroups(NodeAvgHashGroup *source, NodeAvgHashGroup *target,

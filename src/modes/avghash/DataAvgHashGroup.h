@@ -83,6 +83,9 @@ protected:
     const char *debugName() const override { return "DataAvgHashGroup"; }
     // Marks the graph edited, stores a file edit's copy and relinks the group. modeMutex held.
     void storeEditedIn(NodeAvgHashGroup *node, NodeAvgHashGroup &copy);
+    // One file edit of a group, on a copy holding one hash per file: edit runs the disk half and
+    // the list half (false when the disk half fails); the copy is stored only on success.
+    template <class Edit> bool editFilesIn(NodeAvgHashGroup *node, Edit edit);
     bool clearEmptiesCache() const override { return false; }
     bool edgeEndsCheckPaths() const override { return false; }
     void enterTree(Node *node) override;

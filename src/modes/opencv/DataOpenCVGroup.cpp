@@ -307,56 +307,50 @@ void DataOpenCVGroup::storeEditedIn(Node *node, NodeOpenCVGroup &copy) {
     refreshNodeFeatures(node);
 }
 
-bool DataOpenCVGroup::renameFile(Node *node, const QString &fromName, QString &toName) {
+template <class Edit> bool DataOpenCVGroup::editFilesIn(Node *node, Edit edit) {
     if (!node) return false;
     QMutexLocker lock(&modeMutex);
     NodeOpenCVGroup copy;
     copyNode(node, &copy);
     if (!copy.bDir) return false;
     fullFeaturesIn(copy); // reads the files under their present names
-    if (!renameInGroup(copy.path, fromName, toName)) return false;
-    GroupFileList<FeatureOpenCV>(copy.files, copy.features).rename({fromName}, {toName});
+    GroupFileList<FeatureOpenCV> list(copy.files, copy.features);
+    if (!edit(copy, list)) return false;
     storeEditedIn(node, copy);
     return true;
+}
+
+bool DataOpenCVGroup::renameFile(Node *node, const QString &fromName, QString &toName) {
+    return editFilesIn(node, [&](NodeOpenCVGroup &copy, GroupFileList<FeatureOpenCV> &list) {
+        if (!renameInGroup(copy.path, fromName, toName)) return false;
+        list.rename({fromName}, {toName});
+        return true;
+    });
 }
 
 bool DataOpenCVGroup::renameFileList(Node *node, const QStringList &fromNames, QStringList &toNames) {
-    if (!node) return false;
-    QMutexLocker lock(&modeMutex);
-    NodeOpenCVGroup copy;
-    copyNode(node, &copy);
-    if (!copy.bDir) return false;
-    fullFeaturesIn(copy);
-    if (!renameListInGroup(copy.path, fromNames, toNames)) return false;
-    GroupFileList<FeatureOpenCV>(copy.files, copy.features).rename(fromNames, toNames);
-    storeEditedIn(node, copy);
-    return true;
+    return editFilesIn(node, [&](NodeOpenCVGroup &copy, GroupFileList<FeatureOpenCV> &list) {
+        if (!renameListInGroup(copy.path, fromNames, toNames)) return false;
+        list.rename(fromNames, toNames);
+        return true;
+    });
 }
 
 bool DataOpenCVGroup::deleteFile(Node *node, const QString &name, QString &dustPath) {
-    if (!node) return false;
-    QMutexLocker lock(&modeMutex);
-    NodeOpenCVGroup copy;
-    copyNode(node, &copy);
-    if (!copy.bDir || !copy.files.contains(name)) return false;
-    fullFeaturesIn(copy);
-    if (!deleteToDust(copy.path, name, settingString(DUST_PATH), dustPath)) return false;
-    GroupFileList<FeatureOpenCV>(copy.files, copy.features).take(name);
-    storeEditedIn(node, copy);
-    return true;
+    return editFilesIn(node, [&](NodeOpenCVGroup &copy, GroupFileList<FeatureOpenCV> &list) {
+        if (!copy.files.contains(name)) return false;
+        if (!deleteToDust(copy.path, name, settingString(DUST_PATH), dustPath)) return false;
+        list.take(name);
+        return true;
+    });
 }
 
 bool DataOpenCVGroup::restoreFile(Node *node, const QString &dustPath, QString &name) {
-    if (!node) return false;
-    QMutexLocker lock(&modeMutex);
-    NodeOpenCVGroup copy;
-    copyNode(node, &copy);
-    if (!copy.bDir) return false;
-    fullFeaturesIn(copy);
-    if (!restoreFromDust(copy.path, dustPath, name)) return false;
-    GroupFileList<FeatureOpenCV>(copy.files, copy.features).add(name, featureOfFile(copy.path + '/' + name));
-    storeEditedIn(node, copy);
-    return true;
+    return editFilesIn(node, [&](NodeOpenCVGroup &copy, GroupFileList<FeatureOpenCV> &list) {
+        if (!restoreFromDust(copy.path, dustPath, name)) return false;
+        list.add(name, featureOfFile(copy.path + '/' + name));
+        return true;
+    });
 }
 
 bool DataOpenCVGroup::moveFileBetweenDirs(Node *source, Node *target, const QStringList &names,

@@ -103,6 +103,9 @@ private:
     FeatureOpenCV featureOfFile(const QString &path);
     // modeMutex held: stores an edited copy and relinks the group.
     void storeEditedIn(Node *node, NodeOpenCVGroup &copy);
+    // One file edit of a folder group, on a copy holding one feature per file: edit runs the disk
+    // half and the list half (false when the disk half fails); the copy is stored only on success.
+    template <class Edit> bool editFilesIn(Node *node, Edit edit);
     static int settingIntGrpSimType();
 };
 
