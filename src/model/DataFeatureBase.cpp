@@ -245,6 +245,13 @@ void DataFeatureBase::relinkIn(Node *node, const std::function<bool(Node *, Node
 }
 
 void DataFeatureBase::rescoreEdgesIn(Node *node, const std::function<QByteArray(Node *, Node *)> &score) {
+    visitEdgesOfNodeIn(node, [&](Side, Edge *e, Node *a, Node *b) {
+        setPairText(e, score ? score(a, b) : simValue(a, b, nullptr));
+    });
+}
+
+void DataFeatureBase::visitEdgesOfNodeIn(Node *node,
+                                         const std::function<void(Side, Edge *, Node *, Node *)> &visit) {
     for (Side side : {Side::Target, Side::Query}) {
         QList<Edge *> own;
         {
@@ -258,7 +265,7 @@ void DataFeatureBase::rescoreEdgesIn(Node *node, const std::function<QByteArray(
                 ends = endNodesIn(side, e);
             }
             if (ends.size() != 2) continue;
-            setPairText(e, score ? score(ends[0], ends[1]) : simValue(ends[0], ends[1], nullptr));
+            visit(side, e, ends[0], ends[1]);
         }
     }
 }

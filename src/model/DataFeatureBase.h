@@ -111,6 +111,9 @@ protected:
     // modeMutex held: every edge of the node with two ends takes its pair's text from score (by
     // default the pair's simValue); an edge whose text changed leaves its side unsorted.
     void rescoreEdgesIn(Node *node, const std::function<QByteArray(Node *, Node *)> &score = {});
+    // modeMutex held: visit(side, edge, a, b) for every edge of the node with two ends, on both
+    // sides; the edges are listed first, so visit may unlink and free the edge it is given.
+    void visitEdgesOfNodeIn(Node *node, const std::function<void(Side, Edge *, Node *, Node *)> &visit);
     // modeMutex held: the node out of tree, edges, path maps and node list.
     void removeNodeIn(Node *node);
     // modeMutex held: the node into its side's list and path map; false when the path is taken

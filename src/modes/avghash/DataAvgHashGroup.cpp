@@ -343,31 +343,18 @@ void DataAvgHashGroup::refreshNodeLinks(NodeAvgHashGroup *node) {
 }
 
 void DataAvgHashGroup::rescoreOrDropEdgesIn(Node *node) {
-    for (Side side : {Side::Target, Side::Query}) {
-        QList<Edge *> own;
-        {
-            QMutexLocker dl(&mutex);
-            own = (side == Side::Target ? mNEs : mNEq).values(node);
+    visitEdgesOfNodeIn(node, [this](Side side, Edge *e, Node *a, Node *b) {
+        float f = 0.0f;
+        const QByteArray t = groupSimValue(a, b, &f, nullptr, nullptr);
+        // As when edges are made: only a real match stays a pair.
+        if (!t.isEmpty() && f > 0.0f) {
+            setPairText(e, t);
+            return;
         }
-        for (Edge *e : std::as_const(own)) {
-            QList<Node *> ends;
-            {
-                QMutexLocker dl(&mutex);
-                ends = endNodesIn(side, e);
-            }
-            if (ends.size() != 2) continue;
-            float f = 0.0f;
-            const QByteArray t = groupSimValue(ends[0], ends[1], &f, nullptr, nullptr);
-            // As when edges are made: only a real match stays a pair.
-            if (!t.isEmpty() && f > 0.0f) {
-                setPairText(e, t);
-                continue;
-            }
-            QMutexLocker dl(&mutex);
-            unlinkEdgeIn(e, side);
-            freeEdge(e);
-        }
-    }
+        QMutexLocker dl(&mutex);
+        unlinkEdgeIn(e, side);
+        freeEdge(e);
+    });
 }
 
 void DataAvgHashGroup::fullHashesIn(NodeAvgHashGroup &copy) {
