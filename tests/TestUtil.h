@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QString>
+#include <QSet>
 #include <QStringList>
+#include <QTranslator>
 
 namespace testutil {
 
@@ -94,6 +96,20 @@ public:
         setAccepted(false);
         widget->event(this);
         return isAccepted();
+    }
+};
+
+// Installed as a translator: records every text looked up in one context and translates
+// nothing, so the lookups fall through to whatever the code does without a translation.
+class ContextRecorder : public QTranslator {
+public:
+    explicit ContextRecorder(const QByteArray &ctx) : context(ctx) {}
+    QByteArray context;
+    QSet<QString> asked;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *ctx, const char *source, const char *, int) const override {
+        if (context == ctx) const_cast<ContextRecorder *>(this)->asked.insert(QString::fromUtf8(source));
+        return QString();
     }
 };
 

@@ -17,6 +17,7 @@
 #include "ScriptedPrompter.h"
 #include "Screenshot.h"
 #include "TestGraph.h"
+#include "TestUtil.h"
 #include "DataFile.h"
 #include "FeatureGraph.h"
 #include "Logger.h"
@@ -628,21 +629,10 @@ private slots:
     void textsHaveJapanese_data() { modes_data(); }
     void textsHaveJapanese() {
         QFETCH(QString, mode);
-        class Recorder : public QTranslator {
-        public:
-            QByteArray context;
-            QSet<QString> asked;
-            bool isEmpty() const override { return false; }
-            QString translate(const char *ctx, const char *source, const char *, int) const override {
-                if (context == ctx) const_cast<Recorder *>(this)->asked.insert(QString::fromUtf8(source));
-                return QString();
-            }
-        };
         const QByteArray context = opsOf(mode)->trContext();
         QTemporaryDir dir;
         QVERIFY(testgraph::cellImage(3, 64).save(dir.path() + "/a.png"));
-        Recorder rec;
-        rec.context = context;
+        testutil::ContextRecorder rec(context);
         QCoreApplication::installTranslator(&rec);
         {
             ScriptedPrompter prompter;

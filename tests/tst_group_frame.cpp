@@ -688,23 +688,12 @@ private slots:
         const QByteArray own = mode == "bin"      ? "FrmBinGroupResultBase"
                                : mode == "opencv" ? "FrmOpenCVGroupResultBase"
                                                   : "FrmAvgHashGroupResultBase";
-        class Recorder : public QTranslator {
-        public:
-            QByteArray context;
-            QSet<QString> asked;
-            bool isEmpty() const override { return false; }
-            QString translate(const char *ctx, const char *source, const char *, int) const override {
-                if (context == ctx) const_cast<Recorder *>(this)->asked.insert(QString::fromUtf8(source));
-                return QString();
-            }
-        };
         QTemporaryDir tmp;
         const QString r = tmp.path();
         fillGroup(r + "/g/x", mode, {"1.jpg", "2.jpg"}, 1);
         fillGroup(r + "/g/y", mode, {"1.jpg", "2.jpg"}, 1);
         S()->setBool(ALWAYS_VIEW_DATA_INFO, false);
-        Recorder rec;
-        rec.context = own;
+        testutil::ContextRecorder rec(own);
         QCoreApplication::installTranslator(&rec);
         auto fp = makeFrame(mode);
         Probe &f = *fp;
