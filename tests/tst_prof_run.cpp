@@ -59,7 +59,7 @@ private:
         if (!p.waitForStarted(kChildGuardMs)) return r;
         if (!p.waitForFinished(kChildGuardMs)) {
             p.kill();
-            p.waitForFinished(1000);
+            p.waitForFinished(kChildGuardMs); // reaps the killed child
             return r;
         }
         r.finished = p.exitStatus() == QProcess::NormalExit;

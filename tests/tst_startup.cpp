@@ -39,7 +39,7 @@ private:
         if (!p.waitForStarted(120000)) return r;
         if (!p.waitForFinished(120000)) {
             p.kill();
-            p.waitForFinished(1000);
+            p.waitForFinished(120000); // reaps the killed child
             return r;
         }
         r.normalExit = p.exitStatus() == QProcess::NormalExit;
