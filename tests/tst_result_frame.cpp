@@ -406,6 +406,9 @@ private slots:
     }
 
     void sortByLevelIsNumericAndStable() {
+        // With sorting on, every added row re-sorts by the header's column, and a row's A end is
+        // whichever end the graph lists first; off, the rows stay in the order they were added.
+        S()->setBool(TABLE_SORT, false);
         PlainFrame f;
         Node *a = f.node("/t/a.jpg");
         const QList<int> levels{9, 10, 200, 10, 2};
