@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <cstdio>
 
 #include <dirent.h>
@@ -303,9 +304,11 @@ QuickRename renameNoReplace(const QString &source, const QString &target) {
     if (errno == EXDEV || errno == EINVAL || errno == ENOSYS) return QuickRename::NotHere;
     return QuickRename::Failed;
 }
-} // namespace
 
-bool moveFile(const QString &source, const QString &target) {
+// What a file move and a folder move do first: refuse an empty name, a missing source or a taken
+// target, then try the one quick rename. A result when that decided the move; none when the
+// move goes on by mount.
+std::optional<bool> moveDecidedEarly(const QString &source, const QString &target) {
     if (source.isEmpty() || target.isEmpty()) return false;
     if (!pathTaken(source) || pathTaken(target)) return false;
     switch (renameNoReplace(source, target)) {
@@ -316,6 +319,12 @@ bool moveFile(const QString &source, const QString &target) {
     case QuickRename::NotHere:
         break;
     }
+    return std::nullopt;
+}
+} // namespace
+
+bool moveFile(const QString &source, const QString &target) {
+    if (const std::optional<bool> early = moveDecidedEarly(source, target)) return *early;
     if (isSameMount(source, target)) return QFile::rename(source, target);
     const QFileInfo si(source);
     // A folder cannot be removed like a file: moved as a tree, or two copies would remain.
@@ -328,16 +337,7 @@ bool moveFile(const QString &source, const QString &target) {
 }
 
 bool moveDir(const QString &source, const QString &target) {
-    if (source.isEmpty() || target.isEmpty()) return false;
-    if (!pathTaken(source) || pathTaken(target)) return false;
-    switch (renameNoReplace(source, target)) {
-    case QuickRename::Done:
-        return true;
-    case QuickRename::Failed:
-        return false;
-    case QuickRename::NotHere:
-        break;
-    }
+    if (const std::optional<bool> early = moveDecidedEarly(source, target)) return *early;
     if (isSameMount(source, target)) return QDir().rename(source, target);
     const QFileInfo si(source);
     if (!si.isDir() || si.isSymLink()) return moveFile(source, target);
