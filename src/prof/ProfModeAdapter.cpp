@@ -20,12 +20,15 @@ namespace {
 
 // ---- the per-mode parts ---------------------------------------------------------------------
 // Each names its graph, pipeline controller and extractor (void: the mode takes no user model),
-// its texts, how its graph is emptied and how it judges a pair.
+// its texts, how it lists an edge's ends and how it judges a pair.
 
 // Modes scored by the band table: an edge's text is its similarity.
 struct BandedMode {
     static constexpr bool banded = true;
     static void prepare() {}
+    template <class Graph> static void nodesOfEdge(Graph &g, Edge *edge, Side side, QList<Node *> &out) {
+        g.nodesOfEdge_lock(edge, out, side);
+    }
 
     static ProfPairResult edgeResult(Data &, Edge *edge, Node *, Node *) {
         ProfPairResult r;
@@ -56,7 +59,6 @@ struct BinMode {
     static QString reportLine() { return QStringLiteral("mode,binFile"); }
     static QString modelFailureText() { return QString(); }
     static void prepare() {}
-    static void clear(Graph &g) { g.clear(); }
     static void nodesOfEdge(Graph &g, Edge *edge, Side side, QList<Node *> &out) { g.nodesOfEdge(edge, out, side); }
 
     static ProfPairResult pairResult(Data &, Node *a, Node *b) {
@@ -84,8 +86,6 @@ struct AvgHashMode : BandedMode {
     static QString reportLine() { return QStringLiteral("mode,avghashFile"); }
     static QString modelFailureText() { return QStringLiteral("AvgHash パラメータ取得に失敗"); }
     static void prepare() { initPopCountTable(); }
-    static void clear(Graph &g) { g.clear(); }
-    static void nodesOfEdge(Graph &g, Edge *edge, Side side, QList<Node *> &out) { g.nodesOfEdge_lock(edge, out, side); }
 };
 
 // Histogram intersection of keypoint grid histograms.
@@ -98,8 +98,6 @@ struct OpenCVMode : BandedMode {
     static QString stdoutLine() { return QStringLiteral("MODE,OpenCVFile"); }
     static QString reportLine() { return QStringLiteral("mode,opencvFile"); }
     static QString modelFailureText() { return QStringLiteral("OpenCV パラメータ取得に失敗"); }
-    static void clear(Graph &g) { g.clear(); }
-    static void nodesOfEdge(Graph &g, Edge *edge, Side side, QList<Node *> &out) { g.nodesOfEdge_lock(edge, out, side); }
 };
 
 // ---- the one adapter body ---------------------------------------------------------------------
@@ -112,7 +110,7 @@ template <class Mode> class ProfModeOf final : public ProfModeAdapter {
 public:
     ~ProfModeOf() override {
         // The graph's destructor frees only its containers.
-        if (graph) Mode::clear(*graph);
+        if (graph) graph->clear();
     }
 
     QString modeWord() const override { return Mode::word(); }
