@@ -44,9 +44,10 @@ private:
 // What the feature pipelines written as templates over a mode's Ops (ThreadFeatureFile,
 // ThreadFeatureGroup) share: the class's stop flag and walker positions, the mode's types and
 // its graph.
-template <class Derived, class Ops> class FeaturePipeOf : public PipeJobClass<Derived, ThreadFeaturePipe> {
+template <class Derived, class Ops>
+class FeaturePipeOf : public GraphPipeOf<Derived, ThreadFeaturePipe, typename Ops::Graph> {
 public:
-    using PipeJobClass<Derived, ThreadFeaturePipe>::PipeJobClass;
+    using GraphPipeOf<Derived, ThreadFeaturePipe, typename Ops::Graph>::GraphPipeOf;
 
 protected:
     // Add-target runs link in node id order as the nodes arrive (the same edges with any number
@@ -58,14 +59,6 @@ protected:
         fLimit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
         iCompType = settingInt(COMP_TYPE);
         iGrpSimType = settingInt(GRP_SIM_TYPE);
-    }
-    typename Ops::Graph *graph() const { return dynamic_cast<typename Ops::Graph *>(this->data); }
-    // A worker's graph; when the graph is not of the mode's class the run fails, as a node of
-    // nodeName could not be made, and null.
-    typename Ops::Graph *graphOrFail(const char *nodeName, int line) {
-        typename Ops::Graph *d = graph();
-        if (!d) this->fail(QStringLiteral("Failed etc, new %1()").arg(QLatin1String(nodeName)), "ERR: ", line);
-        return d;
     }
 
     float fLimit = 0.7f;

@@ -155,5 +155,21 @@ private:
 template <class Derived, class Base> std::atomic<int> PipeJobClass<Derived, Base>::lastFileWorker{-1};
 template <class Derived, class Base> std::atomic<int> PipeJobClass<Derived, Base>::lastDirWorker{-1};
 
+// A pipeline controller over one graph class: the run's graph as that class.
+template <class Derived, class Base, class Graph> class GraphPipeOf : public PipeJobClass<Derived, Base> {
+public:
+    using PipeJobClass<Derived, Base>::PipeJobClass;
+
+protected:
+    Graph *graph() const { return dynamic_cast<Graph *>(this->data); }
+    // A worker's graph; when the graph is not of the mode's class the run fails, as a node of
+    // nodeName could not be made, and null.
+    Graph *graphOrFail(const char *nodeName, int line) {
+        Graph *d = graph();
+        if (!d) this->fail(QStringLiteral("Failed etc, new %1()").arg(QLatin1String(nodeName)), "ERR: ", line);
+        return d;
+    }
+};
+
 // The common leading "/" folders of the paths (empty parts kept); empty when there is none.
 QString commonBaseOf(const QStringList &paths);

@@ -27,6 +27,13 @@ protected:
     // to the comparison in ascending id order when byId, else in address order.
     void linkCandidates(Node *node, const QList<Node *> &cands, QSet<QPair<Node *, Node *>> &pairDone,
                         bool byId);
+};
 
-private:
+// A Bin pipeline controller over its own graph class.
+template <class Derived, class Graph> class BinPipeOf : public GraphPipeOf<Derived, ThreadBinBase, Graph> {
+public:
+    using GraphPipeOf<Derived, ThreadBinBase, Graph>::GraphPipeOf;
+
+protected:
+    DataBinBase *binData() const override { return this->graph(); }
 };

@@ -10,17 +10,9 @@
 #include <new>
 
 ThreadBinFile::ThreadBinFile(Data *data, QStringList targets, bool bReTarget)
-    : PipeJobClass(data, targets, bReTarget, "src\\ThreadBinFile") {}
+    : BinPipeOf(data, targets, bReTarget, "src\\ThreadBinFile") {}
 
 ThreadBinFile::~ThreadBinFile() = default;
-
-DataBinFile *ThreadBinFile::bin() const {
-    return dynamic_cast<DataBinFile *>(data);
-}
-
-DataBinBase *ThreadBinFile::binData() const {
-    return bin();
-}
 
 void ThreadBinFile::beginRun() {
     // Part of the program's error-stream output: every Bin file run names its worker count.
@@ -29,11 +21,8 @@ void ThreadBinFile::beginRun() {
 }
 
 void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {
-    DataBinFile *d = bin();
-    if (!d) {
-        fail(QStringLiteral("Failed etc, new NodeBinFile()"), "ERR: ", __LINE__);
-        return;
-    }
+    DataBinFile *d = graphOrFail("NodeBinFile", __LINE__);
+    if (!d) return;
     const qint8 level = qint8(settingInt(NODE_LEVEL_DEF));
     qint64 memCheck = -1;
     // Digests are computed a few files ahead, several files side by side (see md5Files); the
@@ -124,7 +113,7 @@ void ThreadBinFile::edgeNode(Node *n, int compType) {
     // link, moments later, drops vanished partners. Nothing to do here, and the edge stage
     // then takes the graph's locks half as often while the workers add nodes.
     if (bStreamLinks) return;
-    DataBinFile *d = bin();
+    DataBinFile *d = graph();
     NodeBinFile copy;
     d->copyNode(n, &copy);
     QList<Node *> cands;
@@ -139,7 +128,7 @@ void ThreadBinFile::edgeNode(Node *n, int compType) {
 }
 
 void ThreadBinFile::linkNode(Node *n, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
-    DataBinFile *d = bin();
+    DataBinFile *d = graph();
     QList<Node *> cands;
     // Streaming runs: only partners of smaller ids, which are all in by now; a later node
     // links back to this one.

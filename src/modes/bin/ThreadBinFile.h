@@ -1,17 +1,15 @@
 #pragma once
 // Bin file pipeline: every image file under the targets gets a node with its MD5; files of
 // equal MD5 are linked.
+#include "DataBinFile.h"
 #include "ThreadBinBase.h"
 
-class DataBinFile;
-
-class ThreadBinFile : public PipeJobClass<ThreadBinFile, ThreadBinBase> {
+class ThreadBinFile : public BinPipeOf<ThreadBinFile, DataBinFile> {
     Q_OBJECT
 
 public:
     ThreadBinFile(Data *data, QStringList targets, bool bReTarget);
     ~ThreadBinFile() override;
-
 
 protected:
     WalkKind walkKind() const override { return WALK_FILES; }
@@ -19,9 +17,5 @@ protected:
     void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
     void edgeNode(Node *node, int compType) override;
     void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
-    DataBinBase *binData() const override;
     bool streamLinks() const override { return true; }
-
-private:
-    DataBinFile *bin() const;
 };

@@ -8,24 +8,13 @@
 #include <new>
 
 ThreadBinGroup::ThreadBinGroup(Data *data, QStringList targets, bool bReTarget)
-    : PipeJobClass(data, targets, bReTarget, "src\\ThreadBinGroup") {}
+    : BinPipeOf(data, targets, bReTarget, "src\\ThreadBinGroup") {}
 
 ThreadBinGroup::~ThreadBinGroup() = default;
 
-DataBinGroup *ThreadBinGroup::bin() const {
-    return dynamic_cast<DataBinGroup *>(data);
-}
-
-DataBinBase *ThreadBinGroup::binData() const {
-    return bin();
-}
-
 void ThreadBinGroup::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {
-    DataBinGroup *d = bin();
-    if (!d) {
-        fail(QStringLiteral("Failed etc, new NodeBinFile()"), "ERR: ", __LINE__);
-        return;
-    }
+    DataBinGroup *d = graphOrFail("NodeBinFile", __LINE__);
+    if (!d) return;
     const int type = settingInt(GRP_SIM_TYPE);
     const QString &path = item.dir;
     if (d->hasPath(path, Side::Both)) {
@@ -82,7 +71,7 @@ void ThreadBinGroup::workItem(const PipeDirItem &item, const std::function<bool(
 }
 
 void ThreadBinGroup::edgeNode(Node *u, int compType) {
-    DataBinGroup *d = bin();
+    DataBinGroup *d = graph();
     QList<Node *> cands;
     d->neighbourCandidates(u, cands, compType);
     dropVanished(cands);
@@ -93,7 +82,7 @@ void ThreadBinGroup::edgeNode(Node *u, int compType) {
 }
 
 void ThreadBinGroup::linkNode(Node *u, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
-    DataBinGroup *d = bin();
+    DataBinGroup *d = graph();
     QList<Node *> cands;
     d->neighbourCandidates(u, cands, compType);
     dropVanished(cands);
