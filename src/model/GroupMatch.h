@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 // Indexes of the representative entries among n entries for a group similarity type, in order:
@@ -13,6 +14,29 @@ QList<int> representativeIndexes(int n, int type);
 QList<int> representativeIndexes(const QList<bool> &isImage, int type);
 // Among names; an entry is an image when its name is (isImageFile).
 QList<int> representativeIndexes(const QStringList &names, int type);
+
+// Entry by entry equal (each pair compared, even for lists that share their data).
+template <class T> bool sameEntries(const QList<T> &a, const QList<T> &b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+// Whether two feature lists hold the same representatives for a group similarity type: 1 the
+// first entries (both lists non-empty), 2 the first two and the last two (both lists of at
+// least two), 3 every entry, anything else always.
+template <class T> bool representativesEqual(const QList<T> &a, const QList<T> &b, int type) {
+    const qsizetype na = a.size(), nb = b.size();
+    switch (type) {
+    case 1:
+        return na >= 1 && nb >= 1 && a[0] == b[0];
+    case 2:
+        return na >= 2 && nb >= 2 && a[0] == b[0] && a[1] == b[1] && a[na - 2] == b[nb - 2] &&
+               a[na - 1] == b[nb - 1];
+    case 3:
+        return sameEntries(a, b);
+    default:
+        return true;
+    }
+}
 
 // Greedy one-to-one matching of n entries against m entries: each pass takes the most similar
 // remaining pair (ties: the pair with the greatest first index, then the greatest second index)

@@ -1,5 +1,7 @@
 #include "FeatureAvgHash.h"
 
+#include "GroupMatch.h"
+
 #include <mutex>
 
 std::vector<int> popCount16Table;
@@ -49,28 +51,13 @@ QDataStream &operator>>(QDataStream &in, FeatureAvgHash &f) {
 }
 
 bool hashListsIdentical(const QList<FeatureAvgHash> &a, const QList<FeatureAvgHash> &b) {
-    if (a.size() != b.size()) return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
+    return sameEntries(a, b);
 }
 
 bool hashListContains(const QList<FeatureAvgHash> &list, const FeatureAvgHash &h) {
-    for (const FeatureAvgHash &e : list)
-        if (e == h) return true;
-    return false;
+    return list.contains(h);
 }
 
 bool hashListsEqual(const QList<FeatureAvgHash> &a, const QList<FeatureAvgHash> &b, int type) {
-    switch (type) {
-    case 1:
-        return !a.isEmpty() && !b.isEmpty() && a[0] == b[0];
-    case 2:
-        return a.size() >= 2 && b.size() >= 2 && a[0] == b[0] && a[1] == b[1] &&
-               a[a.size() - 2] == b[b.size() - 2] && a[a.size() - 1] == b[b.size() - 1];
-    case 3:
-        return hashListsIdentical(a, b);
-    default:
-        return true;
-    }
+    return representativesEqual(a, b, type);
 }

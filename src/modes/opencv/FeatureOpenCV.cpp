@@ -1,5 +1,7 @@
 #include "FeatureOpenCV.h"
 
+#include "GroupMatch.h"
+
 #include <QIODevice>
 
 float FeatureOpenCV::compare(const Feature &other) const {
@@ -115,29 +117,13 @@ QDataStream &operator>>(QDataStream &in, FeatureOpenCV &f) {
 }
 
 bool featureListsEqualAll(const QList<FeatureOpenCV> &a, const QList<FeatureOpenCV> &b) {
-    if (a.size() != b.size()) return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
+    return sameEntries(a, b);
 }
 
 bool featureListContains(const QList<FeatureOpenCV> &list, const FeatureOpenCV &f) {
-    for (const FeatureOpenCV &e : list)
-        if (e == f) return true;
-    return false;
+    return list.contains(f);
 }
 
 bool featureListsEqualByType(const QList<FeatureOpenCV> &a, const QList<FeatureOpenCV> &b, int type) {
-    const qsizetype na = a.size(), nb = b.size();
-    switch (type) {
-    case 1:
-        return na >= 1 && nb >= 1 && a[0] == b[0];
-    case 2:
-        return na >= 2 && nb >= 2 && a[0] == b[0] && a[1] == b[1] && a[na - 2] == b[nb - 2] &&
-               a[na - 1] == b[nb - 1];
-    case 3:
-        return featureListsEqualAll(a, b);
-    default:
-        return true;
-    }
+    return representativesEqual(a, b, type);
 }
