@@ -20,10 +20,24 @@ QString ThreadFeatureReNode::pathOf(Node *node) {
 
 bool ThreadFeatureReNode::dropIfGone(Node *node, const QString &path) {
     if (QFileInfo::exists(path)) return false;
+    dropNode(node);
+    return true;
+}
+
+void ThreadFeatureReNode::dropNode(Node *node) {
     emit sig_deleteNode(node);
     data->removeNode(node);
     retire(node);
-    return true;
+}
+
+int ThreadFeatureReNode::linkCandidates(Node *u, const QList<Node *> &cands, bool fileRules) {
+    auto *graph = dynamic_cast<FeatureGraph *>(data);
+    if (!graph) return 0;
+    const auto score = [graph](Node *a, Node *b, float *sim) { return graph->pairScoreLocked(a, b, sim); };
+    int linked = 0;
+    for (Node *c : cands)
+        linkPair(u, c, score, fLimit, fileRules, &linked);
+    return linked;
 }
 
 void ThreadFeatureReNode::run() {

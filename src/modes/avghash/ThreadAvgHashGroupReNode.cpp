@@ -47,9 +47,7 @@ void ThreadAvgHashGroupReNode::renode(Node *u) {
     }
     if (names.isEmpty() || hashes.isEmpty()) {
         // Nothing left to compare: the group leaves the graph and is freed with the controller.
-        emit sig_deleteNode(u);
-        d->removeNode(u);
-        retire(u);
+        dropNode(u);
         return;
     }
     if (hashListsEqual(copy.hashes, hashes, iGrpSimType) && equalStringLists(copy.files, names)) return;
@@ -63,9 +61,5 @@ void ThreadAvgHashGroupReNode::renode(Node *u) {
     d->updateNode(u, &copy);
     QList<Node *> cands;
     d->candidateNodes_lock(u, cands, iCompType);
-    auto score = [d](Node *a, Node *b, float *sim) {
-        return d->groupSimValue_lock(a, b, sim, nullptr, nullptr);
-    };
-    for (Node *c : std::as_const(cands))
-        linkPair(u, c, score, fLimit, false, nullptr);
+    linkCandidates(u, cands, false);
 }

@@ -27,9 +27,7 @@ void ThreadOpenCVGroupReNode::renode(Node *u) {
     }
     if (names.isEmpty() || features.isEmpty()) {
         // Nothing left to compare: the group leaves the graph and is freed with the controller.
-        emit sig_deleteNode(u);
-        d->removeNode(u);
-        retire(u);
+        dropNode(u);
         return;
     }
     if (featureListsEqualByType(copy.features, features, iGrpSimType) && equalStringLists(copy.files, names))
@@ -39,7 +37,5 @@ void ThreadOpenCVGroupReNode::renode(Node *u) {
     d->replaceRepresentatives(u, copy.representativeCopies(iGrpSimType), names, features, iGrpSimType);
     QList<Node *> cands;
     d->neighbourNodes(u, &cands, iCompType);
-    auto score = [d](Node *a, Node *b, float *sim) { return d->pairScoreLocked(a, b, sim); };
-    for (Node *c : std::as_const(cands))
-        linkPair(u, c, score, fLimit, false, nullptr);
+    linkCandidates(u, cands, false);
 }
