@@ -477,3 +477,11 @@ void DataFeatureBase::storeLimits(const HeaderLimits &l) {
 void DataFeatureBase::printDebug() {
     printDebugLines(debugName(), false);
 }
+
+Edge *DataFeatureBase::newEdge(Node *a, Node *b, bool force) {
+    QByteArray text;
+    if (!isSimilar(a, b, &text) && !force) return nullptr;
+    auto *e = new Edge(newEID(), text, qint8(settingInt(EDGE_LEVEL_DEF)));
+    linkNewPair(a, b, e);
+    return e;
+}

@@ -40,6 +40,9 @@ public:
     void indexLoadedNode(Node *node);
 
     bool hasNode_lock(Node *node, Side side) override;
+    // A new edge of the pair holding its isSimilar text at the default edge level, filed by
+    // linkNewPair; null when the pair is not similar and force is off.
+    Edge *newEdge(Node *a, Node *b, bool force) override;
     int edgeCount(Side side) override;
     void sortEdges_lock(Side side) override;
     void sortEdges(Side side) override;

@@ -177,3 +177,29 @@ QList<Node *> SimTree::leafNodes(SimTreeElem *bucket) {
         res.append(static_cast<SimTreeLeaf *>(c)->node);
     return res;
 }
+
+bool SimTree::containsLeafWhere(Node *node, const std::function<bool(const SimTreeLeaf *)> &matches) {
+    QMutexLocker lock(&mutex);
+    for (SimTreeLeaf *l : leavesOf(node))
+        if (matches(l)) return true;
+    return false;
+}
+
+void SimTree::removeLeafWhere(Node *node, const std::function<bool(const SimTreeLeaf *)> &matches) {
+    QMutexLocker lock(&mutex);
+    for (auto it = mLeaves.find(node); it != mLeaves.end() && it.key() == node; ++it) {
+        if (matches(it.value())) {
+            SimTreeLeaf *l = it.value();
+            mLeaves.erase(it);
+            deleteLeaf(l);
+            return;
+        }
+    }
+}
+
+QList<QList<Node *>> SimTree::bucketNodes() const {
+    QList<QList<Node *>> out;
+    for (SimTreeElem *b : buckets())
+        out.append(leafNodes(b));
+    return out;
+}

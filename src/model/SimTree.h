@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QSet>
 
+#include <functional>
+
 class Data;
 class Node;
 class SimTreeNode;
@@ -79,6 +81,8 @@ public:
     int bucketCount() const;
     // The graph nodes of a bucket's leaves in order; empty for any other element.
     static QList<Node *> leafNodes(SimTreeElem *bucket);
+    // leafNodes of each bucket, buckets in the order of buckets(); no lock, as there.
+    QList<QList<Node *>> bucketNodes() const;
 
     int leafCapacity() const { return nLeaf; }
     int leafCount() const { return int(mLeaves.size()); }
@@ -95,6 +99,10 @@ protected:
     void attachLeaf(SimTreeLeaf *leaf, SimTreeNode *bucket);
     // Unhooks the leaf from its parent and deletes it; the caller has taken it out of mLeaves.
     static void deleteLeaf(SimTreeLeaf *leaf);
+    // Whether one of the node's leaves matches, and the first such leaf removed; both under the
+    // lock. matches tells the derived tree's leaf of the feature sought.
+    bool containsLeafWhere(Node *node, const std::function<bool(const SimTreeLeaf *)> &matches);
+    void removeLeafWhere(Node *node, const std::function<bool(const SimTreeLeaf *)> &matches);
     void resetUnlocked();
 
     SimTreeNode *root = nullptr;

@@ -24,13 +24,6 @@ void DataAvgHashBase::setImgFeature(ImgFeatureAvgHash *param) {
     if (param != featureParam.get()) featureParam.reset(param);
 }
 
-QList<QList<Node *>> DataAvgHashBase::treeBucketNodes() {
-    QList<QList<Node *>> out;
-    for (KDTreeAvgHashNode *b : tree.buckets())
-        out.append(KDTreeAvgHash::bucketPayloads(b));
-    return out;
-}
-
 void DataAvgHashBase::treeRefile(Node *node) {
     // Both sides would give the same tree step; it is done once.
     if (!tree.hasPayload(node))

@@ -49,7 +49,7 @@ public:
 
     // New edges of the AvgHash graphs go to the target side.
     void linkNewPair(Node *a, Node *b, Edge *edge) override { addEdge(a, b, edge, Side::Target); }
-    QList<QList<Node *>> treeBucketNodes() override;
+    QList<QList<Node *>> treeBucketNodes() override { return tree.bucketNodes(); }
 
 protected:
     // The extractor parameters (hash side); null until set or read from a data file header.

@@ -112,16 +112,6 @@ float DataAvgHashFile::similarity_lock(Node *a, Node *b) {
     return similarity(a, b);
 }
 
-Edge *DataAvgHashFile::newEdge(Node *a, Node *b, bool force) {
-    const float limit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-    float s = 0.0f;
-    const QByteArray text = simValue_lock(a, b, &s);
-    if (!force && !(s >= limit)) return nullptr;
-    auto *e = new Edge(newEID(), text, qint8(settingInt(EDGE_LEVEL_DEF)));
-    addEdge(a, b, e, Side::Target);
-    return e;
-}
-
 bool DataAvgHashFile::isSimilar(Node *a, Node *b, QByteArray *text) {
     const float limit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
     float s = 0.0f;

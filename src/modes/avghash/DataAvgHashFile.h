@@ -12,7 +12,6 @@ public:
     NodeAvgHashFile *nodeOfPath(const QString &path, Side side) override;
     Node *newNode() override;
     Node *newNodeOfPath(const QString &path) override;
-    Edge *newEdge(Node *a, Node *b, bool force) override;
     QList<Node *> candidateNodes(Node *node, int compType) override;
     bool isSimilar(Node *a, Node *b, QByteArray *text) override;
     QByteArray simValue_lock(Node *a, Node *b, float *sim) override;

@@ -189,15 +189,6 @@ QByteArray DataAvgHashGroup::simValue(Node *a, Node *b, float *fraction) {
     return groupSimValue(a, b, fraction, nullptr, nullptr);
 }
 
-Edge *DataAvgHashGroup::newEdge(Node *a, Node *b, bool force) {
-    float f = 0.0f;
-    const QByteArray text = groupSimValue_lock(a, b, &f, nullptr, nullptr);
-    if (!force && !(f > 0.0f)) return nullptr;
-    auto *e = new Edge(newEID(), text, qint8(settingInt(EDGE_LEVEL_DEF)));
-    addEdge(a, b, e, Side::Target);
-    return e;
-}
-
 bool DataAvgHashGroup::isSimilar(Node *a, Node *b, QByteArray *text) {
     float f = 0.0f;
     const QByteArray t = groupSimValue_lock(a, b, &f, nullptr, nullptr);
@@ -357,7 +348,7 @@ void DataAvgHashGroup::rescoreOrDropEdgesIn(Node *node) {
     });
 }
 
-void DataAvgHashGroup::fullHashesIn(NodeAvgHashGroup &copy) {
+void DataAvgHashGroup::fullFeaturesIn(NodeAvgHashGroup &copy) {
     // The file edits keep files and hashes parallel; a group still holding only its
     // representatives gets one hash per file first.
     if (copy.files.size() == copy.hashes.size()) return;
@@ -365,94 +356,10 @@ void DataAvgHashGroup::fullHashesIn(NodeAvgHashGroup &copy) {
     groupHashesFromDir(copy.path, copy.files, featureParam ? featureParam.get() : &def, &copy.hashes, 3);
 }
 
-FeatureAvgHash DataAvgHashGroup::hashOfFile(const QString &path) {
+FeatureAvgHash DataAvgHashGroup::featureOfFile(const QString &path) {
     ImgFeatureAvgHash def;
     FeatureAvgHash h;
     ImgFeatureAvgHash::getFeature(path, featureParam ? featureParam.get() : &def, &h);
     return h;
 }
 
-template <class Edit> bool DataAvgHashGroup::editFilesIn(NodeAvgHashGroup *node, Edit edit) {
-    if (!node) return false;
-    QMutexLocker lock(&modeMutex);
-    NodeAvgHashGroup copy;
-    copyNode(node, &copy);
-    fullHashesIn(copy); // reads the files under their present names
-    GroupFileList<FeatureAvgHash> list(copy.files, copy.hashes);
-    if (!edit(copy, list)) return false;
-    storeEditedIn(node, copy);
-    return true;
-}
-
-bool DataAvgHashGroup::renameFile(NodeAvgHashGroup *node, const QString &fromName, QString &toName) {
-    return editFilesIn(node, [&](NodeAvgHashGroup &copy, GroupFileList<FeatureAvgHash> &list) {
-        if (!renameInGroup(copy.path, fromName, toName)) return false;
-        list.rename({fromName}, {toName});
-        return true;
-    });
-}
-
-bool DataAvgHashGroup::renameFileList(NodeAvgHashGroup *node, const QStringList &fromNames,
-                                      QStringList &toNames) {
-    return editFilesIn(node, [&](NodeAvgHashGroup &copy, GroupFileList<FeatureAvgHash> &list) {
-        if (!renameListInGroup(copy.path, fromNames, toNames)) return false;
-        list.rename(fromNames, toNames);
-        return true;
-    });
-}
-
-bool DataAvgHashGroup::deleteFile(NodeAvgHashGroup *node, const QString &name, QString &dustPath) {
-    return editFilesIn(node, [&](NodeAvgHashGroup &copy, GroupFileList<FeatureAvgHash> &list) {
-        if (!copy.files.contains(name)) return false;
-        if (!deleteToDust(copy.path, name, settingString(DUST_PATH), dustPath)) return false;
-        list.take(name);
-        return true;
-    });
-}
-
-bool DataAvgHashGroup::restoreFile(NodeAvgHashGroup *node, const QString &dustPath, QString &name) {
-    return editFilesIn(node, [&](NodeAvgHashGroup &copy, GroupFileList<FeatureAvgHash> &list) {
-        if (!restoreFromDust(copy.path, dustPath, name)) return false;
-        list.add(name, hashOfFile(copy.path + QLatin1Char('/') + name));
-        return true;
-    });
-}
-
-bool DataAvgHashGroup::moveFilesBetweenGroups(NodeAvgHashGroup *source, NodeAvgHashGroup *target,
-                                              const QStringList &names, QStringList &targetNames) {
-    if (!source || !target || source == target) return false;
-    QMutexLocker lock(&modeMutex);
-    NodeAvgHashGroup S, T;
-    copyNode(source, &S);
-    copyNode(target, &T);
-    // Only files of the source group move: the undo moves the reported names back.
-    for (const QString &n : names)
-        if (!S.files.contains(n)) return false;
-    fullHashesIn(S);
-    fullHashesIn(T);
-    if (!moveBetweenGroups(S.path, T.path, names, targetNames)) return false;
-    GroupFileList<FeatureAvgHash> from(S.files, S.hashes), to(T.files, T.hashes);
-    for (int i = 0; i < names.size(); ++i) {
-        FeatureAvgHash h;
-        if (!from.take(names[i], &h)) h = hashOfFile(T.path + QLatin1Char('/') + targetNames[i]);
-        to.add(targetNames[i], h);
-    }
-    {
-        QMutexLocker dl(&mutex);
-        bEdit = true;
-    }
-    updateNode(source, &S);
-    updateNode(target, &T);
-    refreshNodeLinks(source);
-    refreshNodeLinks(target);
-    return true;
-}
-
-void DataAvgHashGroup::storeEditedIn(NodeAvgHashGroup *node, NodeAvgHashGroup &copy) {
-    {
-        QMutexLocker dl(&mutex);
-        bEdit = true;
-    }
-    updateNode(node, &copy);
-    refreshNodeLinks(node);
-}

@@ -3,9 +3,10 @@
 // groups are compared by a greedy one-to-one matching of their hashes and an edge holds three
 // figures of it: "fraction/meanOfMatched/meanOfLarger".
 #include "DataAvgHashBase.h"
+#include "FeatureGroupEdits.h"
 #include "NodeAvgHashGroup.h"
 
-class DataAvgHashGroup : public DataAvgHashBase {
+class DataAvgHashGroup : public FeatureGroupEditsOf<DataAvgHashBase, NodeAvgHashGroup, FeatureAvgHash> {
 public:
     DataAvgHashGroup();
     ~DataAvgHashGroup() override;
@@ -13,7 +14,6 @@ public:
     NodeAvgHashGroup *nodeOfPath(const QString &path, Side side) override;
     Node *newNode() override;
     Node *newNodeOfPath(const QString &path) override;
-    Edge *newEdge(Node *a, Node *b, bool force) override;
     QList<Node *> candidateNodes(Node *node, int compType) override;
     bool isSimilar(Node *a, Node *b, QByteArray *text) override;
     // Group text and matched fraction, unlocked (may complete hash lists).
@@ -62,30 +62,18 @@ public:
     // neighbour search (only pairs with a matched fraction above 0), else re-scored (a pair whose
     // fraction fell to 0 goes) and a neighbour it matches without an edge yet is linked.
     void refreshNodeLinks(NodeAvgHashGroup *node);
-    // File edits of folder groups (disk and list halves in GroupFileEdits.h); files and hashes
-    // stay parallel and sorted by name, and the changed groups are relinked. Each returns false,
-    // leaving disk and graph as they were, when a name is unsafe or a move fails. Renames one
-    // file (toName out: relative to the group); an existing target is never replaced.
-    bool renameFile(NodeAvgHashGroup *node, const QString &fromName, QString &toName);
-    // Renames many files at once (names may be swapped among them); toNames returns the names used.
-    bool renameFileList(NodeAvgHashGroup *node, const QStringList &fromNames, QStringList &toNames);
-    // Moves files of the group into another group folder; targetNames in: wanted, out: used.
-    bool moveFilesBetweenGroups(NodeAvgHashGroup *source, NodeAvgHashGroup *target, const QStringList &names,
-                                QStringList &targetNames);
-    // Moves one file of the group to the dust folder; dustPath returns where it went.
-    bool deleteFile(NodeAvgHashGroup *node, const QString &name, QString &dustPath);
-    // Moves a file from the dust folder back into the group as name (out: the name used).
-    bool restoreFile(NodeAvgHashGroup *node, const QString &dustPath, QString &name);
+    // File edits of the groups (renameFile, renameFileList, deleteFile, restoreFile,
+    // moveFilesBetweenGroups) come from FeatureGroupEditsOf.
 
     QList<NodeAvgHashGroup *> groupNodes();
 
 protected:
     const char *debugName() const override { return "DataAvgHashGroup"; }
-    // Marks the graph edited, stores a file edit's copy and relinks the group. modeMutex held.
-    void storeEditedIn(NodeAvgHashGroup *node, NodeAvgHashGroup &copy);
-    // One file edit of a group, on a copy holding one hash per file: edit runs the disk half and
-    // the list half (false when the disk half fails); the copy is stored only on success.
-    template <class Edit> bool editFilesIn(NodeAvgHashGroup *node, Edit edit);
+    QList<FeatureAvgHash> &featuresOf(NodeAvgHashGroup &copy) override { return copy.hashes; }
+    bool filesEditable(const NodeAvgHashGroup &) const override { return true; }
+    void fullFeaturesIn(NodeAvgHashGroup &copy) override;
+    FeatureAvgHash featureOfFile(const QString &path) override;
+    void relinkEdited(Node *node) override { refreshNodeLinks(static_cast<NodeAvgHashGroup *>(node)); }
     bool clearEmptiesCache() const override { return false; }
     bool edgeEndsCheckPaths() const override { return false; }
     void enterTree(Node *node) override;
@@ -95,8 +83,6 @@ protected:
 private:
     void enterRepresentatives(Node *node, int type);
     bool addNodeIndexed(NodeAvgHashGroup *node, Side side, bool index);
-    void fullHashesIn(NodeAvgHashGroup &copy);
     // The group's edges re-scored; one that is no match any more is freed.
     void rescoreOrDropEdgesIn(Node *node);
-    FeatureAvgHash hashOfFile(const QString &path);
 };

@@ -107,22 +107,15 @@ bool KDTreeAvgHash::update(Node *payload) {
 }
 
 bool KDTreeAvgHash::contains(const FeatureAvgHash &hash, Node *payload) {
-    QMutexLocker lock(&mutex);
-    for (SimTreeLeaf *l : leavesOf(payload))
-        if (static_cast<KDTreeAvgHashLeaf *>(l)->hash == hash) return true;
-    return false;
+    return containsLeafWhere(payload, [&](const SimTreeLeaf *l) {
+        return static_cast<const KDTreeAvgHashLeaf *>(l)->hash == hash;
+    });
 }
 
 void KDTreeAvgHash::removeLeaf(const FeatureAvgHash &hash, Node *payload) {
-    QMutexLocker lock(&mutex);
-    for (auto it = mLeaves.find(payload); it != mLeaves.end() && it.key() == payload; ++it) {
-        auto *l = static_cast<KDTreeAvgHashLeaf *>(it.value());
-        if (l->hash == hash) {
-            mLeaves.erase(it);
-            deleteLeaf(l);
-            return;
-        }
-    }
+    removeLeafWhere(payload, [&](const SimTreeLeaf *l) {
+        return static_cast<const KDTreeAvgHashLeaf *>(l)->hash == hash;
+    });
 }
 
 QList<KDTreeAvgHashNode *> KDTreeAvgHash::buckets() const {

@@ -7,6 +7,7 @@
 // An edge always lives on the side its two ends give (both targets: Target, else Query) and is
 // looked up there, so the pipelines, the frames and the edits agree on where a pair's edge is.
 #include "DataFeatureBase.h"
+#include "SimTree.h"
 
 #include <QList>
 
@@ -41,7 +42,8 @@ public:
     // and could not be moved.
     bool deleteNodeToDust(Node *node, QString &dustPath);
 
-    int treeBucketCount() override = 0;
+    int treeBucketCount() override { return kdTree().bucketCount(); }
+    QList<QList<Node *>> treeBucketNodes() override { return kdTree().bucketNodes(); }
 
     // The shared pipelines' view (FeatureGraph).
     void linkNewPair(Node *a, Node *b, Edge *edge) override { linkPair(a, b, edge); }
@@ -49,6 +51,12 @@ public:
 protected:
     // modeMutex held: the pair still deserves its edge.
     virtual bool pairHolds(Node *node, Node *other) = 0;
+    // The graph's kd-tree (of files or of groups), which the tree hooks below act on.
+    virtual SimTree &kdTree() = 0;
+    void treeRemove(Node *node) override { kdTree().remove(node); }
+    bool treeContains(Node *node) override { return kdTree().contains(node); }
+    void treeReset() override { kdTree().reset(); }
+    void treeNeighbours(Node *node, QList<Node *> *out) override { kdTree().neighbours(node, out, this); }
 
 private:
     void readHeaderLimits(QDataStream &in, bool withHigh);

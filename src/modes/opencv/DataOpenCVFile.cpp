@@ -72,16 +72,6 @@ bool DataOpenCVFile::isSimilar(Node *a, Node *b, QByteArray *text) {
     return s >= thr;
 }
 
-Edge *DataOpenCVFile::newEdge(Node *a, Node *b, bool force) {
-    const float thr = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-    float s = 0.0f;
-    const QByteArray t = simValue_lock(a, b, &s);
-    if (!force && !(s >= thr)) return nullptr;
-    auto *e = new Edge(newEID(), t, qint8(settingInt(EDGE_LEVEL_DEF)));
-    linkPair(a, b, e);
-    return e;
-}
-
 bool DataOpenCVFile::addNode(Node *node, Side side) {
     if (!isOneSide(side)) return false;
     QMutexLocker lock(&modeMutex);
@@ -129,13 +119,6 @@ bool DataOpenCVFile::renameNode(Node *node, QString &newPath) {
     QMutexLocker dl(&mutex);
     rekeyIn(node, target);
     return true;
-}
-
-QList<QList<Node *>> DataOpenCVFile::treeBucketNodes() {
-    QList<QList<Node *>> out;
-    for (auto *b : tree.buckets())
-        out.append(tree.leafNodes(b));
-    return out;
 }
 
 void DataOpenCVFile::setNodeFeature(Node *node, const FeatureOpenCV &feature) {

@@ -18,7 +18,6 @@ public:
     // A node for an existing file, added on the target side; null for a missing file. Returned
     // also when the path was already mapped (the caller then owns it).
     Node *newNodeOfPath(const QString &path) override;
-    Edge *newEdge(Node *a, Node *b, bool force) override;
     QList<Node *> candidateNodes(Node *node, int compType) override;
     bool isSimilar(Node *a, Node *b, QByteArray *text) override;
     QByteArray simValue_lock(Node *a, Node *b, float *sim) override;
@@ -45,17 +44,12 @@ public:
     // the path is unchanged); the tree follows through updateNode(node, affected).
     void setNodeFeature(Node *node, const FeatureOpenCV &feature);
 
-    QList<QList<Node *>> treeBucketNodes() override;
     QByteArray pairScoreLocked(Node *a, Node *b, float *sim) override { return simValue_lock(a, b, sim); }
-    int treeBucketCount() override { return tree.bucketCount(); }
 
 protected:
     const char *debugName() const override { return "DataOpenCVFile"; }
+    SimTree &kdTree() override { return tree; }
     bool clearEmptiesCache() const override { return true; }
-    void treeRemove(Node *node) override { tree.remove(node); }
-    bool treeContains(Node *node) override { return tree.contains(node); }
-    void treeReset() override { tree.reset(); }
-    void treeNeighbours(Node *node, QList<Node *> *out) override { tree.neighbours(node, out, this); }
     void enterTree(Node *node) override { tree.insert(node, this); }
     bool isOwnNode(const Node *node) const override { return dynamic_cast<const NodeOpenCVFile *>(node); }
     void treeRefile(Node *node) override;

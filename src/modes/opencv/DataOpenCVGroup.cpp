@@ -181,15 +181,6 @@ bool DataOpenCVGroup::isSimilar(Node *a, Node *b, QByteArray *text) {
     return v > 0.0f;
 }
 
-Edge *DataOpenCVGroup::newEdge(Node *a, Node *b, bool force) {
-    float v = 0.0f;
-    const QByteArray t = simValueLocked(a, b, &v, nullptr, nullptr);
-    if (!force && !(v > 0.0f)) return nullptr;
-    auto *e = new Edge(newEID(), t, qint8(settingInt(EDGE_LEVEL_DEF)));
-    linkPair(a, b, e);
-    return e;
-}
-
 // ---- candidates and re-filing ---------------------------------------------------------------
 
 QList<Node *> DataOpenCVGroup::candidateNodes(Node *node, int compType) {
@@ -201,13 +192,6 @@ QList<Node *> DataOpenCVGroup::candidateNodes(Node *node, int compType) {
 void DataOpenCVGroup::neighbourNodes(Node *node, QList<Node *> *out, int compType) {
     QMutexLocker lock(&modeMutex);
     candidatesIn(node, *out, compType, true);
-}
-
-QList<QList<Node *>> DataOpenCVGroup::treeBucketNodes() {
-    QList<QList<Node *>> out;
-    for (auto *b : tree.buckets())
-        out.append(tree.leafNodes(b));
-    return out;
 }
 
 // ---- group edits ----------------------------------------------------------------------------
@@ -296,92 +280,6 @@ FeatureOpenCV DataOpenCVGroup::featureOfFile(const QString &path) {
     FeatureOpenCV f;
     if (isImageFile(path)) ImgFeatureOpenCV::getFeature(path, imgFeature() ? imgFeature() : &def, &f);
     return f;
-}
-
-void DataOpenCVGroup::storeEditedIn(Node *node, NodeOpenCVGroup &copy) {
-    {
-        QMutexLocker dl(&mutex);
-        bEdit = true;
-    }
-    Data::updateNode(node, &copy);
-    refreshNodeFeatures(node);
-}
-
-template <class Edit> bool DataOpenCVGroup::editFilesIn(Node *node, Edit edit) {
-    if (!node) return false;
-    QMutexLocker lock(&modeMutex);
-    NodeOpenCVGroup copy;
-    copyNode(node, &copy);
-    if (!copy.bDir) return false;
-    fullFeaturesIn(copy); // reads the files under their present names
-    GroupFileList<FeatureOpenCV> list(copy.files, copy.features);
-    if (!edit(copy, list)) return false;
-    storeEditedIn(node, copy);
-    return true;
-}
-
-bool DataOpenCVGroup::renameFile(Node *node, const QString &fromName, QString &toName) {
-    return editFilesIn(node, [&](NodeOpenCVGroup &copy, GroupFileList<FeatureOpenCV> &list) {
-        if (!renameInGroup(copy.path, fromName, toName)) return false;
-        list.rename({fromName}, {toName});
-        return true;
-    });
-}
-
-bool DataOpenCVGroup::renameFileList(Node *node, const QStringList &fromNames, QStringList &toNames) {
-    return editFilesIn(node, [&](NodeOpenCVGroup &copy, GroupFileList<FeatureOpenCV> &list) {
-        if (!renameListInGroup(copy.path, fromNames, toNames)) return false;
-        list.rename(fromNames, toNames);
-        return true;
-    });
-}
-
-bool DataOpenCVGroup::deleteFile(Node *node, const QString &name, QString &dustPath) {
-    return editFilesIn(node, [&](NodeOpenCVGroup &copy, GroupFileList<FeatureOpenCV> &list) {
-        if (!copy.files.contains(name)) return false;
-        if (!deleteToDust(copy.path, name, settingString(DUST_PATH), dustPath)) return false;
-        list.take(name);
-        return true;
-    });
-}
-
-bool DataOpenCVGroup::restoreFile(Node *node, const QString &dustPath, QString &name) {
-    return editFilesIn(node, [&](NodeOpenCVGroup &copy, GroupFileList<FeatureOpenCV> &list) {
-        if (!restoreFromDust(copy.path, dustPath, name)) return false;
-        list.add(name, featureOfFile(copy.path + '/' + name));
-        return true;
-    });
-}
-
-bool DataOpenCVGroup::moveFileBetweenDirs(Node *source, Node *target, const QStringList &names,
-                                          QStringList &targetNames) {
-    if (!source || !target || source == target) return false;
-    QMutexLocker lock(&modeMutex);
-    NodeOpenCVGroup S, T;
-    copyNode(source, &S);
-    copyNode(target, &T);
-    // Zip groups hold no files of their own on disk; only files of the source group move.
-    if (!S.bDir || !T.bDir) return false;
-    for (const QString &n : names)
-        if (!S.files.contains(n)) return false;
-    fullFeaturesIn(S);
-    fullFeaturesIn(T);
-    if (!moveBetweenGroups(S.path, T.path, names, targetNames)) return false;
-    GroupFileList<FeatureOpenCV> from(S.files, S.features), to(T.files, T.features);
-    for (int i = 0; i < names.size(); ++i) {
-        FeatureOpenCV f;
-        if (!from.take(names[i], &f)) f = featureOfFile(T.path + '/' + targetNames[i]);
-        to.add(targetNames[i], f);
-    }
-    {
-        QMutexLocker dl(&mutex);
-        bEdit = true;
-    }
-    Data::updateNode(source, &S);
-    Data::updateNode(target, &T);
-    refreshNodeFeatures(source);
-    refreshNodeFeatures(target);
-    return true;
 }
 
 void DataOpenCVGroup::replaceRepresentatives(Node *node, const QList<FeatureOpenCV> &oldReps,

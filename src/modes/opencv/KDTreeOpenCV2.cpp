@@ -31,22 +31,15 @@ bool KDTreeOpenCV2::update(Node *node) {
 }
 
 bool KDTreeOpenCV2::containsFeature(const FeatureOpenCV &feature, Node *node) {
-    QMutexLocker lock(&mutex);
-    for (SimTreeLeaf *l : leavesOf(node))
-        if (static_cast<KDTreeOpenCV2Leaf *>(l)->feature == feature) return true;
-    return false;
+    return containsLeafWhere(node, [&](const SimTreeLeaf *l) {
+        return static_cast<const KDTreeOpenCV2Leaf *>(l)->feature == feature;
+    });
 }
 
 void KDTreeOpenCV2::removeFeature(const FeatureOpenCV &feature, Node *node) {
-    QMutexLocker lock(&mutex);
-    for (auto it = mLeaves.find(node); it != mLeaves.end() && it.key() == node; ++it) {
-        auto *l = static_cast<KDTreeOpenCV2Leaf *>(it.value());
-        if (l->feature == feature) {
-            mLeaves.erase(it);
-            deleteLeaf(l);
-            return;
-        }
-    }
+    removeLeafWhere(node, [&](const SimTreeLeaf *l) {
+        return static_cast<const KDTreeOpenCV2Leaf *>(l)->feature == feature;
+    });
 }
 
 bool KDTreeOpenCV2::split(KDTreeOpenCV2Node *bucket) {
