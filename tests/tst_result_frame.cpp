@@ -75,6 +75,26 @@ protected:
     void clearData() override { data.clear(); }
 };
 
+// Records which popup slot ran, in place of doing it.
+class PopupFrame : public PlainFrame {
+public:
+    QStringList calls;
+
+protected:
+    void slotPopupProperty() override { calls << "property"; }
+    void slotPopupNodeRename() override { calls << "nodeRename"; }
+    void slotPopupNodeDelete() override { calls << "nodeDelete"; }
+    void slotPopupNodeLevelPlus() override { calls << "nodeLevelPlus"; }
+    void slotPopupNodeLevelMinus() override { calls << "nodeLevelMinus"; }
+    void slotPopupNodeLevelCustom() override { calls << "nodeLevelCustom"; }
+    void slotPopupEdgeLevelPlus() override { calls << "edgeLevelPlus"; }
+    void slotPopupEdgeLevelMinus() override { calls << "edgeLevelMinus"; }
+    void slotPopupEdgeLevelCustom() override { calls << "edgeLevelCustom"; }
+    void slotPopupTableSortable(bool on) override { calls << (on ? "sortable on" : "sortable off"); }
+    void slotPopupDlgImageViewer() override { calls << "imageViewer"; }
+    void slotPopupOpenExplorer() override { calls << "openExplorer"; }
+};
+
 // A job that emits the given edges, then waits until stopped (when asked to) and ends.
 class FakeJob : public ComputeJob {
 public:
@@ -169,6 +189,38 @@ private slots:
         QVERIFY(f.sortableAction()->isChecked());
         QVERIFY(qobject_cast<ResultScrollBar *>(f.tableView()->verticalScrollBar()));
         QCOMPARE(f.tableView()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+
+    // Each popup action reaches its own slot, a subclass's override included.
+    void popupActionsReachTheirSlots_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("property") << "Property" << "property";
+        QTest::newRow("rename") << "Node rename" << "nodeRename";
+        QTest::newRow("delete") << "Node delete" << "nodeDelete";
+        QTest::newRow("node +1") << "Node Level +1" << "nodeLevelPlus";
+        QTest::newRow("node -1") << "Node Level -1" << "nodeLevelMinus";
+        QTest::newRow("node custom") << "Node Level ..." << "nodeLevelCustom";
+        QTest::newRow("edge +1") << "Edge Level +1" << "edgeLevelPlus";
+        QTest::newRow("edge -1") << "Edge Level -1" << "edgeLevelMinus";
+        QTest::newRow("edge custom") << "Edge Level ..." << "edgeLevelCustom";
+        QTest::newRow("sortable") << "Sortable" << "sortable off";
+        QTest::newRow("viewer") << "DlgImageViewer" << "imageViewer";
+        QTest::newRow("explorer") << "Open Explorer" << "openExplorer";
+    }
+    void popupActionsReachTheirSlots() {
+        QFETCH(QString, text);
+        QFETCH(QString, call);
+        PopupFrame f;
+        QAction *found = nullptr;
+        for (QAction *a : f.findChildren<QAction *>())
+            if (a->text() == text) {
+                QVERIFY2(!found, qPrintable("two actions named " + text));
+                found = a;
+            }
+        QVERIFY2(found, qPrintable("no action named " + text));
+        found->trigger();
+        QCOMPARE(f.calls, QStringList{call});
     }
 
     void tableStateRoundTrip() {

@@ -185,51 +185,57 @@ void ResultFrameBase::initFrame() {
     connect(table, &QTableView::doubleClicked, this,
             [this](const QModelIndex &i) { on_table_cellDoubleClicked(i.row(), i.column()); });
 
-    // Popup menu.
+    // Popup menu: each action, its texts and its slot in one row.
     menuPopup = new QMenu(this);
     const auto make = [this](const char *text, const char *tip) {
         auto *a = new QAction(trText(text), this);
         if (tip) a->setStatusTip(trText(tip));
         return a;
     };
-    actProperty = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Property"),
-                       QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Property of node,edge"));
-    actNodeRename = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node rename"),
-                         QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Rename the one node"));
-    actNodeDelete = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node delete"),
-                         QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Delete the selected node"));
-    actNodeLevelPlus = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node Level +1"),
-                            QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all node 's level +1"));
-    actNodeLevelMinus = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node Level -1"),
-                             QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all node 's level -1"));
-    actNodeLevelCustom = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node Level ..."),
-                              QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all node 's level set value"));
-    actEdgeLevelPlus = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Edge Level +1"),
-                            QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all edge 's level +1"));
-    actEdgeLevelMinus = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Edge Level -1"),
-                             QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all edge 's level -1"));
-    actEdgeLevelCustom = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Edge Level ..."),
-                              QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all edge 's level set value"));
+    using F = ResultFrameBase;
+    const struct {
+        QAction *F::*action;
+        const char *text;
+        const char *tip;
+        void (F::*slot)();
+    } popups[] = {
+        {&F::actProperty, QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Property"),
+         QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Property of node,edge"), &F::slotPopupProperty},
+        {&F::actNodeRename, QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node rename"),
+         QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Rename the one node"), &F::slotPopupNodeRename},
+        {&F::actNodeDelete, QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node delete"),
+         QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Delete the selected node"), &F::slotPopupNodeDelete},
+        {&F::actNodeLevelPlus, QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node Level +1"),
+         QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all node 's level +1"), &F::slotPopupNodeLevelPlus},
+        {&F::actNodeLevelMinus, QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node Level -1"),
+         QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all node 's level -1"), &F::slotPopupNodeLevelMinus},
+        {&F::actNodeLevelCustom, QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Node Level ..."),
+         QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all node 's level set value"),
+         &F::slotPopupNodeLevelCustom},
+        {&F::actEdgeLevelPlus, QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Edge Level +1"),
+         QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all edge 's level +1"), &F::slotPopupEdgeLevelPlus},
+        {&F::actEdgeLevelMinus, QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Edge Level -1"),
+         QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all edge 's level -1"), &F::slotPopupEdgeLevelMinus},
+        {&F::actEdgeLevelCustom, QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Edge Level ..."),
+         QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Selected / all edge 's level set value"),
+         &F::slotPopupEdgeLevelCustom},
+        {&F::actDlgImageViewer, QT_TRANSLATE_NOOP("FrmBinFileResultBase", "DlgImageViewer"), nullptr,
+         &F::slotPopupDlgImageViewer},
+        {&F::actOpenExplorer, QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Open Explorer"), nullptr,
+         &F::slotPopupOpenExplorer},
+    };
+    for (const auto &p : popups) {
+        QAction *a = make(p.text, p.tip);
+        this->*p.action = a;
+        // Through the member pointer the call still reaches a subclass's override.
+        connect(a, &QAction::triggered, this, [this, slot = p.slot] { (this->*slot)(); });
+    }
+    actDlgImageViewer->setCheckable(true);
+    actDlgImageViewer->setChecked(false);
     actSortable = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Sortable"), nullptr);
     actSortable->setCheckable(true);
     actSortable->setChecked(true);
-    actDlgImageViewer = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "DlgImageViewer"), nullptr);
-    actDlgImageViewer->setCheckable(true);
-    actDlgImageViewer->setChecked(false);
-    actOpenExplorer = make(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Open Explorer"), nullptr);
-
-    connect(actProperty, &QAction::triggered, this, [this] { slotPopupProperty(); });
-    connect(actNodeRename, &QAction::triggered, this, [this] { slotPopupNodeRename(); });
-    connect(actNodeDelete, &QAction::triggered, this, [this] { slotPopupNodeDelete(); });
-    connect(actNodeLevelPlus, &QAction::triggered, this, [this] { slotPopupNodeLevelPlus(); });
-    connect(actNodeLevelMinus, &QAction::triggered, this, [this] { slotPopupNodeLevelMinus(); });
-    connect(actNodeLevelCustom, &QAction::triggered, this, [this] { slotPopupNodeLevelCustom(); });
-    connect(actEdgeLevelPlus, &QAction::triggered, this, [this] { slotPopupEdgeLevelPlus(); });
-    connect(actEdgeLevelMinus, &QAction::triggered, this, [this] { slotPopupEdgeLevelMinus(); });
-    connect(actEdgeLevelCustom, &QAction::triggered, this, [this] { slotPopupEdgeLevelCustom(); });
     connect(actSortable, &QAction::triggered, this, [this](bool on) { slotPopupTableSortable(on); });
-    connect(actDlgImageViewer, &QAction::triggered, this, [this] { slotPopupDlgImageViewer(); });
-    connect(actOpenExplorer, &QAction::triggered, this, [this] { slotPopupOpenExplorer(); });
 
     if (settings()->getBool(WEK)) {
         menuPopup->addAction(actProperty);
