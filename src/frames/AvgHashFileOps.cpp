@@ -25,29 +25,6 @@ Data *AvgHashFileOps::newData() const {
     return new DataAvgHashFile;
 }
 
-void AvgHashFileOps::clear(Data *data) const {
-    avg(data)->clear();
-}
-
-void AvgHashFileOps::clearQuery(Data *data) const {
-    avg(data)->clearQuery();
-}
-
-void AvgHashFileOps::nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, Side side) const {
-    avg(data)->nodesOfEdge_lock(edge, out, side);
-}
-
-void AvgHashFileOps::reviewRange(Data *data, Side side, int *first, int *end) const {
-    *first = 0;
-    const int size = data->edgeCount(side);
-    const int n = avg(data)->countEdgesAtLeast(float(AppSettings::instance()->getDouble(VIEW_SIM_VAL_LIMIT_LOW)), side);
-    *end = n > 0 ? n : size;
-}
-
-void AvgHashFileOps::removePairEdge(Data *data, Node *a, Node *b) const {
-    avg(data)->deleteEdgeUnlessRaised_lock(a, b);
-}
-
 ComputeJob *AvgHashFileOps::newAddTarget(Data *data, const QStringList &targets, bool reTarget) const {
     return new ThreadAvgHashFile(data, targets, reTarget);
 }

@@ -31,14 +31,6 @@ Data *AvgHashGroupOps::newData() const {
     return d;
 }
 
-void AvgHashGroupOps::clear(Data *data) const {
-    avg(data)->clear();
-}
-
-void AvgHashGroupOps::clearQuery(Data *data) const {
-    avg(data)->clearQuery();
-}
-
 QThread *AvgHashGroupOps::newLegacyLoader(Data *data, const QString &path) const {
     return new ThreadAvgHashGroupLoad(data, path);
 }
@@ -59,10 +51,6 @@ bool AvgHashGroupOps::pairStillMatches(Data *data, Node *a, Node *b) const {
     float share = 0.0f;
     avg(data)->pairSimText_lock(a, b, &share, nullptr, nullptr);
     return share != 0.0f;
-}
-
-void AvgHashGroupOps::removePairEdge(Data *data, Node *a, Node *b) const {
-    avg(data)->deleteEdgeUnlessRaised_lock(a, b);
 }
 
 bool AvgHashGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) const {
@@ -96,22 +84,6 @@ bool AvgHashGroupOps::enterGroup(Data *data, Node *node) const {
 
 bool AvgHashGroupOps::deleteGroup(Data *data, Node *node, QString &dustPath) const {
     return avg(data)->deleteNode(grp(node), dustPath);
-}
-
-bool AvgHashGroupOps::renameFile(Data *data, Node *node, const QString &from, QString &to) const {
-    return avg(data)->renameFile(grp(node), from, to);
-}
-
-bool AvgHashGroupOps::renameFileList(Data *data, Node *node, const QStringList &from, QStringList &to) const {
-    return avg(data)->renameFileList(grp(node), from, to);
-}
-
-bool AvgHashGroupOps::deleteFile(Data *data, Node *node, const QString &name, QString &dustPath) const {
-    return avg(data)->deleteFile(grp(node), name, dustPath);
-}
-
-bool AvgHashGroupOps::restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const {
-    return avg(data)->restoreFile(grp(node), dustPath, name);
 }
 
 bool AvgHashGroupOps::moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
@@ -155,10 +127,6 @@ QString AvgHashGroupOps::featureLine(const Node *node) const {
 
 DlgFileViewPairBase *AvgHashGroupOps::newPairView() const {
     return new DlgFileViewAvgHash(nullptr);
-}
-
-Node *AvgHashGroupOps::newScratchNode() const {
-    return new NodeAvgHashGroup;
 }
 
 void AvgHashGroupOps::setPairView(DlgFileViewPairBase *view, Data *data, const QList<void *> &handles, Node *a,

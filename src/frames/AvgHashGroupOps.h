@@ -1,29 +1,25 @@
 #pragma once
 // The AvgHash group mode: groups compared by their images' average hashes.
+#include "DataAvgHashGroup.h"
+#include "GroupOpsOf.h"
+#include "NodeAvgHashGroup.h"
 #include "SimGroupOps.h"
 
-class AvgHashGroupOps : public SimGroupOps {
+class AvgHashGroupOps : public GroupOpsOf<SimGroupOps, DataAvgHashGroup, NodeAvgHashGroup> {
 public:
     int modeId() const override;
     const char *trContext() const override { return "FrmAvgHashGroupResultBase"; }
     Data *newData() const override;
-    void clear(Data *data) const override;
-    void clearQuery(Data *data) const override;
     QThread *newLegacyLoader(Data *data, const QString &path) const override;
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;
     ComputeJob *newReEdge(Data *data, const QList<Edge *> &selected, int skip) const override;
     ComputeJob *newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const override;
     // The pair's first similarity number (its share of matched images) is no longer 0.
     bool pairStillMatches(Data *data, Node *a, Node *b) const override;
-    void removePairEdge(Data *data, Node *a, Node *b) const override;
     bool renameGroupPath(Data *data, Node *node, QString &newPath) const override;
     std::function<Node *()> readGroupTask(Data *data, const QString &path) const override;
     bool enterGroup(Data *data, Node *node) const override;
     bool deleteGroup(Data *data, Node *node, QString &dustPath) const override;
-    bool renameFile(Data *data, Node *node, const QString &from, QString &to) const override;
-    bool renameFileList(Data *data, Node *node, const QStringList &from, QStringList &to) const override;
-    bool deleteFile(Data *data, Node *node, const QString &name, QString &dustPath) const override;
-    bool restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const override;
     bool moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
                    QStringList &targetNames) const override;
     Node *addQueryNode(Data *data, const QString &path) const override;
@@ -31,7 +27,6 @@ public:
     bool queryPairValue(Data *data, Node *query, Node *target, QByteArray *value) const override;
     QString featureLine(const Node *node) const override;
     DlgFileViewPairBase *newPairView() const override;
-    Node *newScratchNode() const override;
     void setPairView(DlgFileViewPairBase *view, Data *data, const QList<void *> &handles, Node *a,
                      Node *b) const override;
 };

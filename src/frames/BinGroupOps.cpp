@@ -159,22 +159,6 @@ bool BinGroupOps::deleteGroup(Data *data, Node *node, QString &dustPath) const {
     return bin(data)->deleteNode(grp(node), dustPath);
 }
 
-bool BinGroupOps::renameFile(Data *data, Node *node, const QString &from, QString &to) const {
-    return bin(data)->renameFile(grp(node), from, to);
-}
-
-bool BinGroupOps::renameFileList(Data *data, Node *node, const QStringList &from, QStringList &to) const {
-    return bin(data)->renameFileList(grp(node), from, to);
-}
-
-bool BinGroupOps::deleteFile(Data *data, Node *node, const QString &name, QString &dustPath) const {
-    return bin(data)->deleteFile(grp(node), name, dustPath);
-}
-
-bool BinGroupOps::restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const {
-    return bin(data)->restoreFile(grp(node), dustPath, name);
-}
-
 bool BinGroupOps::moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
                             QStringList &targetNames) const {
     return bin(data)->moveFilesBetweenGroups(grp(source), grp(target), names, targetNames);
@@ -212,10 +196,6 @@ QString BinGroupOps::featureLine(const Node *node) const {
 
 DlgFileViewPairBase *BinGroupOps::newPairView() const {
     return new DlgFileViewBin2(nullptr);
-}
-
-Node *BinGroupOps::newScratchNode() const {
-    return new NodeBinGroup;
 }
 
 void BinGroupOps::setPairView(DlgFileViewPairBase *view, Data *, const QList<void *> &handles, Node *a,

@@ -1,8 +1,10 @@
 #pragma once
 // The Bin group mode: match kinds by digest, solid Sim colours with tooltips.
-#include "GroupModeOps.h"
+#include "DataBinGroup.h"
+#include "GroupOpsOf.h"
+#include "NodeBinGroup.h"
 
-class BinGroupOps : public GroupModeOps {
+class BinGroupOps : public GroupOpsOf<GroupModeOps, DataBinGroup, NodeBinGroup> {
 public:
     // Index 1..5 of the key's match kind (the order of the view's sim types), 0 for none.
     static int matchKind(const QByteArray &key);
@@ -34,10 +36,6 @@ public:
     std::function<Node *()> readGroupTask(Data *data, const QString &path) const override;
     bool enterGroup(Data *data, Node *node) const override;
     bool deleteGroup(Data *data, Node *node, QString &dustPath) const override;
-    bool renameFile(Data *data, Node *node, const QString &from, QString &to) const override;
-    bool renameFileList(Data *data, Node *node, const QStringList &from, QStringList &to) const override;
-    bool deleteFile(Data *data, Node *node, const QString &name, QString &dustPath) const override;
-    bool restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const override;
     bool moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
                    QStringList &targetNames) const override;
     Node *addQueryNode(Data *data, const QString &path) const override;
@@ -45,7 +43,6 @@ public:
     bool queryPairValue(Data *data, Node *query, Node *target, QByteArray *value) const override;
     QString featureLine(const Node *node) const override;
     DlgFileViewPairBase *newPairView() const override;
-    Node *newScratchNode() const override;
     void setPairView(DlgFileViewPairBase *view, Data *data, const QList<void *> &handles, Node *a,
                      Node *b) const override;
     bool pairViewKeepsSimKind() const override { return true; }

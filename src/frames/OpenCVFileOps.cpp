@@ -32,29 +32,6 @@ Data *OpenCVFileOps::newData() const {
     return d;
 }
 
-void OpenCVFileOps::clear(Data *data) const {
-    ocv(data)->clear();
-}
-
-void OpenCVFileOps::clearQuery(Data *data) const {
-    ocv(data)->clearQuery();
-}
-
-void OpenCVFileOps::nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, Side side) const {
-    ocv(data)->nodesOfEdge_lock(edge, out, side);
-}
-
-void OpenCVFileOps::reviewRange(Data *data, Side side, int *first, int *end) const {
-    *first = 0;
-    const int size = data->edgeCount(side);
-    const int n = ocv(data)->countEdgesAtLeast(float(AppSettings::instance()->getDouble(VIEW_SIM_VAL_LIMIT_LOW)), side);
-    *end = n > 0 ? n : size;
-}
-
-void OpenCVFileOps::removePairEdge(Data *data, Node *a, Node *b) const {
-    ocv(data)->deleteEdgeUnlessRaised_lock(a, b);
-}
-
 bool OpenCVFileOps::renameNode(Data *data, Node *node, QString &newPath) const {
     return ocv(data)->renameNode(node, newPath);
 }

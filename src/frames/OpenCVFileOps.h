@@ -12,11 +12,6 @@ public:
     int modeId() const override;
     const char *trContext() const override { return "FrmOpenCVFileResultBase"; }
     Data *newData() const override;
-    void clear(Data *data) const override;
-    void clearQuery(Data *data) const override;
-    void nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, Side side) const override;
-    void reviewRange(Data *data, Side side, int *first, int *end) const override;
-    void removePairEdge(Data *data, Node *a, Node *b) const override;
     bool renameNode(Data *data, Node *node, QString &newPath) const override;
     bool deleteNode(Data *data, Node *node, QString &dustPath) const override;
     std::function<Node *()> restoreTask(Data *data, const QString &path) const override;

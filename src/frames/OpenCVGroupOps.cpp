@@ -34,14 +34,6 @@ Data *OpenCVGroupOps::newData() const {
     return d;
 }
 
-void OpenCVGroupOps::clear(Data *data) const {
-    ocv(data)->clear();
-}
-
-void OpenCVGroupOps::clearQuery(Data *data) const {
-    ocv(data)->clearQuery();
-}
-
 QThread *OpenCVGroupOps::newLegacyLoader(Data *data, const QString &path) const {
     return new ThreadOpenCVGroupLoad(data, path);
 }
@@ -62,10 +54,6 @@ bool OpenCVGroupOps::pairStillMatches(Data *data, Node *a, Node *b) const {
     float share = 0.0f;
     ocv(data)->pairSimText_lock(a, b, &share, nullptr, nullptr);
     return share != 0.0f;
-}
-
-void OpenCVGroupOps::removePairEdge(Data *data, Node *a, Node *b) const {
-    ocv(data)->deleteEdgeUnlessRaised_lock(a, b);
 }
 
 bool OpenCVGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) const {
@@ -95,22 +83,6 @@ bool OpenCVGroupOps::enterGroup(Data *data, Node *node) const {
 
 bool OpenCVGroupOps::deleteGroup(Data *data, Node *node, QString &dustPath) const {
     return ocv(data)->deleteNodeToDust(node, dustPath);
-}
-
-bool OpenCVGroupOps::renameFile(Data *data, Node *node, const QString &from, QString &to) const {
-    return ocv(data)->renameFile(node, from, to);
-}
-
-bool OpenCVGroupOps::renameFileList(Data *data, Node *node, const QStringList &from, QStringList &to) const {
-    return ocv(data)->renameFileList(node, from, to);
-}
-
-bool OpenCVGroupOps::deleteFile(Data *data, Node *node, const QString &name, QString &dustPath) const {
-    return ocv(data)->deleteFile(node, name, dustPath);
-}
-
-bool OpenCVGroupOps::restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const {
-    return ocv(data)->restoreFile(node, dustPath, name);
 }
 
 bool OpenCVGroupOps::moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
@@ -153,10 +125,6 @@ QString OpenCVGroupOps::featureLine(const Node *node) const {
 
 DlgFileViewPairBase *OpenCVGroupOps::newPairView() const {
     return new DlgFileViewOpenCV2(nullptr);
-}
-
-Node *OpenCVGroupOps::newScratchNode() const {
-    return new NodeOpenCVGroup;
 }
 
 void OpenCVGroupOps::setPairView(DlgFileViewPairBase *view, Data *data, const QList<void *> &handles, Node *a,

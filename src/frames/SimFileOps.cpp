@@ -2,10 +2,39 @@
 
 #include "AppSettings.h"
 #include "AuxText.h"
-#include "Data.h"
+#include "DataFeatureBase.h"
 #include "Edge.h"
 
 #include <QBrush>
+
+namespace {
+DataFeatureBase *feat(Data *d) {
+    return static_cast<DataFeatureBase *>(d);
+}
+} // namespace
+
+void SimFileOps::clear(Data *data) const {
+    feat(data)->clear();
+}
+
+void SimFileOps::clearQuery(Data *data) const {
+    feat(data)->clearQuery();
+}
+
+void SimFileOps::nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, Side side) const {
+    feat(data)->nodesOfEdge_lock(edge, out, side);
+}
+
+void SimFileOps::reviewRange(Data *data, Side side, int *first, int *end) const {
+    *first = 0;
+    const int size = data->edgeCount(side);
+    const int n = feat(data)->countEdgesAtLeast(float(AppSettings::instance()->getDouble(VIEW_SIM_VAL_LIMIT_LOW)), side);
+    *end = n > 0 ? n : size;
+}
+
+void SimFileOps::removePairEdge(Data *data, Node *a, Node *b) const {
+    feat(data)->deleteEdgeUnlessRaised_lock(a, b);
+}
 
 bool SimFileOps::passesValue(const Edge *edge, int compType) const {
     if (compType == 2) return true;

@@ -2,7 +2,7 @@
 
 #include "AppSettings.h"
 #include "AuxText.h"
-#include "Data.h"
+#include "DataFeatureBase.h"
 #include "Edge.h"
 
 #include <QBrush>
@@ -18,6 +18,18 @@ QVector<float> SimGroupOps::simNumbers(const QByteArray &simVal) {
         out.append(ok ? v : 0.0f);
     }
     return out;
+}
+
+void SimGroupOps::clear(Data *data) const {
+    static_cast<DataFeatureBase *>(data)->clear();
+}
+
+void SimGroupOps::clearQuery(Data *data) const {
+    static_cast<DataFeatureBase *>(data)->clearQuery();
+}
+
+void SimGroupOps::removePairEdge(Data *data, Node *a, Node *b) const {
+    static_cast<DataFeatureBase *>(data)->deleteEdgeUnlessRaised_lock(a, b);
 }
 
 namespace {

@@ -7,6 +7,10 @@
 
 class SimGroupOps : public GroupModeOps {
 public:
+    // Both graphs are feature graphs (DataFeatureBase): one body each for these.
+    void clear(Data *data) const override;
+    void clearQuery(Data *data) const override;
+    void removePairEdge(Data *data, Node *a, Node *b) const override;
     // The "/"-separated numbers of a similarity text; a part that is no number reads 0.
     static QVector<float> simNumbers(const QByteArray &simVal);
 
