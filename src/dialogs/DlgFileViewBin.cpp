@@ -67,21 +67,12 @@ namespace {
     QT_TRANSLATE_NOOP3("DlgFileViewBin", "delete dir", "[Delete], DirA"),
 };
 
-PairViewStyle olderStyle() {
-    PairViewStyle s;
-    s.deleteBothButton = false;
-    s.plainNameFields = true;
-    s.viewerReadsArchive = false;
-    s.filePopups = false;
-    return s;
-}
-
 } // namespace
 
 DlgFileViewBin::DlgFileViewBin(QWidget *parent)
     : DlgFileViewPairBase(std::make_unique<Md5PairOps>("DlgFileViewBin"),
                           [](QWidget *p) -> DFVBTableWidget * { return new DFVBTableWidget(p); }, parent,
-                          olderStyle()) {}
+                          PairViewStyle::older(false)) {}
 
 void DlgFileViewBin::setDirPair(QList<void *> nodes, QString dirA, QStringList filesA, QList<QByteArray> md5A,
                                 QString dirB, QStringList filesB, QList<QByteArray> md5B) {

@@ -67,22 +67,12 @@ namespace {
     QT_TRANSLATE_NOOP3("DlgFileViewBinDirFull", "delete dir", "[Delete], DirA"),
 };
 
-PairViewStyle foldersStyle() {
-    PairViewStyle s;
-    s.deleteBothButton = false;
-    s.plainNameFields = true;
-    s.foldersOnly = true;
-    s.viewerReadsArchive = false;
-    s.filePopups = false;
-    return s;
-}
-
 } // namespace
 
 DlgFileViewBinDirFull::DlgFileViewBinDirFull(QWidget *parent)
     : DlgFileViewPairBase(std::make_unique<Md5PairOps>("DlgFileViewBinDirFull"),
                           [](QWidget *p) -> DFVBTableWidget * { return new DFVBTableWidget2(p); }, parent,
-                          foldersStyle()) {}
+                          PairViewStyle::older(true)) {}
 
 void DlgFileViewBinDirFull::setDirPair(QList<void *> nodes, QString dirA, QStringList filesA,
                                        QList<QByteArray> md5A, QString dirB, QStringList filesB,

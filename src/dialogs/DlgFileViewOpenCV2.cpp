@@ -67,42 +67,31 @@ namespace {
     QT_TRANSLATE_NOOP3("DlgFileViewOpenCV2", "delete dir", "[Delete], DirA"),
 };
 
-FeaturePairOps::FeatureList shared(const QList<FeatureOpenCV> &list) {
-    FeaturePairOps::FeatureList out;
-    out.reserve(list.size());
-    for (const FeatureOpenCV &f : list) out.append(std::make_shared<FeatureOpenCV>(f));
-    return out;
-}
-
 std::unique_ptr<FeaturePairOps> makeOps(const ImgFeatureOpenCV *maker) {
-    auto zipKeys = [maker](const QList<FileData> &members, FeaturePairOps::FeatureList *out) {
-        if (!maker) return;
-        QList<FeatureOpenCV> list;
-        openCVFeaturesOfZip(members, maker, &list, 3);
-        *out = shared(list);
-    };
-    auto fileKeys = [maker](const QString &dir, const QStringList &names, FeaturePairOps::FeatureList *out) {
-        if (!maker) return;
-        QList<FeatureOpenCV> list;
-        openCVFeaturesOfFileList(dir, names, maker, &list, 3);
-        *out = shared(list);
-    };
-    return std::make_unique<FeaturePairOps>("DlgFileViewOpenCV2", zipKeys, fileKeys);
+    return makeFeaturePairOps<FeatureOpenCV>(
+        "DlgFileViewOpenCV2", maker,
+        [](const QList<FileData> &members, const ImgFeatureOpenCV *m, QList<FeatureOpenCV> *out) {
+            openCVFeaturesOfZip(members, m, out, 3);
+        },
+        [](const QString &dir, const QStringList &names, const ImgFeatureOpenCV *m,
+           QList<FeatureOpenCV> *out) { openCVFeaturesOfFileList(dir, names, m, out, 3); });
 }
 
 } // namespace
 
-std::unique_ptr<PairViewOps> DlgFileViewOpenCV2::emptyOps(const ImgFeatureOpenCV *imgFeature) { return makeOps(imgFeature); }
+std::unique_ptr<PairViewOps> DlgFileViewOpenCV2::emptyOps(const ImgFeatureOpenCV *imgFeature) {
+    return makeOps(imgFeature);
+}
 
 DlgFileViewOpenCV2::DlgFileViewOpenCV2(QWidget *parent)
-    : DlgFileViewPairBase(makeOps(nullptr),
-                          [](QWidget *p) -> DFVBTableWidget * { return new DFVOpenCVTableWidget2(p); }, parent) {}
+    : DlgFileViewPairBase(
+          makeOps(nullptr), [](QWidget *p) -> DFVBTableWidget * { return new DFVOpenCVTableWidget2(p); },
+          parent) {}
 
 void DlgFileViewOpenCV2::setDirPair(QList<void *> nodes, QString dirA, const QStringList &filesA,
-                                    const QList<FeatureOpenCV> &featuresA, QString dirB, const QStringList &filesB,
-                                    const QList<FeatureOpenCV> &featuresB, ImgFeatureOpenCV *imgFeature) {
-    std::unique_ptr<FeaturePairOps> ops = makeOps(imgFeature);
-    ops->setKeys(shared(featuresA), shared(featuresB));
-    static_cast<FeaturePairOps &>(this->ops()) = *ops;
-    startFill(nodes, dirA, filesA, dirB, filesB);
+                                    const QList<FeatureOpenCV> &featuresA, QString dirB,
+                                    const QStringList &filesB, const QList<FeatureOpenCV> &featuresB,
+                                    ImgFeatureOpenCV *imgFeature) {
+    startFeatureFill(makeOps(imgFeature), sharedFeatures(featuresA), sharedFeatures(featuresB), nodes, dirA,
+                     filesA, dirB, filesB);
 }

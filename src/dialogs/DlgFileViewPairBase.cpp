@@ -489,6 +489,16 @@ void DlgFileViewPairBase::slotPopupFileInfoDetail() {
 
 // ---- filling ----
 
+void DlgFileViewPairBase::startFeatureFill(std::unique_ptr<FeaturePairOps> featureOps,
+                                           const FeaturePairOps::FeatureList &keysA,
+                                           const FeaturePairOps::FeatureList &keysB, const QList<void *> &nodes,
+                                           const QString &dirA, const QStringList &filesA, const QString &dirB,
+                                           const QStringList &filesB) {
+    featureOps->setKeys(keysA, keysB);
+    static_cast<FeaturePairOps &>(ops()) = *featureOps;
+    startFill(nodes, dirA, filesA, dirB, filesB);
+}
+
 void DlgFileViewPairBase::startFill(const QList<void *> &nodes, const QString &dirA, const QStringList &filesA,
                                     const QString &dirB, const QStringList &filesB) {
     lNode = nodes;

@@ -33,6 +33,18 @@ struct PairViewStyle {
     bool foldersOnly = false;     // every side is a folder path: no archive listing, plain path joins
     bool viewerReadsArchive = true; // a zip member not read by the fill is read for the viewer
     bool filePopups = true;         // the file popups (view, rename, delete, renumber) act
+
+    // The older Bin views: plain name fields, no "Del A,B", no file popups, nothing read from an
+    // archive for the viewer; foldersOnly as given.
+    static PairViewStyle older(bool foldersOnly) {
+        PairViewStyle s;
+        s.deleteBothButton = false;
+        s.plainNameFields = true;
+        s.foldersOnly = foldersOnly;
+        s.viewerReadsArchive = false;
+        s.filePopups = false;
+        return s;
+    }
 };
 
 class DlgFileViewPairBase : public QDialog {
@@ -152,6 +164,11 @@ protected:
     void startFill(const QList<void *> &nodes, const QString &dirA, const QStringList &filesA, const QString &dirB,
                    const QStringList &filesB);
     PairViewOps &ops() { return *pairOps; }
+    // startFill for the feature modes: ops (made with the group's maker) and the two groups' keys
+    // take the place of the dialog's comparison first.
+    void startFeatureFill(std::unique_ptr<FeaturePairOps> ops, const FeaturePairOps::FeatureList &keysA,
+                          const FeaturePairOps::FeatureList &keysB, const QList<void *> &nodes, const QString &dirA,
+                          const QStringList &filesA, const QString &dirB, const QStringList &filesB);
     QString trc(const char *text, const char *comment = nullptr) const;
 
     void closeEvent(QCloseEvent *e) override;

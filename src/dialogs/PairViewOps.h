@@ -120,6 +120,34 @@ private:
     FeatureList keys[2];
 };
 
+// A mode's feature list as the shared keys of FeaturePairOps.
+template <class FeatureT> FeaturePairOps::FeatureList sharedFeatures(const QList<FeatureT> &list) {
+    FeaturePairOps::FeatureList out;
+    out.reserve(list.size());
+    for (const FeatureT &f : list) out.append(std::make_shared<FeatureT>(f));
+    return out;
+}
+
+// The ops of a feature mode whose keys come from its maker (null: no keys are made):
+// zipFeatures(members, maker, &list) and dirFeatures(dir, names, maker, &list) fill a QList<FeatureT>.
+template <class FeatureT, class MakerT, class ZipFeatures, class DirFeatures>
+std::unique_ptr<FeaturePairOps> makeFeaturePairOps(const char *context, const MakerT *maker, ZipFeatures zipFeatures,
+                                                   DirFeatures dirFeatures) {
+    auto zipKeys = [maker, zipFeatures](const QList<FileData> &members, FeaturePairOps::FeatureList *out) {
+        if (!maker) return;
+        QList<FeatureT> list;
+        zipFeatures(members, maker, &list);
+        *out = sharedFeatures(list);
+    };
+    auto fileKeys = [maker, dirFeatures](const QString &dir, const QStringList &names, FeaturePairOps::FeatureList *out) {
+        if (!maker) return;
+        QList<FeatureT> list;
+        dirFeatures(dir, names, maker, &list);
+        *out = sharedFeatures(list);
+    };
+    return std::make_unique<FeaturePairOps>(context, zipKeys, fileKeys);
+}
+
 // The numbering check of one side's names: one cell per row (unmarked rows have no background);
 // firstMark is the smallest marked row, or the row count when none is marked.
 QList<PairCell> pairSequenceMarks(const QStringList &names, const char *context, int *firstMark);
