@@ -53,6 +53,8 @@ private slots:
     void rotationWithoutDecoding();
     void iconModeScreenshot();
     void menuStaysOutOfThePane();
+    void menuChoicePicksComboEntry_data();
+    void menuChoicePicksComboEntry();
 
 private:
     QString image(const QString &rel, int w = 60, int h = 40);
@@ -318,6 +320,34 @@ void TestImageList::menuStaysOutOfThePane() {
     QVERIFY(open(d->listWidget()));
     QVERIFY(menuAction(d->contextMenu(), "75%")->isChecked());
     d->contextMenu()->hide();
+}
+
+void TestImageList::menuChoicePicksComboEntry_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("combo");
+    QTest::newRow("list type") << "ListType ..." << 2 << "cmbList";
+    QTest::newRow("icon size") << "IconSize ..." << 1 << "cmbIconSize";
+    QTest::newRow("zoom") << "Zoom ..." << 3 << "cmbZoom";
+    QTest::newRow("rotation") << "Rotate ..." << 2 << "cmbRot";
+    QTest::newRow("click") << "Mouse Click Act ..." << 4 << "cmbClick";
+    QTest::newRow("wheel") << "Mouse Wheel Act ..." << 3 << "cmbWheel";
+}
+
+void TestImageList::menuChoicePicksComboEntry() {
+    QFETCH(QString, menu);
+    QFETCH(int, index);
+    QFETCH(QString, combo);
+    QMenu *sub = nullptr;
+    for (QMenu *m : d->contextMenu()->findChildren<QMenu *>())
+        if (m->title() == menu) sub = m;
+    QVERIFY2(sub, qPrintable("no menu " + menu));
+    auto *box = d->findChild<QComboBox *>(combo);
+    QVERIFY(box);
+    QVERIFY(index < sub->actions().size());
+    QVERIFY(box->currentIndex() != index);
+    sub->actions().at(index)->trigger();
+    QCOMPARE(box->currentIndex(), index);
 }
 
 QTEST_MAIN(TestImageList)

@@ -187,25 +187,31 @@ void DlgImageList::buildMenu() {
     actViewButtonFrame->setChecked(true);
     menuPopup->addSeparator();
 
+    // A menu of choices that stand for the entries of a combo box: picking one picks the same
+    // entry there, and the combo box does the work.
     auto groupMenu = [&](const QString &title, const QStringList &texts, const QStringList &tips,
-                         bool checkable) {
+                         QComboBox *combo) {
         QMenu *m = menuPopup->addMenu(title);
         auto *g = new QActionGroup(this);
         for (int i = 0; i < texts.size(); ++i) {
             QAction *a = m->addAction(texts[i]);
             if (i < tips.size()) a->setStatusTip(tips[i]);
-            a->setCheckable(checkable);
+            a->setCheckable(true);
             g->addAction(a);
         }
+        connect(g, &QActionGroup::triggered, combo, [g, combo](QAction *a) {
+            const int i = int(g->actions().indexOf(a));
+            if (i >= 0) combo->setCurrentIndex(i);
+        });
         return g;
     };
     groupListType =
         groupMenu(tr("ListType ..."), {tr("text only"), tr("icon only"), tr("icon & text")},
-                  {tr("filename only"), tr("file image only"), tr("filename and file image")}, true);
+                  {tr("filename only"), tr("file image only"), tr("filename and file image")}, cmbList);
     QStringList sizes;
     for (int s : lIconSize)
         sizes << QString::number(s);
-    groupIconSize = groupMenu(tr("IconSize ..."), sizes, {}, true);
+    groupIconSize = groupMenu(tr("IconSize ..."), sizes, {}, cmbIconSize);
     menuPopup->addSeparator();
     QMenu *file = menuPopup->addMenu(tr("File ..."));
     groupFile = new QActionGroup(this);
@@ -224,25 +230,19 @@ void DlgImageList::buildMenu() {
     actSortAscii = fileAct(tr("Sort Ascii"), tr("Sort FileName with ASCII"));
     actSortNumber = fileAct(tr("Sort Number"), tr("Sort FileName with NUMBER"));
     menuPopup->addSeparator();
-    groupZoom = groupMenu(tr("Zoom ..."), lZoomName, {}, true);
-    groupRot = groupMenu(tr("Rotate ..."), lRotName, {}, true);
+    groupZoom = groupMenu(tr("Zoom ..."), lZoomName, {}, cmbZoom);
+    groupRot = groupMenu(tr("Rotate ..."), lRotName, {}, cmbRot);
     menuPopup->addSeparator();
     QStringList acts;
     for (const char *t : kMouseActs)
         acts << tr(t);
-    groupClick = groupMenu(tr("Mouse Click Act ..."), acts, {}, true);
-    groupWheel = groupMenu(tr("Mouse Wheel Act ..."), acts, {}, true);
+    groupClick = groupMenu(tr("Mouse Click Act ..."), acts, {}, cmbClick);
+    groupWheel = groupMenu(tr("Mouse Wheel Act ..."), acts, {}, cmbWheel);
     QAction *sens =
         menuPopup->addAction(tr("Mouse Wheel Sensitive"), this, &DlgImageList::slotMouseWheelSensitive);
     sens->setStatusTip(tr("Set Mouse Wheel Sensitive"));
 
-    connect(groupListType, &QActionGroup::triggered, this, &DlgImageList::slotListTypeGroup);
-    connect(groupIconSize, &QActionGroup::triggered, this, &DlgImageList::slotIconSizeGroup);
     connect(groupFile, &QActionGroup::triggered, this, &DlgImageList::slotFileGroup);
-    connect(groupZoom, &QActionGroup::triggered, this, &DlgImageList::slotZoomGroup);
-    connect(groupRot, &QActionGroup::triggered, this, &DlgImageList::slotRotGroup);
-    connect(groupClick, &QActionGroup::triggered, this, &DlgImageList::slotMouseClickActGroup);
-    connect(groupWheel, &QActionGroup::triggered, this, &DlgImageList::slotMouseWheelActGroup);
 }
 
 void DlgImageList::loadViewSettings() {
@@ -610,16 +610,6 @@ void DlgImageList::slotViewButtonFrame() {
     frmComBtn->setVisible(actViewButtonFrame->isChecked());
 }
 
-void DlgImageList::slotListTypeGroup(QAction *a) {
-    const int i = int(groupListType->actions().indexOf(a));
-    if (i >= 0) cmbList->setCurrentIndex(i);
-}
-
-void DlgImageList::slotIconSizeGroup(QAction *a) {
-    const int i = int(groupIconSize->actions().indexOf(a));
-    if (i >= 0) cmbIconSize->setCurrentIndex(i);
-}
-
 void DlgImageList::slotFileGroup(QAction *a) {
     if (a == actStart) {
         on_btnStart_clicked();
@@ -638,26 +628,6 @@ void DlgImageList::slotFileGroup(QAction *a) {
         redrawList();
         redrawImage();
     }
-}
-
-void DlgImageList::slotZoomGroup(QAction *a) {
-    const int i = int(groupZoom->actions().indexOf(a));
-    if (i >= 0) cmbZoom->setCurrentIndex(i);
-}
-
-void DlgImageList::slotRotGroup(QAction *a) {
-    const int i = int(groupRot->actions().indexOf(a));
-    if (i >= 0) cmbRot->setCurrentIndex(i);
-}
-
-void DlgImageList::slotMouseClickActGroup(QAction *a) {
-    const int i = int(groupClick->actions().indexOf(a));
-    if (i >= 0) cmbClick->setCurrentIndex(i);
-}
-
-void DlgImageList::slotMouseWheelActGroup(QAction *a) {
-    const int i = int(groupWheel->actions().indexOf(a));
-    if (i >= 0) cmbWheel->setCurrentIndex(i);
 }
 
 void DlgImageList::slotMouseWheelSensitive() {

@@ -72,13 +72,7 @@ private slots:
     void slotOpenDir();
     void slotOpenFile();
     void slotViewButtonFrame();
-    void slotListTypeGroup(QAction *a);
-    void slotIconSizeGroup(QAction *a);
     void slotFileGroup(QAction *a);
-    void slotZoomGroup(QAction *a);
-    void slotRotGroup(QAction *a);
-    void slotMouseClickActGroup(QAction *a);
-    void slotMouseWheelActGroup(QAction *a);
     void slotMouseWheelSensitive();
     void slotTrImageEnd();
     void slotTrImageSetImage(const QString &path, const QImage &image);

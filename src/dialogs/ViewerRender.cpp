@@ -111,17 +111,9 @@ QSize displaySize(const QSize &imageSize, const QSize &common, int zoomMode, dou
     return imageSize.scaled(target, Qt::KeepAspectRatio);
 }
 
+// The bits a channel keeps after the shift: 255, 127, 63, 31.
 int diffMask(int diffMode) {
-    switch (diffMode) {
-    case 2:
-        return 127;
-    case 3:
-        return 63;
-    case 4:
-        return 31;
-    default:
-        return 255;
-    }
+    return 255 >> diffShift(diffMode);
 }
 
 int diffShift(int diffMode) {
