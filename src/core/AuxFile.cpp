@@ -175,17 +175,20 @@ static QString numberedInName(const QString &path, const QString &head, const QS
     return replaceLastName(path, name);
 }
 
-QString freeFileName(const QString &path) {
-    if (!pathTaken(path)) return path;
-    const QFileInfo fi(lastNameOfPath(path));
-    const QString head = fi.completeBaseName();
-    const QString tail = fi.suffix();
+// The first numbered name of path (head(1).tail on) that nothing takes.
+static QString firstFreeNumberedInName(const QString &path, const QString &head, const QString &tail) {
     QString candidate;
     int n = 1;
     do {
         candidate = numberedInName(path, head, tail, n++);
     } while (pathTaken(candidate));
     return candidate;
+}
+
+QString freeFileName(const QString &path) {
+    if (!pathTaken(path)) return path;
+    const QFileInfo fi(lastNameOfPath(path));
+    return firstFreeNumberedInName(path, fi.completeBaseName(), fi.suffix());
 }
 
 // Mode bits a copy may carry: set-user-id and set-group-id are dropped, so a copy never grants more
@@ -354,15 +357,9 @@ bool moveDir(const QString &source, const QString &target) {
 
 bool renameFileToFreeName(const QString &source, QString &target) {
     if (pathTaken(target)) {
+        // The number goes before the first dot here: "a.tar.gz" becomes "a(1).tar.gz".
         const QFileInfo fi(lastNameOfPath(target));
-        const QString head = fi.baseName();
-        const QString tail = fi.completeSuffix();
-        QString candidate;
-        int n = 1;
-        do {
-            candidate = numberedInName(target, head, tail, n++);
-        } while (pathTaken(candidate));
-        target = candidate;
+        target = firstFreeNumberedInName(target, fi.baseName(), fi.completeSuffix());
     }
     return QFile::rename(source, target);
 }
