@@ -352,16 +352,20 @@ bool DataBinBase::addNodeIn(Node *node, Side side, const QList<QByteArray> &dige
 
 void DataBinBase::rekeyEdgesIn(Node *node) {
     QMutexLocker dl(&mutex);
+    // compare may unlink and delete an edge of the pair (a group without digests); such an edge
+    // has no end nodes left and is only compared as a pointer.
+    forEachEdgeOfNodeIn(node, [this](Side side, Edge *e, Node *a, Node *b) {
+        const QByteArray key = compare(a, b);
+        if (edgeListedIn(side, e)) e->simVal = key;
+    });
+}
+
+void DataBinBase::forEachEdgeOfNodeIn(Node *node, const std::function<void(Side, Edge *, Node *, Node *)> &visit) {
     for (Side side : {Side::Target, Side::Query}) {
-        QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
-        // A copy: compare may unlink and delete an edge of the pair (a group without digests);
-        // such an edge has no end nodes left and is only compared as a pointer.
-        const QList<Edge *> edges = map.values(node);
+        const QList<Edge *> edges = (side == Side::Target ? mNEs : mNEq).values(node);
         for (Edge *e : edges) {
             const QList<Node *> ends = endNodesIn(side, e);
-            if (ends.size() != 2) continue;
-            const QByteArray key = compare(ends[0], ends[1]);
-            if ((side == Side::Target ? sEs : sEq).contains(e)) e->simVal = key;
+            if (ends.size() == 2) visit(side, e, ends[0], ends[1]);
         }
     }
 }

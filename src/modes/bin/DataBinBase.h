@@ -95,6 +95,11 @@ protected:
     // New keys for every edge of the node on both sides (binMutex held). An edge that compare
     // itself deleted is not touched again.
     void rekeyEdgesIn(Node *node);
+    // Graph mutex held: visit(side, edge, a, b) for every edge of the node with two ends, on
+    // both sides, over a copy of each side's list (visit may unlink and free the edge, and
+    // compare may free another edge of the list: edgeListedIn tells one still held).
+    void forEachEdgeOfNodeIn(Node *node, const std::function<void(Side, Edge *, Node *, Node *)> &visit);
+    bool edgeListedIn(Side side, Edge *edge) const { return (side == Side::Target ? sEs : sEq).contains(edge); }
     void printDebugAs(const char *name, bool pathMaps);
 
     void removeNodeIn(Node *node);

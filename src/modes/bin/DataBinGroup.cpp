@@ -295,7 +295,7 @@ void DataBinGroup::updateNodeEdges(Node *node, QList<Node *> &out) {
                 continue;
             }
             if (!out.contains(partner)) out.append(partner);
-            if ((side == Side::Target ? sEs : sEq).contains(e)) {
+            if (edgeListedIn(side, e)) {
                 unlinkEdgeIn(e, side);
                 freeEdge(e);
             }
@@ -336,25 +336,19 @@ void DataBinGroup::refreshNodeLinks(NodeBinGroup *node) {
     }
     QMutexLocker dl(&mutex);
     QSet<Node *> linked;
-    for (Side side : {Side::Target, Side::Query}) {
-        QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
-        const QList<Edge *> edges = map.values(node);
-        for (Edge *e : edges) {
-            const QList<Node *> ends = endNodesIn(side, e);
-            if (ends.size() != 2) continue;
-            const QByteArray key = compare(ends[0], ends[1]);
-            if (unchanged || !key.isEmpty()) {
-                if ((side == Side::Target ? sEs : sEq).contains(e)) e->simVal = key;
-                linked.insert(ends[0]);
-                linked.insert(ends[1]);
-                continue;
-            }
-            if ((side == Side::Target ? sEs : sEq).contains(e)) {
-                unlinkEdgeIn(e, side);
-                freeEdge(e);
-            }
+    forEachEdgeOfNodeIn(node, [&](Side side, Edge *e, Node *a, Node *b) {
+        const QByteArray key = compare(a, b);
+        if (unchanged || !key.isEmpty()) {
+            if (edgeListedIn(side, e)) e->simVal = key;
+            linked.insert(a);
+            linked.insert(b);
+            return;
         }
-    }
+        if (edgeListedIn(side, e)) {
+            unlinkEdgeIn(e, side);
+            freeEdge(e);
+        }
+    });
     if (unchanged) return;
     QMap<Node *, bool> cands;
     for (const QByteArray &d : D)
