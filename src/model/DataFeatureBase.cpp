@@ -485,3 +485,8 @@ Edge *DataFeatureBase::newEdge(Node *a, Node *b, bool force) {
     linkNewPair(a, b, e);
     return e;
 }
+
+float DataFeatureBase::similarity_lock(Node *a, Node *b) {
+    QMutexLocker lock(&modeMutex);
+    return similarity(a, b);
+}

@@ -43,6 +43,8 @@ public:
     // A new edge of the pair holding its isSimilar text at the default edge level, filed by
     // linkNewPair; null when the pair is not similar and force is off.
     Edge *newEdge(Node *a, Node *b, bool force) override;
+    // similarity under the mode mutex.
+    float similarity_lock(Node *a, Node *b) override;
     int edgeCount(Side side) override;
     void sortEdges_lock(Side side) override;
     void sortEdges(Side side) override;

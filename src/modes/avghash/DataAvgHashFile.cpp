@@ -93,11 +93,6 @@ QByteArray DataAvgHashFile::simValue(Node *a, Node *b, float *sim) {
     return simText(s);
 }
 
-QByteArray DataAvgHashFile::simValue_lock(Node *a, Node *b, float *sim) {
-    QMutexLocker lock(&modeMutex);
-    return simValue(a, b, sim);
-}
-
 float DataAvgHashFile::similarity(Node *a, Node *b) {
     // Compared in place under the Data mutex, the lock under which stored nodes are updated.
     QMutexLocker dl(&mutex);
@@ -105,19 +100,6 @@ float DataAvgHashFile::similarity(Node *a, Node *b) {
         return 0.0f;
     // An empty hash is similar to nothing (0, never a value that is not a number).
     return static_cast<NodeAvgHashFile *>(a)->hash.hammingSimilarity(static_cast<NodeAvgHashFile *>(b)->hash);
-}
-
-float DataAvgHashFile::similarity_lock(Node *a, Node *b) {
-    QMutexLocker lock(&modeMutex);
-    return similarity(a, b);
-}
-
-bool DataAvgHashFile::isSimilar(Node *a, Node *b, QByteArray *text) {
-    const float limit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-    float s = 0.0f;
-    const QByteArray t = simValue_lock(a, b, &s);
-    if (text) *text = t;
-    return s >= limit;
 }
 
 // The search needs no mode mutex: the tree guards itself and every call back into the graph

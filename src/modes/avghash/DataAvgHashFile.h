@@ -2,9 +2,10 @@
 // Result graph of the AvgHash file mode: one NodeAvgHashFile per image file; an edge joins two
 // files whose hash similarity reaches VIEW_SIM_VAL_LIMIT_EDGE and holds that similarity as text.
 #include "DataAvgHashBase.h"
+#include "FeatureFileGraph.h"
 #include "NodeAvgHashFile.h"
 
-class DataAvgHashFile : public DataAvgHashBase {
+class DataAvgHashFile : public FeatureFileGraphOf<DataAvgHashBase> {
 public:
     DataAvgHashFile();
     ~DataAvgHashFile() override;
@@ -13,11 +14,7 @@ public:
     Node *newNode() override;
     Node *newNodeOfPath(const QString &path) override;
     QList<Node *> candidateNodes(Node *node, int compType) override;
-    bool isSimilar(Node *a, Node *b, QByteArray *text) override;
-    QByteArray simValue_lock(Node *a, Node *b, float *sim) override;
-    QByteArray pairScoreLocked(Node *a, Node *b, float *sim) override { return simValue_lock(a, b, sim); }
     QByteArray simValue(Node *a, Node *b, float *sim) override;
-    float similarity_lock(Node *a, Node *b) override;
     float similarity(Node *a, Node *b) override;
 
     // Adds the node on the Target or Query side (false: the side already holds its path); Both only enters

@@ -123,11 +123,6 @@ float DataAvgHashGroup::similarity(Node *a, Node *b) {
     return r > 1.0f ? 1.0f : r;
 }
 
-float DataAvgHashGroup::similarity_lock(Node *a, Node *b) {
-    QMutexLocker lock(&modeMutex);
-    return similarity(a, b);
-}
-
 QByteArray DataAvgHashGroup::groupSimValue(Node *a, Node *b, float *fraction, float *meanOfMatched,
                                            float *meanOfLarger) {
     NodeAvgHashGroup ca, cb;

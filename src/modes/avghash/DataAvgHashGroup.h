@@ -18,7 +18,6 @@ public:
     bool isSimilar(Node *a, Node *b, QByteArray *text) override;
     // Group text and matched fraction, unlocked (may complete hash lists).
     QByteArray simValue(Node *a, Node *b, float *fraction) override;
-    float similarity_lock(Node *a, Node *b) override;
     float similarity(Node *a, Node *b) override;
     void readHeaderPrev(QDataStream &in) override;
 

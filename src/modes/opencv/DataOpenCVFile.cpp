@@ -48,28 +48,10 @@ QByteArray DataOpenCVFile::simValue(Node *a, Node *b, float *sim) {
     return simText(double(s));
 }
 
-QByteArray DataOpenCVFile::simValue_lock(Node *a, Node *b, float *sim) {
-    QMutexLocker lock(&modeMutex);
-    return simValue(a, b, sim);
-}
-
 float DataOpenCVFile::similarity(Node *a, Node *b) {
     float s = 0.0f;
     simValue(a, b, &s);
     return s;
-}
-
-float DataOpenCVFile::similarity_lock(Node *a, Node *b) {
-    QMutexLocker lock(&modeMutex);
-    return similarity(a, b);
-}
-
-bool DataOpenCVFile::isSimilar(Node *a, Node *b, QByteArray *text) {
-    const float thr = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-    float s = 0.0f;
-    const QByteArray t = simValue_lock(a, b, &s);
-    if (text) *text = t;
-    return s >= thr;
 }
 
 bool DataOpenCVFile::addNode(Node *node, Side side) {

@@ -3,10 +3,11 @@
 // files whose histogram intersection reaches VIEW_SIM_VAL_LIMIT_EDGE and holds it as text.
 // Candidate partners come from the file kd-tree.
 #include "DataOpenCVBase.h"
+#include "FeatureFileGraph.h"
 #include "KDTreeOpenCV.h"
 #include "NodeOpenCVFile.h"
 
-class DataOpenCVFile : public DataOpenCVBase {
+class DataOpenCVFile : public FeatureFileGraphOf<DataOpenCVBase> {
 public:
     DataOpenCVFile();
     ~DataOpenCVFile() override;
@@ -19,11 +20,8 @@ public:
     // also when the path was already mapped (the caller then owns it).
     Node *newNodeOfPath(const QString &path) override;
     QList<Node *> candidateNodes(Node *node, int compType) override;
-    bool isSimilar(Node *a, Node *b, QByteArray *text) override;
-    QByteArray simValue_lock(Node *a, Node *b, float *sim) override;
     // The intersection of the two histograms, at most 1, as text; *sim receives the value.
     QByteArray simValue(Node *a, Node *b, float *sim) override;
-    float similarity_lock(Node *a, Node *b) override;
     float similarity(Node *a, Node *b) override;
 
     // The harness's name for simValue_lock.
@@ -44,7 +42,6 @@ public:
     // the path is unchanged); the tree follows through updateNode(node, affected).
     void setNodeFeature(Node *node, const FeatureOpenCV &feature);
 
-    QByteArray pairScoreLocked(Node *a, Node *b, float *sim) override { return simValue_lock(a, b, sim); }
 
 protected:
     const char *debugName() const override { return "DataOpenCVFile"; }

@@ -107,11 +107,6 @@ float DataOpenCVGroup::similarity(Node *a, Node *b) {
     return v;
 }
 
-float DataOpenCVGroup::similarity_lock(Node *a, Node *b) {
-    QMutexLocker lock(&modeMutex);
-    return similarity(a, b);
-}
-
 void DataOpenCVGroup::completeIn(Node *stored, NodeOpenCVGroup &c) {
     if (c.files.size() == c.features.size()) return;
     ImgFeatureOpenCV def;

@@ -23,7 +23,6 @@ public:
     bool isSimilar(Node *a, Node *b, QByteArray *text) override;
     // Group text with only the valid ratio asked for; no lock.
     QByteArray simValue(Node *a, Node *b, float *valid) override;
-    float similarity_lock(Node *a, Node *b) override;
     // Valid ratio of the groups' current histograms (no completion, no tree change).
     float similarity(Node *a, Node *b) override;
 
