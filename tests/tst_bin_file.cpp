@@ -241,6 +241,10 @@ private slots:
                           bytesOf(1000 + f * 100 + i, 20000));
         const int total = 2 + (nFolders - 1) * perFolder;
         setWorkers(workers);
+        // A channel to the edge stage that holds every node would let the workers add them all
+        // while the edge stage waits for a CPU; a small one makes them wait for it, so a streaming
+        // run links the pair long before the last node, however the threads are scheduled.
+        AppSettings::instance()->setInt(THREAD_BUFSIZE_EDGE, 4);
         DataBinFile d;
         ThreadBinFile t(&d, {r}, false);
         std::atomic<int> nodesAtFirstEdge{-1}, edgesSeen{0};
