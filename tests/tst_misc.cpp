@@ -1,5 +1,6 @@
 // Hashes, memory figures, timers, text helpers, name emphasis, natural order and the grey buffer.
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -621,14 +622,27 @@ void TstMisc::memoryReadings() {
 }
 
 void TstMisc::timers() {
+    // Checked against a clock started just before and read just after, so a slow machine can
+    // only widen the margins, never fail the test.
+    QElapsedTimer around;
+    around.start();
     timeStart();
     progressTimeStart();
     QThread::msleep(30);
     const double op = timeElapsedSec();
-    QVERIFY(op >= 0.025 && op < 10.0);
-    QVERIFY(progressTimeElapsedSec() >= 0.025);
+    const double progress = progressTimeElapsedSec();
+    const double aroundSec = around.elapsed() / 1000.0;
+    QVERIFY(op >= 0.025);
+    QVERIFY2(op <= aroundSec, qPrintable(QString("%1 s of %2 s").arg(op).arg(aroundSec)));
+    QVERIFY(progress >= 0.025);
+    QVERIFY(progress <= aroundSec);
+    // A restart counts from zero again: without it the reading would exceed the fresh clock by
+    // at least op.
+    QElapsedTimer since;
+    since.start();
     timeStart();
-    QVERIFY(timeElapsedSec() < op);
+    const double again = timeElapsedSec();
+    QVERIFY2(again <= since.elapsed() / 1000.0, qPrintable(QString::number(again)));
 }
 
 QTEST_MAIN(TstMisc)
