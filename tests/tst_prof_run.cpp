@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 namespace {
@@ -34,6 +35,13 @@ QStringList withoutEngineNoise(QStringList l) {
         return s.startsWith(QLatin1String("nThread=")) || s.startsWith(QLatin1String("QStandardPaths:"));
     });
     return l;
+}
+
+// State letter of a process ('T': stopped by a signal, 'Z': ended; '?': gone or unreadable).
+char processState(qint64 pid) {
+    const QByteArray stat = testutil::readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype close = stat.lastIndexOf(')');
+    return close >= 0 && close + 2 < stat.size() ? stat.at(close + 2) : '?';
 }
 
 } // namespace
@@ -231,28 +239,50 @@ private slots:
 
     void answerFileGoneBeforeScoring() {
         // The answer file vanishes during the end sleep: the scoring reports it after the pair
-        // count, scores against no answers and the run fails.
-        const QString ans = tmp.filePath(QStringLiteral("ans-gone.txt"));
-        QVERIFY(testutil::writeFile(ans, "#base,imgs\nb.jpg,a.jpg\n"));
-        const QString rep = tmp.filePath(QStringLiteral("rep-gone.txt"));
-        QProcess p;
-        p.setProgram(bin);
-        p.setArguments({"-ini", iniFile, "-prof", "bf", imgs, "-r", ans, "-o", rep, "-sleepEnd", "1"});
-        p.start();
-        QVERIFY(p.waitForStarted(kChildGuardMs));
-        QByteArray out;
-        while (!out.contains("ZZzz..") && p.waitForReadyRead(kChildGuardMs))
+        // count, scores against no answers and the run fails. The child is stopped as soon as it
+        // announces the sleep, and the file goes only while the sleep has not ended (no " !!"
+        // yet); a run whose sleep ended first, on a busy machine, is tried again with a longer one.
+        bool removedInSleep = false;
+        for (int sleep = 1; sleep <= 8 && !removedInSleep; sleep *= 2) {
+            const QString ans = tmp.filePath(QStringLiteral("ans-gone.txt"));
+            QVERIFY(testutil::writeFile(ans, "#base,imgs\nb.jpg,a.jpg\n"));
+            const QString rep = tmp.filePath(QStringLiteral("rep-gone.txt"));
+            QProcess p;
+            p.setProgram(bin);
+            p.setArguments({"-ini", iniFile, "-prof", "bf", imgs, "-r", ans, "-o", rep, "-sleepEnd",
+                            QString::number(sleep)});
+            p.start();
+            QVERIFY(p.waitForStarted(kChildGuardMs));
+            QByteArray out;
+            while (!out.contains("ZZzz..") && p.waitForReadyRead(kChildGuardMs))
+                out += p.readAllStandardOutput();
+            QVERIFY2(out.contains("ZZzz.."), out.constData());
+            const qint64 pid = p.processId();
+            bool held = false;
+            if (pid > 0 && ::kill(pid_t(pid), SIGSTOP) == 0) {
+                QTRY_VERIFY_WITH_TIMEOUT(QByteArray("TZX?").contains(processState(pid)), kChildGuardMs);
+                held = processState(pid) == 'T';
+                // All the child wrote before it stopped is in the pipe by now.
+                out += p.readAllStandardOutput();
+                while (p.waitForReadyRead(100))
+                    out += p.readAllStandardOutput();
+            }
+            removedInSleep = held && !out.contains(" !!");
+            if (removedInSleep) QVERIFY(QFile::remove(ans));
+            if (held) QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+            // (It may have ended already, seen while the stop was awaited.)
+            QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(kChildGuardMs));
             out += p.readAllStandardOutput();
-        QVERIFY2(out.contains("ZZzz.."), out.constData());
-        QVERIFY(QFile::remove(ans));
-        QVERIFY(p.waitForFinished(kChildGuardMs));
-        out += p.readAllStandardOutput();
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QVERIFY(p.exitCode() != 0);
-        QCOMPARE(splitLines(out).mid(2),
-                 QStringList({"  nNode,4", "  nEdge,3", " sleep(1) ZZzz.. !!", "count,3", "Err: parse error ",
-                              "nRightHit,nSimiHit,total", "0,0,0", "nRightIgn,nSimiIgn,total", "0,0,0"}));
-        QVERIFY(withoutEngineNoise(splitLines(p.readAllStandardError())).contains("  " + ans));
+            QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+            if (!removedInSleep) continue;
+            QVERIFY(p.exitCode() != 0);
+            QCOMPARE(splitLines(out).mid(2),
+                     QStringList({"  nNode,4", "  nEdge,3", QString(" sleep(%1) ZZzz.. !!").arg(sleep), "count,3",
+                                  "Err: parse error ", "nRightHit,nSimiHit,total", "0,0,0",
+                                  "nRightIgn,nSimiIgn,total", "0,0,0"}));
+            QVERIFY(withoutEngineNoise(splitLines(p.readAllStandardError())).contains("  " + ans));
+        }
+        QVERIFY2(removedInSleep, "every run ended its sleep before it could be stopped");
     }
 
     void saveWritesTheDataFile() {
