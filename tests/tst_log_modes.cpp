@@ -350,13 +350,16 @@ private slots:
     }
 
     void timeStampFormat() {
+        const QDateTime before = QDateTime::currentDateTime();
         const QString ts = timeStamp();
+        const QDateTime after = QDateTime::currentDateTime();
         static const QRegularExpression re(
             QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}$"));
         QVERIFY2(re.match(ts).hasMatch(), qPrintable(ts));
         const QDateTime parsed = QDateTime::fromString(ts, QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz"));
         QVERIFY(parsed.isValid());
-        QVERIFY(qAbs(parsed.secsTo(QDateTime::currentDateTime())) < 5);
+        // The moment stamped lies between the clock readings around the call (to the millisecond).
+        QVERIFY2(before <= parsed && parsed <= after, qPrintable(ts));
     }
 };
 
