@@ -3,7 +3,9 @@
 // the targets gets a node with its feature; nodes whose features are similar enough
 // (VIEW_SIM_VAL_LIMIT_EDGE) are linked, the candidates coming from the mode's similarity tree.
 //
-// A mode supplies Ops, a struct of types and static functions:
+// A mode supplies Ops, a struct of types and static functions, and names its controller
+// ThreadFeatureFile<Ops>:
+//   srcName                                the controller's name on standard error
 //   Graph, FileNode, Feature, typename Ops::Extractor    the mode's file graph, node, feature and extractor
 //   nodeName, extractName                  the class and call the error lines name
 //   extract(path, extractor, feature*)     a file's feature (empty: no image); may throw
@@ -18,9 +20,9 @@
 
 #include <new>
 
-template <class Derived, class Ops> class ThreadFeatureFile : public FeaturePipeOf<Derived, Ops> {
+template <class Ops> class ThreadFeatureFile : public FeaturePipeOf<Ops> {
 public:
-    using FeaturePipeOf<Derived, Ops>::FeaturePipeOf;
+    using FeaturePipeOf<Ops>::FeaturePipeOf;
 
 protected:
     using FileNode = typename Ops::FileNode;

@@ -4,7 +4,9 @@
 // representative images; groups that the mode's similarity tree offers as candidates are linked
 // when at least one pair of their features matches.
 //
-// A mode supplies Ops, a struct of types and static functions:
+// A mode supplies Ops, a struct of types and static functions, and names its controller
+// ThreadFeatureGroup<Ops>:
+//   srcName                                the controller's name on standard error
 //   Graph, GroupNode, Feature, typename Ops::Extractor      the mode's group graph, node, feature and
 //   extractor groupNodeName, zipNodeName, extractName   what the error lines name (zip: for an archive)
 //   contents(item, zip, extractor, type, names, features)  a group's names and representative
@@ -23,9 +25,9 @@
 
 #include <new>
 
-template <class Derived, class Ops> class ThreadFeatureGroup : public FeaturePipeOf<Derived, Ops> {
+template <class Ops> class ThreadFeatureGroup : public FeaturePipeOf<Ops> {
 public:
-    using FeaturePipeOf<Derived, Ops>::FeaturePipeOf;
+    using FeaturePipeOf<Ops>::FeaturePipeOf;
 
 protected:
     using GroupNode = typename Ops::GroupNode;

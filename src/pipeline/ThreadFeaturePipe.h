@@ -42,12 +42,12 @@ private:
 };
 
 // What the feature pipelines written as templates over a mode's Ops (ThreadFeatureFile,
-// ThreadFeatureGroup) share: the class's stop flag and walker positions, the mode's types and
-// its graph.
-template <class Derived, class Ops>
-class FeaturePipeOf : public GraphPipeOf<Derived, ThreadFeaturePipe, typename Ops::Graph> {
+// ThreadFeatureGroup) share: the class's stop flag and walker positions (one set per Ops), the
+// mode's types and its graph. Ops::srcName names the controller on standard error.
+template <class Ops> class FeaturePipeOf : public GraphPipeOf<Ops, ThreadFeaturePipe, typename Ops::Graph> {
 public:
-    using GraphPipeOf<Derived, ThreadFeaturePipe, typename Ops::Graph>::GraphPipeOf;
+    FeaturePipeOf(Data *data, const QStringList &targets, bool bReTarget)
+        : GraphPipeOf<Ops, ThreadFeaturePipe, typename Ops::Graph>(data, targets, bReTarget, Ops::srcName) {}
 
 protected:
     // Add-target runs link in node id order as the nodes arrive (the same edges with any number

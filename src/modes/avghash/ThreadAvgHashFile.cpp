@@ -1,10 +1,5 @@
 #include "ThreadAvgHashFile.h"
 
-ThreadAvgHashFile::ThreadAvgHashFile(Data *data, QStringList targets, bool bReTarget)
-    : ThreadFeatureFile(data, targets, bReTarget, "src\\ThreadAvgHashFile") {}
-
-ThreadAvgHashFile::~ThreadAvgHashFile() = default;
-
 void AvgHashFilePipeOps::extract(const QString &path, const ImgFeatureAvgHash *params, FeatureAvgHash *out) {
     ImgFeatureAvgHash::getFeature(path, params, out);
 }

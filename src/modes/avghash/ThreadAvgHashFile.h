@@ -10,6 +10,7 @@
 
 // The AvgHash part of the file pipeline.
 struct AvgHashFilePipeOps {
+    static constexpr const char *srcName = "src\\ThreadAvgHashFile";
     using Graph = DataAvgHashFile;
     using FileNode = NodeAvgHashFile;
     using Feature = FeatureAvgHash;
@@ -27,10 +28,4 @@ struct AvgHashFilePipeOps {
     static bool linkText(DataAvgHashFile *d, Node *a, Node *b, float limit, QByteArray *text);
 };
 
-class ThreadAvgHashFile : public ThreadFeatureFile<ThreadAvgHashFile, AvgHashFilePipeOps> {
-    Q_OBJECT
-
-public:
-    ThreadAvgHashFile(Data *data, QStringList targets, bool bReTarget);
-    ~ThreadAvgHashFile() override;
-};
+using ThreadAvgHashFile = ThreadFeatureFile<AvgHashFilePipeOps>;

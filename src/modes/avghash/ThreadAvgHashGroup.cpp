@@ -4,11 +4,6 @@
 
 #include <QDir>
 
-ThreadAvgHashGroup::ThreadAvgHashGroup(Data *data, QStringList targets, bool bReTarget)
-    : ThreadFeatureGroup(data, targets, bReTarget, "src\\ThreadAvgHashGroup") {}
-
-ThreadAvgHashGroup::~ThreadAvgHashGroup() = default;
-
 void AvgHashGroupPipeOps::contents(const PipeDirItem &item, bool zip, const ImgFeatureAvgHash *params,
                                    int type, QStringList &names, QList<FeatureAvgHash> &hashes) {
     names.clear();

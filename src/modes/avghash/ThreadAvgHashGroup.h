@@ -10,6 +10,7 @@
 
 // The AvgHash part of the group pipeline.
 struct AvgHashGroupPipeOps {
+    static constexpr const char *srcName = "src\\ThreadAvgHashGroup";
     using Graph = DataAvgHashGroup;
     using GroupNode = NodeAvgHashGroup;
     using Feature = FeatureAvgHash;
@@ -34,10 +35,4 @@ struct AvgHashGroupPipeOps {
     static bool linkText(DataAvgHashGroup *d, Node *a, Node *b, QByteArray *text);
 };
 
-class ThreadAvgHashGroup : public ThreadFeatureGroup<ThreadAvgHashGroup, AvgHashGroupPipeOps> {
-    Q_OBJECT
-
-public:
-    ThreadAvgHashGroup(Data *data, QStringList targets, bool bReTarget);
-    ~ThreadAvgHashGroup() override;
-};
+using ThreadAvgHashGroup = ThreadFeatureGroup<AvgHashGroupPipeOps>;

@@ -1,10 +1,5 @@
 #include "ThreadOpenCVFile.h"
 
-ThreadOpenCVFile::ThreadOpenCVFile(Data *data, QStringList targets, bool bReTarget)
-    : ThreadFeatureFile(data, targets, bReTarget, "src\\ThreadOpenCVFile") {}
-
-ThreadOpenCVFile::~ThreadOpenCVFile() = default;
-
 void OpenCVFilePipeOps::extract(const QString &path, const ImgFeatureOpenCV *extractor, FeatureOpenCV *out) {
     ImgFeatureOpenCV::getFeature(path, extractor, out);
 }

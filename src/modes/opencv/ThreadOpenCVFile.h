@@ -10,6 +10,7 @@
 
 // The OpenCV part of the file pipeline.
 struct OpenCVFilePipeOps {
+    static constexpr const char *srcName = "src\\ThreadOpenCVFile";
     using Graph = DataOpenCVFile;
     using FileNode = NodeOpenCVFile;
     using Feature = FeatureOpenCV;
@@ -27,10 +28,4 @@ struct OpenCVFilePipeOps {
     static bool linkText(DataOpenCVFile *d, Node *a, Node *b, float limit, QByteArray *text);
 };
 
-class ThreadOpenCVFile : public ThreadFeatureFile<ThreadOpenCVFile, OpenCVFilePipeOps> {
-    Q_OBJECT
-
-public:
-    ThreadOpenCVFile(Data *data, QStringList targets, bool bReTarget);
-    ~ThreadOpenCVFile() override;
-};
+using ThreadOpenCVFile = ThreadFeatureFile<OpenCVFilePipeOps>;

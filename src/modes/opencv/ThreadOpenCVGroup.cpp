@@ -2,11 +2,6 @@
 
 #include "OpenCVGroupContents.h"
 
-ThreadOpenCVGroup::ThreadOpenCVGroup(Data *data, QStringList targets, bool bReTarget)
-    : ThreadFeatureGroup(data, targets, bReTarget, "src\\ThreadOpenCVGroup") {}
-
-ThreadOpenCVGroup::~ThreadOpenCVGroup() = default;
-
 void OpenCVGroupPipeOps::contents(const PipeDirItem &item, bool zip, ImgFeatureOpenCV *extractor, int type,
                                   QStringList &names, QList<FeatureOpenCV> &features) {
     if (zip)

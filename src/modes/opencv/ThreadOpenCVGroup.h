@@ -11,6 +11,7 @@
 
 // The OpenCV part of the group pipeline.
 struct OpenCVGroupPipeOps {
+    static constexpr const char *srcName = "src\\ThreadOpenCVGroup";
     using Graph = DataOpenCVGroup;
     using GroupNode = NodeOpenCVGroup;
     using Feature = FeatureOpenCV;
@@ -34,10 +35,4 @@ struct OpenCVGroupPipeOps {
     static bool linkText(DataOpenCVGroup *d, Node *a, Node *b, QByteArray *text);
 };
 
-class ThreadOpenCVGroup : public ThreadFeatureGroup<ThreadOpenCVGroup, OpenCVGroupPipeOps> {
-    Q_OBJECT
-
-public:
-    ThreadOpenCVGroup(Data *data, QStringList targets, bool bReTarget);
-    ~ThreadOpenCVGroup() override;
-};
+using ThreadOpenCVGroup = ThreadFeatureGroup<OpenCVGroupPipeOps>;
