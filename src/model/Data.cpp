@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "ModeInfo.h"
 #include "NodeUtil.h"
+#include "TypeRegistry.h"
 
 #include <QFile>
 #include <QMutexLocker>
@@ -13,8 +14,6 @@
 #include <algorithm>
 #include <iostream>
 #include <set>
-#include <typeindex>
-#include <unordered_map>
 
 Data::Data()
     : iCacheId(-1), bNoCache(true), bEdit(false), uniNID(0), uniEID(0), nCacheBlock(10), nCacheMem(0),
@@ -782,32 +781,19 @@ struct DataClassInfo {
     bool group;
 };
 
-struct DataRegistry {
-    QMutex mutex;
-    std::unordered_map<std::type_index, DataClassInfo> byType;
-};
-
-DataRegistry &dataRegistry() {
-    static DataRegistry r;
+TypeRegistry<DataClassInfo> &dataRegistry() {
+    static TypeRegistry<DataClassInfo> r;
     return r;
 }
 
 bool dataClassInfo(const Data *data, DataClassInfo *out) {
-    if (!data) return false;
-    DataRegistry &r = dataRegistry();
-    QMutexLocker lock(&r.mutex);
-    auto it = r.byType.find(std::type_index(typeid(*data)));
-    if (it == r.byType.end()) return false;
-    *out = it->second;
-    return true;
+    return data && dataRegistry().find(typeid(*data), out);
 }
 
 } // namespace
 
 void registerDataClass(const std::type_info &type, int modeId, bool group) {
-    DataRegistry &r = dataRegistry();
-    QMutexLocker lock(&r.mutex);
-    r.byType[std::type_index(type)] = DataClassInfo{modeId, group};
+    dataRegistry().put(type, DataClassInfo{modeId, group});
 }
 
 int modeIdOfData(const Data *data) {

@@ -7,44 +7,18 @@
 #include "DataFile.h"
 #include "ModeInfo.h"
 #include "Node.h"
+#include "TypeRegistry.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-
-#include <typeindex>
-#include <unordered_map>
 
 namespace {
 
-struct Registry {
-    QMutex mutex;
-    std::unordered_map<std::type_index, NodeClassOps> byType;
-};
-
-Registry &registry() {
-    static Registry r;
+TypeRegistry<NodeClassOps> &registry() {
+    static TypeRegistry<NodeClassOps> r;
     return r;
 }
 
-bool opsOfType(const std::type_info &type, NodeClassOps *out) {
-    Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
-    auto it = r.byType.find(std::type_index(type));
-    if (it == r.byType.end()) return false;
-    *out = it->second;
-    return true;
-}
-
 bool opsOfMode(int modeId, NodeClassOps *out) {
-    Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
-    for (const auto &entry : r.byType) {
-        if (entry.second.modeId == modeId) {
-            *out = entry.second;
-            return true;
-        }
-    }
-    return false;
+    return registry().findIf([modeId](const NodeClassOps &ops) { return ops.modeId == modeId; }, out);
 }
 
 bool isPlainNode(const Node *node) {
@@ -58,14 +32,11 @@ void copyBaseFields(const Node *src, Node *dst) {
 } // namespace
 
 void registerNodeClass(const std::type_info &type, const NodeClassOps &ops) {
-    Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
-    r.byType[std::type_index(type)] = ops;
+    registry().put(type, ops);
 }
 
 bool nodeClassOps(const Node *node, NodeClassOps *out) {
-    if (!node) return false;
-    return opsOfType(typeid(*node), out);
+    return node && registry().find(typeid(*node), out);
 }
 
 Node *newNodeOfMode(int modeId) {
