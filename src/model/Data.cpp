@@ -103,18 +103,25 @@ bool Data::hasPath(const QString &path, Side side) {
     }
 }
 
-int Data::nodeCount(Side side) {
-    QMutexLocker lock(&mutex);
+namespace {
+// The count of a side from the sizes of its two lists (Both: their sum; any other value: 0).
+int countOnSide(Side side, qsizetype onTarget, qsizetype onQuery) {
     switch (side) {
     case Side::Both:
-        return int(sNs.size() + sNq.size());
+        return int(onTarget + onQuery);
     case Side::Target:
-        return int(sNs.size());
+        return int(onTarget);
     case Side::Query:
-        return int(sNq.size());
+        return int(onQuery);
     default:
         return 0;
     }
+}
+} // namespace
+
+int Data::nodeCount(Side side) {
+    QMutexLocker lock(&mutex);
+    return countOnSide(side, sNs.size(), sNq.size());
 }
 
 namespace {
@@ -201,16 +208,7 @@ QList<Node *> Data::featureKeys(const QByteArray &) {
 
 int Data::edgeCount(Side side) {
     QMutexLocker lock(&mutex);
-    switch (side) {
-    case Side::Both:
-        return int(sEs.size() + sEq.size());
-    case Side::Target:
-        return int(sEs.size());
-    case Side::Query:
-        return int(sEq.size());
-    default:
-        return 0;
-    }
+    return countOnSide(side, sEs.size(), sEq.size());
 }
 
 Edge *Data::edgeAt(int index, Side side) {
