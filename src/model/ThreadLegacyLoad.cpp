@@ -56,7 +56,8 @@ qint32 readCount(QDataStream &in, qint64 minRecordBytes) {
 
 void ThreadLegacyLoad::run() {
     Data *d = data;
-    QMutex *mm = modeMutex();
+    DataFeatureBase *graph = ownGraph();
+    QMutex *mm = graph ? &graph->modeMutex : nullptr;
     const QString name = lastNameOfPath(path);
     auto finish = [&](const QString &m) {
         strResult = m;
@@ -283,7 +284,7 @@ void ThreadLegacyLoad::run() {
                 if (k % 16 == 0 && stop.load()) break;
                 if (dropped.contains(it.key())) continue;
                 Node *node = it.value();
-                indexLoaded(node);
+                graph->indexLoadedNode(node);
                 if (hasTotal) ++progress;
             }
         }

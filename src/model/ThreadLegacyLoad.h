@@ -9,6 +9,7 @@
 // checked, links naming unknown or dropped ids or the same node twice are skipped, and a node
 // path that leaves the base folder is refused.
 #include "Data.h"
+#include "DataFeatureBase.h"
 
 #include <QMutex>
 #include <QString>
@@ -47,13 +48,12 @@ protected:
 
     // The layout this reader takes for the magic (LAYOUT_NONE: not this reader's file).
     virtual Layout layoutOf(const QString &magic) const = 0;
-    // The mode mutex of the graph, or null when the graph is not of this reader's mode.
-    virtual QMutex *modeMutex() const = 0;
+    // The graph when it is of this reader's class, else null. Its mode mutex is held while the
+    // file is read, and a kept node enters its index and target path map.
+    virtual DataFeatureBase *ownGraph() const = 0;
     // A blank node of the mode for one record.
     virtual Node *newRecordNode() const = 0;
     virtual bool groupLayout() const = 0;
     // A safe load drops a node without contents (a group without features).
     virtual bool emptyContents(Node *node) const = 0;
-    // A kept node enters the mode's index and the target path map (mode mutex held).
-    virtual void indexLoaded(Node *node) = 0;
 };

@@ -15,9 +15,8 @@ ThreadLegacyLoad::Layout ThreadAvgHashLoadBase::layoutOf(const QString &magic) c
     return LAYOUT_FULL;
 }
 
-QMutex *ThreadAvgHashLoadBase::modeMutex() const {
-    auto *d = dynamic_cast<DataAvgHashBase *>(data);
-    return d ? &d->modeMutex : nullptr;
+DataFeatureBase *ThreadAvgHashLoadBase::ownGraph() const {
+    return dynamic_cast<DataAvgHashBase *>(data);
 }
 
 Node *ThreadAvgHashLoadBase::newRecordNode() const {
@@ -28,8 +27,4 @@ Node *ThreadAvgHashLoadBase::newRecordNode() const {
 bool ThreadAvgHashLoadBase::emptyContents(Node *node) const {
     auto *g = dynamic_cast<NodeAvgHashGroup *>(node);
     return g && g->hashes.isEmpty();
-}
-
-void ThreadAvgHashLoadBase::indexLoaded(Node *node) {
-    static_cast<DataAvgHashBase *>(data)->indexLoadedNode(node);
 }

@@ -15,8 +15,7 @@ protected:
     virtual bool acceptsMagic(const QString &magic) const = 0;
 
     Layout layoutOf(const QString &magic) const override;
-    QMutex *modeMutex() const override;
+    DataFeatureBase *ownGraph() const override;
     Node *newRecordNode() const override;
     bool emptyContents(Node *node) const override;
-    void indexLoaded(Node *node) override;
 };

@@ -13,15 +13,10 @@ ThreadLegacyLoad::Layout ThreadOpenCVFileLoad::layoutOf(const QString &magic) co
     return LAYOUT_NONE;
 }
 
-QMutex *ThreadOpenCVFileLoad::modeMutex() const {
-    auto *d = dynamic_cast<DataOpenCVFile *>(data);
-    return d ? &d->modeMutex : nullptr;
+DataFeatureBase *ThreadOpenCVFileLoad::ownGraph() const {
+    return dynamic_cast<DataOpenCVFile *>(data);
 }
 
 Node *ThreadOpenCVFileLoad::newRecordNode() const {
     return new NodeOpenCVFile;
-}
-
-void ThreadOpenCVFileLoad::indexLoaded(Node *node) {
-    static_cast<DataOpenCVFile *>(data)->indexLoadedNode(node);
 }

@@ -12,9 +12,8 @@ public:
 
 protected:
     Layout layoutOf(const QString &magic) const override;
-    QMutex *modeMutex() const override;
+    DataFeatureBase *ownGraph() const override;
     Node *newRecordNode() const override;
     bool groupLayout() const override { return false; }
     bool emptyContents(Node *) const override { return false; }
-    void indexLoaded(Node *node) override;
 };

@@ -10,9 +10,8 @@ ThreadLegacyLoad::Layout ThreadOpenCVGroupLoad::layoutOf(const QString &magic) c
     return magic == QLatin1String("TAVO_OPENCVG_5_0") ? LAYOUT_FULL : LAYOUT_NONE;
 }
 
-QMutex *ThreadOpenCVGroupLoad::modeMutex() const {
-    auto *d = dynamic_cast<DataOpenCVGroup *>(data);
-    return d ? &d->modeMutex : nullptr;
+DataFeatureBase *ThreadOpenCVGroupLoad::ownGraph() const {
+    return dynamic_cast<DataOpenCVGroup *>(data);
 }
 
 Node *ThreadOpenCVGroupLoad::newRecordNode() const {
@@ -22,8 +21,4 @@ Node *ThreadOpenCVGroupLoad::newRecordNode() const {
 bool ThreadOpenCVGroupLoad::emptyContents(Node *node) const {
     auto *g = dynamic_cast<NodeOpenCVGroup *>(node);
     return g && g->features.isEmpty();
-}
-
-void ThreadOpenCVGroupLoad::indexLoaded(Node *node) {
-    static_cast<DataOpenCVGroup *>(data)->indexLoadedNode(node);
 }

@@ -11,9 +11,8 @@ public:
 
 protected:
     Layout layoutOf(const QString &magic) const override;
-    QMutex *modeMutex() const override;
+    DataFeatureBase *ownGraph() const override;
     Node *newRecordNode() const override;
     bool groupLayout() const override { return true; }
     bool emptyContents(Node *node) const override;
-    void indexLoaded(Node *node) override;
 };
