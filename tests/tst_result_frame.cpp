@@ -671,6 +671,32 @@ private slots:
         QVERIFY(f.sortableAction()->isEnabled());
     }
 
+    // A stop says at once which kind of job it stopped (the check of existing files says nothing).
+    void stopTextOfEachJobKind_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("add target") << int(ResultFrameBase::JOB_ADD_TARGET) << QStringList{"add target stop"};
+        QTest::newRow("re-edge") << int(ResultFrameBase::JOB_RE_EDGE) << QStringList{"ReEdge stop"};
+        QTest::newRow("re-node") << int(ResultFrameBase::JOB_RE_NODE) << QStringList{"ReNode stop"};
+        QTest::newRow("query") << int(ResultFrameBase::JOB_QUERY) << QStringList{"search query stop"};
+        QTest::newRow("zip") << int(ResultFrameBase::JOB_ZIP) << QStringList{"zip stop"};
+        QTest::newRow("check exist") << int(ResultFrameBase::JOB_CHECK_EXIST) << QStringList{};
+    }
+    void stopTextOfEachJobKind() {
+        QFETCH(int, kind);
+        QFETCH(QStringList, texts);
+        PlainFrame f;
+        auto *job = new FakeJob({}, true);
+        QVERIFY(f.startJob(ResultFrameBase::JobKind(kind), job, "start"));
+        QTRY_VERIFY_WITH_TIMEOUT(job->started.load(), testgraph::kStopGuardMs);
+        QStringList ends;
+        connect(&f, &Frm::sig_StatusProgressEnd, this, [&](const QString &t) { ends << t; });
+        QSignalSpy unlock(&f, &Frm::sig_MWMenuUnlock_addTarget);
+        f.slotProgressStop(true);
+        QCOMPARE(ends, texts);
+        QVERIFY(unlock.wait(testgraph::kStopGuardMs));
+    }
+
     void stopAndNoRestartWhileRunning() {
         PlainFrame f;
         auto *job = new FakeJob({}, true);

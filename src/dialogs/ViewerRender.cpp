@@ -196,16 +196,24 @@ DiffResult buildDiff(const QImage &a, const QImage &b, int diffMode, int maxBloc
     const QImage::Format fa = a.format();
     const QImage::Format fb = b.format();
     auto stop = [&cancelled] { return cancelled && cancelled(); };
+    // Every row's scan lines of a, b and the output, asking for a stop every 64 rows; false when
+    // stopped.
+    const auto eachRow = [&](auto row) {
+        for (int y = 0; y < h; ++y) {
+            if ((y & 63) == 0 && stop()) return false;
+            row(a.constScanLine(y), b.constScanLine(y), reinterpret_cast<quint32 *>(out.scanLine(y)));
+        }
+        return true;
+    };
 
     if (is32(fa) && is32(fb)) {
-        for (int y = 0; y < h; ++y) {
-            if ((y & 63) == 0 && stop()) return res;
-            const quint32 *ra = reinterpret_cast<const quint32 *>(a.constScanLine(y));
-            const quint32 *rb = reinterpret_cast<const quint32 *>(b.constScanLine(y));
-            quint32 *ro = reinterpret_cast<quint32 *>(out.scanLine(y));
-            for (int x = 0; x < w; ++x)
-                ro[x] = xorPixel(ra[x], rb[x], mask3, shift);
-        }
+        if (!eachRow([&](const uchar *la, const uchar *lb, quint32 *ro) {
+                const auto *ra = reinterpret_cast<const quint32 *>(la);
+                const auto *rb = reinterpret_cast<const quint32 *>(lb);
+                for (int x = 0; x < w; ++x)
+                    ro[x] = xorPixel(ra[x], rb[x], mask3, shift);
+            }))
+            return res;
     } else if (fa == QImage::Format_Indexed8 && fb == QImage::Format_Indexed8) {
         const QList<QRgb> ta = a.colorTable();
         const QList<QRgb> tb = b.colorTable();
@@ -216,45 +224,36 @@ DiffResult buildDiff(const QImage &a, const QImage &b, int diffMode, int maxBloc
         for (int ib = 0; ib < nb; ++ib)
             for (int ia = 0; ia < na; ++ia)
                 table[size_t(ib) * size_t(na) + size_t(ia)] = xorPixel(ta[ia], tb[ib], mask3, shift);
-        for (int y = 0; y < h; ++y) {
-            if ((y & 63) == 0 && stop()) return res;
-            const uchar *ra = a.constScanLine(y);
-            const uchar *rb = b.constScanLine(y);
-            quint32 *ro = reinterpret_cast<quint32 *>(out.scanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const int ia = ra[x];
-                const int ib = rb[x];
-                ro[x] = (ia < na && ib < nb) ? table[size_t(ib) * size_t(na) + size_t(ia)]
-                                             : xorPixel(colorOf(ta, ia), colorOf(tb, ib), mask3, shift);
-            }
-        }
+        if (!eachRow([&](const uchar *ra, const uchar *rb, quint32 *ro) {
+                for (int x = 0; x < w; ++x) {
+                    const int ia = ra[x];
+                    const int ib = rb[x];
+                    ro[x] = (ia < na && ib < nb) ? table[size_t(ib) * size_t(na) + size_t(ia)]
+                                                 : xorPixel(colorOf(ta, ia), colorOf(tb, ib), mask3, shift);
+                }
+            }))
+            return res;
     } else if ((is32(fa) && fb == QImage::Format_Indexed8) || (fa == QImage::Format_Indexed8 && is32(fb))) {
         const bool aIndexed = fa == QImage::Format_Indexed8;
-        const QImage &ix = aIndexed ? a : b;
-        const QImage &rgb = aIndexed ? b : a;
-        const QList<QRgb> t = ix.colorTable();
-        for (int y = 0; y < h; ++y) {
-            if ((y & 63) == 0 && stop()) return res;
-            const uchar *ri = ix.constScanLine(y);
-            const quint32 *rr = reinterpret_cast<const quint32 *>(rgb.constScanLine(y));
-            quint32 *ro = reinterpret_cast<quint32 *>(out.scanLine(y));
-            for (int x = 0; x < w; ++x)
-                ro[x] = xorPixel(colorOf(t, ri[x]), rr[x], mask3, shift);
-        }
+        const QList<QRgb> t = (aIndexed ? a : b).colorTable();
+        if (!eachRow([&](const uchar *la, const uchar *lb, quint32 *ro) {
+                const uchar *ri = aIndexed ? la : lb;
+                const auto *rr = reinterpret_cast<const quint32 *>(aIndexed ? lb : la);
+                for (int x = 0; x < w; ++x)
+                    ro[x] = xorPixel(colorOf(t, ri[x]), rr[x], mask3, shift);
+            }))
+            return res;
     } else if (fa == QImage::Format_Mono && fb == QImage::Format_Mono) {
         const bool blackA = a.colorCount() > 0 && a.color(0) == 0xff000000u;
         const bool blackB = b.colorCount() > 0 && b.color(0) == 0xff000000u;
-        for (int y = 0; y < h; ++y) {
-            if ((y & 63) == 0 && stop()) return res;
-            const uchar *ra = a.constScanLine(y);
-            const uchar *rb = b.constScanLine(y);
-            quint32 *ro = reinterpret_cast<quint32 *>(out.scanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const bool ba = (ra[x >> 3] >> (7 - (x & 7))) & 1;
-                const bool bb = (rb[x >> 3] >> (7 - (x & 7))) & 1;
-                ro[x] = monoRgb(monoValue(ba, blackA) ^ monoValue(bb, blackB));
-            }
-        }
+        if (!eachRow([&](const uchar *ra, const uchar *rb, quint32 *ro) {
+                for (int x = 0; x < w; ++x) {
+                    const bool ba = (ra[x >> 3] >> (7 - (x & 7))) & 1;
+                    const bool bb = (rb[x >> 3] >> (7 - (x & 7))) & 1;
+                    ro[x] = monoRgb(monoValue(ba, blackA) ^ monoValue(bb, blackB));
+                }
+            }))
+            return res;
     } else {
         out = diffPerPixel(a, b, diffMode);
         if (out.isNull()) return res;

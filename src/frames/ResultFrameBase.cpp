@@ -1090,29 +1090,23 @@ void ResultFrameBase::slotProgressStop(bool) {
     bStop = true;
     if (job && job->isRunning()) {
         job->requestStop();
-        switch (jobKind) {
-        case JOB_ADD_TARGET:
-            Logger::info(QStringLiteral("STOP AddTarget"));
-            emit sig_StatusProgressEnd(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "add target stop")));
-            break;
-        case JOB_RE_EDGE:
-            Logger::info(QStringLiteral("STOP ReEdge"));
-            emit sig_StatusProgressEnd(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReEdge stop")));
-            break;
-        case JOB_RE_NODE:
-            Logger::info(QStringLiteral("STOP ReNode"));
-            emit sig_StatusProgressEnd(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReNode stop")));
-            break;
-        case JOB_QUERY:
-            Logger::info(QStringLiteral("STOP SearchQuery"));
-            emit sig_StatusProgressEnd(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "search query stop")));
-            break;
-        case JOB_ZIP:
-            Logger::info(QStringLiteral("STOP Zip"));
-            emit sig_StatusProgressEnd(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "zip stop")));
-            break;
-        default: break;
-        }
+        // The log line and the status text of each stoppable kind of job.
+        static const struct {
+            JobKind kind;
+            const char *log;
+            const char *text;
+        } stops[] = {
+            {JOB_ADD_TARGET, "STOP AddTarget", QT_TRANSLATE_NOOP("FrmBinFileResultBase", "add target stop")},
+            {JOB_RE_EDGE, "STOP ReEdge", QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReEdge stop")},
+            {JOB_RE_NODE, "STOP ReNode", QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReNode stop")},
+            {JOB_QUERY, "STOP SearchQuery", QT_TRANSLATE_NOOP("FrmBinFileResultBase", "search query stop")},
+            {JOB_ZIP, "STOP Zip", QT_TRANSLATE_NOOP("FrmBinFileResultBase", "zip stop")},
+        };
+        for (const auto &s : stops)
+            if (s.kind == jobKind) {
+                Logger::info(QString::fromLatin1(s.log));
+                emit sig_StatusProgressEnd(trText(s.text));
+            }
     } else if (!job) {
         // Nothing runs: the menus must not stay locked.
         emit sig_MWMenuUnlock_addTarget();
