@@ -49,6 +49,8 @@ private slots:
     void everyFormatPairMatchesThePixelPath();
     void monoPairUsesBlackTable();
     void zoomGeometry();
+    void cancelledDiffGivesNothing_data();
+    void cancelledDiffGivesNothing();
 };
 
 void TestViewerRender::identicalPairIsBlack() {
@@ -214,6 +216,40 @@ void TestViewerRender::zoomGeometry() {
     QCOMPARE(overviewFrame(QSize(300, 200), QSize(600, 400), 1.0, QPoint(200, 100), QSize(100, 50)),
              QRect(QPoint(99, 49), QPoint(150, 75)));
     QCOMPARE(inverse(qRgb(255, 0, 16)), QColor(0, 255, 239));
+}
+
+// A cancel leaves no image and no blocks, on each path; on the row walks, one asked after the
+// first check stops the walk at a later one.
+void TestViewerRender::cancelledDiffGivesNothing_data() {
+    QTest::addColumn<int>("formatA");
+    QTest::addColumn<int>("formatB");
+    QTest::addColumn<bool>("rowWalk");
+    QTest::newRow("32 bit") << int(QImage::Format_RGB32) << int(QImage::Format_ARGB32) << true;
+    QTest::newRow("indexed") << int(QImage::Format_Indexed8) << int(QImage::Format_Indexed8) << true;
+    QTest::newRow("indexed and 32 bit") << int(QImage::Format_Indexed8) << int(QImage::Format_RGB32) << true;
+    QTest::newRow("32 bit and indexed") << int(QImage::Format_RGB32) << int(QImage::Format_Indexed8) << true;
+    QTest::newRow("mono") << int(QImage::Format_Mono) << int(QImage::Format_Mono) << true;
+    QTest::newRow("other") << int(QImage::Format_RGB888) << int(QImage::Format_RGB32) << false;
+}
+
+void TestViewerRender::cancelledDiffGivesNothing() {
+    QFETCH(int, formatA);
+    QFETCH(int, formatB);
+    QFETCH(bool, rowWalk);
+    const QImage a = inFormat(noise(40, 200, 3), QImage::Format(formatA), false);
+    const QImage b = inFormat(noise(40, 200, 4), QImage::Format(formatB), false);
+    const DiffResult now = buildDiff(a, b, 1, 100, [] { return true; });
+    QVERIFY(now.diff.isNull());
+    QVERIFY(now.blocks.isEmpty());
+    if (rowWalk) {
+        // Cancelled after the first check (row 0): the walk ends at a later one (row 64).
+        int asked = 0;
+        const DiffResult later = buildDiff(a, b, 1, 100, [&asked] { return ++asked > 1; });
+        QVERIFY(later.diff.isNull());
+        QCOMPARE(asked, 2);
+    }
+    // Not cancelled: the full picture.
+    QVERIFY(!buildDiff(a, b, 1, 100, [] { return false; }).diff.isNull());
 }
 
 QTEST_MAIN(TestViewerRender)
