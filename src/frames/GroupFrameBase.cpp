@@ -288,81 +288,80 @@ Node *GroupFrameBase::groupForEdit(const QString &path) {
     return n;
 }
 
-bool GroupFrameBase::doFileRename(QString &groupPath, const QString &from, QString &to) {
+Node *GroupFrameBase::groupForEdit(const QString &path, Side side) {
+    return side == Side::Query ? data->nodeOfPath(absCleanPath(path), Side::Query) : groupForEdit(path);
+}
+
+bool GroupFrameBase::editGroups(bool addRows, const std::function<bool(QList<Node *> &)> &edit) {
     if (!editAllowed()) return false;
     EditScope editing(bInEdit);
-    Node *n = groupForEdit(groupPath);
-    if (!n || !ops->renameFile(data.get(), n, from, to)) return false;
-    QList<Node *> nodes{n};
+    QList<Node *> nodes;
+    if (!edit(nodes)) return false;
     refreshRows(&nodes);
-    addRowsOfNodes(nodes);
+    if (addRows) addRowsOfNodes(nodes);
     queueFileViewRefill();
     return true;
+}
+
+bool GroupFrameBase::doFileRename(QString &groupPath, const QString &from, QString &to) {
+    return editGroups(true, [&](QList<Node *> &nodes) {
+        Node *n = groupForEdit(groupPath);
+        if (!n || !ops->renameFile(data.get(), n, from, to)) return false;
+        nodes = {n};
+        return true;
+    });
 }
 
 bool GroupFrameBase::doFileListRename(QString &groupPath, const QStringList &from, QStringList &to) {
-    if (!editAllowed()) return false;
-    EditScope editing(bInEdit);
-    Node *n = groupForEdit(groupPath);
-    if (!n || !ops->renameFileList(data.get(), n, from, to)) return false;
-    QList<Node *> nodes{n};
-    refreshRows(&nodes);
-    addRowsOfNodes(nodes);
-    queueFileViewRefill();
-    return true;
+    return editGroups(true, [&](QList<Node *> &nodes) {
+        Node *n = groupForEdit(groupPath);
+        if (!n || !ops->renameFileList(data.get(), n, from, to)) return false;
+        nodes = {n};
+        return true;
+    });
 }
 
 bool GroupFrameBase::doFileDelete(QString &groupPath, QString &fileName, QString &dustPath, Side side) {
-    if (!editAllowed()) return false;
-    EditScope editing(bInEdit);
-    Node *n = side == Side::Query ? data->nodeOfPath(absCleanPath(groupPath), Side::Query) : groupForEdit(groupPath);
-    if (!n || !ops->deleteFile(data.get(), n, fileName, dustPath)) return false;
-    QList<Node *> nodes{n};
-    refreshRows(&nodes);
-    queueFileViewRefill();
-    return true;
+    return editGroups(false, [&](QList<Node *> &nodes) {
+        Node *n = groupForEdit(groupPath, side);
+        if (!n || !ops->deleteFile(data.get(), n, fileName, dustPath)) return false;
+        nodes = {n};
+        return true;
+    });
 }
 
 bool GroupFrameBase::doFileRestore(QString &groupPath, QString &fileName, QString &dustPath, Side side) {
-    if (!editAllowed()) return false;
-    EditScope editing(bInEdit);
-    Node *n = side == Side::Query ? data->nodeOfPath(absCleanPath(groupPath), Side::Query) : groupForEdit(groupPath);
-    if (!n || !ops->restoreFile(data.get(), n, dustPath, fileName)) return false;
-    QList<Node *> nodes{n};
-    refreshRows(&nodes);
-    addRowsOfNodes(nodes);
-    queueFileViewRefill();
-    return true;
+    return editGroups(true, [&](QList<Node *> &nodes) {
+        Node *n = groupForEdit(groupPath, side);
+        if (!n || !ops->restoreFile(data.get(), n, dustPath, fileName)) return false;
+        nodes = {n};
+        return true;
+    });
 }
 
 bool GroupFrameBase::doFileMove(const QString &sourceGroup, const QString &targetGroup, const QStringList &names,
                                 QStringList &targetNames) {
-    if (!editAllowed()) return false;
-    EditScope editing(bInEdit);
-    Node *s = groupForEdit(sourceGroup);
-    Node *t = groupForEdit(targetGroup);
-    if (!s || !t || s == t || !ops->moveFiles(data.get(), s, t, names, targetNames)) return false;
-    QList<Node *> nodes{s, t};
-    refreshRows(&nodes);
-    addRowsOfNodes(nodes);
-    queueFileViewRefill();
-    return true;
+    return editGroups(true, [&](QList<Node *> &nodes) {
+        Node *s = groupForEdit(sourceGroup);
+        Node *t = groupForEdit(targetGroup);
+        if (!s || !t || s == t || !ops->moveFiles(data.get(), s, t, names, targetNames)) return false;
+        nodes = {s, t};
+        return true;
+    });
 }
 
 bool GroupFrameBase::doDirRename(const QString &from, QString &to) {
-    if (!editAllowed()) return false;
-    EditScope editing(bInEdit);
-    Node *n = groupForEdit(from);
-    if (!n) return false;
-    to = absCleanPath(to);
-    // The paths come from the edit slots, which keep a group in its folder or move it beside the
-    // group it was compared with; the way back is where it came from. Never over something.
-    if (!isDir(parentOfPath(to)) || pathTaken(to)) return false;
-    if (!ops->renameGroupPath(data.get(), n, to)) return false;
-    QList<Node *> nodes{n};
-    refreshRows(&nodes);
-    queueFileViewRefill();
-    return true;
+    return editGroups(false, [&](QList<Node *> &nodes) {
+        Node *n = groupForEdit(from);
+        if (!n) return false;
+        to = absCleanPath(to);
+        // The paths come from the edit slots, which keep a group in its folder or move it beside
+        // the group it was compared with; the way back is where it came from. Never over something.
+        if (!isDir(parentOfPath(to)) || pathTaken(to)) return false;
+        if (!ops->renameGroupPath(data.get(), n, to)) return false;
+        nodes = {n};
+        return true;
+    });
 }
 
 bool GroupFrameBase::doDirDelete(QString &path, QString &dustPath, Side side) {

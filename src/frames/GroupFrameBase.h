@@ -8,6 +8,7 @@
 #include "GroupModeOps.h"
 #include "ResultFrameBase.h"
 
+#include <functional>
 #include <memory>
 
 class DlgFileViewPairBase;
@@ -156,6 +157,12 @@ private:
     bool moveGroupBack(Node *group, const QString &path);
     // The group at path for an edit target (groupOfPath; one still being read is read now).
     Node *groupForEdit(const QString &path);
+    // The same for an edit that may be of a query group (side Query: only the query side).
+    Node *groupForEdit(const QString &path, Side side);
+    // The frame side of an edit of groups: refused while not allowed; edit does it on the disk and
+    // in the graph and names the groups it changed (false: nothing changed). Their rows are then
+    // refreshed (and those missing added, with addRows) and the pair view refills.
+    bool editGroups(bool addRows, const std::function<bool(QList<Node *> &)> &edit);
     // Redo of a group delete whose undo has not read the group yet.
     bool redoPendingRestore(const QString &path, QString &dustPath);
     // Takes a group whose folder or archive vanished out of the result (no dust, no undo).
