@@ -268,6 +268,8 @@ private slots:
     void thumbnailsOnlyInView_data() { addModesRows(); }
     void thumbnailsOnlyInView();
     void stopShowsNames();
+    void returnButtons_data();
+    void returnButtons();
     void longListInSlices_data();
     void textsHaveJapanese_data();
     void textsHaveJapanese();
@@ -1039,6 +1041,37 @@ void TestPairView::stopShowsNames() {
     d->clearView();
     QVERIFY(!spy.wait(500));
     QVERIFY(!d->isEnabled());
+}
+
+void TestPairView::returnButtons_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<int>("result");
+    QTest::newRow("level up") << "btnEdgeLvUp" << QByteArray("sig_returnLvUp()") << 1;
+    QTest::newRow("level down") << "btnEdgeLvDown" << QByteArray("sig_returnLvDown()") << 1;
+    QTest::newRow("ignore") << "btnIgnore" << QByteArray("sig_returnIgnore()") << 1;
+    QTest::newRow("close") << "btnClose" << QByteArray("sig_returnClose()") << 0;
+}
+
+// Each return button says what it is, and a modal view ends with its result; a modeless one stays.
+void TestPairView::returnButtons() {
+    QFETCH(QString, button);
+    QFETCH(QByteArray, signal);
+    QFETCH(int, result);
+    for (const bool modal : {true, false}) {
+        DlgFileViewBin2 d;
+        d.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+        d.setResult(-1);
+        d.show();
+        QSignalSpy spy(&d, QByteArray("2" + signal).constData());
+        QVERIFY(spy.isValid());
+        auto *b = d.findChild<QPushButton *>(button);
+        QVERIFY(b);
+        b->click();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(d.result(), modal ? result : -1);
+        QCOMPARE(d.isVisible(), !modal);
+    }
 }
 
 void TestPairView::olderViewFields_data() {

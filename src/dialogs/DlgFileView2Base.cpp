@@ -174,15 +174,22 @@ void DlgFileView2Base::setupUi(QDialog *dlg) {
 
     horizontalLayout_18 = layout<QHBoxLayout>("horizontalLayout_18");
     horizontalLayout_18->setSpacing(3);
-    layoutFileListA = layout<QVBoxLayout>("layoutFileListA");
-    horizontalLayout_6 = layout<QHBoxLayout>("horizontalLayout_6");
-    lblFileListA = label(dlg, "lblFileListA");
-    horizontalLayout_6->addWidget(lblFileListA);
-    horizontalLayout_6->addItem(hspacer(93, 2));
-    layoutFileListA->addLayout(horizontalLayout_6);
-    tableFnameA = table(dlg, "tableFnameA");
-    layoutFileListA->addWidget(tableFnameA);
-    horizontalLayout_18->addLayout(layoutFileListA);
+    auto fileList = [&](bool a) {
+        auto *v = layout<QVBoxLayout>(a ? "layoutFileListA" : "layoutFileListB");
+        auto *h = layout<QHBoxLayout>(a ? "horizontalLayout_6" : "horizontalLayout_8");
+        QLabel *l = label(dlg, a ? "lblFileListA" : "lblFileListB");
+        h->addWidget(l);
+        h->addItem(hspacer(93, 2));
+        v->addLayout(h);
+        QTableWidget *t = table(dlg, a ? "tableFnameA" : "tableFnameB");
+        v->addWidget(t);
+        if (a)
+            layoutFileListA = v, horizontalLayout_6 = h, lblFileListA = l, tableFnameA = t;
+        else
+            layoutFileListB = v, horizontalLayout_8 = h, lblFileListB = l, tableFnameB = t;
+        horizontalLayout_18->addLayout(v);
+    };
+    fileList(true);
     verticalLayout_4 = layout<QVBoxLayout>("verticalLayout_4");
     verticalLayout_4->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     horizontalLayout_17 = layout<QHBoxLayout>("horizontalLayout_17");
@@ -193,15 +200,7 @@ void DlgFileView2Base::setupUi(QDialog *dlg) {
     verticalLayout_4->addLayout(horizontalLayout_17);
     verticalLayout_4->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     horizontalLayout_18->addLayout(verticalLayout_4);
-    layoutFileListB = layout<QVBoxLayout>("layoutFileListB");
-    horizontalLayout_8 = layout<QHBoxLayout>("horizontalLayout_8");
-    lblFileListB = label(dlg, "lblFileListB");
-    horizontalLayout_8->addWidget(lblFileListB);
-    horizontalLayout_8->addItem(hspacer(93, 2));
-    layoutFileListB->addLayout(horizontalLayout_8);
-    tableFnameB = table(dlg, "tableFnameB");
-    layoutFileListB->addWidget(tableFnameB);
-    horizontalLayout_18->addLayout(layoutFileListB);
+    fileList(false);
     verticalLayout_5->addLayout(horizontalLayout_18);
 
     horizontalLayout_9 = layout<QHBoxLayout>("horizontalLayout_9");

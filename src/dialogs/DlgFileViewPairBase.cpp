@@ -864,25 +864,24 @@ void DlgFileViewPairBase::endReturn(int result) {
     if (windowModality() != Qt::NonModal) done(result);
 }
 
-void DlgFileViewPairBase::on_btnEdgeLvUp_clicked(bool) {
+void DlgFileViewPairBase::returnWith(void (DlgFileViewPairBase::*signal)(), int result) {
+    // A receiver may delete the dialog: it ends only while it still lives.
     QPointer<DlgFileViewPairBase> self(this);
-    emit sig_returnLvUp();
-    if (self) endReturn(1);
+    emit (this->*signal)();
+    if (self) endReturn(result);
+}
+
+void DlgFileViewPairBase::on_btnEdgeLvUp_clicked(bool) {
+    returnWith(&DlgFileViewPairBase::sig_returnLvUp, 1);
 }
 void DlgFileViewPairBase::on_btnEdgeLvDown_clicked(bool) {
-    QPointer<DlgFileViewPairBase> self(this);
-    emit sig_returnLvDown();
-    if (self) endReturn(1);
+    returnWith(&DlgFileViewPairBase::sig_returnLvDown, 1);
 }
 void DlgFileViewPairBase::on_btnIgnore_clicked(bool) {
-    QPointer<DlgFileViewPairBase> self(this);
-    emit sig_returnIgnore();
-    if (self) endReturn(1);
+    returnWith(&DlgFileViewPairBase::sig_returnIgnore, 1);
 }
 void DlgFileViewPairBase::on_btnClose_clicked(bool) {
-    QPointer<DlgFileViewPairBase> self(this);
-    emit sig_returnClose();
-    if (self) endReturn(0);
+    returnWith(&DlgFileViewPairBase::sig_returnClose, 0);
 }
 
 // ---- folder edits ----

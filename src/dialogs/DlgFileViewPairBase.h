@@ -220,6 +220,8 @@ private:
     ThreadFrmImage *createThreadFrmImage();
     void showFillProgress();
     void endReturn(int result);
+    // A return button: emits the signal, then ends a modal dialog with result.
+    void returnWith(void (DlgFileViewPairBase::*signal)(), int result);
 
     DlgFileView2Base ui;
     PushButtonExt *deleteABButtonExt = nullptr;
