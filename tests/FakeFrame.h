@@ -39,6 +39,7 @@ public:
     // Saves asked for while the frame's own job still ran.
     int savesDuringJob = 0;
     QStringList saved; // "type:path"
+    QStringList columns; // the column toggles passed on by the window: "name:0|1"
     QStringList loaded;
     QList<QStringList> targets;
     // Job shape: values 0..jobMax in jobStep steps, one per timer tick.
@@ -63,6 +64,14 @@ public:
         return dataOverride ? dataOverride : &data;
     }
     void setTableHeader() override { calls << QStringLiteral("setTableHeader"); }
+    void slotPopupViewColumnThumbNA(bool on) override { columns << QStringLiteral("ThumbNA:%1").arg(on); }
+    void slotPopupViewColumnNameNA(bool on) override { columns << QStringLiteral("NameNA:%1").arg(on); }
+    void slotPopupViewColumnLevelNA(bool on) override { columns << QStringLiteral("LevelNA:%1").arg(on); }
+    void slotPopupViewColumnThumbNB(bool on) override { columns << QStringLiteral("ThumbNB:%1").arg(on); }
+    void slotPopupViewColumnNameNB(bool on) override { columns << QStringLiteral("NameNB:%1").arg(on); }
+    void slotPopupViewColumnLevelNB(bool on) override { columns << QStringLiteral("LevelNB:%1").arg(on); }
+    void slotPopupViewColumnNameE(bool on) override { columns << QStringLiteral("NameE:%1").arg(on); }
+    void slotPopupViewColumnLevelE(bool on) override { columns << QStringLiteral("LevelE:%1").arg(on); }
     void saveTableState() override { calls << QStringLiteral("saveTableState"); }
     void activateSubWindows() override { calls << QStringLiteral("activateSubWindows"); }
     void deactivateSubWindows() override { calls << QStringLiteral("deactivateSubWindows"); }

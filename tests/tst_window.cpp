@@ -1657,6 +1657,41 @@ private slots:
         QCOMPARE(got, states);
     }
 
+    // Each column toggle of the View menu is stored under its own setting and reaches the frame.
+    void viewColumnToggles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("setting");
+        QTest::newRow("thumb A") << "ThumbNA" << int(VIEW_COL_THUMB_A);
+        QTest::newRow("name A") << "NameNA" << int(VIEW_COL_NAME_A);
+        QTest::newRow("level A") << "LevelNA" << int(VIEW_COL_LEVEL_A);
+        QTest::newRow("thumb B") << "ThumbNB" << int(VIEW_COL_THUMB_B);
+        QTest::newRow("name B") << "NameNB" << int(VIEW_COL_NAME_B);
+        QTest::newRow("level B") << "LevelNB" << int(VIEW_COL_LEVEL_B);
+        QTest::newRow("sim value") << "NameE" << int(VIEW_COL_SIM_VAL);
+        QTest::newRow("sim level") << "LevelE" << int(VIEW_COL_SIM_LV);
+    }
+    void viewColumnToggles() {
+        QFETCH(QString, name);
+        QFETCH(int, setting);
+        st()->setBool(VIEW_THUMBNAIL, true);
+        auto w = makeWindow();
+        QAction *const actions[] = {w->actViewColumnThumbNA, w->actViewColumnNameNA, w->actViewColumnLevelNA,
+                                    w->actViewColumnThumbNB, w->actViewColumnNameNB, w->actViewColumnLevelNB,
+                                    w->actViewColumnNameE,   w->actViewColumnLevelE};
+        const QStringList names = {"ThumbNA", "NameNA", "LevelNA", "ThumbNB", "NameNB", "LevelNB", "NameE", "LevelE"};
+        QAction *a = actions[names.indexOf(name)];
+        auto *f = static_cast<FakeFrame *>(w->currentFrame());
+        QVERIFY(f);
+        for (const bool on : {false, true}) {
+            a->setChecked(!on);
+            f->columns.clear();
+            a->trigger();
+            QCOMPARE(a->isChecked(), on);
+            QCOMPARE(st()->getBool(setting), on);
+            QCOMPARE(f->columns, QStringList{name + ':' + QString::number(on)});
+        }
+    }
+
     void thumbnailsOffDisablesThumbEntries() {
         st()->setBool(VIEW_THUMBNAIL, false);
         auto w = makeWindow();

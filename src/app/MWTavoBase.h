@@ -285,7 +285,16 @@ private:
     void createToolbars();
     void createStatusBar();
     QAction *newAction(const QString &text, const QString &tip, bool checkable = false);
+    // The same, its trigger connected to slot (a checkable one's state goes to a slot that takes it).
+    template <class Slot>
+    QAction *newAction(const QString &text, const QString &tip, Slot slot, bool checkable = false) {
+        QAction *a = newAction(text, tip, checkable);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    }
     QAction *toolbarAction(const QString &name, const QString &label);
+    // A column toggle of the View menu: stored, and passed on to the current frame.
+    void setViewColumn(int setting, void (Frm::*toggle)(bool), bool on);
     void connectFrame(Frm *frm, bool withMenuLock);
     // Checks the group's entry for the setting's value (entry = value - offset);
     // outside the group the default is checked and stored.

@@ -63,8 +63,8 @@ void MWTavoBase::createActions() {
     connect(agTarget, &QActionGroup::triggered, this, &MWTavoBase::slotSearchTarget);
     agMode = new QActionGroup(this);
     connect(agMode, &QActionGroup::triggered, this, &MWTavoBase::slotSearchMode);
-    actSearchConvert = newAction(tr("Convert"), tr("Convert Data to Other Mode"));
-    connect(actSearchConvert, &QAction::triggered, this, &MWTavoBase::slotSearchConvert);
+    actSearchConvert =
+        newAction(tr("Convert"), tr("Convert Data to Other Mode"), &MWTavoBase::slotSearchConvert);
     actExit = newAction(tr("E&xit"), tr("Exit the application"));
     actExit->setShortcut(QKeySequence::Quit);
     connect(actExit, &QAction::triggered, this, &MWTavoBase::slotExit);
@@ -72,8 +72,7 @@ void MWTavoBase::createActions() {
     menuMatchMode = new QMenu(tr("&MatchMode"), this);
     agMatchMode = new QActionGroup(this);
     connect(agMatchMode, &QActionGroup::triggered, this, &MWTavoBase::slotMatchModeGroup);
-    actModeConvert = newAction(tr("Convert"), tr("Convert Data to Other Mode"));
-    connect(actModeConvert, &QAction::triggered, this, &MWTavoBase::slotModeConvert);
+    actModeConvert = newAction(tr("Convert"), tr("Convert Data to Other Mode"), &MWTavoBase::slotModeConvert);
     actReFolder = newAction(tr("ReFolder"), tr("Remove Folders"), true);
 
     // ---- File
@@ -87,27 +86,25 @@ void MWTavoBase::createActions() {
     connect(actFileSave, &QAction::triggered, this, &MWTavoBase::slotFileSave);
     actFileSaveAsName = newAction(tr("Save As Name"), tr("Save the data As filename"));
     connect(actFileSaveAsName, &QAction::triggered, this, [this] { slotFileSaveAsName(); });
-    actFileSaveAsComp = newAction(tr("Save As Comp"), tr("Save as complete data"));
-    connect(actFileSaveAsComp, &QAction::triggered, this, &MWTavoBase::slotFileSaveAsComp);
-    actFileSaveAsUseCache = newAction(tr("Save As Use Cache"), tr("Save as use cache data"));
-    connect(actFileSaveAsUseCache, &QAction::triggered, this, &MWTavoBase::slotFileSaveAsUseCache);
-    actFileClearRecentFiles = newAction(tr("Clear Recent Files"), tr("Clear recent files"));
-    connect(actFileClearRecentFiles, &QAction::triggered, this, &MWTavoBase::slotFileClearRecentFiles);
+    actFileSaveAsComp =
+        newAction(tr("Save As Comp"), tr("Save as complete data"), &MWTavoBase::slotFileSaveAsComp);
+    actFileSaveAsUseCache =
+        newAction(tr("Save As Use Cache"), tr("Save as use cache data"), &MWTavoBase::slotFileSaveAsUseCache);
+    actFileClearRecentFiles =
+        newAction(tr("Clear Recent Files"), tr("Clear recent files"), &MWTavoBase::slotFileClearRecentFiles);
     actFileAdd = newAction(tr("&Add"), tr("Add data"));
     actFileAdd->setShortcut(QKeySequence(tr("Ctrl+A")));
     connect(actFileAdd, &QAction::triggered, this, &MWTavoBase::slotFileAdd);
-    actFileClear = newAction(tr("&Clear"), tr("Clear data this mode"));
-    connect(actFileClear, &QAction::triggered, this, &MWTavoBase::slotFileClear);
-    actFileClearAll = newAction(tr("Clear All"), tr("Clear data all mode"));
-    connect(actFileClearAll, &QAction::triggered, this, &MWTavoBase::slotFileClearAll);
-    actFileClearCache = newAction(tr("Clear Cache"), tr("Clear cache data this mode"));
-    connect(actFileClearCache, &QAction::triggered, this, &MWTavoBase::slotFileClearCache);
-    actFileClearCacheAll = newAction(tr("Clear Cache All"), tr("Clear cache data all mode"));
-    connect(actFileClearCacheAll, &QAction::triggered, this, &MWTavoBase::slotFileClearCacheAll);
-    actFileSimResult = newAction(tr("Similar Result"), tr("Output Result file of this mode"));
-    connect(actFileSimResult, &QAction::triggered, this, &MWTavoBase::slotFileSimResult);
-    actFileJudgeSim = newAction(tr("Judge Similar"), tr("Input Result & Right & Simi, Output HISTGRAM"));
-    connect(actFileJudgeSim, &QAction::triggered, this, &MWTavoBase::slotFileJudgeSim);
+    actFileClear = newAction(tr("&Clear"), tr("Clear data this mode"), &MWTavoBase::slotFileClear);
+    actFileClearAll = newAction(tr("Clear All"), tr("Clear data all mode"), &MWTavoBase::slotFileClearAll);
+    actFileClearCache =
+        newAction(tr("Clear Cache"), tr("Clear cache data this mode"), &MWTavoBase::slotFileClearCache);
+    actFileClearCacheAll =
+        newAction(tr("Clear Cache All"), tr("Clear cache data all mode"), &MWTavoBase::slotFileClearCacheAll);
+    actFileSimResult = newAction(tr("Similar Result"), tr("Output Result file of this mode"),
+                                 &MWTavoBase::slotFileSimResult);
+    actFileJudgeSim = newAction(tr("Judge Similar"), tr("Input Result & Right & Simi, Output HISTGRAM"),
+                                &MWTavoBase::slotFileJudgeSim);
 
     // ---- Edit
     menuEdit = new QMenu(tr("&Edit"), this);
@@ -119,22 +116,18 @@ void MWTavoBase::createActions() {
     actEditRedo->setShortcut(QKeySequence::Redo);
     actEditRedo->setEnabled(false);
     connect(actEditRedo, &QAction::triggered, this, &MWTavoBase::slotEditRedo);
-    actEditSelectAll = newAction(tr("Select ALL"), tr("Select All Item"));
-    connect(actEditSelectAll, &QAction::triggered, this, &MWTavoBase::slotEditSelectAll);
-    actEditReThumb = newAction(tr("ReThumb"), tr("Re-thumbnail"));
-    connect(actEditReThumb, &QAction::triggered, this, &MWTavoBase::slotEditReThumb);
-    actEditReView = newAction(tr("ReView"), tr("Re-view result"));
-    connect(actEditReView, &QAction::triggered, this, &MWTavoBase::slotEditReView);
-    actEditReEdge = newAction(tr("ReEdge"), tr("Re-construct edge"));
-    connect(actEditReEdge, &QAction::triggered, this, &MWTavoBase::slotEditReEdge);
-    actEditReNode = newAction(tr("ReNode"), tr("Re-construct node; delete node and update feature"));
-    connect(actEditReNode, &QAction::triggered, this, &MWTavoBase::slotEditReNode);
-    actEditReTarget = newAction(tr("ReTarget"), tr("Re-construct node tree; ReNode + new Node"));
-    connect(actEditReTarget, &QAction::triggered, this, &MWTavoBase::slotEditReTarget);
-    actEditBaseDir = newAction(tr("Set Base Dir"), tr("Base Dir is use to view related path"));
-    connect(actEditBaseDir, &QAction::triggered, this, &MWTavoBase::slotEditBaseDir);
-    actEditReNodeRepair = newAction(tr("Repair Feature"), tr("Repair Feature at RE-Node"), true);
-    connect(actEditReNodeRepair, &QAction::triggered, this, &MWTavoBase::slotEditReNodeRepair);
+    actEditSelectAll = newAction(tr("Select ALL"), tr("Select All Item"), &MWTavoBase::slotEditSelectAll);
+    actEditReThumb = newAction(tr("ReThumb"), tr("Re-thumbnail"), &MWTavoBase::slotEditReThumb);
+    actEditReView = newAction(tr("ReView"), tr("Re-view result"), &MWTavoBase::slotEditReView);
+    actEditReEdge = newAction(tr("ReEdge"), tr("Re-construct edge"), &MWTavoBase::slotEditReEdge);
+    actEditReNode = newAction(tr("ReNode"), tr("Re-construct node; delete node and update feature"),
+                              &MWTavoBase::slotEditReNode);
+    actEditReTarget = newAction(tr("ReTarget"), tr("Re-construct node tree; ReNode + new Node"),
+                                &MWTavoBase::slotEditReTarget);
+    actEditBaseDir = newAction(tr("Set Base Dir"), tr("Base Dir is use to view related path"),
+                               &MWTavoBase::slotEditBaseDir);
+    actEditReNodeRepair = newAction(tr("Repair Feature"), tr("Repair Feature at RE-Node"),
+                                    &MWTavoBase::slotEditReNodeRepair, true);
     menuGrpSimType = new QMenu(tr("Feature Type"), this);
     agGrpSimType = new QActionGroup(this);
     actGrpSimTypeFirst = newAction(tr("FIRST"), tr("First Image Feature"), true);
@@ -143,26 +136,25 @@ void MWTavoBase::createActions() {
     for (QAction *a : {actGrpSimTypeFirst, actGrpSimTypeBound2, actGrpSimTypeFull})
         agGrpSimType->addAction(a);
     connect(agGrpSimType, &QActionGroup::triggered, this, &MWTavoBase::slotViewGrpSimType);
-    actEditNodeLevelPlus = newAction(tr("Node Level +1"), tr("Selected / all node 's level +1"));
-    connect(actEditNodeLevelPlus, &QAction::triggered, this, &MWTavoBase::slotEditNodeLevelPlus);
-    actEditNodeLevelMinus = newAction(tr("Node Level -1"), tr("Selected / all node 's level -1"));
-    connect(actEditNodeLevelMinus, &QAction::triggered, this, &MWTavoBase::slotEditNodeLevelMinus);
-    actEditNodeLevelCustom = newAction(tr("Node Level ..."), tr("Selected / all node 's level set value"));
-    connect(actEditNodeLevelCustom, &QAction::triggered, this, &MWTavoBase::slotEditNodeLevelCustom);
-    actEditEdgeLevelPlus = newAction(tr("Edge Level +1"), tr("Selected / all edge 's level +1"));
-    connect(actEditEdgeLevelPlus, &QAction::triggered, this, &MWTavoBase::slotEditEdgeLevelPlus);
-    actEditEdgeLevelMinus = newAction(tr("Edge Level -1"), tr("Selected / all edge 's level -1"));
-    connect(actEditEdgeLevelMinus, &QAction::triggered, this, &MWTavoBase::slotEditEdgeLevelMinus);
-    actEditEdgeLevelCustom = newAction(tr("Edge Level ..."), tr("Selected / all edge 's level set value"));
-    connect(actEditEdgeLevelCustom, &QAction::triggered, this, &MWTavoBase::slotEditEdgeLevelCustom);
-    actEditNodeZip = newAction(tr("Zip ..."), tr("Zip/UnZip"));
-    connect(actEditNodeZip, &QAction::triggered, this, &MWTavoBase::slotEditNodeZip);
+    actEditNodeLevelPlus = newAction(tr("Node Level +1"), tr("Selected / all node 's level +1"),
+                                     &MWTavoBase::slotEditNodeLevelPlus);
+    actEditNodeLevelMinus = newAction(tr("Node Level -1"), tr("Selected / all node 's level -1"),
+                                      &MWTavoBase::slotEditNodeLevelMinus);
+    actEditNodeLevelCustom = newAction(tr("Node Level ..."), tr("Selected / all node 's level set value"),
+                                       &MWTavoBase::slotEditNodeLevelCustom);
+    actEditEdgeLevelPlus = newAction(tr("Edge Level +1"), tr("Selected / all edge 's level +1"),
+                                     &MWTavoBase::slotEditEdgeLevelPlus);
+    actEditEdgeLevelMinus = newAction(tr("Edge Level -1"), tr("Selected / all edge 's level -1"),
+                                      &MWTavoBase::slotEditEdgeLevelMinus);
+    actEditEdgeLevelCustom = newAction(tr("Edge Level ..."), tr("Selected / all edge 's level set value"),
+                                       &MWTavoBase::slotEditEdgeLevelCustom);
+    actEditNodeZip = newAction(tr("Zip ..."), tr("Zip/UnZip"), &MWTavoBase::slotEditNodeZip);
 
     // ---- View
     menuView = new QMenu(tr("&View"), this);
     menuToolbar = new QMenu(tr("Toolbar"), this);
-    actViewResizeTableRowCol = newAction(tr("Resize Table RowCol"), tr("Resize Table Cell Row and Col"));
-    connect(actViewResizeTableRowCol, &QAction::triggered, this, &MWTavoBase::slotViewResizeTableRowCol);
+    actViewResizeTableRowCol = newAction(tr("Resize Table RowCol"), tr("Resize Table Cell Row and Col"),
+                                         &MWTavoBase::slotViewResizeTableRowCol);
     menuSimType = new QMenu(tr("Sim Filter"), this);
     agSimType = new QActionGroup(this);
     actSimTypeNone = newAction(tr("No filter"), tr("No filter"), true);
@@ -186,12 +178,12 @@ void MWTavoBase::createActions() {
           actSimTypeGroupSubset, actSimTypeGroupSamePart, actSimTypeFileComplete, actSimTypeFileDiffFName})
         agSimType->addAction(a);
     connect(agSimType, &QActionGroup::triggered, this, &MWTavoBase::slotViewSimType);
-    actViewSimValLimitHigh = newAction(tr("Sim Value Limit High ..."), tr("Set high sim value to view"));
-    connect(actViewSimValLimitHigh, &QAction::triggered, this, &MWTavoBase::slotViewSimValLimitHigh);
-    actViewSimValLimitLow = newAction(tr("Sim Value Limit Low ..."), tr("Set low sim value to view"));
-    connect(actViewSimValLimitLow, &QAction::triggered, this, &MWTavoBase::slotViewSimValLimitLow);
-    actViewSimValLimitEdge = newAction(tr("Sim Value Limit Edge ..."), tr("Set low sim value to new edge"));
-    connect(actViewSimValLimitEdge, &QAction::triggered, this, &MWTavoBase::slotViewSimValLimitEdge);
+    actViewSimValLimitHigh = newAction(tr("Sim Value Limit High ..."), tr("Set high sim value to view"),
+                                       &MWTavoBase::slotViewSimValLimitHigh);
+    actViewSimValLimitLow = newAction(tr("Sim Value Limit Low ..."), tr("Set low sim value to view"),
+                                      &MWTavoBase::slotViewSimValLimitLow);
+    actViewSimValLimitEdge = newAction(tr("Sim Value Limit Edge ..."), tr("Set low sim value to new edge"),
+                                       &MWTavoBase::slotViewSimValLimitEdge);
 
     menuEdgeLevelFilter = new QMenu(tr("Edge Level Filter"), this);
     agEdgeLevelFilter = new QActionGroup(this);
@@ -235,8 +227,8 @@ void MWTavoBase::createActions() {
 
     menuNodeComp = new QMenu(tr("Node Comp"), this);
     agNodeComp = new QActionGroup(this);
-    actViewNodeCompInverse = newAction(tr("Inverse"), tr("Inverse order"), true);
-    connect(actViewNodeCompInverse, &QAction::triggered, this, &MWTavoBase::slotViewNodeCompInverse);
+    actViewNodeCompInverse =
+        newAction(tr("Inverse"), tr("Inverse order"), &MWTavoBase::slotViewNodeCompInverse, true);
     actNodeCompPath = newAction(tr("Path"), tr("Dir/File Path"), true);
     actNodeCompName = newAction(tr("Name"), tr("Dir/File Name"), true);
     actNodeCompLevel = newAction(tr("Level"), tr("Node Level"), true);
@@ -287,8 +279,7 @@ void MWTavoBase::createActions() {
     connect(actViewColumnLevelNB, &QAction::triggered, this, &MWTavoBase::slotViewColumnLevelNB);
     connect(actViewColumnNameE, &QAction::triggered, this, &MWTavoBase::slotViewColumnNameE);
     connect(actViewColumnLevelE, &QAction::triggered, this, &MWTavoBase::slotViewColumnLevelE);
-    actViewThumb = newAction(tr("Thumbnail"), tr("View Thumbnail ON/OFF"), true);
-    connect(actViewThumb, &QAction::triggered, this, &MWTavoBase::slotViewThumb);
+    actViewThumb = newAction(tr("Thumbnail"), tr("View Thumbnail ON/OFF"), &MWTavoBase::slotViewThumb, true);
     menuThumbSize = new QMenu(tr("Thumbnail Size"), this);
     agThumbSize = new QActionGroup(this);
     QAction **sizes[] = {&actThumbSize1, &actThumbSize2, &actThumbSize3};
@@ -300,42 +291,36 @@ void MWTavoBase::createActions() {
     actThumbSizeCustom = newAction(tr("Custom Size ..."), tr("Set Custom Size"), true);
     agThumbSize->addAction(actThumbSizeCustom);
     connect(agThumbSize, &QActionGroup::triggered, this, &MWTavoBase::slotViewThumbSize);
-    actViewInfo = newAction(tr("Info"), tr("Information"), true);
-    connect(actViewInfo, &QAction::triggered, this, &MWTavoBase::slotViewInfo);
+    actViewInfo = newAction(tr("Info"), tr("Information"), &MWTavoBase::slotViewInfo, true);
 
     // ---- Option
     menuOption = new QMenu(tr("&Option"), this);
-    actOptNNEMax = newAction(tr("Num of NE Max ..."), tr("Set Num of Max from Node to Edge"));
-    connect(actOptNNEMax, &QAction::triggered, this, &MWTavoBase::slotOptNNEMax);
+    actOptNNEMax = newAction(tr("Num of NE Max ..."), tr("Set Num of Max from Node to Edge"),
+                             &MWTavoBase::slotOptNNEMax);
     actOptSetUnionDust =
         newAction(tr("Set Union Dust"), tr("Use Union Dust Box / User Dust Box on Every Drive"), true);
     connect(actOptSetUnionDust, &QAction::triggered, this, &MWTavoBase::slotOptSetUnionDust);
-    actOptSetDustPath = newAction(tr("Set Dust Path ..."), tr("Set dust path"));
-    connect(actOptSetDustPath, &QAction::triggered, this, &MWTavoBase::slotOptSetDustPath);
+    actOptSetDustPath =
+        newAction(tr("Set Dust Path ..."), tr("Set dust path"), &MWTavoBase::slotOptSetDustPath);
     actOptClearDust = newAction(tr("Clear Dustbox"), tr("Delete file and dir in dustbox"));
     connect(actOptClearDust, &QAction::triggered, this, qOverload<>(&MWTavoBase::slotOptClearDust));
     actOptClearDustAtEnd =
         newAction(tr("Clear Dustbox At End"), tr("Delete file and dir in dustbox at end"), true);
     connect(actOptClearDustAtEnd, &QAction::triggered, this, &MWTavoBase::slotOptClearDustAtEnd);
-    actOptLimitMem = newAction(tr("Limit Memory"), tr("Limit safe memory"), true);
-    connect(actOptLimitMem, &QAction::triggered, this, &MWTavoBase::slotOptLimitMem);
-    actOptNThread = newAction(tr("Num Thread ..."), tr("Set Num Thread"));
-    connect(actOptNThread, &QAction::triggered, this, &MWTavoBase::slotOptNThread);
+    actOptLimitMem =
+        newAction(tr("Limit Memory"), tr("Limit safe memory"), &MWTavoBase::slotOptLimitMem, true);
+    actOptNThread = newAction(tr("Num Thread ..."), tr("Set Num Thread"), &MWTavoBase::slotOptNThread);
     actOptAutoResizeTableRC =
         newAction(tr("Auto Resize Table RC"), tr("Auto resize table cell row and col"), true);
     connect(actOptAutoResizeTableRC, &QAction::triggered, this, &MWTavoBase::slotOptAutoResizeTableRC);
-    actOptFont = newAction(tr("Font ..."), tr("Set Application Font"));
-    connect(actOptFont, &QAction::triggered, this, &MWTavoBase::slotOptFont);
-    actOptDefault = newAction(tr("Default Option"), tr("Return Default Option"));
-    connect(actOptDefault, &QAction::triggered, this, &MWTavoBase::slotOptDefault);
-    actOptSave = newAction(tr("Save Option"), tr("Save option"));
-    connect(actOptSave, &QAction::triggered, this, &MWTavoBase::slotOptSave);
-    actOptAppSize = newAction(tr("Max App Size [MB] ..."), tr("Set Application Max Memory Size"));
-    connect(actOptAppSize, &QAction::triggered, this, &MWTavoBase::slotOptAppSize);
-    actOptCacheMemory = newAction(tr("Cache Memory"), tr("Set Use Cache Memory"), true);
-    connect(actOptCacheMemory, &QAction::triggered, this, &MWTavoBase::slotOptCacheMemory);
-    actOptCachePath = newAction(tr("Cache Path ..."), tr("Set Cache Path"));
-    connect(actOptCachePath, &QAction::triggered, this, &MWTavoBase::slotOptCachePath);
+    actOptFont = newAction(tr("Font ..."), tr("Set Application Font"), &MWTavoBase::slotOptFont);
+    actOptDefault = newAction(tr("Default Option"), tr("Return Default Option"), &MWTavoBase::slotOptDefault);
+    actOptSave = newAction(tr("Save Option"), tr("Save option"), &MWTavoBase::slotOptSave);
+    actOptAppSize = newAction(tr("Max App Size [MB] ..."), tr("Set Application Max Memory Size"),
+                              &MWTavoBase::slotOptAppSize);
+    actOptCacheMemory =
+        newAction(tr("Cache Memory"), tr("Set Use Cache Memory"), &MWTavoBase::slotOptCacheMemory, true);
+    actOptCachePath = newAction(tr("Cache Path ..."), tr("Set Cache Path"), &MWTavoBase::slotOptCachePath);
     actOptCacheAppSize =
         newAction(tr("Cache App Size [MB] ..."), tr("Set Threshold Memory, which use cache"));
     connect(actOptCacheAppSize, &QAction::triggered, this, &MWTavoBase::slotOptCacheAppSize);
@@ -345,22 +330,19 @@ void MWTavoBase::createActions() {
 
     // ---- Window, Help
     menuWindow = new QMenu(tr("&Window"), this);
-    actWindowFileView = newAction(tr("FileView"), tr("Show FileView"));
-    connect(actWindowFileView, &QAction::triggered, this, &MWTavoBase::slotWinFileView);
-    actWindowImageView = newAction(tr("ImageView"), tr("Show ImageView"));
-    connect(actWindowImageView, &QAction::triggered, this, &MWTavoBase::slotWinImageView);
+    actWindowFileView = newAction(tr("FileView"), tr("Show FileView"), &MWTavoBase::slotWinFileView);
+    actWindowImageView = newAction(tr("ImageView"), tr("Show ImageView"), &MWTavoBase::slotWinImageView);
     menuHelp = new QMenu(tr("&Help"), this);
-    actHelpDocHtml = newAction(tr("Doc(HTML) ..."), tr("Open doc/index.html on Browser"));
-    connect(actHelpDocHtml, &QAction::triggered, this, &MWTavoBase::slotHelpDocHtml);
+    actHelpDocHtml =
+        newAction(tr("Doc(HTML) ..."), tr("Open doc/index.html on Browser"), &MWTavoBase::slotHelpDocHtml);
     actHelpAboutQt = newAction(tr("About Qt ..."), tr("Show the Qt library's About box"));
     connect(actHelpAboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
-    actHelpDocLicenseLGPL = newAction(tr("License Agreement (Qt/LGPL) ..."), tr("Open license_LGPL.txt"));
-    connect(actHelpDocLicenseLGPL, &QAction::triggered, this, &MWTavoBase::slotHelpDocLicenseLGPL);
+    actHelpDocLicenseLGPL = newAction(tr("License Agreement (Qt/LGPL) ..."), tr("Open license_LGPL.txt"),
+                                      &MWTavoBase::slotHelpDocLicenseLGPL);
     actHelpDocLicenseOpenCV =
         newAction(tr("License Agreement (OpenCV/BSD) ..."), tr("Open license_OpenCV.txt"));
     connect(actHelpDocLicenseOpenCV, &QAction::triggered, this, &MWTavoBase::slotHelpDocLicenseOpenCV);
-    actHelpVersion = newAction(tr("Version"), tr("View Application Version"));
-    connect(actHelpVersion, &QAction::triggered, this, &MWTavoBase::slotHelpVersion);
+    actHelpVersion = newAction(tr("Version"), tr("View Application Version"), &MWTavoBase::slotHelpVersion);
 
     // Step 2: recent files.
     createRecentFileActions();

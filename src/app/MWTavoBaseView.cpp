@@ -186,37 +186,33 @@ void MWTavoBase::slotViewNodeCompInverse() {
     updateMenu();
 }
 
+void MWTavoBase::setViewColumn(int setting, void (Frm::*toggle)(bool), bool on) {
+    settings()->setBool(setting, on);
+    if (Frm *frm = currentFrame()) (frm->*toggle)(on);
+}
 void MWTavoBase::slotViewColumnThumbNA(bool on) {
-    settings()->setBool(VIEW_COL_THUMB_A, on);
-    if (Frm *frm = currentFrame()) frm->slotPopupViewColumnThumbNA(on);
+    setViewColumn(VIEW_COL_THUMB_A, &Frm::slotPopupViewColumnThumbNA, on);
 }
 void MWTavoBase::slotViewColumnNameNA(bool on) {
-    settings()->setBool(VIEW_COL_NAME_A, on);
-    if (Frm *frm = currentFrame()) frm->slotPopupViewColumnNameNA(on);
+    setViewColumn(VIEW_COL_NAME_A, &Frm::slotPopupViewColumnNameNA, on);
 }
 void MWTavoBase::slotViewColumnLevelNA(bool on) {
-    settings()->setBool(VIEW_COL_LEVEL_A, on);
-    if (Frm *frm = currentFrame()) frm->slotPopupViewColumnLevelNA(on);
+    setViewColumn(VIEW_COL_LEVEL_A, &Frm::slotPopupViewColumnLevelNA, on);
 }
 void MWTavoBase::slotViewColumnThumbNB(bool on) {
-    settings()->setBool(VIEW_COL_THUMB_B, on);
-    if (Frm *frm = currentFrame()) frm->slotPopupViewColumnThumbNB(on);
+    setViewColumn(VIEW_COL_THUMB_B, &Frm::slotPopupViewColumnThumbNB, on);
 }
 void MWTavoBase::slotViewColumnNameNB(bool on) {
-    settings()->setBool(VIEW_COL_NAME_B, on);
-    if (Frm *frm = currentFrame()) frm->slotPopupViewColumnNameNB(on);
+    setViewColumn(VIEW_COL_NAME_B, &Frm::slotPopupViewColumnNameNB, on);
 }
 void MWTavoBase::slotViewColumnLevelNB(bool on) {
-    settings()->setBool(VIEW_COL_LEVEL_B, on);
-    if (Frm *frm = currentFrame()) frm->slotPopupViewColumnLevelNB(on);
+    setViewColumn(VIEW_COL_LEVEL_B, &Frm::slotPopupViewColumnLevelNB, on);
 }
 void MWTavoBase::slotViewColumnNameE(bool on) {
-    settings()->setBool(VIEW_COL_SIM_VAL, on);
-    if (Frm *frm = currentFrame()) frm->slotPopupViewColumnNameE(on);
+    setViewColumn(VIEW_COL_SIM_VAL, &Frm::slotPopupViewColumnNameE, on);
 }
 void MWTavoBase::slotViewColumnLevelE(bool on) {
-    settings()->setBool(VIEW_COL_SIM_LV, on);
-    if (Frm *frm = currentFrame()) frm->slotPopupViewColumnLevelE(on);
+    setViewColumn(VIEW_COL_SIM_LV, &Frm::slotPopupViewColumnLevelE, on);
 }
 
 void MWTavoBase::slotViewThumb(bool on) {
