@@ -35,7 +35,8 @@ AppSettings *S() {
     return AppSettings::instance();
 }
 
-// Every edge of the graph becomes a row, A and B in the graph's order.
+// Every edge of the graph becomes a row, A the end that was made first (the graph's own order of
+// an edge's ends follows their addresses, which a test cannot foresee).
 class PlainFrame : public ResultFrameBase {
 public:
     explicit PlainFrame(int id = 3) : ResultFrameBase(id) { initFrame(); }
@@ -69,6 +70,7 @@ protected:
         QList<Node *> ends;
         data.nodesOfEdge(e, ends, Side::Target);
         if (ends.size() != 2 || ends[0]->path == ends[1]->path) return false;
+        if (ends[1]->id < ends[0]->id) std::swap(ends[0], ends[1]);
         *row = {ends[0], ends[1], e};
         return true;
     }
@@ -458,8 +460,8 @@ private slots:
     }
 
     void sortByLevelIsNumericAndStable() {
-        // With sorting on, every added row re-sorts by the header's column, and a row's A end is
-        // whichever end the graph lists first; off, the rows stay in the order they were added.
+        // With sorting on, every added row re-sorts by the header's column; off, the rows stay in
+        // the order they were added, which the stable sort keeps for equal levels.
         S()->setBool(TABLE_SORT, false);
         PlainFrame f;
         Node *a = f.node("/t/a.jpg");
