@@ -109,34 +109,27 @@ bool CmdMng::doPush(CmdBase *cmd) {
 }
 
 bool CmdMng::doUndo(int n) {
-    if (n < 0 || n > sUndo.size()) n = int(sUndo.size());
-    bool result = true;
-    for (int i = 0; i < n; ++i) {
-        CmdBase *cmd = sUndo.last();
-        // A step that failed or was refused changed nothing: the command stays done, and the walk
-        // ends there. Moving it on would let a later redo run it a second time.
-        if (!cmd->undo()) {
-            result = false;
-            reportFailure(tr("Undo failed: %1").arg(cmd->text()));
-            break;
-        }
-        sRedo.append(sUndo.takeLast());
-    }
-    emit sig_updateMenuEdit();
-    return result;
+    return walkStack(sUndo, sRedo, n, &CmdBase::undo, tr("Undo failed: %1"));
 }
 
 bool CmdMng::doRedo(int n) {
-    if (n < 0 || n > sRedo.size()) n = int(sRedo.size());
+    return walkStack(sRedo, sUndo, n, &CmdBase::redo, tr("Redo failed: %1"));
+}
+
+bool CmdMng::walkStack(QList<CmdBase *> &from, QList<CmdBase *> &to, int n, bool (CmdBase::*step)(),
+                       const QString &failure) {
+    if (n < 0 || n > from.size()) n = int(from.size());
     bool result = true;
     for (int i = 0; i < n; ++i) {
-        CmdBase *cmd = sRedo.last();
-        if (!cmd->redo()) {
+        CmdBase *cmd = from.last();
+        // A step that failed or was refused changed nothing: the command stays where it was, and
+        // the walk ends there. Moving it on would let a later step run it a second time.
+        if (!(cmd->*step)()) {
             result = false;
-            reportFailure(tr("Redo failed: %1").arg(cmd->text()));
+            reportFailure(failure.arg(cmd->text()));
             break;
         }
-        sUndo.append(sRedo.takeLast());
+        to.append(from.takeLast());
     }
     emit sig_updateMenuEdit();
     return result;

@@ -89,6 +89,11 @@ private:
     bool doPush(CmdBase *cmd);
     bool doUndo(int n);
     bool doRedo(int n);
+    // Up to n commands (all of them when n is out of range) leave the end of from for the end
+    // of to, each once step succeeded on it; the first failed step is reported (failure: a
+    // translated text with %1 for the command) and ends the walk.
+    bool walkStack(QList<CmdBase *> &from, QList<CmdBase *> &to, int n, bool (CmdBase::*step)(),
+                   const QString &failure);
     void doClear();
     void reportFailure(const QString &message);
     // True (and a failure report) when a call from outside the running series must be refused.
