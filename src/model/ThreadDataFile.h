@@ -28,6 +28,15 @@ public slots:
     virtual void slotStop() { bStop = true; }
 
 protected:
+    // The stop test and progress of a record loop, every 16 records: false when a stop was
+    // requested (the loop ends), else sig_progVal(value). True for the records between.
+    bool goOnAt(int k, int value) {
+        if (k % 16 != 0) return true;
+        if (bStop) return false;
+        emit sig_progVal(value);
+        return true;
+    }
+
     void finish(bool ok, const QString &text) {
         bOk = ok;
         strResult = text;

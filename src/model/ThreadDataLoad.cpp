@@ -253,12 +253,9 @@ void ThreadDataLoad::run() {
         in >> edgeCount;
         if (in.status() != QDataStream::Ok || !countFits(edgeCount, 9)) corrupt = true;
         for (qint32 i = 0; !corrupt && i < edgeCount; ++i) {
-            if (i % 16 == 0) {
-                if (bStop) {
-                    stopped = true;
-                    break;
-                }
-                emit sig_progVal(counter);
+            if (!goOnAt(i, counter)) {
+                stopped = true;
+                break;
             }
             auto edge = std::make_unique<Edge>();
             readEdge(in, *edge);
@@ -280,12 +277,9 @@ void ThreadDataLoad::run() {
         if (in.status() != QDataStream::Ok || !countFits(linkCount, 12)) corrupt = true;
         if (!corrupt) triples.reserve(linkCount);
         for (qint32 i = 0; !corrupt && i < linkCount; ++i) {
-            if (i % 16 == 0) {
-                if (bStop) {
-                    stopped = true;
-                    break;
-                }
-                emit sig_progVal(counter);
+            if (!goOnAt(i, counter)) {
+                stopped = true;
+                break;
             }
             Triple t;
             in >> t.edge >> t.a >> t.b;

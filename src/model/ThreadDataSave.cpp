@@ -103,12 +103,9 @@ void ThreadDataSave::run() {
     };
 
     for (int i = 0; i < nodeCount && !failed; ++i) {
-        if (i % 16 == 0) {
-            if (bStop) {
-                stopped = true;
-                break;
-            }
-            emit sig_progVal(counter);
+        if (!goOnAt(i, counter)) {
+            stopped = true;
+            break;
         }
         const Node *node = data->sNs.at(i);
         const bool inMemory = data->isBlockInMemory(const_cast<Node *>(node));
@@ -134,12 +131,9 @@ void ThreadDataSave::run() {
     if (!stopped && !failed) {
         out << qint32(edgeCount);
         for (int i = 0; i < edgeCount; ++i) {
-            if (i % 16 == 0) {
-                if (bStop) {
-                    stopped = true;
-                    break;
-                }
-                emit sig_progVal(counter);
+            if (!goOnAt(i, counter)) {
+                stopped = true;
+                break;
             }
             out << *data->sEs.at(i);
             ++counter;
@@ -153,12 +147,9 @@ void ThreadDataSave::run() {
         qint32 written = 0;
         int visited = 0;
         for (auto it = data->mNEs.constBegin(); it != data->mNEs.constEnd(); ++it, ++visited) {
-            if (visited % 16 == 0) {
-                if (bStop) {
-                    stopped = true;
-                    break;
-                }
-                emit sig_progVal(counter);
+            if (!goOnAt(visited, counter)) {
+                stopped = true;
+                break;
             }
             const Edge *edge = it.value();
             auto p = pending.find(edge);

@@ -34,12 +34,9 @@ void ThreadDataSaveCSV::run() {
     emit sig_progRange(0, n);
     bool stopped = false;
     for (int i = 0; i < n; ++i) {
-        if (i % 16 == 0) {
-            if (bStop) {
-                stopped = true;
-                break;
-            }
-            emit sig_progVal(i);
+        if (!goOnAt(i, i)) {
+            stopped = true;
+            break;
         }
         const Edge *edge = data->sEs.at(i);
         const QList<const Node *> nodes = ends.value(edge);
