@@ -1,6 +1,7 @@
 // Data files: save/load round trips, the exact bytes of the format, failure handling of saves and
 // loads, CSV export, the version 5 reader and the node block cache.
 #include "AppSettings.h"
+#include "AuxSys.h"
 #include "Data.h"
 #include "DataFile.h"
 #include "Edge.h"
@@ -218,6 +219,70 @@ QByteArray bytes(const QByteArray &a) {
     return be32(quint32(a.size())) + a;
 }
 
+// A node of one of the seven record classes ("bin file" ... "opencv folder"): id, path, level, the
+// files (group classes only, marked as a folder) and feature variant 1 or 2 of its kind (0: none).
+std::unique_ptr<Node> nodeOfKind(const QString &kind, qint32 id, const QString &path, qint8 level,
+                                 const QStringList &files, int variant) {
+    const QByteArray raw = variant == 0 ? QByteArray() : QByteArray::fromHex(variant == 1 ? "0102" : "0304");
+    FeatureAvgHash hash;
+    hash.hash = raw;
+    FeatureOpenCV hist;
+    if (variant == 1) hist.mHist.insert(3, 0.5f);
+    if (variant == 2) hist.mHist.insert(4, 0.25f);
+    if (kind == "bin file") return std::make_unique<NodeBinFile>(id, path, raw, level);
+    if (kind == "avghash file") return std::make_unique<NodeAvgHashFile>(id, path, hash, level);
+    if (kind == "opencv file") return std::make_unique<NodeOpenCVFile>(id, path, hist, level);
+    const int n = variant == 0 ? 0 : int(files.size());
+    if (kind == "bin group") {
+        auto g = std::make_unique<NodeBinGroup>(id, path, files, QList<QByteArray>(n, raw), level);
+        g->bDir = true;
+        return g;
+    }
+    if (kind == "avghash group") {
+        auto g = std::make_unique<NodeAvgHashGroup>(id, path, files, QList<FeatureAvgHash>(n, hash), level);
+        g->bDir = true;
+        return g;
+    }
+    if (kind == "opencv group") {
+        auto g = std::make_unique<NodeOpenCVGroup>(id, path, files, QList<FeatureOpenCV>(n, hist), level);
+        g->bDir = true;
+        return g;
+    }
+    auto d = std::make_unique<NodeOpenCVDir>();
+    d->id = id;
+    d->path = path;
+    d->level = level;
+    d->bFeature = true;
+    d->files = files;
+    d->features = QList<FeatureOpenCV>(n, hist);
+    return d;
+}
+
+QByteArray recordOf(const Node &node) {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_4_6);
+    node.write(s);
+    return out;
+}
+
+// The memory estimate each class reports for a node built by nodeOfKind.
+int expectedMemSize(const QString &kind, const Node &node) {
+    const int head = stringMemSize(node.path) + 70;
+    if (kind == "bin file") return head + byteArrayMemSize(static_cast<const NodeBinFile &>(node).baMd5);
+    if (kind == "avghash file") return 0;
+    if (kind == "opencv file") return head + static_cast<const NodeOpenCVFile &>(node).feature.memSize();
+    const int files = stringListMemSize(node.fileList());
+    if (kind == "bin group") return head + files + byteArrayListMemSize(static_cast<const NodeBinGroup &>(node).lMd5);
+    if (kind == "avghash group") return head + files + 8 * int(static_cast<const NodeAvgHashGroup &>(node).hashes.size());
+    const QList<FeatureOpenCV> &features = kind == "opencv group" ? static_cast<const NodeOpenCVGroup &>(node).features
+                                                                   : static_cast<const NodeOpenCVDir &>(node).features;
+    int n = head + files;
+    for (const FeatureOpenCV &f : features)
+        n += f.memSize() + 8;
+    return n;
+}
+
 } // namespace
 
 class TestDataFile : public QObject {
@@ -379,6 +444,101 @@ private slots:
             back->write(out);
         }
         QCOMPARE(again.toHex(' '), bytes.toHex(' '));
+    }
+
+    // What each node class does to its own values: copies, clearing, the memory estimate, the
+    // thumbnail path, its record file and a record cut short inside the file names. The AvgHash
+    // file node lives in the data file only: it ignores clear and copyFrom, reports no memory and
+    // keeps no record file of its own. The Bin group reads its lists all or nothing; the others
+    // keep the names read before the cut.
+    void nodeClassEdits_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("ownRecord");
+        QTest::addColumn<bool>("keepsPartialNames");
+        QTest::newRow("bin file") << "bin file" << true << false;
+        QTest::newRow("avghash file") << "avghash file" << false << false;
+        QTest::newRow("opencv file") << "opencv file" << true << false;
+        QTest::newRow("bin group") << "bin group" << true << false;
+        QTest::newRow("avghash group") << "avghash group" << true << true;
+        QTest::newRow("opencv group") << "opencv group" << true << true;
+        QTest::newRow("opencv folder") << "opencv folder" << true << true;
+    }
+    void nodeClassEdits() {
+        QFETCH(QString, kind);
+        QFETCH(bool, ownRecord);
+        QFETCH(bool, keepsPartialNames);
+        const bool group = !kind.endsWith("file");
+        const QStringList xs{"x"}, ys{"y", "z"};
+        const auto a = [&](int variant) { return nodeOfKind(kind, 7, "/a", 3, xs, variant); };
+        const auto b = nodeOfKind(kind, 8, "/b", 2, {"y"}, 2);
+        b->bFeature = false;
+
+        // The copy constructor takes every value.
+        if (std::unique_ptr<Node> c{cloneNode(b.get())}) {
+            QCOMPARE(recordOf(*c), recordOf(*b));
+            QVERIFY(!c->bFeature);
+        }
+
+        // The feature alone, from the same class, and marked as new; then dropped alone.
+        std::unique_ptr<Node> n = a(1);
+        n->bFeature = false;
+        n->copyFeature(*b);
+        QCOMPARE(recordOf(*n), recordOf(*a(2)));
+        QVERIFY(n->bFeature);
+        n->clearFeature();
+        QCOMPARE(recordOf(*n), recordOf(*a(0)));
+
+        // Every value from the same class (bFeature included).
+        n = a(1);
+        n->copyFrom(*b);
+        QCOMPARE(recordOf(*n), recordOf(ownRecord ? *b : *a(1)));
+        QCOMPARE(n->bFeature, !ownRecord);
+
+        // A node of another class changes nothing.
+        const auto foreign = nodeOfKind(kind == "bin file" ? "avghash file" : "bin file", 9, "/f", 1, ys, 2);
+        n = a(1);
+        n->bFeature = false;
+        n->copyFrom(*foreign);
+        n->copyFeature(*foreign);
+        QCOMPARE(recordOf(*n), recordOf(*a(1)));
+        QVERIFY(!n->bFeature);
+
+        // Clearing drops every value but the id (and a group's folder flag).
+        n = a(1);
+        n->clear();
+        QCOMPARE(recordOf(*n), recordOf(ownRecord ? *nodeOfKind(kind, 7, QString(), 0, {}, 0) : *a(1)));
+        QCOMPARE(n->bFeature, !ownRecord);
+
+        n = a(1);
+        QCOMPARE(n->memSize(), expectedMemSize(kind, *n));
+        QCOMPARE(n->imagePath(), group ? QString("/a/x") : QString("/a"));
+        QCOMPARE(n->fileList(), group ? xs : QStringList());
+        n->bFeature = false;
+        n->setFileList(ys);
+        QCOMPARE(n->fileList(), group ? ys : QStringList());
+        QCOMPARE(n->bFeature, group);
+
+        // The node's own record file.
+        const QString file = tmp.path() + "/record-" + QString(kind).replace(' ', '-');
+        n = a(1);
+        QVERIFY(n->saveFile(file));
+        QCOMPARE(QFileInfo::exists(file), ownRecord);
+        auto back = nodeOfKind(kind, 0, QString(), 0, {}, 0);
+        QVERIFY(back->loadFile(file));
+        QCOMPARE(recordOf(*back), recordOf(ownRecord ? *n : *nodeOfKind(kind, 0, QString(), 0, {}, 0)));
+        QCOMPARE(back->loadFile(file + "-missing"), !ownRecord);
+
+        // A record cut inside the second file name.
+        if (group) {
+            const QByteArray whole = recordOf(*nodeOfKind(kind, 7, "/a", 3, {"x", "yy"}, 1));
+            const int namesAt = 4 + 8 + (kind == "bin group" ? 1 : 0);
+            QDataStream in(whole.left(namesAt + 4 + 6 + 4 + 2));
+            in.setVersion(QDataStream::Qt_4_6);
+            back = nodeOfKind(kind, 0, QString(), 0, {}, 0);
+            back->read(in);
+            QVERIFY(in.status() != QDataStream::Ok);
+            QCOMPARE(back->fileList(), keepsPartialNames ? QStringList{"x"} : QStringList());
+        }
     }
 
     void headerBytes_data() {

@@ -2,7 +2,7 @@
 
 #include "FeatureAvgHash.h"
 #include "GroupMatch.h"
-#include "Node.h"
+#include "NodeRecord.h"
 
 #include <QList>
 #include <QStringList>
@@ -12,7 +12,7 @@ class ImgFeatureAvgHash;
 
 // Node of the AvgHash group mode: a folder or zip archive, the names of its image files and the
 // average hashes of its representative files (all files once the group was compared in detail).
-class NodeAvgHashGroup : public Node {
+class NodeAvgHashGroup : public GroupNodeRecord<NodeAvgHashGroup, FeatureAvgHash> {
 public:
     // Image files relative to the folder, or the member names of the archive.
     QStringList files;
@@ -20,34 +20,20 @@ public:
     QList<FeatureAvgHash> hashes;
     // True for a folder, false for a zip archive (taken from the path when built).
     bool bDir = false;
+    static constexpr auto filesField = &NodeAvgHashGroup::files;
+    static constexpr auto featuresField = &NodeAvgHashGroup::hashes;
 
-    NodeAvgHashGroup();
-    NodeAvgHashGroup(qint32 id, const QString &path, const QStringList &files,
-                     const QList<FeatureAvgHash> &hashes, qint8 level);
-    NodeAvgHashGroup(const NodeAvgHashGroup &other);
-    NodeAvgHashGroup &operator=(const NodeAvgHashGroup &other) = default;
+    NodeAvgHashGroup() = default;
+    NodeAvgHashGroup(qint32 id, const QString &path, const QStringList &f, const QList<FeatureAvgHash> &h,
+                     qint8 level)
+        : GroupNodeRecord(id, path, level), files(f), hashes(h), bDir(folderAt(path)) {}
+    // Out of line, so that the class's virtual table is made in its own source file only.
     ~NodeAvgHashGroup() override;
 
-    void clear() override;
-    void copyFrom(const Node &other) override;
-    void clearFeature() override;
-    void copyFeature(const Node &other) override;
-    QString imagePath() const override;
-    QStringList fileList() const override;
-    void setFileList(const QStringList &names) override;
-    void read(QDataStream &in) override;
-    void write(QDataStream &out) const override;
-    bool loadFile(const QString &filePath) override;
-    bool saveFile(const QString &filePath) const override;
-    int memSize() const override;
-
-    // Pointers into hashes chosen by a group similarity type (1 first, 2 first two and last two,
-    // 3 all, else none). Valid while hashes is unchanged.
-    void representativeHashes(int type, QList<FeatureAvgHash *> *out);
+    // Pointers into hashes chosen by a group similarity type; valid while hashes is unchanged.
+    void representativeHashes(int type, QList<FeatureAvgHash *> *out) { representatives(type, out); }
 };
 
-QDataStream &operator>>(QDataStream &in, NodeAvgHashGroup &node);
-QDataStream &operator<<(QDataStream &out, const NodeAvgHashGroup &node);
 
 
 // Representative hash lists of a group: the files are chosen by the group similarity type among

@@ -10,75 +10,7 @@
 #include "NodeUtil.h"
 #include "OpenCVGroupContents.h"
 
-NodeOpenCVFile::NodeOpenCVFile() = default;
-
-NodeOpenCVFile::NodeOpenCVFile(qint32 i, const QString &p, const FeatureOpenCV &f, qint8 l)
-    : Node(i, p, l), feature(f) {}
-
-NodeOpenCVFile::NodeOpenCVFile(const NodeOpenCVFile &other) : Node(other), feature(other.feature) {}
-
 NodeOpenCVFile::~NodeOpenCVFile() = default;
-
-void NodeOpenCVFile::clear() {
-    path.clear();
-    level = 0;
-    bFeature = false;
-    feature.clear();
-}
-
-void NodeOpenCVFile::copyFrom(const Node &other) {
-    const auto *o = dynamic_cast<const NodeOpenCVFile *>(&other);
-    if (!o) return;
-    id = o->id;
-    path = o->path;
-    level = o->level;
-    bFeature = o->bFeature;
-    feature = o->feature;
-}
-
-void NodeOpenCVFile::clearFeature() {
-    feature.clear();
-}
-
-void NodeOpenCVFile::copyFeature(const Node &other) {
-    const auto *o = dynamic_cast<const NodeOpenCVFile *>(&other);
-    if (!o) return;
-    feature = o->feature;
-    bFeature = true;
-}
-
-QString NodeOpenCVFile::imagePath() const {
-    return path;
-}
-
-void NodeOpenCVFile::read(QDataStream &in) {
-    in >> id >> path;
-    feature.read(in);
-    in >> level;
-}
-
-void NodeOpenCVFile::write(QDataStream &out) const {
-    out << id << path;
-    feature.write(out);
-    out << level;
-}
-
-bool NodeOpenCVFile::loadFile(const QString &filePath) {
-    return readRecordFile(filePath);
-}
-
-bool NodeOpenCVFile::saveFile(const QString &filePath) const {
-    return writeRecordFile(filePath);
-}
-
-int NodeOpenCVFile::memSize() const {
-    return stringMemSize(path) + 70 + feature.memSize();
-}
-
-void NodeOpenCVFile::representativeFeatures(int, QList<FeatureOpenCV *> *out) {
-    out->clear();
-    if (!feature.isEmpty()) out->append(&feature);
-}
 
 namespace {
 
@@ -90,11 +22,7 @@ ImgFeatureOpenCV *extractorOf(Data *data) {
 } // namespace
 
 void registerOpenCVNodeClasses() {
-    NodeClassOps f;
-    f.modeId = ModeId::OPENCV_FILE;
-    f.group = false;
-    f.make = []() -> Node * { return new NodeOpenCVFile(0, QString(), FeatureOpenCV(), 0); };
-    f.clone = [](const Node *n) -> Node * { return new NodeOpenCVFile(*static_cast<const NodeOpenCVFile *>(n)); };
+    NodeClassOps f = recordClassOps<NodeOpenCVFile>(ModeId::OPENCV_FILE);
     f.featureSize = [](const Node *n) { return int(static_cast<const NodeOpenCVFile *>(n)->feature.mHist.size()); };
     f.computeFeature = [](Node *n, Data *data) {
         ImgFeatureOpenCV def;
@@ -104,16 +32,8 @@ void registerOpenCVNodeClasses() {
     };
     registerNodeClass<NodeOpenCVFile>(f);
 
-    NodeClassOps g;
-    g.modeId = ModeId::OPENCV_GROUP;
-    g.group = true;
-    g.make = []() -> Node * {
-        return new NodeOpenCVGroup(0, QString(), QStringList(), QList<FeatureOpenCV>(), 0);
-    };
-    g.clone = [](const Node *n) -> Node * { return new NodeOpenCVGroup(*static_cast<const NodeOpenCVGroup *>(n)); };
+    NodeClassOps g = recordClassOps<NodeOpenCVGroup>(ModeId::OPENCV_GROUP);
     g.featureSize = [](const Node *n) { return int(static_cast<const NodeOpenCVGroup *>(n)->features.size()); };
-    g.dirFlag = [](const Node *n) { return static_cast<const NodeOpenCVGroup *>(n)->bDir; };
-    g.setDirFlag = [](Node *n, bool dir) { static_cast<NodeOpenCVGroup *>(n)->bDir = dir; };
     g.computeFeature = [](Node *n, Data *data) {
         ImgFeatureOpenCV def;
         ImgFeatureOpenCV *e = extractorOf(data);

@@ -1,36 +1,26 @@
 #pragma once
 
 #include "FeatureOpenCV.h"
-#include "Node.h"
+#include "NodeRecord.h"
 
 #include <QList>
 
 // Node of the OpenCV file mode: one image file and its keypoint grid histogram.
-class NodeOpenCVFile : public Node {
+class NodeOpenCVFile : public FileNodeRecord<NodeOpenCVFile, FeatureOpenCV> {
 public:
     // Empty when the image could not be read or gave no keypoints.
     FeatureOpenCV feature;
+    static constexpr auto featureField = &NodeOpenCVFile::feature;
 
-    NodeOpenCVFile();
-    NodeOpenCVFile(qint32 id, const QString &path, const FeatureOpenCV &feature, qint8 level);
-    NodeOpenCVFile(const NodeOpenCVFile &other);
-    NodeOpenCVFile &operator=(const NodeOpenCVFile &other) = default;
+    NodeOpenCVFile() = default;
+    NodeOpenCVFile(qint32 id, const QString &path, const FeatureOpenCV &f, qint8 level)
+        : FileNodeRecord(id, path, level), feature(f) {}
+    // Out of line: the source file that holds it also registers the class at start, and a
+    // class whose members were all inline would not link that file in.
     ~NodeOpenCVFile() override;
 
-    void clear() override;
-    // Only from another NodeOpenCVFile; any other class leaves the node as it is.
-    void copyFrom(const Node &other) override;
-    void clearFeature() override;
-    void copyFeature(const Node &other) override;
-    QString imagePath() const override;
-    void read(QDataStream &in) override;
-    void write(QDataStream &out) const override;
-    bool loadFile(const QString &filePath) override;
-    bool saveFile(const QString &filePath) const override;
-    int memSize() const override;
-
     // The histogram when it is not empty; the type is not used by a single file.
-    void representativeFeatures(int type, QList<FeatureOpenCV *> *out);
+    void representativeFeatures(int type, QList<FeatureOpenCV *> *out) { representatives(type, out); }
 };
 
 // Makes the OpenCV node classes known to the node factory (mode ids 13 and 19).

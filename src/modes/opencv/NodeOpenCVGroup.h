@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FeatureOpenCV.h"
-#include "Node.h"
+#include "NodeRecord.h"
 
 #include <QList>
 #include <QStringList>
@@ -9,47 +9,29 @@
 // Node of the OpenCV group mode: a folder or zip archive, its image files and the keypoint
 // histograms of its representative files (of every file once the group was compared in detail;
 // from then on the i-th histogram belongs to the i-th file).
-class NodeOpenCVGroup : public Node {
+class NodeOpenCVGroup : public GroupNodeRecord<NodeOpenCVGroup, FeatureOpenCV> {
 public:
     // Image files relative to the folder, or the member names of the archive.
     QStringList files;
     QList<FeatureOpenCV> features;
     // True for a folder, false for a zip archive (taken from the path when built).
     bool bDir = false;
+    static constexpr auto filesField = &NodeOpenCVGroup::files;
+    static constexpr auto featuresField = &NodeOpenCVGroup::features;
 
-    NodeOpenCVGroup();
-    NodeOpenCVGroup(qint32 id, const QString &path, const QStringList &files, const QList<FeatureOpenCV> &features,
-                    qint8 level);
-    NodeOpenCVGroup(const NodeOpenCVGroup &other);
-    NodeOpenCVGroup &operator=(const NodeOpenCVGroup &other) = default;
+    NodeOpenCVGroup() = default;
+    NodeOpenCVGroup(qint32 id, const QString &path, const QStringList &f, const QList<FeatureOpenCV> &h,
+                    qint8 level)
+        : GroupNodeRecord(id, path, level), files(f), features(h), bDir(folderAt(path)) {}
+    // Out of line, so that the class's virtual table is made in its own source file only.
     ~NodeOpenCVGroup() override;
 
-    void clear() override;
     // From a group node every field; from a NodeOpenCVDir its lists, as a folder.
     void copyFrom(const Node &other) override;
-    void clearFeature() override;
-    void copyFeature(const Node &other) override;
-    QString imagePath() const override;
-    QStringList fileList() const override;
-    void setFileList(const QStringList &names) override;
-    void read(QDataStream &in) override;
-    void write(QDataStream &out) const override;
-    bool loadFile(const QString &filePath) override;
-    bool saveFile(const QString &filePath) const override;
-    int memSize() const override;
 
     // Pointers into features chosen by a group similarity type (1 first, 2 first two and last
     // two, 3 all, else none); valid while the list is unchanged.
-    void representativeFeatures(int type, QList<FeatureOpenCV *> *out);
+    void representativeFeatures(int type, QList<FeatureOpenCV *> *out) { representatives(type, out); }
     // Copies of the same.
     QList<FeatureOpenCV> representativeCopies(int type) const;
 };
-
-QDataStream &operator>>(QDataStream &in, NodeOpenCVGroup &node);
-QDataStream &operator<<(QDataStream &out, const NodeOpenCVGroup &node);
-
-// Reads a counted list of names / histograms: items until the count is reached, the stream ends
-// or fails (what was read is kept).
-void readNameList(QDataStream &in, QStringList &out);
-void readFeatureList(QDataStream &in, QList<FeatureOpenCV> &out);
-void writeFeatureList(QDataStream &out, const QList<FeatureOpenCV> &list);
