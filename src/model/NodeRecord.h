@@ -18,8 +18,8 @@
 // GroupNodeRecord with itself as Self, keeps its fields under its own names and tells the base
 // where they are through static member pointers:
 //   file classes:  static constexpr auto featureField = &Self::<feature>;
-//   group classes: static constexpr auto filesField = &Self::<names>;
-//                  static constexpr auto featuresField = &Self::<features>;
+//   group classes: static constexpr auto featureField = &Self::<list of features>;
+//                  static constexpr auto filesField = &Self::<names>;
 // and, unless the form says it has none, a `bool bDir` folder flag.
 
 namespace noderecord {
@@ -73,53 +73,24 @@ enum class NodeStore {
     DataFileOnly,
 };
 
-// A file node: one image file and its feature F. Record: id, path, feature, level.
-template <class Self, class F, NodeStore store = NodeStore::OwnRecord> class FileNodeRecord : public Node {
+// What file and group records share: the copies within one class and the stream operators.
+// Value is what Self::featureField names (a feature, or a group's list of features).
+template <class Self, class Value> class NodeRecord : public Node {
 public:
-    static constexpr bool groupClass = false;
     using Node::Node;
 
-    void clear() override {
-        if constexpr (store == NodeStore::DataFileOnly) return;
-        path.clear();
-        level = 0;
-        bFeature = false;
-        feature().clear();
-    }
     // From a node of the same class only; any other class leaves the node as it is.
     void copyFrom(const Node &other) override {
-        if constexpr (store == NodeStore::DataFileOnly) return;
         if (const auto *o = dynamic_cast<const Self *>(&other)) self() = *o;
     }
     void clearFeature() override { feature().clear(); }
+    // The feature alone, marked as new; from a node of the same class only.
     void copyFeature(const Node &other) override {
         const auto *o = dynamic_cast<const Self *>(&other);
         if (!o) return;
         feature() = o->*Self::featureField;
         bFeature = true;
     }
-    QString imagePath() const override { return path; }
-    void read(QDataStream &in) override { in >> id >> path >> feature() >> level; }
-    void write(QDataStream &out) const override { out << id << path << feature() << level; }
-    bool loadFile(const QString &filePath) override {
-        return store == NodeStore::DataFileOnly || readRecordFile(filePath);
-    }
-    bool saveFile(const QString &filePath) const override {
-        return store == NodeStore::DataFileOnly || writeRecordFile(filePath);
-    }
-    int memSize() const override {
-        if constexpr (store == NodeStore::DataFileOnly) return 0;
-        return stringMemSize(path) + 70 + noderecord::featureMemSize(feature());
-    }
-
-    // The feature when it is not empty; the group similarity type plays no part for one file.
-    void representatives(int, QList<F *> *out) {
-        out->clear();
-        if (!feature().isEmpty()) out->append(&feature());
-    }
-
-    // A blank node as the node factory makes it (id 0, null path, level 0, marked as new).
-    static Node *makeBlank() { return new Self(0, QString(), F(), 0); }
 
     friend QDataStream &operator>>(QDataStream &in, Self &node) {
         node.read(in);
@@ -130,10 +101,61 @@ public:
         return out;
     }
 
-private:
+protected:
+    // Path, level, new-content mark and feature; the id stays so the node keeps its cache block.
+    void clearValues() {
+        path.clear();
+        level = 0;
+        bFeature = false;
+        feature().clear();
+    }
     Self &self() { return static_cast<Self &>(*this); }
-    F &feature() { return self().*Self::featureField; }
-    const F &feature() const { return static_cast<const Self &>(*this).*Self::featureField; }
+    const Self &self() const { return static_cast<const Self &>(*this); }
+    Value &feature() { return self().*Self::featureField; }
+    const Value &feature() const { return self().*Self::featureField; }
+};
+
+// A file node: one image file and its feature F. Record: id, path, feature, level.
+template <class Self, class F, NodeStore store = NodeStore::OwnRecord>
+class FileNodeRecord : public NodeRecord<Self, F> {
+    using Base = NodeRecord<Self, F>;
+
+public:
+    static constexpr bool groupClass = false;
+    using Base::Base;
+    using Node::bFeature, Node::id, Node::level, Node::path;
+
+    // Drops every value but the id.
+    void clear() override {
+        if constexpr (store == NodeStore::DataFileOnly) return;
+        this->clearValues();
+    }
+    void copyFrom(const Node &other) override {
+        if constexpr (store == NodeStore::DataFileOnly) return;
+        Base::copyFrom(other);
+    }
+    QString imagePath() const override { return path; }
+    void read(QDataStream &in) override { in >> id >> path >> this->feature() >> level; }
+    void write(QDataStream &out) const override { out << id << path << this->feature() << level; }
+    bool loadFile(const QString &filePath) override {
+        return store == NodeStore::DataFileOnly || this->readRecordFile(filePath);
+    }
+    bool saveFile(const QString &filePath) const override {
+        return store == NodeStore::DataFileOnly || this->writeRecordFile(filePath);
+    }
+    int memSize() const override {
+        if constexpr (store == NodeStore::DataFileOnly) return 0;
+        return stringMemSize(path) + 70 + noderecord::featureMemSize(this->feature());
+    }
+
+    // The feature when it is not empty; the group similarity type plays no part for one file.
+    void representatives(int, QList<F *> *out) {
+        out->clear();
+        if (!this->feature().isEmpty()) out->append(&this->feature());
+    }
+
+    // A blank node as the node factory makes it (id 0, null path, level 0, marked as new).
+    static Node *makeBlank() { return new Self(0, QString(), F(), 0); }
 };
 
 // How a group class's record differs from the common one (id, path, names, features, level,
@@ -150,29 +172,18 @@ enum GroupRecordForm : unsigned {
 // A group node: a folder or zip archive, its image files (relative to the folder, or the
 // archive's member names) and the features F of its representative files (of every file once
 // compared in detail).
-template <class Self, class F, unsigned form = 0> class GroupNodeRecord : public Node {
+template <class Self, class F, unsigned form = 0> class GroupNodeRecord : public NodeRecord<Self, QList<F>> {
+    using Base = NodeRecord<Self, QList<F>>;
+
 public:
     static constexpr bool groupClass = true;
-    using Node::Node;
+    using Base::Base;
+    using Node::bFeature, Node::id, Node::level, Node::path;
 
     // Drops every value but the id and the folder flag.
     void clear() override {
-        path.clear();
-        level = 0;
-        bFeature = false;
+        this->clearValues();
         files().clear();
-        features().clear();
-    }
-    // From a node of the same class only; any other class leaves the node as it is.
-    void copyFrom(const Node &other) override {
-        if (const auto *o = dynamic_cast<const Self *>(&other)) self() = *o;
-    }
-    void clearFeature() override { features().clear(); }
-    void copyFeature(const Node &other) override {
-        const auto *o = dynamic_cast<const Self *>(&other);
-        if (!o) return;
-        features() = o->*Self::featuresField;
-        bFeature = true;
     }
     // The first file, the one a thumbnail is made of.
     QString imagePath() const override {
@@ -190,73 +201,61 @@ public:
         if (form & ListsWholeOrNothing) {
             // Bounded: a damaged count marks the stream corrupt instead of reserving a huge list.
             readBoundedList(in, files());
-            readBoundedList(in, features());
+            readBoundedList(in, this->feature());
         } else {
             noderecord::readCountedListKeepingPart(in, files());
-            noderecord::readCountedListKeepingPart(in, features());
+            noderecord::readCountedListKeepingPart(in, this->feature());
         }
         if (!(form & LevelBeforeLists)) in >> level;
         readFolderFlag(in);
         // A damaged or crafted file may name files outside the folder; edits must never reach them.
-        if (isFolder()) dropUnsafeGroupNames(files(), features());
+        if (isFolder()) dropUnsafeGroupNames(files(), this->feature());
     }
     void write(QDataStream &out) const override {
         out << id << path;
         if (form & LevelBeforeLists) out << level;
         noderecord::writeCountedList(out, files());
-        noderecord::writeCountedList(out, features());
+        noderecord::writeCountedList(out, this->feature());
         if (!(form & LevelBeforeLists)) out << level;
         writeFolderFlag(out);
     }
-    bool loadFile(const QString &filePath) override { return readRecordFile(filePath); }
-    bool saveFile(const QString &filePath) const override { return writeRecordFile(filePath); }
+    bool loadFile(const QString &filePath) override { return this->readRecordFile(filePath); }
+    bool saveFile(const QString &filePath) const override { return this->writeRecordFile(filePath); }
     int memSize() const override {
-        return stringMemSize(path) + 70 + stringListMemSize(files()) + noderecord::featureListMemSize(features());
+        return stringMemSize(path) + 70 + stringListMemSize(files()) + noderecord::featureListMemSize(this->feature());
     }
 
     // Pointers into the features chosen by a group similarity type (1 first, 2 first two and last
     // two, 3 all, else none); valid while the list is unchanged.
     void representatives(int type, QList<F *> *out) {
         out->clear();
-        for (int i : representativeIndexes(int(features().size()), type))
-            out->append(&features()[i]);
+        QList<F> &all = this->feature();
+        for (int i : representativeIndexes(int(all.size()), type))
+            out->append(&all[i]);
     }
 
     // A blank node as the node factory makes it (id 0, null path, level 0, marked as new).
     static Node *makeBlank() { return new Self(0, QString(), QStringList(), QList<F>(), 0); }
-
-    friend QDataStream &operator>>(QDataStream &in, Self &node) {
-        node.read(in);
-        return in;
-    }
-    friend QDataStream &operator<<(QDataStream &out, const Self &node) {
-        node.write(out);
-        return out;
-    }
 
 protected:
     // The folder flag a path gives: true for an existing folder, false for anything else.
     static bool folderAt(const QString &p) { return !p.isEmpty() && isDir(p); }
 
 private:
-    Self &self() { return static_cast<Self &>(*this); }
-    const Self &self() const { return static_cast<const Self &>(*this); }
-    QStringList &files() { return self().*Self::filesField; }
-    const QStringList &files() const { return self().*Self::filesField; }
-    QList<F> &features() { return self().*Self::featuresField; }
-    const QList<F> &features() const { return self().*Self::featuresField; }
+    QStringList &files() { return this->self().*Self::filesField; }
+    const QStringList &files() const { return this->self().*Self::filesField; }
 
     bool isFolder() const {
         if constexpr (form & NoFolderFlag)
             return true;
         else
-            return self().bDir;
+            return this->self().bDir;
     }
     void readFolderFlag(QDataStream &in) {
-        if constexpr (!(form & NoFolderFlag)) in >> self().bDir;
+        if constexpr (!(form & NoFolderFlag)) in >> this->self().bDir;
     }
     void writeFolderFlag(QDataStream &out) const {
-        if constexpr (!(form & NoFolderFlag)) out << self().bDir;
+        if constexpr (!(form & NoFolderFlag)) out << this->self().bDir;
     }
 };
 

@@ -21,7 +21,7 @@ public:
     // True for a folder, false for a zip archive (taken from the path when built).
     bool bDir = false;
     static constexpr auto filesField = &NodeAvgHashGroup::files;
-    static constexpr auto featuresField = &NodeAvgHashGroup::hashes;
+    static constexpr auto featureField = &NodeAvgHashGroup::hashes;
 
     NodeAvgHashGroup() = default;
     NodeAvgHashGroup(qint32 id, const QString &path, const QStringList &f, const QList<FeatureAvgHash> &h,

@@ -3,13 +3,10 @@
 #include "AppSettings.h"
 #include "AuxFile.h"
 #include "AuxHash.h"
-#include "AuxSys.h"
 #include "GroupMd5List.h"
 #include "ModeInfo.h"
 #include "NodeBinGroup.h"
 #include "NodeUtil.h"
-
-#include <QFile>
 
 NodeBinFile::~NodeBinFile() = default;
 

@@ -17,7 +17,7 @@ public:
     // True for a folder, false for a zip archive.
     bool bDir = false;
     static constexpr auto filesField = &NodeBinGroup::lFileName;
-    static constexpr auto featuresField = &NodeBinGroup::lMd5;
+    static constexpr auto featureField = &NodeBinGroup::lMd5;
 
     NodeBinGroup() = default;
     NodeBinGroup(qint32 id, const QString &path, const QStringList &fileNames, const QList<QByteArray> &md5s,

@@ -13,7 +13,7 @@ public:
     QStringList files;
     QList<FeatureOpenCV> features;
     static constexpr auto filesField = &NodeOpenCVDir::files;
-    static constexpr auto featuresField = &NodeOpenCVDir::features;
+    static constexpr auto featureField = &NodeOpenCVDir::features;
 
     // Out of line, so that the class's virtual table is made in its own source file only.
     ~NodeOpenCVDir() override;

@@ -1,7 +1,6 @@
 #include "NodeOpenCVFile.h"
 
 #include "AppSettings.h"
-#include "AuxSys.h"
 #include "DataOpenCVFile.h"
 #include "ImgFeatureOpenCV.h"
 #include "ModeInfo.h"

@@ -17,7 +17,7 @@ public:
     // True for a folder, false for a zip archive (taken from the path when built).
     bool bDir = false;
     static constexpr auto filesField = &NodeOpenCVGroup::files;
-    static constexpr auto featuresField = &NodeOpenCVGroup::features;
+    static constexpr auto featureField = &NodeOpenCVGroup::features;
 
     NodeOpenCVGroup() = default;
     NodeOpenCVGroup(qint32 id, const QString &path, const QStringList &f, const QList<FeatureOpenCV> &h,
