@@ -259,11 +259,7 @@ std::unique_ptr<Node> nodeOfKind(const QString &kind, qint32 id, const QString &
 }
 
 QByteArray recordOf(const Node &node) {
-    QByteArray out;
-    QDataStream s(&out, QIODevice::WriteOnly);
-    s.setVersion(QDataStream::Qt_4_6);
-    node.write(s);
-    return out;
+    return nodeRecordBytes({&node}).mid(4);
 }
 
 // The memory estimate each class reports for a node built by nodeOfKind.
@@ -376,39 +372,7 @@ private slots:
     void recordOfEveryNodeClass() {
         QFETCH(QString, kind);
         QFETCH(QByteArray, hex);
-        const QByteArray two = QByteArray::fromHex("0102");
-        FeatureAvgHash hash;
-        hash.hash = two;
-        FeatureOpenCV hist;
-        hist.mHist.insert(3, 0.5f);
-        std::unique_ptr<Node> node;
-        if (kind == "bin file") {
-            node = std::make_unique<NodeBinFile>(7, "/a", two, 3);
-        } else if (kind == "avghash file") {
-            node = std::make_unique<NodeAvgHashFile>(7, "/a", hash, 3);
-        } else if (kind == "opencv file") {
-            node = std::make_unique<NodeOpenCVFile>(7, "/a", hist, 3);
-        } else if (kind == "bin group") {
-            auto g = std::make_unique<NodeBinGroup>(7, "/a", QStringList{"x"}, QList<QByteArray>{two}, 3);
-            g->bDir = true;
-            node = std::move(g);
-        } else if (kind == "avghash group") {
-            auto g = std::make_unique<NodeAvgHashGroup>(7, "/a", QStringList{"x"}, QList<FeatureAvgHash>{hash}, 3);
-            g->bDir = true;
-            node = std::move(g);
-        } else if (kind == "opencv group") {
-            auto g = std::make_unique<NodeOpenCVGroup>(7, "/a", QStringList{"x"}, QList<FeatureOpenCV>{hist}, 3);
-            g->bDir = true;
-            node = std::move(g);
-        } else {
-            auto d = std::make_unique<NodeOpenCVDir>();
-            d->id = 7;
-            d->path = "/a";
-            d->level = 3;
-            d->files = QStringList{"x"};
-            d->features = {hist};
-            node = std::move(d);
-        }
+        const std::unique_ptr<Node> node = nodeOfKind(kind, 7, "/a", 3, {"x"}, 1);
         QByteArray bytes;
         {
             QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -533,7 +497,7 @@ private slots:
             const QByteArray whole = recordOf(*nodeOfKind(kind, 7, "/a", 3, {"x", "yy"}, 1));
             const int namesAt = 4 + 8 + (kind == "bin group" ? 1 : 0);
             QDataStream in(whole.left(namesAt + 4 + 6 + 4 + 2));
-            in.setVersion(QDataStream::Qt_4_6);
+            setDataStreamFormat(in);
             back = nodeOfKind(kind, 0, QString(), 0, {}, 0);
             back->read(in);
             QVERIFY(in.status() != QDataStream::Ok);
