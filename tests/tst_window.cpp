@@ -242,6 +242,30 @@ private slots:
             << QStringList{"OPENCV_GROUP.20"} << false << QList<int>{ACT_MODE_OPENCV0_DETECTOR + 40, 2}
             << QList<int>{19} << QStringList{".ocv20.tavo"} << QString();
     }
+    // A slot mode without a caption of its own is named by its mode and slot number.
+    void modeDefaultCaptions_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("model"); // the default models: 9 AvgHash, 2 FAST
+        QTest::newRow("avghash file") << "AVGHASH_FILE.3" << "File-AvgHash Mode 3" << 9;
+        QTest::newRow("avghash group") << "AVGHASH_GROUP.3" << "Dir-AvgHash Mode (Group) 3" << 9;
+        QTest::newRow("opencv file") << "OPENCV_FILE.3" << "File-OpenCV Mode 3" << 2;
+        QTest::newRow("opencv plain") << "OPENCV_DIR_PLAIN.3" << "Dir-OpenCV Mode (Plain) 3" << 2;
+        QTest::newRow("opencv full") << "OPENCV_DIR_FULL.3" << "Dir-OpenCV Mode (Full) 3" << 2;
+        QTest::newRow("opencv group") << "OPENCV_GROUP.3" << "Dir-OpenCV Mode (Group) 3" << 2;
+    }
+    void modeDefaultCaptions() {
+        QFETCH(QString, entry);
+        QFETCH(QString, caption);
+        QFETCH(int, model);
+        st()->setStringList(FRM_MODE_LIST, {entry});
+        st()->setBool(FRM_RE_DIRE, false);
+        st()->setInt(ACT_MODE_OPENCV0_DETECTOR + 2 * 3, model);
+        st()->setStringList(ACT_MODE_OPENCV0_ETC + 2 * 3, {});
+        auto w = makeWindow();
+        QCOMPARE(w->lModeCaptions, QStringList{caption});
+    }
+
     void modeList() {
         QFETCH(QStringList, list);
         QFETCH(bool, redir);
@@ -573,6 +597,41 @@ private slots:
         o = runner.run({"cm", "99"});
         QVERIFY(o.failed);
         QCOMPARE(w->currentModeId(), w->lModeIds.at(3));
+    }
+
+    // The number settings of a batch take a positive whole number; anything else fails the run and
+    // leaves the setting as it was.
+    void batchNumberSettings_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<qulonglong>("stored"); // 0: refused
+        QTest::newRow("cache size") << "cas" << "7" << int(CACHE_APP_MAX_SIZE) << qulonglong(7ULL * 1048576ULL);
+        QTest::newRow("cache size zero") << "cacheAppSize" << "0" << int(CACHE_APP_MAX_SIZE) << qulonglong(0);
+        QTest::newRow("blocks") << "cbn" << "9" << int(N_CACHE_BLOCK) << qulonglong(9);
+        QTest::newRow("blocks junk") << "cacheBlockNum" << "9x" << int(N_CACHE_BLOCK) << qulonglong(0);
+        QTest::newRow("threads") << "nth" << "3" << int(N_THREAD) << qulonglong(3);
+        QTest::newRow("threads negative") << "nthread" << "-3" << int(N_THREAD) << qulonglong(0);
+    }
+    void batchNumberSettings() {
+        QFETCH(QString, word);
+        QFETCH(QString, value);
+        QFETCH(int, setting);
+        QFETCH(qulonglong, stored);
+        const bool bytes = setting == CACHE_APP_MAX_SIZE;
+        const auto read = [&] {
+            return bytes ? qulonglong(st()->getULongLong(setting)) : qulonglong(st()->getInt(setting));
+        };
+        if (bytes)
+            st()->setULongLong(setting, 5ULL * 1048576ULL);
+        else
+            st()->setInt(setting, 5);
+        const qulonglong before = read();
+        auto w = makeWindow();
+        BatchRunner runner(w.get());
+        const BatchRunner::Outcome o = runner.run({word, value});
+        QCOMPARE(o.failed, stored == 0);
+        QCOMPARE(read(), stored == 0 ? before : stored);
     }
 
     // Cancel on the close question keeps the window and the rest of the list unrun.

@@ -97,6 +97,13 @@ BatchRunner::Outcome BatchRunner::run(QStringList words) {
             arg = words.takeFirst();
         }
         int n = 0;
+        // A setting that takes a positive whole number; anything else fails the command.
+        const auto setPositive = [&](void (MWTavoBase::*set)(int)) {
+            if (readInt(word, arg, 1, std::numeric_limits<int>::max(), &n))
+                (win->*set)(n);
+            else
+                out.failed = true;
+        };
         switch (form->command) {
         case ChangeMode:
             if (!readInt(word, arg, 0, qint64(win->lModeActions.size()) - 1, &n)) {
@@ -147,22 +154,13 @@ BatchRunner::Outcome BatchRunner::run(QStringList words) {
             break;
         }
         case CacheAppSize:
-            if (readInt(word, arg, 1, std::numeric_limits<int>::max(), &n))
-                win->setCacheAppSize(n);
-            else
-                out.failed = true;
+            setPositive(&MWTavoBase::setCacheAppSize);
             break;
         case CacheBlockNum:
-            if (readInt(word, arg, 1, std::numeric_limits<int>::max(), &n))
-                win->setCacheBlockNum(n);
-            else
-                out.failed = true;
+            setPositive(&MWTavoBase::setCacheBlockNum);
             break;
         case NThread:
-            if (readInt(word, arg, 1, std::numeric_limits<int>::max(), &n))
-                win->setNThread(n);
-            else
-                out.failed = true;
+            setPositive(&MWTavoBase::setNThread);
             break;
         case Unknown:
             break;

@@ -489,27 +489,20 @@ void MWTavoBase::createModes() {
                 if (!probe.setModel(model)) continue;
             }
             const QStringList etc = st->getStringList(ACT_MODE_OPENCV0_ETC + 2 * slot);
-            QString defCaption;
-            switch (id) {
-            case ModeId::AVGHASH_FILE:
-                defCaption = QStringLiteral("File-AvgHash Mode %1");
-                break;
-            case ModeId::AVGHASH_GROUP:
-                defCaption = QStringLiteral("Dir-AvgHash Mode (Group) %1");
-                break;
-            case ModeId::OPENCV_FILE:
-                defCaption = QStringLiteral("File-OpenCV Mode %1");
-                break;
-            case ModeId::OPENCV_DIR_PLAIN:
-                defCaption = QStringLiteral("Dir-OpenCV Mode (Plain) %1");
-                break;
-            case ModeId::OPENCV_DIR_FULL:
-                defCaption = QStringLiteral("Dir-OpenCV Mode (Full) %1");
-                break;
-            default:
-                defCaption = QStringLiteral("Dir-OpenCV Mode (Group) %1");
-                break;
-            }
+            // The caption of a slot without one of its own (the OpenCV group mode's by default).
+            static const struct {
+                int id;
+                const char *caption;
+            } kDefCaptions[] = {
+                {ModeId::AVGHASH_FILE, "File-AvgHash Mode %1"},
+                {ModeId::AVGHASH_GROUP, "Dir-AvgHash Mode (Group) %1"},
+                {ModeId::OPENCV_FILE, "File-OpenCV Mode %1"},
+                {ModeId::OPENCV_DIR_PLAIN, "Dir-OpenCV Mode (Plain) %1"},
+                {ModeId::OPENCV_DIR_FULL, "Dir-OpenCV Mode (Full) %1"},
+            };
+            QString defCaption = QStringLiteral("Dir-OpenCV Mode (Group) %1");
+            for (const auto &c : kDefCaptions)
+                if (c.id == id) defCaption = QString::fromLatin1(c.caption);
             caption = !etc.isEmpty() ? etc.at(0) : defCaption.arg(slot);
             if (etc.size() >= 2) tip = etc.at(1);
             suffix = etc.size() >= 3

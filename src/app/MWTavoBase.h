@@ -293,6 +293,8 @@ private:
         return a;
     }
     QAction *toolbarAction(const QString &name, const QString &label);
+    // Every entry a running job locks (lockedObjects) disabled, or enabled again.
+    void setMenusLocked(bool locked);
     // A column toggle of the View menu: stored, and passed on to the current frame.
     void setViewColumn(int setting, void (Frm::*toggle)(bool), bool on);
     void connectFrame(Frm *frm, bool withMenuLock);

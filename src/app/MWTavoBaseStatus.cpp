@@ -98,24 +98,22 @@ QList<QObject *> MWTavoBase::lockedObjects() const {
     return l;
 }
 
-void MWTavoBase::slotMWMenuLock_addTarget() {
-    bMenuLock = true;
+void MWTavoBase::setMenusLocked(bool locked) {
+    bMenuLock = locked;
     for (QObject *o : lockedObjects()) {
         if (auto *a = qobject_cast<QAction *>(o))
-            a->setEnabled(false);
+            a->setEnabled(!locked);
         else if (auto *w = qobject_cast<QWidget *>(o))
-            w->setEnabled(false);
+            w->setEnabled(!locked);
     }
 }
 
+void MWTavoBase::slotMWMenuLock_addTarget() {
+    setMenusLocked(true);
+}
+
 void MWTavoBase::slotMWMenuUnlock_addTarget() {
-    bMenuLock = false;
-    for (QObject *o : lockedObjects()) {
-        if (auto *a = qobject_cast<QAction *>(o))
-            a->setEnabled(true);
-        else if (auto *w = qobject_cast<QWidget *>(o))
-            w->setEnabled(true);
-    }
+    setMenusLocked(false);
     // Entries whose state depends on the mode or the cache option get it back.
     applyCacheEnables();
     updateMenu();

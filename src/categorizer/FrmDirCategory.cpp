@@ -812,20 +812,21 @@ void FrmDirCategory::on_tree_itemChanged(QTreeWidgetItem *item, int) {
     bInItemChanged = false;
 }
 
-void FrmDirCategory::on_tree_itemCollapsed(QTreeWidgetItem *item) {
-    if (bInCollapse || !item) return;
-    bInCollapse = true;
+void FrmDirCategory::expandBelow(QTreeWidgetItem *item, bool expanded, bool &busy) {
+    // The rows below signal again as they open or close: busy keeps that from walking again.
+    if (busy || !item) return;
+    busy = true;
     for (QTreeWidgetItem *row : rowsBelow(item))
-        row->setExpanded(false);
-    bInCollapse = false;
+        row->setExpanded(expanded);
+    busy = false;
+}
+
+void FrmDirCategory::on_tree_itemCollapsed(QTreeWidgetItem *item) {
+    expandBelow(item, false, bInCollapse);
 }
 
 void FrmDirCategory::on_tree_itemExpanded(QTreeWidgetItem *item) {
-    if (bInExpand || !item) return;
-    bInExpand = true;
-    for (QTreeWidgetItem *row : rowsBelow(item))
-        row->setExpanded(true);
-    bInExpand = false;
+    expandBelow(item, true, bInExpand);
 }
 
 void FrmDirCategory::on_tree_itemDoubleClicked(QTreeWidgetItem *item, int column) {

@@ -127,6 +127,8 @@ private:
     void buildMenu();
     void initFromSettings();
     void clearPlan();
+    // Opens or closes every row below item along with it (the tree view's own toggle).
+    void expandBelow(QTreeWidgetItem *item, bool expanded, bool &busy);
 
     // Jobs: body runs in the worker; done runs in the GUI thread afterwards.
     void startJob(std::function<void(WorkProgress *)> body, std::function<void()> done);
