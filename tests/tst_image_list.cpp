@@ -53,6 +53,8 @@ private slots:
     void rotationWithoutDecoding();
     void iconModeScreenshot();
     void menuStaysOutOfThePane();
+    void dragMoves_data();
+    void dragMoves();
     void menuChoicePicksComboEntry_data();
     void menuChoicePicksComboEntry();
 
@@ -265,6 +267,33 @@ void TestImageList::wheelMoveWithSensitivity() {
     QCOMPARE(d->zoomType(), 9); // 800 % to 400 %
     d->hide();
     QCOMPARE(settingInt(DLG_IL_MOUSE_WHEEL_SENSITIVE), 5);
+}
+
+void TestImageList::dragMoves_data() {
+    QTest::addColumn<int>("clickAct");
+    QTest::addColumn<QPoint>("scroll");
+    // Pressed at (50, 50), moved to (30, 20), from (100, 100): Move follows the mouse, Move-R goes
+    // against it.
+    QTest::newRow("move") << 0 << QPoint(120, 130);
+    QTest::newRow("move reversed") << 3 << QPoint(80, 70);
+}
+
+void TestImageList::dragMoves() {
+    QFETCH(int, clickAct);
+    QFETCH(QPoint, scroll);
+    const QString p = image("drag/a.png", 100, 100);
+    QVERIFY(rendered([&] { d->setDirFile(dir.filePath("drag"), p); }));
+    QVERIFY(rendered([&] { d->findChild<QComboBox *>("cmbZoom")->setCurrentIndex(9); })); // 800 %
+    d->findChild<QComboBox *>("cmbClick")->setCurrentIndex(clickAct);
+    ScrollAreaDIL *pane = d->pane();
+    pane->setScroll(100, 100);
+    QCOMPARE(pane->scroll(), QPoint(100, 100));
+    QTest::mousePress(pane->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 20), pane->viewport()->mapToGlobal(QPointF(30, 20)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane->viewport(), &move);
+    QCOMPARE(pane->scroll(), scroll);
+    QTest::mouseRelease(pane->viewport(), Qt::LeftButton, {}, QPoint(30, 20));
 }
 
 void TestImageList::zoomTypeOutOfRangeIs100() {

@@ -61,6 +61,16 @@ QPoint ImageScrollView::scroll() const {
     return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
+void ImageScrollView::startDrag(const QPoint &pos, const QPoint &origin) {
+    dragPress = pos;
+    dragOrigin = origin;
+}
+
+void ImageScrollView::dragTo(const QPoint &pos, bool withMouse) {
+    const QPoint way = withMouse ? dragPress - pos : pos - dragPress;
+    setScroll(dragOrigin.x() + way.x(), dragOrigin.y() + way.y());
+}
+
 void ImageScrollView::updateBars() {
     const QSize vp = viewport()->size();
     const QSize d = hasImage() ? dispSize : QSize(0, 0);

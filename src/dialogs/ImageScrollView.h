@@ -42,6 +42,15 @@ public:
     QPoint scroll() const;
 
 protected:
+    // Dragging with the mouse: startDrag keeps the press point and a scroll position (this view's
+    // own by default); dragTo scrolls to that position moved by the mouse's way since, the picture
+    // following the mouse (withMouse) or going against it.
+    void startDrag(const QPoint &pos) { startDrag(pos, scroll()); }
+    void startDrag(const QPoint &pos, const QPoint &origin);
+    void dragTo(const QPoint &pos, bool withMouse);
+    QPoint dragPress;
+    QPoint dragOrigin;
+
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;

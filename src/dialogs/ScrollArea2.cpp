@@ -7,17 +7,11 @@
 ScrollArea2::ScrollArea2(QWidget *parent) : ImageScrollView(parent) {}
 
 void ScrollArea2::mousePressEvent(QMouseEvent *e) {
-    pressPoint = e->position().toPoint();
-    pressH = horizontalScrollBar()->value();
-    pressV = verticalScrollBar()->value();
+    startDrag(e->position().toPoint());
 }
 
 void ScrollArea2::mouseMoveEvent(QMouseEvent *e) {
-    const QPoint cur = e->position().toPoint();
-    const int dx = bReverse ? pressPoint.x() - cur.x() : cur.x() - pressPoint.x();
-    const int dy = bReverse ? pressPoint.y() - cur.y() : cur.y() - pressPoint.y();
-    horizontalScrollBar()->setValue(pressH + dx);
-    verticalScrollBar()->setValue(pressV + dy);
+    dragTo(e->position().toPoint(), bReverse);
 }
 
 void ScrollArea2::mouseReleaseEvent(QMouseEvent *) {}

@@ -15,9 +15,4 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
-
-private:
-    QPoint pressPoint;
-    int pressH = 0;
-    int pressV = 0;
 };

@@ -10,18 +10,15 @@ ScrollArea3::ScrollArea3(QWidget *parent) : ImageScrollView(parent) {
 }
 
 void ScrollArea3::mousePressEvent(QMouseEvent *e) {
-    pressPoint = e->position().toPoint();
-    if (areaLink) {
-        pressH = areaLink->horizontalScrollBar()->value();
-        pressV = areaLink->verticalScrollBar()->value();
-    }
+    // The position dragged is the linked pane's (without one, the last one taken).
+    startDrag(e->position().toPoint(), areaLink ? areaLink->scroll() : dragOrigin);
 }
 
 void ScrollArea3::mouseMoveEvent(QMouseEvent *e) {
     if (dScale <= 0) return;
     const QPoint cur = e->position().toPoint();
-    emit sigScrollStep(pressH + int((cur.x() - pressPoint.x()) / dScale),
-                       pressV + int((cur.y() - pressPoint.y()) / dScale));
+    emit sigScrollStep(dragOrigin.x() + int((cur.x() - dragPress.x()) / dScale),
+                       dragOrigin.y() + int((cur.y() - dragPress.y()) / dScale));
 }
 
 void ScrollArea3::mouseReleaseEvent(QMouseEvent *) {}

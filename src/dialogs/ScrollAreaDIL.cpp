@@ -11,10 +11,7 @@ void ScrollAreaDIL::mousePressEvent(QMouseEvent *e) {
     const bool right = e->button() == Qt::RightButton;
     switch (iClickAct) {
     case 0:
-        iPressX = int(e->position().x());
-        iPressY = int(e->position().y());
-        iPressH = horizontalScrollBar()->value();
-        iPressV = verticalScrollBar()->value();
+        startDrag(QPoint(int(e->position().x()), int(e->position().y())));
         break;
     case 1:
         if (left)
@@ -37,12 +34,7 @@ void ScrollAreaDIL::mouseReleaseEvent(QMouseEvent *) {}
 
 void ScrollAreaDIL::mouseMoveEvent(QMouseEvent *e) {
     if (iClickAct != 0) return;
-    const int x = int(e->position().x());
-    const int y = int(e->position().y());
-    const int dx = bClickRev ? x - iPressX : iPressX - x;
-    const int dy = bClickRev ? y - iPressY : iPressY - y;
-    horizontalScrollBar()->setValue(iPressH + dx);
-    verticalScrollBar()->setValue(iPressV + dy);
+    dragTo(QPoint(int(e->position().x()), int(e->position().y())), !bClickRev);
 }
 
 void ScrollAreaDIL::wheelEvent(QWheelEvent *e) {

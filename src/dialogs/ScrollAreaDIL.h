@@ -25,8 +25,4 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
-
-private:
-    int iPressX = 0, iPressY = 0;
-    int iPressH = 0, iPressV = 0;
 };
