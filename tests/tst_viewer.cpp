@@ -58,6 +58,8 @@ private slots:
     void jumpToFirstBlockAndDoubleClickCycle();
     void rotationRedrawsWithoutReload();
     void paneGestures();
+    void sideMenusTurnTheirOwnSide_data();
+    void sideMenusTurnTheirOwnSide();
 
 private:
     bool render(const std::function<void()> &fn);
@@ -368,6 +370,42 @@ void TestViewer::paneGestures() {
     QCOMPARE(step.at(0).at(0).toInt(), start.x() + 20);
     QCOMPARE(step.at(0).at(1).toInt(), start.y() + 40);
     QVERIFY(render([&] { actionNamed(v->contextMenu(), "x1")->trigger(); }));
+}
+
+void TestViewer::sideMenusTurnTheirOwnSide_data() {
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("A") << "ImageA" << "ImageB";
+    QTest::newRow("B") << "ImageB" << "ImageA";
+}
+
+// The same picture on both sides: a turn or mirror of one side makes them differ until that
+// side's own Reset (the other side's Reset changes nothing).
+void TestViewer::sideMenusTurnTheirOwnSide() {
+    QFETCH(QString, side);
+    QFETCH(QString, other);
+    const auto entry = [&](const QString &menu, const QString &text) -> QAction * {
+        for (QMenu *m : v->contextMenu()->findChildren<QMenu *>())
+            if (m->title() == menu)
+                for (QAction *a : m->actions())
+                    if (a->text() == text) return a;
+        return nullptr;
+    };
+    for (const QString &menu : {side, other})
+        for (const char *text : {"Rotate 90", "Mirror LR", "Mirror UD", "Reset"})
+            QVERIFY2(entry(menu, text), qPrintable(menu + ": " + text));
+    const QString p = save("side.png", testutil::makeImage(30, 10, Qt::red, Qt::blue));
+    QVERIFY(render([&] { v->setImageAB(p, p); }));
+    QCOMPARE(v->imageA(), v->imageB());
+    for (const char *change : {"Rotate 90", "Mirror LR", "Mirror UD"}) {
+        QVERIFY(render([&] { entry(side, change)->trigger(); }));
+        QVERIFY2(v->imageA() != v->imageB(), change);
+        QVERIFY(render([&] { entry(other, "Reset")->trigger(); }));
+        QVERIFY2(v->imageA() != v->imageB(), change);
+        QVERIFY(render([&] { entry(side, "Reset")->trigger(); }));
+        QCOMPARE(v->imageA(), v->imageB());
+        QCOMPARE(v->imageA().size(), QSize(30, 10));
+    }
 }
 
 QTEST_MAIN(TestViewer)

@@ -258,9 +258,11 @@ void DlgImageViewer::buildMenu() {
     connect(groupZoomMode, &QActionGroup::triggered, this, &DlgImageViewer::slotPopupMenuZoomActGroup);
     connect(groupZoomRate, &QActionGroup::triggered, this, &DlgImageViewer::slotPopupMenuZoomRateGroup);
 
-    auto sideMenu = [&](const QString &title, QActionGroup *&group, QAction *&lr, QAction *&ud) {
+    // One side's menu and what it sets of that side's turn and mirrors (each choice redraws).
+    auto sideMenu = [&](const QString &title, QActionGroup *&group, QAction *&lr, QAction *&ud, int &rot,
+                        bool &mirrLR, bool &mirrUD) {
         QMenu *m = menuPopup->addMenu(title);
-        group = new QActionGroup(this);
+        QActionGroup *g = group = new QActionGroup(this);
         for (const char *t : {QT_TR_NOOP("Rotate 0"), QT_TR_NOOP("Rotate 90"), QT_TR_NOOP("Rotate 180"),
                               QT_TR_NOOP("Rotate 270")})
             addGroupAction(m, group, tr(t));
@@ -270,18 +272,27 @@ void DlgImageViewer::buildMenu() {
         ud = m->addAction(tr("Mirror UD"));
         ud->setCheckable(true);
         m->addSeparator();
-        return m->addAction(tr("Reset"));
+        QAction *reset = m->addAction(tr("Reset"));
+        connect(g, &QActionGroup::triggered, this, [this, g, &rot](QAction *a) {
+            rot = int(g->actions().indexOf(a)) * 90;
+            redraw();
+        });
+        connect(lr, &QAction::triggered, this, [this, &mirrLR](bool b) {
+            mirrLR = b;
+            redraw();
+        });
+        connect(ud, &QAction::triggered, this, [this, &mirrUD](bool b) {
+            mirrUD = b;
+            redraw();
+        });
+        connect(reset, &QAction::triggered, this, [this, &rot, &mirrLR, &mirrUD] {
+            rot = 0;
+            mirrLR = mirrUD = false;
+            redraw();
+        });
     };
-    QAction *resetA = sideMenu(tr("ImageA"), groupRotA, actMirrLRA, actMirrUDA);
-    connect(groupRotA, &QActionGroup::triggered, this, &DlgImageViewer::slotPopupMenuImageARotGroup);
-    connect(actMirrLRA, &QAction::triggered, this, &DlgImageViewer::slotPopupImageAMirrLR);
-    connect(actMirrUDA, &QAction::triggered, this, &DlgImageViewer::slotPopupImageAMirrUD);
-    connect(resetA, &QAction::triggered, this, &DlgImageViewer::slotPopupImageAReset);
-    QAction *resetB = sideMenu(tr("ImageB"), groupRotB, actMirrLRB, actMirrUDB);
-    connect(groupRotB, &QActionGroup::triggered, this, &DlgImageViewer::slotPopupMenuImageBRotGroup);
-    connect(actMirrLRB, &QAction::triggered, this, &DlgImageViewer::slotPopupImageBMirrLR);
-    connect(actMirrUDB, &QAction::triggered, this, &DlgImageViewer::slotPopupImageBMirrUD);
-    connect(resetB, &QAction::triggered, this, &DlgImageViewer::slotPopupImageBReset);
+    sideMenu(tr("ImageA"), groupRotA, actMirrLRA, actMirrUDA, iRotA, bMirrLRA, bMirrUDA);
+    sideMenu(tr("ImageB"), groupRotB, actMirrLRB, actMirrUDB, iRotB, bMirrLRB, bMirrUDB);
 
     menuPopup->addSeparator();
     actCompImage = menuPopup->addAction(tr("CompImage"));
@@ -703,40 +714,6 @@ void DlgImageViewer::slotPopupMenuZoomRateGroup(QAction *a) {
     if (!bRendering) emit sigRendered();
 }
 
-void DlgImageViewer::slotPopupMenuImageARotGroup(QAction *a) {
-    iRotA = int(groupRotA->actions().indexOf(a)) * 90;
-    redraw();
-}
-void DlgImageViewer::slotPopupImageAMirrLR(bool b) {
-    bMirrLRA = b;
-    redraw();
-}
-void DlgImageViewer::slotPopupImageAMirrUD(bool b) {
-    bMirrUDA = b;
-    redraw();
-}
-void DlgImageViewer::slotPopupImageAReset() {
-    iRotA = 0;
-    bMirrLRA = bMirrUDA = false;
-    redraw();
-}
-void DlgImageViewer::slotPopupMenuImageBRotGroup(QAction *a) {
-    iRotB = int(groupRotB->actions().indexOf(a)) * 90;
-    redraw();
-}
-void DlgImageViewer::slotPopupImageBMirrLR(bool b) {
-    bMirrLRB = b;
-    redraw();
-}
-void DlgImageViewer::slotPopupImageBMirrUD(bool b) {
-    bMirrUDB = b;
-    redraw();
-}
-void DlgImageViewer::slotPopupImageBReset() {
-    iRotB = 0;
-    bMirrLRB = bMirrUDB = false;
-    redraw();
-}
 
 void DlgImageViewer::slotPopupMenuDiffModeGroup(QAction *a) {
     const int i = int(groupDiff->actions().indexOf(a));

@@ -82,14 +82,6 @@ private slots:
     void slotPopupCompImage();
     void slotPopupMenuZoomActGroup(QAction *a);
     void slotPopupMenuZoomRateGroup(QAction *a);
-    void slotPopupMenuImageARotGroup(QAction *a);
-    void slotPopupImageAMirrLR(bool b);
-    void slotPopupImageAMirrUD(bool b);
-    void slotPopupImageAReset();
-    void slotPopupMenuImageBRotGroup(QAction *a);
-    void slotPopupImageBMirrLR(bool b);
-    void slotPopupImageBMirrUD(bool b);
-    void slotPopupImageBReset();
     void slotPopupMenuDiffModeGroup(QAction *a);
     void slotPopupDeleteFile();
     void slotPopupFileInfo(bool b);
