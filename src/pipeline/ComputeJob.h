@@ -29,6 +29,7 @@
 
 #include <QList>
 #include <QMutex>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QThread>
@@ -107,6 +108,15 @@ protected:
     // derived run() is gone by then): it ends at once, so the destructor's wait returns, where
     // QThread's own run() would sit in an event loop that nothing ever quits.
     void run() override {}
+
+    // Whether the pair (in either order) is new to done, which then holds it: each pair of a
+    // run is examined once.
+    static bool firstLookAtPair(QSet<QPair<Node *, Node *>> &done, Node *a, Node *b) {
+        const QPair<Node *, Node *> pair(qMin(a, b), qMax(a, b));
+        if (done.contains(pair)) return false;
+        done.insert(pair);
+        return true;
+    }
 
     // The class's stop flag (JobClass binds it); until then the job has a flag of its own.
     void bindStopFlag(StopFlag *flag) { pStop = flag; }

@@ -102,9 +102,7 @@ int ThreadFeaturePipe::linkCandidates(Node *n, const QList<Node *> &cands,
         if (!data->hasNode_lock(c, Side::Both)) continue;
         Node *a = n < c ? n : c;
         Node *b = n < c ? c : n;
-        const QPair<Node *, Node *> pair(a, b);
-        if (pairDone.contains(pair)) continue;
-        pairDone.insert(pair);
+        if (!firstLookAtPair(pairDone, a, b)) continue;
         QByteArray text;
         if (!earns(a, b, &text)) continue;
         ++hits;

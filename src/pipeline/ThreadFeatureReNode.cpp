@@ -117,9 +117,7 @@ void ThreadFeatureReNode::linkPair(Node *u, Node *c,
     if (!data->hasNode_lock(c, Side::Both)) return;
     Node *a = u < c ? u : c;
     Node *b = u < c ? c : u;
-    const QPair<Node *, Node *> pair(a, b);
-    if (mPairDone.contains(pair)) return;
-    mPairDone.insert(pair);
+    if (!firstLookAtPair(mPairDone, a, b)) return;
     float sim = 0.0f;
     const QByteArray text = score(a, b, &sim);
     auto *graph = dynamic_cast<FeatureGraph *>(data);

@@ -56,9 +56,7 @@ void ThreadBinBase::linkCandidates(Node *n, const QList<Node *> &cands, QSet<QPa
         const bool nFirst = byId ? n->id <= c->id : n < c;
         Node *a = nFirst ? n : c;
         Node *b = nFirst ? c : n;
-        const QPair<Node *, Node *> pair(qMin(a, b), qMax(a, b));
-        if (pairDone.contains(pair)) continue;
-        pairDone.insert(pair);
+        if (!firstLookAtPair(pairDone, a, b)) continue;
         const QByteArray k = d->compare_lock(a, b);
         if (k.isEmpty()) continue;
         if (Edge *e = d->edgeBetween(a, b)) {
