@@ -413,23 +413,25 @@ private slots:
     // What each node class does to its own values: copies, clearing, the memory estimate, the
     // thumbnail path, its record file and a record cut short inside the file names. The AvgHash
     // file node lives in the data file only: it ignores clear and copyFrom, reports no memory and
-    // keeps no record file of its own. The Bin group reads its lists all or nothing; the others
-    // keep the names read before the cut.
+    // keeps no record file of its own; the AvgHash group keeps no record file either. The Bin
+    // group reads its lists all or nothing; the others keep the names read before the cut.
     void nodeClassEdits_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("ownRecord");
+        QTest::addColumn<bool>("recordFile");
         QTest::addColumn<bool>("keepsPartialNames");
-        QTest::newRow("bin file") << "bin file" << true << false;
-        QTest::newRow("avghash file") << "avghash file" << false << false;
-        QTest::newRow("opencv file") << "opencv file" << true << false;
-        QTest::newRow("bin group") << "bin group" << true << false;
-        QTest::newRow("avghash group") << "avghash group" << true << true;
-        QTest::newRow("opencv group") << "opencv group" << true << true;
-        QTest::newRow("opencv folder") << "opencv folder" << true << true;
+        QTest::newRow("bin file") << "bin file" << true << true << false;
+        QTest::newRow("avghash file") << "avghash file" << false << false << false;
+        QTest::newRow("opencv file") << "opencv file" << true << true << false;
+        QTest::newRow("bin group") << "bin group" << true << true << false;
+        QTest::newRow("avghash group") << "avghash group" << true << false << true;
+        QTest::newRow("opencv group") << "opencv group" << true << true << true;
+        QTest::newRow("opencv folder") << "opencv folder" << true << true << true;
     }
     void nodeClassEdits() {
         QFETCH(QString, kind);
         QFETCH(bool, ownRecord);
+        QFETCH(bool, recordFile);
         QFETCH(bool, keepsPartialNames);
         const bool group = !kind.endsWith("file");
         const QStringList xs{"x"}, ys{"y", "z"};
@@ -437,11 +439,12 @@ private slots:
         const auto b = nodeOfKind(kind, 8, "/b", 2, {"y"}, 2);
         b->bFeature = false;
 
-        // The copy constructor takes every value.
-        if (std::unique_ptr<Node> c{cloneNode(b.get())}) {
-            QCOMPARE(recordOf(*c), recordOf(*b));
-            QVERIFY(!c->bFeature);
-        }
+        // The copy constructor takes every value (the folder class is not registered for cloning).
+        std::unique_ptr<Node> c{cloneNode(b.get())};
+        if (!c && kind == "opencv folder") c.reset(new NodeOpenCVDir(static_cast<const NodeOpenCVDir &>(*b)));
+        QVERIFY(c);
+        QCOMPARE(recordOf(*c), recordOf(*b));
+        QVERIFY(!c->bFeature);
 
         // The feature alone, from the same class, and marked as new; then dropped alone.
         std::unique_ptr<Node> n = a(1);
@@ -486,11 +489,11 @@ private slots:
         const QString file = tmp.path() + "/record-" + QString(kind).replace(' ', '-');
         n = a(1);
         QVERIFY(n->saveFile(file));
-        QCOMPARE(QFileInfo::exists(file), ownRecord);
+        QCOMPARE(QFileInfo::exists(file), recordFile);
         auto back = nodeOfKind(kind, 0, QString(), 0, {}, 0);
         QVERIFY(back->loadFile(file));
-        QCOMPARE(recordOf(*back), recordOf(ownRecord ? *n : *nodeOfKind(kind, 0, QString(), 0, {}, 0)));
-        QCOMPARE(back->loadFile(file + "-missing"), !ownRecord);
+        QCOMPARE(recordOf(*back), recordOf(recordFile ? *n : *nodeOfKind(kind, 0, QString(), 0, {}, 0)));
+        QCOMPARE(back->loadFile(file + "-missing"), !recordFile);
 
         // A record cut inside the second file name.
         if (group) {

@@ -167,6 +167,8 @@ enum GroupRecordForm : unsigned {
     ListsWholeOrNothing = 2,
     // A folder only: no folder flag, neither in the class nor in the record.
     NoFolderFlag = 4,
+    // Lives in the data file only: loading or saving a record file of its own does nothing.
+    NoRecordFile = 8,
 };
 
 // A group node: a folder or zip archive, its image files (relative to the folder, or the
@@ -219,8 +221,12 @@ public:
         if (!(form & LevelBeforeLists)) out << level;
         writeFolderFlag(out);
     }
-    bool loadFile(const QString &filePath) override { return this->readRecordFile(filePath); }
-    bool saveFile(const QString &filePath) const override { return this->writeRecordFile(filePath); }
+    bool loadFile(const QString &filePath) override {
+        return (form & NoRecordFile) || this->readRecordFile(filePath);
+    }
+    bool saveFile(const QString &filePath) const override {
+        return (form & NoRecordFile) || this->writeRecordFile(filePath);
+    }
     int memSize() const override {
         return stringMemSize(path) + 70 + stringListMemSize(files()) + noderecord::featureListMemSize(this->feature());
     }

@@ -12,7 +12,7 @@ class ImgFeatureAvgHash;
 
 // Node of the AvgHash group mode: a folder or zip archive, the names of its image files and the
 // average hashes of its representative files (all files once the group was compared in detail).
-class NodeAvgHashGroup : public GroupNodeRecord<NodeAvgHashGroup, FeatureAvgHash> {
+class NodeAvgHashGroup : public GroupNodeRecord<NodeAvgHashGroup, FeatureAvgHash, NoRecordFile> {
 public:
     // Image files relative to the folder, or the member names of the archive.
     QStringList files;
