@@ -303,40 +303,34 @@ bool GroupFrameBase::editGroups(bool addRows, const std::function<bool(QList<Nod
     return true;
 }
 
-bool GroupFrameBase::doFileRename(QString &groupPath, const QString &from, QString &to) {
-    return editGroups(true, [&](QList<Node *> &nodes) {
-        Node *n = groupForEdit(groupPath);
-        if (!n || !ops->renameFile(data.get(), n, from, to)) return false;
+bool GroupFrameBase::editGroup(const QString &path, Side side, bool addRows,
+                               const std::function<bool(Node *)> &edit) {
+    return editGroups(addRows, [&](QList<Node *> &nodes) {
+        Node *n = groupForEdit(path, side);
+        if (!n || !edit(n)) return false;
         nodes = {n};
         return true;
     });
+}
+
+bool GroupFrameBase::doFileRename(QString &groupPath, const QString &from, QString &to) {
+    return editGroup(groupPath, Side::Target, true,
+                     [&](Node *n) { return ops->renameFile(data.get(), n, from, to); });
 }
 
 bool GroupFrameBase::doFileListRename(QString &groupPath, const QStringList &from, QStringList &to) {
-    return editGroups(true, [&](QList<Node *> &nodes) {
-        Node *n = groupForEdit(groupPath);
-        if (!n || !ops->renameFileList(data.get(), n, from, to)) return false;
-        nodes = {n};
-        return true;
-    });
+    return editGroup(groupPath, Side::Target, true,
+                     [&](Node *n) { return ops->renameFileList(data.get(), n, from, to); });
 }
 
 bool GroupFrameBase::doFileDelete(QString &groupPath, QString &fileName, QString &dustPath, Side side) {
-    return editGroups(false, [&](QList<Node *> &nodes) {
-        Node *n = groupForEdit(groupPath, side);
-        if (!n || !ops->deleteFile(data.get(), n, fileName, dustPath)) return false;
-        nodes = {n};
-        return true;
-    });
+    return editGroup(groupPath, side, false,
+                     [&](Node *n) { return ops->deleteFile(data.get(), n, fileName, dustPath); });
 }
 
 bool GroupFrameBase::doFileRestore(QString &groupPath, QString &fileName, QString &dustPath, Side side) {
-    return editGroups(true, [&](QList<Node *> &nodes) {
-        Node *n = groupForEdit(groupPath, side);
-        if (!n || !ops->restoreFile(data.get(), n, dustPath, fileName)) return false;
-        nodes = {n};
-        return true;
-    });
+    return editGroup(groupPath, side, true,
+                     [&](Node *n) { return ops->restoreFile(data.get(), n, dustPath, fileName); });
 }
 
 bool GroupFrameBase::doFileMove(const QString &sourceGroup, const QString &targetGroup, const QStringList &names,
@@ -351,16 +345,12 @@ bool GroupFrameBase::doFileMove(const QString &sourceGroup, const QString &targe
 }
 
 bool GroupFrameBase::doDirRename(const QString &from, QString &to) {
-    return editGroups(false, [&](QList<Node *> &nodes) {
-        Node *n = groupForEdit(from);
-        if (!n) return false;
+    return editGroup(from, Side::Target, false, [&](Node *n) {
         to = absCleanPath(to);
         // The paths come from the edit slots, which keep a group in its folder or move it beside
         // the group it was compared with; the way back is where it came from. Never over something.
         if (!isDir(parentOfPath(to)) || pathTaken(to)) return false;
-        if (!ops->renameGroupPath(data.get(), n, to)) return false;
-        nodes = {n};
-        return true;
+        return ops->renameGroupPath(data.get(), n, to);
     });
 }
 
