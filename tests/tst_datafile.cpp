@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <thread>
 
 #include <unistd.h>
@@ -521,9 +522,10 @@ private slots:
         TestGraph g;
         g.strDirBase = base;
         QByteArray md5a(16, '\x11'), md5b(16, '\x22');
+        NodeBinFile *a = nullptr, *b = nullptr;
         if (withPair) {
-            NodeBinFile *a = new NodeBinFile(0, "/b/x.jpg", md5a, 1);
-            NodeBinFile *b = new NodeBinFile(1, "/b/s/y.jpg", md5b, 3);
+            a = new NodeBinFile(0, "/b/x.jpg", md5a, 1);
+            b = new NodeBinFile(1, "/b/s/y.jpg", md5b, 3);
             g.addNodeS(a);
             g.addNodeS(b);
             g.uniNID = 2;
@@ -542,7 +544,10 @@ private slots:
             want += be32(0) + str16("x.jpg") + bytes(md5a) + QByteArray(1, '\x01');
             want += be32(1) + str16("s/y.jpg") + bytes(md5b) + QByteArray(1, '\x03');
             want += be32(1) + be32(7) + bytes("0.95") + QByteArray(1, '\x02');
-            want += be32(1) + be32(7) + be32(0) + be32(1);
+            // The edge's end ids come in the graph's order of its ends, which follows the nodes'
+            // addresses, not the order they were made in.
+            const bool aFirst = std::less<Node *>()(a, b);
+            want += be32(1) + be32(7) + (aFirst ? be32(0) + be32(1) : be32(1) + be32(0));
         }
         QCOMPARE(testutil::readFile(path).toHex(' '), want.toHex(' '));
     }
