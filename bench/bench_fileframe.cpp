@@ -4,14 +4,16 @@
 // the time of walking the sorted edge list alone.
 // Targets: first paint <= 0.5 s, full re-view <= 2 s, sort <= 1 s, table memory <= 40 MB.
 //
-// Then the edits on real files: 1,000 groups of three copies of one picture (3,000 pairs); one
-// file of each group selected and deleted into the dust (the key delete, a series of slices), then
-// the 1,000 deletes undone and redone, one command per event-loop turn as the Edit menu runs them,
-// and again as one batch (a series of slices). Each beside the
-// 1,000 plain file moves alone; the undo includes decoding the restored pictures again in the
-// worker (its share printed). Targets: each at most 3 times the plain moves, no stall over 100 ms
-// (10 ms timer).
+// Then the edits, on a result of the same size: 1,000 pictures (real files), each sharing its hash
+// with three partners (every two of the four paired), and filler pairs up to 100,000. The 1,000
+// pictures are selected and deleted into the dust (the key delete, a series of slices), then
+// undone and redone, one command per event-loop turn as the Edit menu runs them, and again as one
+// batch (a series of slices). Each beside the 1,000 plain file moves alone (the delete's disk
+// step: into the dust folder under a free name, no graph, rows or undo); the undo includes
+// decoding the restored pictures again in the workers (its share printed). Targets: each at most
+// 3 times the plain moves, no stall over 100 ms (10 ms timer).
 #include "AppSettings.h"
+#include "AuxDust.h"
 #include "AuxFile.h"
 #include "AvgHashFileOps.h"
 #include "BenchHeartbeat.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QMetaObject>
@@ -72,6 +75,21 @@ void perTurn(int n, const std::function<void()> &fn) {
     BenchHeartbeat::waitFor([&] { return left == 0; });
 }
 
+// A 64-bit value from a counter (splitmix64): the filler nodes' hashes, far from each other and
+// from the pictures'.
+quint64 mix64(quint64 x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// The edits run on a result of kPairs pairs: each victim picture (a real file) shares its hash
+// with kPartners partner nodes, every one of them paired with the others; filler nodes with
+// random hashes make up the rest of the pairs. Only the victims have files: nothing in a delete,
+// undo or redo reads a partner's file.
+constexpr int kPartners = 3;
+
 void benchEdits() {
     QTemporaryDir dir, dust;
     AppSettings *s = AppSettings::instance();
@@ -81,42 +99,72 @@ void benchEdits() {
     CmdMng::release();
     QStringList victims;
     for (int g = 0; g < kGroups; ++g) {
-        const QImage img = blockPicture(quint64(g) + 1);
-        for (int k = 0; k < 3; ++k) {
-            const QString path = dir.path() + QString("/g%1_%2.png").arg(g, 4, 10, QChar('0')).arg(k);
-            img.save(path, "PNG");
-            if (k == 0) victims << path;
-        }
+        const QString path = dir.path() + QString("/v%1.png").arg(g, 4, 10, QChar('0'));
+        blockPicture(quint64(g) + 1).save(path, "PNG");
+        victims << path;
     }
     BenchFrame f;
     f.resize(1000, 700);
     f.show();
-    Data &d = f.graph();
+    auto &d = static_cast<DataAvgHashFile &>(f.graph());
     QList<Node *> nodes;
+    int pairs = 0;
+    const auto pair = [&](Node *a, Node *b) {
+        QByteArray v;
+        f.fileOps().edgeValue(&d, a, b, &v);
+        d.addEdge(a, b, new Edge(d.newEID(), v, 1), Side::Target);
+        ++pairs;
+    };
     for (int g = 0; g < kGroups; ++g) {
-        Node *group[3];
-        for (int k = 0; k < 3; ++k)
-            group[k] = f.fileOps().restoreNode(&d, dir.path() + QString("/g%1_%2.png").arg(g, 4, 10, QChar('0')).arg(k), Side::Target);
-        for (int i = 0; i < 3; ++i)
-            for (int j = i + 1; j < 3; ++j) {
-                QByteArray v;
-                f.fileOps().edgeValue(&d, group[i], group[j], &v);
-                d.addEdge(group[i], group[j], new Edge(d.newEID(), v, 1), Side::Target);
-            }
+        Node *group[kPartners + 1];
+        group[0] = f.fileOps().restoreNode(&d, victims[g], Side::Target);
+        const FeatureAvgHash hash = d.hashOf(group[0]);
+        for (int k = 1; k <= kPartners; ++k) {
+            auto *n = new NodeAvgHashFile(d.newNID(), dir.path() + QString("/p%1_%2.png").arg(g, 4, 10, QChar('0')).arg(k),
+                                          hash, 1);
+            d.addNode(n, Side::Target);
+            group[k] = n;
+        }
+        for (int i = 0; i <= kPartners; ++i)
+            for (int j = i + 1; j <= kPartners; ++j) pair(group[i], group[j]);
         nodes << group[0];
     }
+    // The filler: every node in about four pairs.
+    const int fillerPairs = kPairs - pairs;
+    const int fillerNodes = fillerPairs / 2;
+    QList<Node *> filler;
+    filler.reserve(fillerNodes);
+    for (int i = 0; i < fillerNodes; ++i) {
+        QByteArray h(8, '\0');
+        const quint64 bits = mix64(quint64(i));
+        for (int b = 0; b < 8; ++b) h[b] = char(bits >> (8 * b));
+        auto *n = new NodeAvgHashFile(d.newNID(), QString("/bench/dir%1/img%2.jpg").arg(i % 100).arg(i), FeatureAvgHash(h), 1);
+        d.addNode(n, Side::Target);
+        filler << n;
+    }
+    for (int i = 0; i < fillerPairs; ++i) {
+        Node *a = filler[i % fillerNodes];
+        Node *b = filler[(i * 7 + 1 + i / fillerNodes) % fillerNodes];
+        if (a == b) b = filler[(i + 1) % fillerNodes];
+        const QByteArray sim = QByteArray::number(0.80 + 0.2 * double((i * 37) % 1000) / 1000.0, 'f', 2);
+        d.addEdge(a, b, new Edge(d.newEID(), sim, 1), Side::Target);
+    }
     f.slotReView();
-    std::printf("\nedits: %d files, %d pairs shown, %d to delete\n", d.nodeCount(Side::Target), f.rowCount(), int(victims.size()));
+    std::printf("\nedits: %d files, %d pairs shown, %d to delete (each in %d pairs)\n", d.nodeCount(Side::Target),
+                f.rowCount(), int(victims.size()), kPartners);
 
-    // The plain moves alone: into the dust and back, three times; the median is the baseline
-    // (one run on a busy machine can be far off either way).
+    // The plain moves alone: the disk step of a delete (into the dust folder under a free name)
+    // and nothing else, then back; three times, the median is the baseline (one run on a busy
+    // machine can be far off either way).
     QElapsedTimer t;
     QList<double> plainRuns;
     for (int run = 0; run < 3; ++run) {
         QStringList moved;
         t.start();
         for (const QString &p : victims) {
-            QString target = dust.path() + "/" + lastNameOfPath(p);
+            if (!QFile::exists(p)) continue;
+            QString target = dustPathOf(p);
+            QDir().mkpath(parentOfPath(target));
             moveToFreeName(p, target);
             moved << target;
         }
@@ -136,15 +184,16 @@ void benchEdits() {
                 plainMs / kGroups, plainRuns[0], plainRuns[1], plainRuns[2]);
     std::printf("%-28s %9.1f ms   (decoding alone, in one thread)\n", "1,000 decodes", decodeMs);
 
-    // Select the name cell of each victim (one selection, made before the clock starts).
+    // Select the name cell of one row of each victim (made before the clock starts).
     QItemSelection sel;
-    for (Node *n : nodes)
-        for (int r = 0; r < f.rowCount(); ++r) {
-            const QModelIndex a = f.tableModel()->index(r, ResultFrameBase::COL_NAME_A);
-            const QModelIndex b = f.tableModel()->index(r, ResultFrameBase::COL_NAME_B);
-            if (f.nodeOfCell(r, ResultFrameBase::COL_NAME_A) == n) { sel.select(a, a); break; }
-            if (f.nodeOfCell(r, ResultFrameBase::COL_NAME_B) == n) { sel.select(b, b); break; }
-        }
+    for (Node *n : nodes) {
+        const QVector<int> rows = f.tableModel()->rowsOfNode(n);
+        if (rows.isEmpty()) continue;
+        const int col = f.nodeOfCell(rows[0], ResultFrameBase::COL_NAME_A) == n ? ResultFrameBase::COL_NAME_A
+                                                                                  : ResultFrameBase::COL_NAME_B;
+        const QModelIndex c = f.tableModel()->index(rows[0], col);
+        sel.select(c, c);
+    }
     f.tableView()->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
 
     BenchHeartbeat hb(10);
