@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -63,6 +64,19 @@ QImage blockPicture(quint64 seed) {
         }
     return img;
 }
+
+// CPU time of the calling (GUI) thread: on a busy machine the wall times of the steps swing
+// widely, their CPU times much less.
+struct ThreadCpu {
+    double startMs = now();
+    static double now() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    }
+    void restart() { startMs = now(); }
+    double ms() const { return now() - startMs; }
+};
 
 // Runs fn once per event-loop turn, n times; returns when all ran.
 void perTurn(int n, const std::function<void()> &fn) {
@@ -157,10 +171,12 @@ void benchEdits() {
     // and nothing else, then back; three times, the median is the baseline (one run on a busy
     // machine can be far off either way).
     QElapsedTimer t;
-    QList<double> plainRuns;
+    QList<double> plainRuns, plainCpuRuns;
+    ThreadCpu cpu;
     for (int run = 0; run < 3; ++run) {
         QStringList moved;
         t.start();
+        cpu.restart();
         for (const QString &p : victims) {
             if (!QFile::exists(p)) continue;
             QString target = dustPathOf(p);
@@ -169,6 +185,7 @@ void benchEdits() {
             moved << target;
         }
         plainRuns << double(t.nsecsElapsed()) / 1e6;
+        plainCpuRuns << cpu.ms();
         for (int i = 0; i < moved.size(); ++i) {
             QString back = victims[i];
             moveToFreeName(moved[i], back);
@@ -176,6 +193,8 @@ void benchEdits() {
     }
     std::sort(plainRuns.begin(), plainRuns.end());
     const double plainMs = plainRuns[1];
+    std::sort(plainCpuRuns.begin(), plainCpuRuns.end());
+    const double plainCpuMs = plainCpuRuns[1];
     // The decoding alone, as the undo's worker does it.
     t.restart();
     for (const QString &p : victims) delete f.fileOps().restoreTask(&d, p)();
@@ -183,6 +202,11 @@ void benchEdits() {
     std::printf("%-28s %9.1f ms   (%.3f ms a file; median of %.1f, %.1f, %.1f)\n", "1,000 plain moves", plainMs,
                 plainMs / kGroups, plainRuns[0], plainRuns[1], plainRuns[2]);
     std::printf("%-28s %9.1f ms   (decoding alone, in one thread)\n", "1,000 decodes", decodeMs);
+    std::printf("%-28s %9.1f ms   (GUI thread CPU of the plain moves, median)\n", "", plainCpuMs);
+    // The GUI thread's CPU time of a step beside that of the plain moves.
+    const auto cpuLine = [&](double ms) {
+        std::printf("   GUI thread CPU %.1f ms, %.1f x the plain moves' CPU\n", ms, ms / plainCpuMs);
+    };
 
     // Select the name cell of one row of each victim (made before the clock starts).
     QItemSelection sel;
@@ -199,30 +223,36 @@ void benchEdits() {
     BenchHeartbeat hb(10);
     hb.start();
     t.restart();
+    cpu.restart();
     // A delete of this many nodes runs as a series of slices; done when the series has ended.
     f.slotDelete();
     BenchHeartbeat::waitFor([] { return !CmdMng::isRunning(); });
     const double deleteMs = double(t.nsecsElapsed()) / 1e6;
     benchLine("delete 1,000 (key)", deleteMs, hb.longestGapMs(), 0, 100);
+    cpuLine(cpu.ms());
     std::printf("   %.3f ms a delete, %.1f x the plain moves; %d rows left, %d commands\n", deleteMs / kGroups,
                 deleteMs / plainMs, f.rowCount(), int(CmdMng::undoTexts().size()));
 
     hb.reset();
     t.restart();
+    cpu.restart();
     perTurn(kGroups, [] { CmdMng::undo(1); });
     const double undoMovesMs = double(t.nsecsElapsed()) / 1e6;
     BenchHeartbeat::waitFor([&] { return !f.isRestorePending(); });
     const double undoMs = double(t.nsecsElapsed()) / 1e6;
     benchLine("undo 1,000 (one a turn)", undoMs, hb.longestGapMs(), 0, 100);
+    cpuLine(cpu.ms());
     std::printf("   %.3f ms an undo, %.1f x the plain moves; the commands took %.1f ms, decoding and relinking the"
                 " rest (decoding alone %.1f ms, %.0f%% of the undo); %d rows\n",
                 undoMs / kGroups, undoMs / plainMs, undoMovesMs, decodeMs, 100.0 * decodeMs / undoMs, f.rowCount());
 
     hb.reset();
     t.restart();
+    cpu.restart();
     perTurn(kGroups, [] { CmdMng::redo(1); });
     const double redoMs = double(t.nsecsElapsed()) / 1e6;
     benchLine("redo 1,000 (one a turn)", redoMs, hb.longestGapMs(), 0, 100);
+    cpuLine(cpu.ms());
     std::printf("   %.3f ms a redo, %.1f x the plain moves; %d rows left, %d files in the dust\n", redoMs / kGroups,
                 redoMs / plainMs, f.rowCount(), int(QDir(dust.path()).entryList(QDir::Files).size()));
 
@@ -230,20 +260,24 @@ void benchEdits() {
     // nodes still arrive from the worker.
     hb.reset();
     t.restart();
+    cpu.restart();
     CmdMng::undoRun(kGroups);
     BenchHeartbeat::waitFor([] { return !CmdMng::isRunning(); });
     const double undoAllCallMs = double(t.nsecsElapsed()) / 1e6;
     BenchHeartbeat::waitFor([&] { return !f.isRestorePending(); });
     const double undoAllMs = double(t.nsecsElapsed()) / 1e6;
     benchLine("undo 1,000 as one batch", undoAllMs, hb.longestGapMs(), 0, 100);
+    cpuLine(cpu.ms());
     std::printf("   the series %.1f ms (%.1f x the plain moves), nodes back after %.1f ms (%.1f x); %d rows\n",
                 undoAllCallMs, undoAllCallMs / plainMs, undoAllMs, undoAllMs / plainMs, f.rowCount());
     hb.reset();
     t.restart();
+    cpu.restart();
     CmdMng::redoRun(kGroups);
     BenchHeartbeat::waitFor([] { return !CmdMng::isRunning(); });
     const double redoAllMs = double(t.nsecsElapsed()) / 1e6;
     benchLine("redo 1,000 as one batch", redoAllMs, hb.longestGapMs(), 0, 100);
+    cpuLine(cpu.ms());
     std::printf("   %.1f x the plain moves; %d rows left\n", redoAllMs / plainMs, f.rowCount());
     hb.stop();
     CmdMng::release();

@@ -794,6 +794,103 @@ private slots:
         QCOMPARE(sf.f.frame->rowCount(), 0);
     }
 
+    // A series whose steps all run in one slice takes its scattered rows out at once (one reset of
+    // the table): the rows left, the disk and the stack are those of the steps one by one, the
+    // current cell and the viewer's row keep their places as with one removal at a time, and so
+    // does the selection of an undo or redo series.
+    void seriesInOneSliceKeepsPlaces_data() {
+        // The OpenCV features of these small pictures pair them with one another after an undo,
+        // so the rows would not be one a pair; the frame body is the same for every mode.
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("bin") << "bin";
+        QTest::newRow("avghash") << "avghash";
+    }
+    void seriesInOneSliceKeepsPlaces() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        S()->setInt(CMD_STACK_SIZE, 200);
+        CmdMng::release();
+        CmdMng::setSliceMs(600000); // every step in one slice
+        Fixture f = makeFrame(mode);
+        FileFrameBase *fr = f.frame.get();
+        // Pairs a<i>-b<i>, a picture each; the a of every even pair goes, so its rows are scattered.
+        const int pairs = 2 * (FileFrameBase::SYNC_DELETES + 4);
+        QStringList as, bs;
+        for (int i = 0; i < pairs; ++i) {
+            const QImage img = testgraph::cellImage(quint32(500 + i), 64);
+            as << dir.path() + QString("/f%1_a.png").arg(i, 2, 10, QChar('0'));
+            bs << dir.path() + QString("/f%1_b.png").arg(i, 2, 10, QChar('0'));
+            QVERIFY(img.save(as.last(), "PNG") && img.save(bs.last(), "PNG"));
+            QVERIFY(fr->addEdge_unlock(f.link(f.add(as.last()), f.add(bs.last()))));
+        }
+        const auto rowOf = [&](int i) {
+            return fr->rowOfPair(f.data->nodeOfPath(as[i], Side::Target), f.data->nodeOfPath(bs[i], Side::Target));
+        };
+        for (int i = 0; i < pairs; ++i) QCOMPARE(rowOf(i), i);
+        QItemSelection sel;
+        for (int i = 0; i < pairs; i += 2) {
+            Node *n = f.data->nodeOfPath(as[i], Side::Target);
+            const int col = fr->nodeOfCell(i, ResultFrameBase::COL_NAME_A) == n ? ResultFrameBase::COL_NAME_A
+                                                                                : ResultFrameBase::COL_NAME_B;
+            sel.select(fr->tableModel()->index(i, col), fr->tableModel()->index(i, col));
+        }
+        fr->tableView()->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+        fr->tableView()->selectionModel()->setCurrentIndex(fr->tableModel()->index(41, ResultFrameBase::COL_SIM_VAL),
+                                                          QItemSelectionModel::NoUpdate);
+        fr->iIVRow = 45;
+        QSignalSpy resets(fr->tableModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy ended(CmdMng::instance(), &CmdMng::sig_runEnded);
+        fr->slotDelete();
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(ended.last().at(0).toBool(), true);
+        QVERIFY(resets.size() >= 1);
+        const QStringList texts = CmdMng::undoTexts();
+        QCOMPARE(texts.size(), pairs / 2);
+        for (int i = 0; i < pairs; ++i) {
+            const bool gone = i % 2 == 0;
+            QCOMPARE(QFile::exists(as[i]), !gone);
+            QCOMPARE(f.data->nodeOfPath(as[i], Side::Target) == nullptr, gone);
+            if (gone) QVERIFY2(texts[i / 2].endsWith(as[i]), qPrintable(texts[i / 2]));
+            else QCOMPARE(rowOf(i), i / 2);
+        }
+        QCOMPARE(fr->rowCount(), pairs / 2);
+        // Past the last row now, so the key delete leaves the current cell where its pair went.
+        QCOMPARE(fr->tableView()->currentIndex().row(), rowOf(41));
+        QCOMPARE(fr->iIVRow, rowOf(45));
+
+        QVERIFY(CmdMng::undoRun(-1));
+        QVERIFY(ended.wait(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(!fr->isRestorePending(), 60000);
+        QCOMPARE(fr->rowCount(), pairs);
+        // Rows in pair order again, the restored among the others.
+        fr->tableModel()->sort(ResultFrameBase::COL_NAME_A, Qt::AscendingOrder);
+        for (int i = 0; i < pairs; ++i) QCOMPARE(rowOf(i), i);
+        QItemSelection keep;
+        keep.select(fr->tableModel()->index(3, ResultFrameBase::COL_SIM_VAL),
+                    fr->tableModel()->index(7, ResultFrameBase::COL_SIM_LV));
+        fr->tableView()->selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
+        fr->tableView()->selectionModel()->setCurrentIndex(fr->tableModel()->index(51, ResultFrameBase::COL_NAME_B),
+                                                          QItemSelectionModel::NoUpdate);
+        fr->iIVRow = 61;
+        resets.clear();
+        QVERIFY(CmdMng::redoRun(-1));
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(ended.last().at(0).toBool(), true);
+        QVERIFY(resets.size() >= 1);
+        QCOMPARE(fr->rowCount(), pairs / 2);
+        QCOMPARE(CmdMng::undoTexts().size(), pairs / 2);
+        QCOMPARE(fr->tableView()->currentIndex().row(), rowOf(51));
+        QCOMPARE(fr->tableView()->currentIndex().column(), int(ResultFrameBase::COL_NAME_B));
+        QCOMPARE(fr->iIVRow, rowOf(61));
+        QSet<QPair<int, int>> selected;
+        for (const QModelIndex &i : fr->tableView()->selectionModel()->selectedIndexes()) selected.insert({i.row(), i.column()});
+        QSet<QPair<int, int>> expected;
+        for (int i : {3, 5, 7})
+            for (int c = ResultFrameBase::COL_SIM_VAL; c <= ResultFrameBase::COL_SIM_LV; ++c) expected.insert({rowOf(i), c});
+        QCOMPARE(selected, expected);
+    }
+
     // While a delete series runs, every other edit of the frame (and the stack's own calls) is
     // refused with a message and changes nothing; the series then ends as if alone.
     void editsRefusedDuringSeries_data() {

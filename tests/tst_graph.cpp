@@ -3,12 +3,14 @@
 #include "AuxHash.h"
 #include "AuxZip.h"
 #include "Data.h"
+#include "ListPlaces.h"
 #include "NodeBinFile.h"
 #include "NodeBinGroup.h"
 #include "NodeUtil.h"
 #include "TestUtil.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QDataStream>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -158,6 +160,9 @@ private slots:
     void rebase();
     void simResultList();
     void printDebugOfEmptyGraph();
+    void listPlacesAsAWalk_data();
+    void listPlacesAsAWalk();
+    void largeGraphRemovals();
 };
 
 void TstGraph::initTestCase() {
@@ -860,3 +865,104 @@ void TstGraph::printDebugOfEmptyGraph() {
 
 QTEST_GUILESS_MAIN(TstGraph)
 #include "tst_graph.moc"
+
+// The place index of a large list answers as a walk of the list would, and its removals leave
+// the list a removeAt would, whatever happens to the list between them (appends, a reorder from
+// outside, a refill), across its re-recordings.
+void TstGraph::listPlacesAsAWalk_data() {
+    QTest::addColumn<QString>("between");
+    for (const char *b : {"nothing", "append", "reorder", "refill", "small"}) QTest::newRow(b) << QString(b);
+}
+
+void TstGraph::listPlacesAsAWalk() {
+    QFETCH(QString, between);
+    // Fake items: only their addresses are compared.
+    std::vector<int> store(20000);
+    const auto item = [&store](int i) { return &store[size_t(i)]; };
+    const int size = between == "small" ? ListPlaces<int>::MIN_SIZE / 2 : 3 * ListPlaces<int>::MAX_REMOVED;
+    QList<int *> list, plain;
+    int next = 0;
+    for (; next < size; ++next) list << item(next);
+    plain = list;
+    ListPlaces<int> places;
+    QRandomGenerator rng(11);
+    for (int step = 0; step < 2 * ListPlaces<int>::MAX_REMOVED + 500 && !plain.isEmpty(); ++step) {
+        // Mostly held items, near the front and anywhere; sometimes one the list does not hold.
+        int *x = step % 97 == 5 ? item(int(store.size()) - 1)
+                                : plain.at(step % 3 == 0 ? rng.bounded(qMin<int>(20, int(plain.size())))
+                                                         : rng.bounded(int(plain.size())));
+        const qsizetype at = places.find(list, x);
+        QCOMPARE(at, plain.lastIndexOf(x));
+        if (at >= 0) {
+            places.takeAt(list, at);
+            plain.removeAt(at);
+        }
+        QCOMPARE(list, plain);
+        if (step == 300 && between == "append")
+            for (int k = 0; k < 50 && next < int(store.size()) - 1; ++k, ++next) {
+                list << item(next);
+                plain << item(next);
+            }
+        if (step == 300 && between == "reorder") {
+            std::reverse(list.begin(), list.end());
+            plain = list;
+        }
+        if (step == 300 && between == "refill") {
+            list.clear();
+            for (int k = 0; k < size && next < int(store.size()) - 1; ++k, ++next) list << item(next);
+            plain = list;
+        }
+    }
+}
+
+// Nodes and edges of a graph too large for plain walks leave it one by one, in every order, and
+// the graph answers as it did: sides, counts, the edges that are left; nodes and edges added
+// meanwhile too.
+void TstGraph::largeGraphRemovals() {
+    TestData d;
+    const int n = 3000;
+    QList<Node *> nodes;
+    for (int i = 0; i < n; ++i)
+        nodes << (i % 10 == 0 ? addQuery(d, QString("/q%1").arg(i)) : addTarget(d, QString("/t%1").arg(i)));
+    QList<QPair<Node *, Node *>> pairs;
+    for (int i = 1; i + 1 < n; ++i)
+        if (i % 10 != 0 && (i + 1) % 10 != 0) {
+            link(d, nodes[i], nodes[i + 1]);
+            pairs.append(qMakePair(nodes[i], nodes[i + 1]));
+        }
+    QCOMPARE(d.sidesOfNodes({nodes[0], nodes[1], nodes[10], nodes[2999]}),
+             (QList<Side>{Side::Query, Side::Target, Side::Query, Side::Target}));
+    NodeBinFile stranger;
+    QCOMPARE(d.sidesOfNodes({&stranger}), QList<Side>{Side::Both});
+    QRandomGenerator rng(5);
+    // The edges first: near the front, anywhere, and one added late.
+    for (int k = 0; k < 1500; ++k) {
+        const int at = k % 2 ? rng.bounded(int(pairs.size())) : k % 5;
+        const auto p = pairs.takeAt(at);
+        QVERIFY(d.deleteEdgeUnlessRaised(p.first, p.second, Side::Target));
+        QVERIFY(!d.edgeBetween(p.first, p.second, Side::Target));
+        QCOMPARE(d.edgeCount(Side::Target), int(pairs.size()));
+        if (k == 600) {
+            link(d, nodes[1], nodes[5]);
+            pairs.append(qMakePair(nodes[1], nodes[5]));
+        }
+    }
+    for (const auto &p : pairs) QVERIFY(d.edgeBetween(p.first, p.second, Side::Target));
+    // Then nodes, of both sides.
+    QList<Node *> left = nodes;
+    for (int k = 0; k < 2000; ++k) {
+        const int at = k % 2 ? rng.bounded(int(left.size())) : k % 7;
+        Node *x = left.takeAt(at);
+        const Side side = d.sideOfNode(x);
+        QCOMPARE(side, d.hasNode_lock(x, Side::Query) ? Side::Query : Side::Target);
+        d.removeFromNodeList(x);
+        QCOMPARE(d.sideOfNode(x), Side::Both);
+        QCOMPARE(d.nodeCount(Side::Both), int(left.size()));
+        if (k == 900) left << addTarget(d, "/late");
+    }
+    for (Node *x : left) QVERIFY(d.sideOfNode(x) != Side::Both);
+    QCOMPARE(d.sidesOfNodes(left).count(Side::Both), 0);
+    // The removed nodes are the test's to free (the edges are the graph's).
+    for (Node *x : nodes)
+        if (!left.contains(x)) delete x;
+}

@@ -439,6 +439,104 @@ private slots:
         QCOMPARE(m.rowOfPair(nodes[1].get(), nodes[0].get()), 0);
     }
 
+    // A removal batch: rows only empty while it is open (row numbers, row count and the other rows'
+    // index stay), and its end takes them out as the same removals one by one would. A few runs are
+    // told run by run, many in one reset; an empty batch tells nothing.
+    void removalBatchMatchesOneByOne_data() {
+        QTest::addColumn<QVector<int>>("rows");
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("nothing") << QVector<int>{} << 0 << false;
+        QTest::newRow("one run") << QVector<int>{10, 11, 12, 13} << 1 << false;
+        QTest::newRow("last row") << QVector<int>{59} << 1 << false;
+        QTest::newRow("eight runs") << QVector<int>{0, 2, 4, 6, 8, 10, 12, 14, 15} << 8 << false;
+        QTest::newRow("nine runs") << QVector<int>{0, 2, 4, 6, 8, 10, 12, 14, 16} << 9 << true;
+        QTest::newRow("every other, twice") << QVector<int>{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 3, 9} << 10 << true;
+        QTest::newRow("all") << [] {
+            QVector<int> all;
+            for (int r = 59; r >= 0; --r) all << r;
+            return all;
+        }() << 1 << false;
+    }
+    void removalBatchMatchesOneByOne() {
+        QFETCH(QVector<int>, rows);
+        QFETCH(int, runs);
+        QFETCH(bool, reset);
+        struct NoCells : PairTableModel::CellSource {
+            QVariant cellData(const PairRow &, int, int) const override { return {}; }
+            QVariant sortKey(const PairRow &, int) const override { return {}; }
+        } cells;
+        std::vector<std::unique_ptr<NodeBinFile>> nodes;
+        for (int i = 0; i < 12; ++i) nodes.push_back(std::make_unique<NodeBinFile>(i, QString::number(i), QByteArray(), 1));
+        QVector<PairRow> all;
+        for (int r = 0; r < 60; ++r)
+            all << PairRow{nodes[size_t(r % 12)].get(), nodes[size_t((r * 5 + 1) % 12)].get(),
+                           reinterpret_cast<Edge *>(quintptr(r + 1) * 8)};
+        PairTableModel batch(&cells), plain(&cells);
+        batch.appendRows(all);
+        plain.appendRows(all);
+        // The index against a scan of the rows that still hold something.
+        const auto indexMatches = [&nodes](const PairTableModel &m) {
+            for (const auto &n : nodes) {
+                QVector<int> scan;
+                for (int r = 0; r < m.rowCount(); ++r)
+                    if (m.row(r).a == n.get() || m.row(r).b == n.get()) scan << r;
+                if (m.rowsOfNode(n.get()) != scan) return false;
+                for (const auto &o : nodes) {
+                    if (o == n) continue;
+                    int pair = -1;
+                    for (int r = 0; r < m.rowCount() && pair < 0; ++r)
+                        if ((m.row(r).a == n.get() && m.row(r).b == o.get()) ||
+                            (m.row(r).a == o.get() && m.row(r).b == n.get()))
+                            pair = r;
+                    if (m.rowOfPair(n.get(), o.get()) != pair) return false;
+                }
+            }
+            return true;
+        };
+        QSignalSpy removed(&batch, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy resets(&batch, &QAbstractItemModel::modelReset);
+        batch.beginRemovalBatch();
+        QVERIFY(batch.inRemovalBatch());
+        // Removed a few at a time, as the steps of a series do.
+        for (int i = 0; i < rows.size(); i += 3) {
+            batch.removeRowList(rows.mid(i, 3));
+            QCOMPARE(batch.rowCount(), 60);
+            for (int r : rows.mid(0, i + 3)) {
+                QCOMPARE(batch.row(r).a, nullptr);
+                QCOMPARE(batch.row(r).edge, nullptr);
+            }
+            QVERIFY(indexMatches(batch));
+        }
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(resets.size(), 0);
+        bool wasReset = !reset;
+        const QVector<int> gone = batch.endRemovalBatch(&wasReset);
+        QVERIFY(!batch.inRemovalBatch());
+        QVector<int> expected = rows;
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        QCOMPARE(gone, expected);
+        QCOMPARE(wasReset, reset);
+        QCOMPARE(int(removed.size()), reset ? 0 : runs);
+        QCOMPARE(int(resets.size()), reset ? 1 : 0);
+        plain.removeRowList(rows);
+        QCOMPARE(batch.rowCount(), plain.rowCount());
+        for (int r = 0; r < plain.rowCount(); ++r) {
+            QCOMPARE(batch.row(r).a, plain.row(r).a);
+            QCOMPARE(batch.row(r).b, plain.row(r).b);
+            QCOMPARE(batch.row(r).edge, plain.row(r).edge);
+        }
+        QVERIFY(indexMatches(batch));
+        // Later changes work on the compacted rows as usual.
+        batch.appendRows({all[0]});
+        batch.removeRowList({0});
+        plain.appendRows({all[0]});
+        plain.removeRowList({0});
+        QCOMPARE(batch.rowCount(), plain.rowCount());
+        QVERIFY(indexMatches(batch));
+    }
+
     void limitAndCoalescedEdges_data() {
         QTest::addColumn<int>("limit");
         QTest::addColumn<int>("rows");

@@ -258,9 +258,12 @@ bool FileFrameBase::renamePair(Node *a, Node *b, QStringList &to) {
 }
 
 bool FileFrameBase::requestNodeDelete(Node *node) {
-    if (!node) return false;
+    return node && deleteNodeOnSide(node, data->sideOfNode(node));
+}
+
+bool FileFrameBase::deleteNodeOnSide(Node *node, Side side) {
     const QString path = node->path;
-    if (QFileInfo::exists(path)) return cmdNodeDelete(ops->modeId(), path, frameId(), data->sideOfNode(node));
+    if (QFileInfo::exists(path)) return cmdNodeDelete(ops->modeId(), path, frameId(), side);
     removeNodeRows(node);
     data->removeNode(node);
     delete node;
@@ -307,7 +310,8 @@ void FileFrameBase::deleteNodes(const QList<Node *> &nodes, const std::function<
     };
     auto targets = std::make_shared<std::vector<Target>>();
     targets->reserve(size_t(nodes.size()));
-    for (Node *n : nodes) targets->push_back({n->path, data->sideOfNode(n)});
+    const QList<Side> sides = data->sidesOfNodes(nodes);
+    for (int i = 0; i < nodes.size(); ++i) targets->push_back({nodes[i]->path, sides[i]});
     const int count = int(targets->size());
     // Every row of a selected node cell goes; a selection kept meanwhile would be carried
     // through each removal (its cells are persistent indexes the model must renumber).
@@ -315,7 +319,7 @@ void FileFrameBase::deleteNodes(const QList<Node *> &nodes, const std::function<
     const auto step = [this, targets](int i) {
         const Target &t = (*targets)[size_t(i)];
         Node *n = data->nodeOfPath(t.path, t.side);
-        const bool ok = !n || requestNodeDelete(n);
+        const bool ok = !n || deleteNodeOnSide(n, t.side == Side::Both ? data->sideOfNode(n) : t.side);
         emit sig_StatusProgressSetVal(i + 1);
         return ok;
     };
@@ -434,7 +438,7 @@ void FileFrameBase::linkRestored(Node *node, Side side) {
         data->addEdge(a, b, e, sideOfCompType(compSide));
         made << e;
     }
-    for (Edge *e : made) addEdge_unlock(e);
+    addEdgeRows(made);
     if (side == Side::Query) {
         DlgQuery::getInstance()->addQueryPath(node->path);
         DlgQuery::getInstance()->removeMissingQueryPath();

@@ -81,6 +81,7 @@ protected:
     Data *newEmptyData() const override { return ops->newData(); }
     ThreadDataFile *newSaver(const QString &path, bool saveAll, bool *resultFile) override;
     QVariant simCellData(const PairRow &row, int role) const override;
+    bool batchesSeriesRemovals() const override { return true; }
     // A restored file's node: into the graph, linked to its partners and shown.
     bool joinRestored(Node *node, Side side) override;
 
@@ -88,6 +89,8 @@ protected:
     std::unique_ptr<Data> data;
 
 private:
+    // requestNodeDelete with the node's side known.
+    bool deleteNodeOnSide(Node *node, Side side);
     // Deletes the nodes one command each, in order; after runs once all are done.
     void deleteNodes(const QList<Node *> &nodes, const std::function<void()> &after);
     // Redo of a delete whose undo has not built its node yet.

@@ -29,6 +29,7 @@ Qt::ItemFlags PairTableModel::flags(const QModelIndex &index) const {
 }
 
 void PairTableModel::sort(int column, Qt::SortOrder order) {
+    if (bBatch) endRemovalBatch();
     if (column < 0 || column >= COLUMNS || vRows.size() < 2) return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
@@ -80,19 +81,22 @@ void PairTableModel::removeRowList(QVector<int> rows) {
     rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return r < 0 || r >= vRows.size(); }),
                rows.end());
     if (rows.isEmpty()) return;
-    // The removed rows leave the index first (their slots die); no other entry changes.
-    for (int r : rows) {
-        const int slot = vSlotOfRow[r];
-        const PairRow &row = vRows[r];
-        for (Node *n : {row.a, row.b}) {
-            if (!n) continue;
-            auto it = mNodeSlots.find(n);
-            if (it == mNodeSlots.end()) continue;
-            it->removeAll(slot);
-            if (it->isEmpty()) mNodeSlots.erase(it);
+    if (bBatch) {
+        for (int r : rows) {
+            const PairRow &row = vRows[r];
+            if (!row.a && !row.b && !row.edge) continue;
+            emptyRow(r);
+            vBatchSlots << vSlotOfRow[r];
         }
-        killSlot(slot);
+        return;
     }
+    // The removed rows leave the index first; no other entry changes.
+    for (int r : rows) emptyRow(r);
+    takeOutRuns(rows);
+}
+
+void PairTableModel::takeOutRuns(const QVector<int> &rows) {
+    for (int r : rows) killSlot(vSlotOfRow[r]);
     // Contiguous runs from the bottom up, so the earlier positions stay valid.
     int i = int(rows.size()) - 1;
     while (i >= 0) {
@@ -112,7 +116,67 @@ void PairTableModel::removeRowList(QVector<int> rows) {
     if (vLive.size() > 2 * vRows.size() + 1024) rebuildIndex();
 }
 
+void PairTableModel::emptyRow(int r) {
+    const int slot = vSlotOfRow[r];
+    PairRow &row = vRows[r];
+    for (Node *n : {row.a, row.b}) {
+        if (!n) continue;
+        auto it = mNodeSlots.find(n);
+        if (it == mNodeSlots.end()) continue;
+        it->removeAll(slot);
+        if (it->isEmpty()) mNodeSlots.erase(it);
+    }
+    row = PairRow();
+}
+
+void PairTableModel::beginRemovalBatch() {
+    bBatch = true;
+}
+
+QVector<int> PairTableModel::endRemovalBatch(bool *reset) {
+    if (reset) *reset = false;
+    if (!bBatch) return {};
+    bBatch = false;
+    QVector<int> rows;
+    rows.reserve(vBatchSlots.size());
+    for (int slot : std::as_const(vBatchSlots)) rows << rowOfSlot(slot);
+    vBatchSlots.clear();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.isEmpty()) return rows;
+    int runs = 1;
+    for (int i = 1; i < rows.size(); ++i)
+        if (rows[i] != rows[i - 1] + 1) ++runs;
+    // A few runs: told run by run as any removal (current cell and selection follow).
+    constexpr int kFewRuns = 8;
+    if (runs <= kFewRuns) {
+        takeOutRuns(rows);
+        return rows;
+    }
+    // Many runs: one pass that keeps the other rows, in one reset.
+    beginResetModel();
+    int out = 0, next = 0;
+    for (int r = 0; r < vRows.size(); ++r) {
+        if (next < rows.size() && rows[next] == r) {
+            killSlot(vSlotOfRow[r]);
+            ++next;
+            continue;
+        }
+        vRows[out] = vRows[r];
+        vSlotOfRow[out] = vSlotOfRow[r];
+        ++out;
+    }
+    vRows.resize(out);
+    vSlotOfRow.resize(out);
+    if (vLive.size() > 2 * vRows.size() + 1024) rebuildIndex();
+    endResetModel();
+    if (reset) *reset = true;
+    return rows;
+}
+
 void PairTableModel::clear() {
+    bBatch = false;
+    vBatchSlots.clear();
     beginResetModel();
     vRows.clear();
     rebuildIndex();

@@ -51,7 +51,17 @@ public:
     const QVector<PairRow> &rows() const { return vRows; }
     void appendRows(const QVector<PairRow> &rows);
     // Removes the given rows (any order, duplicates allowed) in one reset of the index.
+    // Inside a removal batch the rows only empty (no nodes, no edge, out of the node index) and
+    // keep their places, so no row number moves until the batch ends.
     void removeRowList(QVector<int> rows);
+    // A batch of removals: the view is told once at its end instead of once per run of rows
+    // (each notice makes the view's row header walk every row). Sort and clear end it first.
+    void beginRemovalBatch();
+    bool inRemovalBatch() const { return bBatch; }
+    // Takes the rows emptied since the batch began out; returns their numbers as they were,
+    // ascending. Rows in many separate runs go in one model reset (*reset true): the view then
+    // forgets its current cell and selection, which the caller may set again.
+    QVector<int> endRemovalBatch(bool *reset = nullptr);
     void clear();
     // Swaps A and B of one row.
     void swapRow(int r);
@@ -88,4 +98,10 @@ private:
     void killSlot(int slot);
     int liveUpTo(int slot) const; // live slots in [0, slot]
     int rowOfSlot(int slot) const { return liveUpTo(slot) - 1; }
+    // Takes a row out of the node index (its slot stays live) and empties it.
+    void emptyRow(int r);
+    // Takes out emptied rows (ascending), one notice per contiguous run.
+    void takeOutRuns(const QVector<int> &rows);
+    bool bBatch = false;
+    QVector<int> vBatchSlots;
 };

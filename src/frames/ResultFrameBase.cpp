@@ -41,6 +41,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <memory>
 #include <QUrl>
 
@@ -566,24 +568,36 @@ QVariant ResultFrameBase::sortKey(const PairRow &row, int column) const {
 // ---------------------------------------------------------------- rows
 
 bool ResultFrameBase::addEdge_unlock(Edge *edge) {
+    return addEdgeRows({edge}) == 1;
+}
+
+int ResultFrameBase::addEdgeRows(const QList<Edge *> &edges) {
     Data *d = getData();
-    if (!d || !edge || !d->hasEdge_lock(edge, Side::Both)) return false;
+    if (!d) return 0;
     const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
-    if (limit > 0 && model->rowCount() + vPendingEdge.size() >= limit) return false;
-    PairRow row;
-    if (!buildRow(edge, &row)) return false;
+    QVector<PairRow> rows;
+    for (Edge *edge : edges) {
+        if (!edge || !d->hasEdge_lock(edge, Side::Both)) continue;
+        if (limit > 0 && model->rowCount() + vPendingEdge.size() + rows.size() >= limit) break;
+        PairRow row;
+        if (buildRow(edge, &row)) rows << row;
+    }
+    if (rows.isEmpty()) return 0;
     setTableSortingDisable();
     holdRepaint();
-    model->appendRows({row});
-    const int r = model->rowCount() - 1;
-    if (bViewThumb && r >= qMax(0, table->rowAt(0)) && r <= table->viewport()->height() / 16 + 2) {
-        requestThumb(row.a);
-        requestThumb(row.b);
+    const int first = model->rowCount();
+    // One insert for all: the view walks every row at each insert.
+    model->appendRows(rows);
+    for (int r = first; r < model->rowCount(); ++r) {
+        if (bViewThumb && r >= qMax(0, table->rowAt(0)) && r <= table->viewport()->height() / 16 + 2) {
+            requestThumb(model->row(r).a);
+            requestThumb(model->row(r).b);
+        }
+        if (settings()->getBool(OPT_AUTO_RESIZE_RC)) table->resizeRowToContents(r);
     }
-    if (settings()->getBool(OPT_AUTO_RESIZE_RC)) table->resizeRowToContents(r);
     setTableSortingEnable();
     updateAlwaysDataInfo();
-    return true;
+    return int(rows.size());
 }
 
 void ResultFrameBase::slotAddNewEdge(Edge *edge) {
@@ -695,6 +709,13 @@ void ResultFrameBase::removeNodeRows(Node *node) {
     if (lIVNode.contains(node)) lIVNode.clear();
     const QVector<int> rows = model->rowsOfNode(node);
     if (rows.isEmpty()) return;
+    if (CmdMng::isRunning() && batchesSeriesRemovals()) {
+        // A series of edits: the rows empty now and go once at the end of the slice.
+        holdRepaint();
+        openRemovalBatch();
+        model->removeRowList(rows);
+        return;
+    }
     // The viewer's row keeps pointing at its pair: every removed row above it shifts it.
     if (iIVRow >= 0) {
         int above = 0;
@@ -708,6 +729,63 @@ void ResultFrameBase::removeNodeRows(Node *node) {
     model->removeRowList(rows);
     bViewThumb = thumb;
     if (iIVRow >= model->rowCount()) iIVRow = model->rowCount() - 1;
+}
+
+void ResultFrameBase::openRemovalBatch() {
+    if (model->inRemovalBatch()) return;
+    model->beginRemovalBatch();
+    // At the end of the slice, before anyone hears of its progress; the next turn ends the batch
+    // should the series have gone meanwhile.
+    connect(CmdMng::instance(), &CmdMng::sig_sliceEnded, this, &ResultFrameBase::endRemovalBatch,
+            Qt::UniqueConnection);
+    QTimer::singleShot(0, this, &ResultFrameBase::endRemovalBatch);
+}
+
+void ResultFrameBase::endRemovalBatch() {
+    if (!model->inRemovalBatch()) return;
+    // Current cell, selection and scroll position as row numbers: a reset of the model drops them.
+    const QModelIndex cur = table->currentIndex();
+    const int curRow = cur.isValid() ? cur.row() : -1;
+    const int curColumn = cur.column();
+    struct Range {
+        int top, bottom, left, right;
+    };
+    std::vector<Range> selected;
+    for (const QItemSelectionRange &r : table->selectionModel()->selection())
+        selected.push_back({r.top(), r.bottom(), r.left(), r.right()});
+    const int scroll = vScrollBar->value();
+    bool reset = false;
+    const QVector<int> removed = model->endRemovalBatch(&reset);
+    if (removed.isEmpty()) return;
+    // A row's new number: less the removed rows above it (a removed row's place is taken by the next).
+    const auto shifted = [&removed](int r) {
+        return r - int(std::lower_bound(removed.begin(), removed.end(), r) - removed.begin());
+    };
+    const int rows = model->rowCount();
+    if (iIVRow >= 0) iIVRow = qMin(shifted(iIVRow), rows - 1);
+    if (reset && rows > 0) {
+        QItemSelection mapped;
+        for (const Range &r : selected) {
+            int first = -1, last = -1;
+            for (int row = r.top; row <= r.bottom; ++row) {
+                if (std::binary_search(removed.begin(), removed.end(), row)) continue;
+                const int now = shifted(row);
+                if (first >= 0 && now == last + 1) {
+                    last = now;
+                    continue;
+                }
+                if (first >= 0) mapped.select(model->index(first, r.left), model->index(last, r.right));
+                first = last = now;
+            }
+            if (first >= 0) mapped.select(model->index(first, r.left), model->index(last, r.right));
+        }
+        if (!mapped.isEmpty()) table->selectionModel()->select(mapped, QItemSelectionModel::Select);
+        if (curRow >= 0)
+            table->selectionModel()->setCurrentIndex(model->index(qMin(shifted(curRow), rows - 1), curColumn),
+                                                     QItemSelectionModel::NoUpdate);
+        vScrollBar->setValue(scroll);
+    }
+    updateAlwaysDataInfo();
 }
 
 void ResultFrameBase::holdRepaint() {

@@ -118,6 +118,9 @@ public:
     int rowOfPair(Node *a, Node *b) const;
     // Adds one edge now (rows of an undo); false when it got no row.
     bool addEdge_unlock(Edge *edge);
+    // The rows of several edges at once (those the view lets through, up to the row limit), in
+    // order; the number of rows added.
+    int addEdgeRows(const QList<Edge *> &edges);
     // Removes every row of the node; iIVRow follows rows removed above it.
     void removeNodeRows(Node *node);
     // Rows changed by edits show at most once per REPAINT_HOLD_MS: a burst of steps (a delete
@@ -410,6 +413,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void holdRepaint();
+    // Rows removed while a series of edits runs go in one batch per slice of the series (each
+    // removal on its own makes the view walk every row); row numbers stay put until it ends.
+    // Many scattered rows go in one model reset, so a frame that follows rows through the
+    // model's own notices keeps to one removal at a time (the default).
+    virtual bool batchesSeriesRemovals() const { return false; }
+    void openRemovalBatch();
+    // Takes the batch's rows out; the viewer's row, current cell and selection follow.
+    void endRemovalBatch();
 
     // Undo of a delete: the file or group is back on disk and a worker reads its node (the task is
     // made here and runs there), so the window never decodes it. The node joins the graph

@@ -237,6 +237,7 @@ void CmdMng::runSlice() {
         if (!ok) run.ok = false;
         ++run.done;
     } while (run.done < run.count && slice.elapsed() < nSliceMs);
+    emit sig_sliceEnded();
     if (run.stop || (run.owned && !run.owner) || run.done >= run.count) {
         endRun(!run.owned || run.owner);
         return;
@@ -246,6 +247,8 @@ void CmdMng::runSlice() {
 
 void CmdMng::endRun(bool notifyOwner) {
     runTimer.stop();
+    // Ended from outside a slice (stop, owner gone): what the last steps put off is finished too.
+    emit sig_sliceEnded();
     Run ended = std::move(run);
     run = Run();
     bRunning = false;

@@ -78,6 +78,9 @@ signals:
     // A series made progress (done of count steps) or ended (ok as for onEnd; after onEnd).
     void sig_runProgress(int done, int count);
     void sig_runEnded(bool ok);
+    // A slice of the series has run; emitted before its sig_runProgress (and before the end
+    // steps of the series), so work the steps put off can be finished first.
+    void sig_sliceEnded();
 
 protected:
     void timerEvent(QTimerEvent *event) override;

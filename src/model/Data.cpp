@@ -349,7 +349,11 @@ void Data::unlinkEdgeIn(Edge *edge, Side side) {
     QMultiMap<Node *, Edge *> &map = side == Side::Query ? mNEq : mNEs;
     for (Node *n : endNodesIn(side, edge))
         edgeEndsMapSize -= map.remove(n, edge);
-    (side == Side::Query ? sEq : sEs).removeOne(edge);
+    // An edge is listed once; its place is found without a walk of the whole list.
+    QList<Edge *> &list = side == Side::Query ? sEq : sEs;
+    ListPlaces<Edge> &places = side == Side::Query ? placesEq : placesEs;
+    const qsizetype at = places.find(list, edge);
+    if (at >= 0) places.takeAt(list, at);
     if (side == Side::Query)
         bsEqSorted = false;
     else
@@ -534,6 +538,8 @@ void Data::freeGraphIn() {
     sNq.clear();
     sEs.clear();
     sEq.clear();
+    for (ListPlaces<Node> *p : {&placesNs, &placesNq}) p->forget();
+    for (ListPlaces<Edge> *p : {&placesEs, &placesEq}) p->forget();
     mPathNodes.clear();
     mPathNodeq.clear();
     mNEs.clear();
@@ -684,13 +690,14 @@ void Data::addNodeQ(Node *node) {
 
 void Data::removeFromNodeList(Node *node) {
     QMutexLocker lock(&mutex);
-    const qsizetype iq = sNq.indexOf(node);
+    // A node is listed once, as an edge is.
+    const qsizetype iq = placesNq.find(sNq, node);
     if (iq >= 0) {
-        sNq.removeAt(iq);
+        placesNq.takeAt(sNq, iq);
         return;
     }
-    const qsizetype is = sNs.indexOf(node);
-    if (is >= 0) sNs.removeAt(is);
+    const qsizetype is = placesNs.find(sNs, node);
+    if (is >= 0) placesNs.takeAt(sNs, is);
 }
 
 void Data::updateNode(Node *dst, Node *src) {
@@ -701,9 +708,28 @@ void Data::updateNode(Node *dst, Node *src) {
 
 Side Data::sideOfNode(Node *node) {
     QMutexLocker lock(&mutex);
-    if (sNq.lastIndexOf(node) >= 0) return Side::Query;
-    if (sNs.lastIndexOf(node) >= 0) return Side::Target;
+    if (placesNq.find(sNq, node) >= 0) return Side::Query;
+    if (placesNs.find(sNs, node) >= 0) return Side::Target;
     return Side::Both;
+}
+
+QList<Side> Data::sidesOfNodes(const QList<Node *> &nodes) {
+    QMutexLocker lock(&mutex);
+    QHash<Node *, Side> side;
+    side.reserve(nodes.size());
+    for (Node *n : nodes) side.insert(n, Side::Both);
+    // The query list last: a node in both lists is on the query side, as sideOfNode says.
+    for (const QList<Node *> *list : {&sNs, &sNq}) {
+        const Side s = list == &sNq ? Side::Query : Side::Target;
+        for (Node *n : *list) {
+            const auto it = side.find(n);
+            if (it != side.end()) *it = s;
+        }
+    }
+    QList<Side> out;
+    out.reserve(nodes.size());
+    for (Node *n : nodes) out << side.value(n);
+    return out;
 }
 
 Side Data::sideOfEdge(Edge *edge) {

@@ -2,6 +2,7 @@
 
 #include "DeferredEdgeFree.h"
 #include "Edge.h"
+#include "ListPlaces.h"
 #include "Node.h"
 #include "RecursiveMutex.h"
 #include "Side.h"
@@ -136,6 +137,8 @@ public:
     // Copies an edit's new values into the stored node and marks its content changed.
     void updateNode(Node *dst, Node *src);
     // The side holding the node / edge; Both (0) when neither does.
+    // sideOfNode of each node, from one walk of each node list (not one walk per node).
+    QList<Side> sidesOfNodes(const QList<Node *> &nodes);
     Side sideOfNode(Node *node);
     Side sideOfEdge(Edge *edge);
     // Where the edge of two nodes lives: Target both targets, Query exactly one target, Both (0)
@@ -220,6 +223,12 @@ protected:
     // The printDebug lines of the graph under the given class name (mutex held inside); the path
     // maps are listed only when asked.
     void printDebugLines(const char *name, bool pathMaps);
+
+private:
+    // Places of the items of the four lists, so that a removal finds its item without a walk of
+    // the whole list (mutex held).
+    ListPlaces<Node> placesNs, placesNq;
+    ListPlaces<Edge> placesEs, placesEq;
 };
 
 // Makes a mode data class known to modeIdOfData / isGroupData (by exact class). Safe to call
