@@ -537,6 +537,39 @@ private slots:
         QVERIFY(indexMatches(batch));
     }
 
+    // A sort while a removal batch is open lets the owner end the batch first, so that what the
+    // owner keeps by row number (viewer row, selection) learns which rows went before the sort.
+    void sortEndsRemovalBatchThroughItsOwner() {
+        struct Owner : PairTableModel::CellSource {
+            PairTableModel *m = nullptr;
+            QVector<int> removed;
+            int calls = 0;
+            QVariant cellData(const PairRow &, int, int) const override { return {}; }
+            QVariant sortKey(const PairRow &row, int) const override { return row.a ? row.a->id : -1; }
+            void endRemovalBatchBeforeSort() override {
+                ++calls;
+                removed = m->endRemovalBatch();
+            }
+        } owner;
+        PairTableModel m(&owner);
+        owner.m = &m;
+        std::vector<std::unique_ptr<NodeBinFile>> nodes;
+        for (int i = 0; i < 6; ++i) nodes.push_back(std::make_unique<NodeBinFile>(5 - i, QString::number(i), QByteArray(), 1));
+        for (int i = 0; i + 1 < 6; ++i) m.appendRows({PairRow{nodes[size_t(i)].get(), nodes[size_t(i + 1)].get(), nullptr}});
+        m.beginRemovalBatch();
+        m.removeRowList({1, 3});
+        m.sort(0, Qt::AscendingOrder);
+        QCOMPARE(owner.calls, 1);
+        QCOMPARE(owner.removed, (QVector<int>{1, 3}));
+        QVERIFY(!m.inRemovalBatch());
+        QCOMPARE(m.rowCount(), 3);
+        // Ids 1, 3, 5 remain (rows 4, 2, 0 before), now in ascending order.
+        for (int r = 0; r < 3; ++r) QCOMPARE(m.row(r).a->id, 2 * r + 1);
+        // No batch open: the owner is not asked.
+        m.sort(0, Qt::DescendingOrder);
+        QCOMPARE(owner.calls, 1);
+    }
+
     void limitAndCoalescedEdges_data() {
         QTest::addColumn<int>("limit");
         QTest::addColumn<int>("rows");

@@ -29,6 +29,7 @@ Qt::ItemFlags PairTableModel::flags(const QModelIndex &index) const {
 }
 
 void PairTableModel::sort(int column, Qt::SortOrder order) {
+    if (bBatch) source->endRemovalBatchBeforeSort();
     if (bBatch) endRemovalBatch();
     if (column < 0 || column >= COLUMNS || vRows.size() < 2) return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

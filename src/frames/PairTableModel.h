@@ -32,6 +32,9 @@ public:
         virtual QVariant cellData(const PairRow &row, int column, int role) const = 0;
         // Sort key of a cell: numbers compare as numbers, texts as strings.
         virtual QVariant sortKey(const PairRow &row, int column) const = 0;
+        // A removal batch is still open when a sort comes: the owner ends it first, so that what
+        // it keeps by row number (viewer row, selection) follows the removed rows.
+        virtual void endRemovalBatchBeforeSort() {}
     };
 
     explicit PairTableModel(CellSource *source, QObject *parent = nullptr);

@@ -317,6 +317,7 @@ protected:
     // CellSource
     QVariant cellData(const PairRow &row, int column, int role) const override;
     QVariant sortKey(const PairRow &row, int column) const override;
+    void endRemovalBatchBeforeSort() override { endRemovalBatch(); }
     // Name cell text and tooltip as VIEW_NODE_NAME says.
     QString nameText(const QString &path, QString *toolTip) const;
     // The node order keys of VIEW_NODE_COMP: -1, 0, 1; and the text a path key compares.
