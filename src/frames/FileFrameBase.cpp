@@ -118,30 +118,8 @@ void FileFrameBase::slotPopupNodeRename() {
         updateAlwaysDataInfo();
         return;
     }
-    const QString folder = path.section(QLatin1Char('/'), 0, -2);
-    QString text = path.section(QLatin1Char('/'), -1);
-    QString title = trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Rename"));
-    QString newPath;
-    bool ok = true;
-    setBusy(true);
-    for (;;) {
-        text = Prompter::instance()
-                   ->getText(this, title, trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "NewName=")), text, &ok)
-                   .trimmed();
-        if (!ok) break;
-        // The name stays in the node's folder: one component only.
-        if (!isPlainName(text)) {
-            title = trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Rename"));
-            continue;
-        }
-        newPath = folder + QLatin1Char('/') + text;
-        title = trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Rename(overlap)"));
-        if (newPath == path) break;
-        // Linux names are case-sensitive: a case-only change is a free name when no such file exists.
-        if (!QFileInfo::exists(newPath)) break;
-    }
-    setBusy(false);
-    if (ok && !newPath.isEmpty() && newPath != path) slotRenameNode(node, newPath);
+    const QString newPath = askNewName(path, false);
+    if (!newPath.isEmpty()) slotRenameNode(node, newPath);
 }
 
 bool FileFrameBase::slotRenameNode(Node *node, const QString &newPath) {

@@ -540,29 +540,8 @@ void GroupFrameBase::slotPopupNodeRename() {
         dropVanishedGroup(group);
         return;
     }
-    const QString parent = parentOfPath(path);
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    QString text = path.section(QLatin1Char('/'), -1);
-    QString title = trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Rename"));
-    QString name;
-    bool ok = true;
-    // The frame is busy while the question is open: a job end or an edit waits for it.
-    setBusy(true);
-    for (;;) {
-        text = Prompter::instance()
-                   ->getText(this, title, trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "NewName=")), text, &ok)
-                   .trimmed();
-        if (!ok) break;
-        if (!isPlainName(text)) continue;
-        name = text;
-        // An archive stays an archive.
-        if (suffix == QLatin1String("zip") && !name.toLower().endsWith(QLatin1String(".zip")))
-            name += QLatin1Char('.') + suffix;
-        title = trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Rename(overlap)"));
-        if (joinPath(parent, name) == path || !QFileInfo::exists(joinPath(parent, name))) break;
-    }
-    setBusy(false);
-    if (ok && !name.isEmpty() && joinPath(parent, name) != path) slotRenameNode(group, name);
+    const QString newPath = askNewName(path, true);
+    if (!newPath.isEmpty()) slotRenameNode(group, lastNameOfPath(newPath));
 }
 
 void GroupFrameBase::slotPopupNodeDelete() {

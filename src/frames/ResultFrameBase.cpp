@@ -15,6 +15,7 @@
 #include "QuerySearchJob.h"
 #include "ResultScrollBar.h"
 #include "ThreadCheckExist.h"
+#include "AuxFile.h"
 #include "Prompter.h"
 #include "ThreadDataLoad.h"
 #include "ThreadDataLoad_5_0.h"
@@ -305,6 +306,38 @@ QString ResultFrameBase::headerLabel(int column, int compType) const {
 bool ResultFrameBase::isPlainName(const QString &name) {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+QString ResultFrameBase::askNewName(const QString &path, bool keepZip) {
+    const QString folder = parentOfPath(path);
+    const bool zip = keepZip && QFileInfo(path).suffix().toLower() == QLatin1String("zip");
+    QString text = lastNameOfPath(path);
+    QString title = trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Rename"));
+    QString newPath;
+    bool ok = true;
+    // The frame is busy while the question is open: a job end or an edit waits for it.
+    setBusy(true);
+    for (;;) {
+        text = Prompter::instance()
+                   ->getText(this, title, trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "NewName=")), text, &ok)
+                   .trimmed();
+        if (!ok) break;
+        // The name stays in the folder: one component only.
+        if (!isPlainName(text)) {
+            title = trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Rename"));
+            continue;
+        }
+        QString name = text;
+        // An archive stays an archive.
+        if (zip && !name.toLower().endsWith(QLatin1String(".zip"))) name += QLatin1String(".zip");
+        newPath = joinPath(folder, name);
+        title = trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Rename(overlap)"));
+        if (newPath == path) break;
+        // Linux names are case-sensitive: a case-only change is a free name when no such file exists.
+        if (!QFileInfo::exists(newPath)) break;
+    }
+    setBusy(false);
+    return ok && newPath != path ? newPath : QString();
 }
 
 bool ResultFrameBase::isJobRunning() {

@@ -92,6 +92,10 @@ public:
     bool isJobRunning();
     // A typed name is one path component: not empty, not "." or "..", no separators or NUL.
     static bool isPlainName(const QString &name);
+    // Asks for a new name of the file or folder at path until the typed name is one path
+    // component that no other file takes ("Rename(overlap)" then); the frame is busy meanwhile.
+    // An archive keeps its ".zip" when keepZip. The new path, or empty on Cancel or no change.
+    QString askNewName(const QString &path, bool keepZip);
     // The job that has not been ended yet, if any.
     const ComputeJob *currentJob() const { return job; }
     ComputeJob *runningJob() const { return job; }
