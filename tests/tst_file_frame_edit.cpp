@@ -18,6 +18,8 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QMutex>
+#include <QWaitCondition>
 #include <QSemaphore>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
@@ -50,6 +52,7 @@ public:
         return e;
     }
     using ResultFrameBase::addEdge_unlock;
+    using ResultFrameBase::setBusy;
 };
 
 // Both modes through one interface (the template differs per mode).
@@ -59,6 +62,7 @@ struct Fixture {
     Data *data = nullptr;
     std::function<Node *(const QString &)> add;
     std::function<Edge *(Node *, Node *)> link;
+    std::function<void(bool)> setBusy;
 };
 
 template <class C> void fill(Fixture &f, std::unique_ptr<FileModeOps> ops) {
@@ -67,6 +71,7 @@ template <class C> void fill(Fixture &f, std::unique_ptr<FileModeOps> ops) {
     f.data = &fr->graph();
     f.add = [fr](const QString &p) { return fr->add(p); };
     f.link = [fr](Node *a, Node *b) { return fr->link(a, b); };
+    f.setBusy = [fr](bool busy) { fr->setBusy(busy); };
 }
 
 Fixture makeFrame(const QString &mode) {
@@ -124,6 +129,84 @@ public:
     }
     std::shared_ptr<RestoreGate> gate;
 };
+
+// Restore tasks that each wait until their own path is let through, so a test decides the order in
+// which reads end. Whatever is still shut opens when the gate's keeper goes (before the frame, which
+// waits for its reads).
+struct PathGate {
+    QMutex mutex;
+    QWaitCondition opened;
+    QSet<QString> open;
+    bool all = false;
+    std::atomic<int> done{0};
+    void let(const QString &path) {
+        QMutexLocker lock(&mutex);
+        open.insert(path);
+        opened.wakeAll();
+    }
+    void letAll() {
+        QMutexLocker lock(&mutex);
+        all = true;
+        opened.wakeAll();
+    }
+    void shut() {
+        QMutexLocker lock(&mutex);
+        all = false;
+        done = 0;
+    }
+    void pass(const QString &path) {
+        QMutexLocker lock(&mutex);
+        while (!all && !open.contains(path)) opened.wait(&mutex);
+    }
+};
+struct PathGateKeeper {
+    std::shared_ptr<PathGate> gate;
+    ~PathGateKeeper() { gate->letAll(); }
+};
+
+template <class Ops> class PathGatedOps : public Ops {
+public:
+    template <class... Args>
+    explicit PathGatedOps(std::shared_ptr<PathGate> g, Args... args) : Ops(args...), gate(std::move(g)) {}
+    std::function<Node *()> restoreTask(Data *data, const QString &path) const override {
+        std::function<Node *()> inner = Ops::restoreTask(data, path);
+        std::shared_ptr<PathGate> g = gate;
+        return [inner, g, path]() -> Node * {
+            g->pass(path);
+            Node *out = inner();
+            ++g->done;
+            return out;
+        };
+    }
+    std::shared_ptr<PathGate> gate;
+};
+
+// Spins (no events served) until pred holds or a generous guard ends; whether it held.
+bool spinUntil(const std::function<bool()> &pred) {
+    QDeadlineTimer guard(60000);
+    while (!pred() && !guard.hasExpired()) QThread::msleep(1);
+    return pred();
+}
+
+// The graph's pairs among paths (with their values) and the table's rows, each pair's paths in
+// name order, sorted: what a restore leaves, whatever order the partner search gave.
+QStringList pairsAndRows(const Fixture &f, const QStringList &paths) {
+    QStringList pairs, rows;
+    for (int i = 0; i < paths.size(); ++i)
+        for (int j = i + 1; j < paths.size(); ++j) {
+            Node *a = f.data->nodeOfPath(paths[i], Side::Target);
+            Node *b = f.data->nodeOfPath(paths[j], Side::Target);
+            Edge *e = a && b ? f.data->edgeBetween(a, b, Side::Target) : nullptr;
+            if (e) pairs << paths[i] + "|" + paths[j] + "|" + QString::fromLatin1(e->simVal);
+        }
+    for (int r = 0; r < f.frame->rowCount(); ++r) {
+        const PairRow &row = f.frame->tableModel()->row(r);
+        const QString x = row.a->path, y = row.b->path;
+        rows << "row " + qMin(x, y) + "|" + qMax(x, y) + "|" + QString::fromLatin1(row.edge->simVal);
+    }
+    rows.sort();
+    return pairs + rows;
+}
 
 // Answers the level dialog only after the frame, busy meanwhile, has received the restored node:
 // that node must wait until the dialog is gone.
@@ -528,6 +611,146 @@ private slots:
             QVERIFY(!CmdMng::redo(1));
             QVERIFY(QFile::exists(pathA));
         }
+    }
+
+    // Restored nodes that arrive together join one after another, as they would one at a time:
+    // the same edges (a restored file pairs with one restored before it too) and the same rows.
+    void restoresArrivingTogether_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("avghash") << "avghash";
+        QTest::newRow("opencv") << "opencv";
+    }
+    void restoresArrivingTogether() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        const QStringList names = {"a.png", "b.png", "c.png", "d.png", "e.png"};
+        writePictures(dir.path(), names);
+        QStringList paths;
+        for (const QString &n : names) paths << dir.path() + "/" + n;
+        auto gate = std::make_shared<RestoreGate>();
+        Fixture f;
+        if (mode == "opencv")
+            fill<CmdFrameOpenCVFile>(f, std::make_unique<GatedOps<OpenCVFileOps>>(gate, 0));
+        else
+            fill<CmdFrameAvgHashFile>(f, std::make_unique<GatedOps<AvgHashFileOps>>(gate));
+        QList<Node *> nodes;
+        for (const QString &p : paths) nodes << f.add(p);
+        for (int i = 0; i < nodes.size(); ++i)
+            for (int j = i + 1; j < nodes.size(); ++j) QVERIFY(f.frame->addEdge_unlock(f.link(nodes[i], nodes[j])));
+        const QStringList before = pairsAndRows(f, paths);
+        for (int i = 0; i < 3; ++i) QVERIFY(f.frame->requestNodeDelete(nodes[i]));
+        QCOMPARE(f.frame->rowCount(), 1);
+        QSignalSpy ended(f.frame.get(), &ResultFrameBase::sig_restoreEnded);
+
+        // One at a time.
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(CmdMng::undo(1));
+            QTRY_COMPARE_WITH_TIMEOUT(ended.size(), i + 1, 30000);
+            QVERIFY(ended.last().at(1).toBool());
+        }
+        const QStringList oneByOne = pairsAndRows(f, paths);
+        QCOMPARE(oneByOne, before);
+        QVERIFY(CmdMng::redo(3));
+        QCOMPARE(f.frame->rowCount(), 1);
+        QCOMPARE(f.data->nodeCount(Side::Target), 2);
+
+        // Together: all three are read while the frame is busy and join in one go once it is not.
+        ended.clear();
+        gate->gated = true;
+        for (int i = 0; i < 3; ++i) QVERIFY(CmdMng::undo(1));
+        f.setBusy(true);
+        gate->permits.release(3);
+        QTRY_COMPARE_WITH_TIMEOUT(f.frame->deferredRestoreCount(), 3, 30000);
+        QVERIFY(ended.isEmpty());
+        QCOMPARE(f.frame->rowCount(), 1);
+        f.setBusy(false);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 3, 30000);
+        for (const QList<QVariant> &e : std::as_const(ended)) QVERIFY(e.at(1).toBool());
+        QVERIFY(!f.frame->isRestorePending());
+        QCOMPARE(f.frame->deferredRestoreCount(), 0);
+        QCOMPARE(pairsAndRows(f, paths), oneByOne);
+    }
+
+    // Reads run side by side, yet restores end in the order they were undone. A reset or the
+    // frame going while several are read but not joined leaves no node behind (the sanitizer
+    // build sees a leak or a freed node in use).
+    void restoresInFlight_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("meanwhile");
+        for (const QString m : {"avghash", "opencv"}) {
+            QTest::newRow(qPrintable(m + " order")) << m << "order";
+            QTest::newRow(qPrintable(m + " reset")) << m << "reset";
+            QTest::newRow(qPrintable(m + " gone")) << m << "gone";
+            QTest::newRow(qPrintable(m + " gone while busy")) << m << "gone busy";
+        }
+    }
+    void restoresInFlight() {
+        QFETCH(QString, mode);
+        QFETCH(QString, meanwhile);
+        if (meanwhile == "order" && QThread::idealThreadCount() < 2) QSKIP("needs two reads at once");
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        const QStringList names = {"a.png", "b.png", "c.png", "d.png"};
+        writePictures(dir.path(), names);
+        QStringList paths;
+        for (const QString &n : names) paths << dir.path() + "/" + n;
+        auto gate = std::make_shared<PathGate>();
+        Fixture f;
+        if (mode == "opencv")
+            fill<CmdFrameOpenCVFile>(f, std::make_unique<PathGatedOps<OpenCVFileOps>>(gate, 0));
+        else
+            fill<CmdFrameAvgHashFile>(f, std::make_unique<PathGatedOps<AvgHashFileOps>>(gate));
+        PathGateKeeper keeper{gate};
+        gate->letAll();
+        QList<Node *> nodes;
+        for (const QString &p : paths) nodes << f.add(p);
+        gate->shut();
+        for (int i = 1; i < nodes.size(); ++i) QVERIFY(f.frame->addEdge_unlock(f.link(nodes[0], nodes[i])));
+        const int deleted = meanwhile == "order" ? 2 : 3;
+        for (int i = 0; i < deleted; ++i) QVERIFY(f.frame->requestNodeDelete(nodes[i]));
+        QSignalSpy ended(f.frame.get(), &ResultFrameBase::sig_restoreEnded);
+        // Undone newest first: the last deleted is read first.
+        for (int i = 0; i < deleted; ++i) QVERIFY(CmdMng::undo(1));
+        for (int i = 0; i < deleted; ++i) QVERIFY(QFile::exists(paths[i]));
+
+        if (meanwhile == "order") {
+            // a (undone last) is read first; it waits for b, undone before it.
+            gate->let(paths[0]);
+            QVERIFY(spinUntil([&] { return gate->done == 1; }));
+            QCoreApplication::processEvents();
+            QVERIFY(ended.isEmpty());
+            QVERIFY(!f.data->nodeOfPath(paths[0], Side::Target));
+            gate->let(paths[1]);
+            QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 30000);
+            QCOMPARE(ended[0].at(0).toString(), paths[1]);
+            QCOMPARE(ended[1].at(0).toString(), paths[0]);
+            QVERIFY(ended[0].at(1).toBool() && ended[1].at(1).toBool());
+            Node *a = f.data->nodeOfPath(paths[0], Side::Target);
+            Node *b = f.data->nodeOfPath(paths[1], Side::Target);
+            QVERIFY(a && b);
+            QVERIFY(f.data->edgeBetween(a, b, Side::Target));
+            QVERIFY(f.data->edgeBetween(a, f.data->nodeOfPath(paths[3], Side::Target), Side::Target));
+            return;
+        }
+        if (meanwhile == "gone busy") f.setBusy(true);
+        gate->letAll();
+        QVERIFY(spinUntil([&] { return gate->done == deleted; }));
+        if (meanwhile == "gone busy") QTRY_COMPARE_WITH_TIMEOUT(f.frame->deferredRestoreCount(), deleted, 30000);
+        if (meanwhile == "reset") {
+            f.frame->slotInit();
+            QTRY_COMPARE_WITH_TIMEOUT(ended.size(), deleted, 30000);
+            for (const QList<QVariant> &e : std::as_const(ended)) QVERIFY(!e.at(1).toBool());
+            QCOMPARE(f.data->nodeCount(Side::Target), 0);
+            QCOMPARE(f.frame->rowCount(), 0);
+            QVERIFY(!f.frame->isRestorePending());
+            QCOMPARE(f.frame->deferredRestoreCount(), 0);
+        } else {
+            f.frame.reset();
+            QCoreApplication::processEvents();
+            QVERIFY(ended.isEmpty());
+        }
+        for (int i = 0; i < deleted; ++i) QVERIFY(QFile::exists(paths[i]));
     }
 
     void deleteIntoDustAndBack_data() { modes_data(); }

@@ -416,13 +416,14 @@ void FileFrameBase::linkRestored(Node *node, Side side) {
         data->addEdge(a, b, e, sideOfCompType(compSide));
         made << e;
     }
-    addEdgeRows(made);
+    addRestoredRows(made);
     if (side == Side::Query) {
         DlgQuery::getInstance()->addQueryPath(node->path);
         DlgQuery::getInstance()->removeMissingQueryPath();
     }
     data->setEdit();
-    updateAlwaysDataInfo();
+    // Nodes joining together update the counts once, after the last.
+    if (!isJoiningRestores()) updateAlwaysDataInfo();
 }
 
 // ---------------------------------------------------------------- image viewer

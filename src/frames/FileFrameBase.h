@@ -5,6 +5,8 @@
 #include "FileModeOps.h"
 #include "ResultFrameBase.h"
 
+#include <QThread>
+
 #include <functional>
 #include <memory>
 
@@ -84,6 +86,8 @@ protected:
     bool batchesSeriesRemovals() const override { return true; }
     // A restored file's node: into the graph, linked to its partners and shown.
     bool joinRestored(Node *node, Side side) override;
+    // One restored file is one picture: files are read side by side on every core.
+    int restoreThreads() const override { return QThread::idealThreadCount(); }
 
     std::unique_ptr<FileModeOps> ops;
     std::unique_ptr<Data> data;

@@ -21,7 +21,7 @@
 #include "ThreadDataLoad_5_0.h"
 #include "ThreadDataSave.h"
 #include "ThreadFrmImage.h"
-#include "JobThread.h"
+#include "RestorePool.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -134,7 +134,7 @@ void ResultFrameBase::stopWorkers() {
         delete j;
     }
     // A restore reads for the graph: it ends first; nodes that waited are freed.
-    restoreWorker.reset();
+    restorePool.reset();
     mRestore.clear();
     sRestoreSettled.clear();
     for (const ReadyRestore &r : vRestoreReady) delete r.node;
@@ -1782,36 +1782,89 @@ void ResultFrameBase::slotPopupProperty() {
 
 // ---------------------------------------------------------------- restores
 
+namespace {
+// Arrived nodes join for about this long per event-loop turn.
+constexpr int kRestoreSliceMs = CmdMng::SLICE_MS;
+} // namespace
+
 void ResultFrameBase::startRestore(const QString &path, Side side, std::function<Node *()> read) {
-    if (!restoreWorker) restoreWorker = std::make_unique<JobThread>();
+    if (!restorePool) restorePool = std::make_unique<RestorePool>(restoreThreads(), [this] { joinArrived(); });
     const quint64 ticket = ++nRestoreTicket;
     mRestore.insert(path, {ticket, side, read});
-    restoreWorker->post([this, read, path, ticket] {
-        // Owned by the delivery: a delivery dropped unrun (the frame went) frees the node.
-        auto node = std::make_shared<std::unique_ptr<Node>>(read());
-        JobThread::deliver(this, [this, node, path, ticket] { restoreArrived(path, ticket, node->release()); });
+    restorePool->post(path, ticket, std::move(read));
+}
+
+void ResultFrameBase::queueJoinArrived() {
+    if (bJoinQueued) return;
+    bJoinQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        bJoinQueued = false;
+        joinArrived();
     });
 }
 
-void ResultFrameBase::restoreArrived(const QString &path, quint64 ticket, Node *node) {
+void ResultFrameBase::joinArrived() {
+    if (restorePool)
+        for (RestorePool::Ready &r : restorePool->takeReady()) vRestoreReady.push_back({r.path, r.ticket, r.node});
+    // A step below that serves events (it should not) must not join the rest meanwhile.
+    if (vRestoreReady.empty() || bJoining) return;
+    const bool busy = isBusy() || isJobRunning();
+    QList<Edge *> rows;
+    bJoining = true;
+    pRestoreRows = busy ? nullptr : &rows;
+    QElapsedTimer slice;
+    slice.start();
+    std::deque<ReadyRestore> waiting;
+    // At least one a turn, however slow each is.
+    for (int done = 0; !vRestoreReady.empty(); ++done) {
+        if (!busy && done > 0 && slice.elapsed() >= kRestoreSliceMs) break;
+        const ReadyRestore r = vRestoreReady.front();
+        vRestoreReady.pop_front();
+        if (!restoreArrived(r.path, r.ticket, r.node, busy)) waiting.push_back(r);
+    }
+    for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) vRestoreReady.push_front(*it);
+    pRestoreRows = nullptr;
+    bJoining = false;
+    // One insert for the rows of all that joined: the view walks every row at each insert.
+    if (!rows.isEmpty()) addEdgeRows(rows);
+    const QList<QPair<QString, bool>> ended = std::exchange(lRestoreEnded, {});
+    if (!ended.isEmpty()) updateAlwaysDataInfo();
+    if (!vRestoreReady.empty()) {
+        if (busy) {
+            // Rows and graph are not to be touched now: again once the work has ended.
+            if (!restoreRetry) {
+                restoreRetry = new QTimer(this);
+                restoreRetry->setInterval(50);
+                connect(restoreRetry, &QTimer::timeout, this, [this] {
+                    if (isBusy() || isJobRunning()) return;
+                    restoreRetry->stop();
+                    joinArrived();
+                });
+            }
+            if (!restoreRetry->isActive()) restoreRetry->start();
+        } else {
+            queueJoinArrived();
+        }
+    }
+    for (const auto &e : ended) emit sig_restoreEnded(e.first, e.second);
+}
+
+void ResultFrameBase::endRestore(const QString &path, bool joined) {
+    lRestoreEnded.append({path, joined});
+}
+
+bool ResultFrameBase::restoreArrived(const QString &path, quint64 ticket, Node *node, bool busy) {
     std::unique_ptr<Node> owned(node);
-    if (sRestoreSettled.remove(ticket)) return;
+    if (sRestoreSettled.remove(ticket)) return true;
     const auto it = mRestore.constFind(path);
     // Reset, cleared or deleted again meanwhile: the node is not wanted any more.
     if (it == mRestore.cend() || it->ticket != ticket) {
-        emit sig_restoreEnded(path, false);
-        return;
+        endRestore(path, false);
+        return true;
     }
-    if (isBusy() || isJobRunning()) {
-        // Rows and graph are not to be touched now: again once the work has ended.
-        vRestoreReady.push_back({path, ticket, owned.release()});
-        if (!restoreRetry) {
-            restoreRetry = new QTimer(this);
-            restoreRetry->setInterval(50);
-            connect(restoreRetry, &QTimer::timeout, this, &ResultFrameBase::retryRestores);
-        }
-        if (!restoreRetry->isActive()) restoreRetry->start();
-        return;
+    if (busy) {
+        owned.release();
+        return false;
     }
     const Side side = it->side;
     mRestore.erase(it);
@@ -1819,24 +1872,24 @@ void ResultFrameBase::restoreArrived(const QString &path, quint64 ticket, Node *
         emit sig_StatusMessage(
             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 is back but cannot be read: it is not in the result"))
                 .arg(path));
-        emit sig_restoreEnded(path, false);
-        return;
+        endRestore(path, false);
+        return true;
     }
     // It may have gone again, and a node may hold its path by now (a job added it).
     if (!QFileInfo::exists(path) || !joinRestored(owned.get(), side)) {
-        emit sig_restoreEnded(path, false);
-        return;
+        endRestore(path, false);
+        return true;
     }
     owned.release();
-    emit sig_restoreEnded(path, true);
+    endRestore(path, true);
+    return true;
 }
 
-void ResultFrameBase::retryRestores() {
-    if (isBusy() || isJobRunning()) return;
-    restoreRetry->stop();
-    std::vector<ReadyRestore> ready;
-    ready.swap(vRestoreReady);
-    for (const ReadyRestore &r : ready) restoreArrived(r.path, r.ticket, r.node);
+void ResultFrameBase::addRestoredRows(const QList<Edge *> &edges) {
+    if (pRestoreRows)
+        *pRestoreRows += edges;
+    else
+        addEdgeRows(edges);
 }
 
 void ResultFrameBase::dropRestores(Side side) {

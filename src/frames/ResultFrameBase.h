@@ -35,6 +35,7 @@
 #include <QSet>
 #include <QVector>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -48,7 +49,7 @@ class QTableView;
 class ResultScrollBar;
 class ThreadDataFile;
 class ThreadFrmImage;
-class JobThread;
+class RestorePool;
 class QTimer;
 
 class ResultFrameBase : public Frm, protected PairTableModel::CellSource {
@@ -441,13 +442,25 @@ protected:
     // steps). False when no restore waits for path or its node did not join.
     bool finishRestore(const QString &path);
     // Puts an arrived node into the graph with its edges and rows; false (the node still the
-    // caller's) when the graph refused it.
+    // caller's) when the graph refused it. Nodes that arrived together join one after another
+    // (each sees those before it), their rows going into the table at once at the end.
     virtual bool joinRestored(Node *node, Side side);
+    // The rows of a joined node's edges: now, or with the others of the batch being joined.
+    void addRestoredRows(const QList<Edge *> &edges);
+    bool isJoiningRestores() const { return pRestoreRows != nullptr; }
+    // Threads that read restored nodes side by side (a frame whose single read uses every core
+    // keeps to one).
+    virtual int restoreThreads() const { return 1; }
 
 private:
     void onJobFinished();
-    void restoreArrived(const QString &path, quint64 ticket, Node *node);
-    void retryRestores();
+    // Joins what has arrived, oldest first, for about one slice of time; the rest waits for
+    // the next turn (or, while the frame is busy, for the work to end).
+    void joinArrived();
+    // One arrival; false when it must wait (the frame is busy).
+    bool restoreArrived(const QString &path, quint64 ticket, Node *node, bool busy);
+    void endRestore(const QString &path, bool joined);
+    void queueJoinArrived();
 
     struct PendingRestore {
         quint64 ticket;
@@ -463,10 +476,15 @@ private:
     // Restores finished early: their worker's node is dropped without a word.
     QSet<quint64> sRestoreSettled;
     quint64 nRestoreTicket = 0;
-    std::unique_ptr<JobThread> restoreWorker;
-    // Nodes that arrived while the frame was busy, applied when it is not.
-    std::vector<ReadyRestore> vRestoreReady;
+    std::unique_ptr<RestorePool> restorePool;
+    // Nodes that arrived and wait to join (the frame was busy, or the slice ended).
+    std::deque<ReadyRestore> vRestoreReady;
     QTimer *restoreRetry = nullptr;
+    bool bJoinQueued = false;
+    bool bJoining = false;
+    // While arrivals join: the rows of their edges, and the restores that ended.
+    QList<Edge *> *pRestoreRows = nullptr;
+    QList<QPair<QString, bool>> lRestoreEnded;
 
     int iFrameId;
     ComputeJob *job = nullptr;

@@ -1,0 +1,86 @@
+#include "RestorePool.h"
+
+#include "Node.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMutexLocker>
+#include <QObject>
+
+namespace {
+const QEvent::Type kReadyEvent = QEvent::Type(QEvent::registerEventType());
+
+// Lives in the pool's thread and runs the pool's notice there.
+class Notifier : public QObject {
+public:
+    explicit Notifier(std::function<void()> f) : fn(std::move(f)) {}
+    bool event(QEvent *e) override {
+        if (e->type() != kReadyEvent) return QObject::event(e);
+        // The notice may end the pool (and this object) : nothing here is used after it.
+        const std::function<void()> run = fn;
+        run();
+        return true;
+    }
+
+private:
+    std::function<void()> fn;
+};
+} // namespace
+
+RestorePool::RestorePool(int n, std::function<void()> notify) : notifier(new Notifier(std::move(notify))) {
+    threads.setMaxThreadCount(qMax(1, n));
+}
+
+RestorePool::~RestorePool() {
+    threads.clear();
+    threads.waitForDone();
+    for (const auto &slot : order) delete slot->ready.node;
+    // A notice still queued goes with the notifier.
+}
+
+void RestorePool::post(const QString &path, quint64 ticket, std::function<Node *()> read) {
+    auto slot = std::make_shared<Slot>();
+    slot->ready.path = path;
+    slot->ready.ticket = ticket;
+    {
+        QMutexLocker lock(&mutex);
+        order.push_back(slot);
+    }
+    threads.start([this, slot, read = std::move(read)] {
+        Node *node = nullptr;
+        try {
+            node = read ? read() : nullptr;
+        } catch (...) {
+            // Out of memory on a huge image: the file stays unread.
+            node = nullptr;
+        }
+        finish(slot, node);
+    });
+}
+
+void RestorePool::finish(const std::shared_ptr<Slot> &slot, Node *node) {
+    QMutexLocker lock(&mutex);
+    slot->ready.node = node;
+    slot->done = true;
+    if (told || order.empty() || !order.front()->done) return;
+    told = true;
+    // The pool waits for its threads before the notifier goes, so it is alive here.
+    QCoreApplication::postEvent(notifier.get(), new QEvent(kReadyEvent), Qt::LowEventPriority);
+}
+
+std::vector<RestorePool::Ready> RestorePool::takeReady() {
+    std::vector<Ready> out;
+    QMutexLocker lock(&mutex);
+    told = false;
+    while (!order.empty() && order.front()->done) {
+        out.push_back(order.front()->ready);
+        order.front()->ready.node = nullptr;
+        order.pop_front();
+    }
+    return out;
+}
+
+int RestorePool::pending() {
+    QMutexLocker lock(&mutex);
+    return int(order.size());
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Reads the nodes of restored files or groups on a pool of threads and hands them back in the
+// order they were asked for. The reads run side by side; the receiver is told once whenever
+// reads at the front of that order are done, and takes every such node at once, so a burst of
+// undone deletes joins the graph in a few batches rather than one delivery per file.
+#include <QMutex>
+#include <QString>
+#include <QThreadPool>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Node;
+class QObject;
+
+class RestorePool {
+public:
+    struct Ready {
+        QString path;
+        quint64 ticket = 0;
+        Node *node = nullptr; // the taker's; null when the read failed
+    };
+
+    // notify runs in the thread that made the pool (posted at low priority, so that what the
+    // user does next comes first) whenever reads at the front are done and nobody was told yet.
+    RestorePool(int threads, std::function<void()> notify);
+    // Reads not started are dropped, running ones waited for; nodes not taken are freed.
+    ~RestorePool();
+    RestorePool(const RestorePool &) = delete;
+    RestorePool &operator=(const RestorePool &) = delete;
+
+    void post(const QString &path, quint64 ticket, std::function<Node *()> read);
+    // The finished reads at the front of the order, oldest first; ownership passes.
+    std::vector<Ready> takeReady();
+    // Reads posted and not taken yet (running, waiting or finished).
+    int pending();
+
+private:
+    struct Slot {
+        Ready ready;
+        bool done = false;
+    };
+    void finish(const std::shared_ptr<Slot> &slot, Node *node);
+
+    std::unique_ptr<QObject> notifier;
+    QMutex mutex;
+    std::deque<std::shared_ptr<Slot>> order;
+    bool told = false;
+    QThreadPool threads;
+};
