@@ -848,6 +848,12 @@ void TestSettings::formatSimVal() {
     QCOMPARE(::formatSimVal(0.25), QStringLiteral("0.25"));
     QCOMPARE(formatSimValWith(QStringLiteral("[%-6.1f]"), 2.0), QStringLiteral("[2.0   ]"));
     QCOMPARE(formatSimValWith(QStringLiteral("%d"), 1.0), QStringLiteral("1.00"));
+    // The texts of values seen before follow the format they are asked with, and the sign of a
+    // zero is kept.
+    for (int round = 0; round < 2; ++round)
+        for (const char *format : {"%4.2f", "%.3g", "<%5.1f>"})
+            for (double v : {0.875, 0.5, 1.0 / 3.0, 0.0, -0.0, -0.25})
+                QCOMPARE(formatSimValWith(QString::fromLatin1(format), v), QString::asprintf(format, v));
 }
 
 void TestSettings::concurrentReadersAndWriter() {

@@ -8,12 +8,15 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QTextStream>
+
+#include <cmath>
 
 namespace {
 
@@ -296,8 +299,31 @@ bool isSafeSimValFormat(const QString &format) {
 }
 
 QString formatSimValWith(const QString &format, double v) {
-    if (isSafeSimValFormat(format)) return QString::asprintf(format.toUtf8().constData(), v);
-    return QString::asprintf("%4.2f", v);
+    // Pair values take few distinct values (a hash similarity is a count of bits) and are
+    // formatted by the thousand: each thread keeps the texts made with its last format.
+    // Zero, negative and odd values are formatted each time (-0.0 and 0.0 differ in text).
+    struct Texts {
+        QString format;
+        bool safe = false;
+        QHash<double, QString> byValue;
+    };
+    thread_local Texts texts;
+    const bool keep = v > 0.0 && std::isfinite(v);
+    if (keep && texts.format == format) {
+        const auto it = texts.byValue.constFind(v);
+        if (it != texts.byValue.cend()) return it.value();
+    } else if (keep) {
+        texts.format = format;
+        texts.safe = isSafeSimValFormat(format);
+        texts.byValue.clear();
+    }
+    const bool safe = keep ? texts.safe : isSafeSimValFormat(format);
+    const QString text = safe ? QString::asprintf(format.toUtf8().constData(), v) : QString::asprintf("%4.2f", v);
+    if (keep) {
+        if (texts.byValue.size() >= 4096) texts.byValue.clear();
+        texts.byValue.insert(v, text);
+    }
+    return text;
 }
 
 QString formatSimVal(double v) {
