@@ -87,6 +87,8 @@ private slots:
             << QByteArray::fromHex("ff00") << QByteArray::fromHex("ff00ffffffff") << 1.0f;
         QTest::newRow("odd length") << QByteArray::fromHex("000000") << QByteArray::fromHex("0000ff")
                                     << float(1.0 - 8.0 / 24.0);
+        QTest::newRow("words and a tail") << QByteArray(11, '\0') << QByteArray::fromHex("ff00000000000080000001")
+                                          << float(1.0 - 10.0 / 88.0);
         QTest::newRow("empty is 0 not NaN") << QByteArray() << QByteArray::fromHex("00") << 0.0f;
         QTest::newRow("both empty") << QByteArray() << QByteArray() << 0.0f;
     }
