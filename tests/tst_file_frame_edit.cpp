@@ -753,6 +753,70 @@ private slots:
         for (int i = 0; i < deleted; ++i) QVERIFY(QFile::exists(paths[i]));
     }
 
+    // While later restores still arrive, the rows of joined nodes may wait a moment; an edit in
+    // that moment (a joined node deleted again) takes them into account: the table and the graph
+    // agree at the end, and every restore told its end.
+    void restoreRowsFollowEdits_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("avghash") << "avghash";
+        QTest::newRow("opencv") << "opencv";
+    }
+    void restoreRowsFollowEdits() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        const QStringList names = {"a.png", "b.png", "c.png", "d.png"};
+        writePictures(dir.path(), names);
+        QStringList paths;
+        for (const QString &n : names) paths << dir.path() + "/" + n;
+        auto gate = std::make_shared<PathGate>();
+        Fixture f;
+        if (mode == "opencv")
+            fill<CmdFrameOpenCVFile>(f, std::make_unique<PathGatedOps<OpenCVFileOps>>(gate, 0));
+        else
+            fill<CmdFrameAvgHashFile>(f, std::make_unique<PathGatedOps<AvgHashFileOps>>(gate));
+        PathGateKeeper keeper{gate};
+        gate->letAll();
+        QList<Node *> nodes;
+        for (const QString &p : paths) nodes << f.add(p);
+        gate->shut();
+        for (int i = 0; i < nodes.size(); ++i)
+            for (int j = i + 1; j < nodes.size(); ++j) QVERIFY(f.frame->addEdge_unlock(f.link(nodes[i], nodes[j])));
+        for (int i = 0; i < 3; ++i) QVERIFY(f.frame->requestNodeDelete(nodes[i]));
+        QSignalSpy ended(f.frame.get(), &ResultFrameBase::sig_restoreEnded);
+        for (int i = 0; i < 3; ++i) QVERIFY(CmdMng::undo(1)); // c, b, a
+        gate->let(paths[2]);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
+        // b joins right after c's rows went in; its own may still wait when it is deleted again.
+        gate->let(paths[1]);
+        QDeadlineTimer guard(60000);
+        while (!f.data->nodeOfPath(paths[1], Side::Target) && !guard.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        Node *b = f.data->nodeOfPath(paths[1], Side::Target);
+        QVERIFY(b);
+        QVERIFY(f.frame->requestNodeDelete(b));
+        QVERIFY(!QFile::exists(paths[1]));
+        gate->let(paths[0]);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 3, 30000);
+        QCOMPARE(ended[0].at(0).toString(), paths[2]);
+        QCOMPARE(ended[1].at(0).toString(), paths[1]);
+        QCOMPARE(ended[2].at(0).toString(), paths[0]);
+        for (const QList<QVariant> &e : std::as_const(ended)) QVERIFY(e.at(1).toBool());
+        QVERIFY(!f.data->nodeOfPath(paths[1], Side::Target));
+        // Rows and graph agree: a, c and d pair with each other, each pair one row.
+        QStringList rows, pairs;
+        for (const QString &line : pairsAndRows(f, paths)) (line.startsWith("row ") ? rows : pairs) << line;
+        QCOMPARE(pairs.size(), 3);
+        QCOMPARE(rows.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QStringList p = pairs[i].split('|'), r = rows[i].mid(4).split('|');
+            QCOMPARE(QStringList({r[0], r[1]}), QStringList({p[0], p[1]}));
+        }
+        QCOMPARE(f.frame->rowCount(), 3);
+    }
+
     void deleteIntoDustAndBack_data() { modes_data(); }
     void deleteIntoDustAndBack() {
         QFETCH(QString, mode);

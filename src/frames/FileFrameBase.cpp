@@ -406,7 +406,7 @@ bool FileFrameBase::joinRestored(Node *node, Side side) {
 
 void FileFrameBase::linkRestored(Node *node, Side side) {
     const int compSide = settings()->getInt(COMP_TYPE);
-    QList<Edge *> made;
+    QVector<PairRow> made;
     for (Node *p : ops->partners(data.get(), node, compSide)) {
         Node *a = node, *b = p;
         if (compSide == 2 && data->hasNode_lock(b, Side::Query)) std::swap(a, b);
@@ -414,7 +414,7 @@ void FileFrameBase::linkRestored(Node *node, Side side) {
         if (!ops->edgeValue(data.get(), a, b, &value)) continue;
         auto *e = new Edge(data->newEID(), value, qint8(settings()->getInt(EDGE_LEVEL_DEF)));
         data->addEdge(a, b, e, sideOfCompType(compSide));
-        made << e;
+        made.append({a, b, e});
     }
     addRestoredRows(made);
     if (side == Side::Query) {

@@ -139,6 +139,8 @@ void ResultFrameBase::stopWorkers() {
     sRestoreSettled.clear();
     for (const ReadyRestore &r : vRestoreReady) delete r.node;
     vRestoreReady.clear();
+    vRestoreRows.clear();
+    lRestoreEnded.clear();
     if (trFrmImage) {
         ThreadFrmImage *loader = trFrmImage;
         trFrmImage = nullptr;
@@ -615,6 +617,26 @@ int ResultFrameBase::addEdgeRows(const QList<Edge *> &edges) {
         PairRow row;
         if (buildRow(edge, &row)) rows << row;
     }
+    return appendPairRows(rows);
+}
+
+int ResultFrameBase::addRowsOfEnds(const QVector<PairRow> &ends) {
+    if (!getData()) return 0;
+    const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
+    const int compType = settings()->getInt(COMP_TYPE);
+    QVector<PairRow> rows;
+    for (const PairRow &e : ends) {
+        if (limit > 0 && model->rowCount() + vPendingEdge.size() + rows.size() >= limit) break;
+        // The graph gives an edge's ends in the order of their addresses.
+        Node *a = std::less<Node *>()(e.b, e.a) ? e.b : e.a;
+        Node *b = a == e.a ? e.b : e.a;
+        PairRow row;
+        if (rowOfEnds(e.edge, a, b, compType, &row)) rows << row;
+    }
+    return appendPairRows(rows);
+}
+
+int ResultFrameBase::appendPairRows(const QVector<PairRow> &rows) {
     if (rows.isEmpty()) return 0;
     setTableSortingDisable();
     holdRepaint();
@@ -643,6 +665,8 @@ void ResultFrameBase::slotAddNewEdge(Edge *edge) {
 
 void ResultFrameBase::flushPendingEdges() {
     bFlushQueued = false;
+    // Rows of restored nodes first: an edit may take their edges away.
+    flushRestoreRows();
     if (vPendingEdge.isEmpty()) return;
     QVector<Edge *> edges;
     edges.swap(vPendingEdge);
@@ -861,6 +885,7 @@ void ResultFrameBase::resetView() {
     if (actSortable) actSortable->setEnabled(true);
     slotViewThumb(true);
     slotViewThumbSize(0, 0);
+    dropRestoreRows();
 }
 
 void ResultFrameBase::resetRowsOnly() {
@@ -868,6 +893,7 @@ void ResultFrameBase::resetRowsOnly() {
     model->clear();
     iIVRow = -1;
     lIVNode.clear();
+    dropRestoreRows();
 }
 
 void ResultFrameBase::slotInit() {
@@ -1055,6 +1081,8 @@ bool ResultFrameBase::startJob(JobKind kind, ComputeJob *newJob, const QString &
             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "busy: wait for the running work to end")));
         return false;
     }
+    // A job may free edges whose rows still wait.
+    flushRestoreRows();
     emit sig_MWMenuLock_addTarget();
     lockTableSortForThread();
     job = newJob;
@@ -1785,6 +1813,8 @@ void ResultFrameBase::slotPopupProperty() {
 namespace {
 // Arrived nodes join for about this long per event-loop turn.
 constexpr int kRestoreSliceMs = CmdMng::SLICE_MS;
+// While restores still arrive, their rows go into the table at most this often.
+constexpr qint64 kRestoreRowsGapMs = 50;
 } // namespace
 
 void ResultFrameBase::startRestore(const QString &path, Side side, std::function<Node *()> read) {
@@ -1809,9 +1839,8 @@ void ResultFrameBase::joinArrived() {
     // A step below that serves events (it should not) must not join the rest meanwhile.
     if (vRestoreReady.empty() || bJoining) return;
     const bool busy = isBusy() || isJobRunning();
-    QList<Edge *> rows;
     bJoining = true;
-    pRestoreRows = busy ? nullptr : &rows;
+    pRestoreRows = busy ? nullptr : &vRestoreRows;
     QElapsedTimer slice;
     slice.start();
     std::deque<ReadyRestore> waiting;
@@ -1825,10 +1854,6 @@ void ResultFrameBase::joinArrived() {
     for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) vRestoreReady.push_front(*it);
     pRestoreRows = nullptr;
     bJoining = false;
-    // One insert for the rows of all that joined: the view walks every row at each insert.
-    if (!rows.isEmpty()) addEdgeRows(rows);
-    const QList<QPair<QString, bool>> ended = std::exchange(lRestoreEnded, {});
-    if (!ended.isEmpty()) updateAlwaysDataInfo();
     if (!vRestoreReady.empty()) {
         if (busy) {
             // Rows and graph are not to be touched now: again once the work has ended.
@@ -1846,7 +1871,49 @@ void ResultFrameBase::joinArrived() {
             queueJoinArrived();
         }
     }
+    showRestoreRows();
+}
+
+void ResultFrameBase::showRestoreRows() {
+    if (vRestoreRows.isEmpty() && lRestoreEnded.isEmpty()) return;
+    // The last restore has joined, or rows went in long enough ago: now. Otherwise once that is
+    // so, each insert then taking the rows of many (the view lays out every row after each).
+    const qint64 since = restoreRowsShown.isValid() ? restoreRowsShown.elapsed() : kRestoreRowsGapMs;
+    const bool busy = isBusy() || isJobRunning();
+    if (!busy && ((mRestore.isEmpty() && vRestoreReady.empty()) || since >= kRestoreRowsGapMs)) {
+        flushRestoreRows();
+        return;
+    }
+    if (bRestoreRowsQueued) return;
+    bRestoreRowsQueued = true;
+    QTimer::singleShot(int(qMax<qint64>(1, kRestoreRowsGapMs - since)), this, [this] {
+        bRestoreRowsQueued = false;
+        if (isBusy() || isJobRunning()) {
+            // Not while the frame is busy; an edit or the next arrival after it shows them.
+            restoreRowsShown.start();
+            showRestoreRows();
+            return;
+        }
+        flushRestoreRows();
+    });
+}
+
+void ResultFrameBase::flushRestoreRows() {
+    // Not in the middle of a join (a step below may flush rows): its end shows them.
+    if (bJoining || (vRestoreRows.isEmpty() && lRestoreEnded.isEmpty())) return;
+    const QVector<PairRow> rows = std::exchange(vRestoreRows, {});
+    const QList<QPair<QString, bool>> ended = std::exchange(lRestoreEnded, {});
+    restoreRowsShown.start();
+    // One insert for all: the view walks every row at each insert.
+    if (!rows.isEmpty()) addRowsOfEnds(rows);
+    if (!ended.isEmpty()) updateAlwaysDataInfo();
     for (const auto &e : ended) emit sig_restoreEnded(e.first, e.second);
+}
+
+void ResultFrameBase::dropRestoreRows() {
+    // The rows' edges are about to go with the graph or the table: the ends are still told.
+    vRestoreRows.clear();
+    flushRestoreRows();
 }
 
 void ResultFrameBase::endRestore(const QString &path, bool joined) {
@@ -1885,11 +1952,14 @@ bool ResultFrameBase::restoreArrived(const QString &path, quint64 ticket, Node *
     return true;
 }
 
-void ResultFrameBase::addRestoredRows(const QList<Edge *> &edges) {
-    if (pRestoreRows)
-        *pRestoreRows += edges;
-    else
-        addEdgeRows(edges);
+void ResultFrameBase::addRestoredRows(const QVector<PairRow> &ends) {
+    if (pRestoreRows) {
+        *pRestoreRows += ends;
+        return;
+    }
+    // Behind the rows still waiting, as one after another.
+    flushRestoreRows();
+    addRowsOfEnds(ends);
 }
 
 void ResultFrameBase::dropRestores(Side side) {

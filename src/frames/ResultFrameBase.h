@@ -126,6 +126,8 @@ public:
     // The rows of several edges at once (those the view lets through, up to the row limit), in
     // order; the number of rows added.
     int addEdgeRows(const QList<Edge *> &edges);
+    // The same for edges just made, whose ends are known (no look-up in the graph).
+    int addRowsOfEnds(const QVector<PairRow> &ends);
     // Removes every row of the node; iIVRow follows rows removed above it.
     void removeNodeRows(Node *node);
     // Rows changed by edits show at most once per REPAINT_HOLD_MS: a burst of steps (a delete
@@ -445,8 +447,9 @@ protected:
     // caller's) when the graph refused it. Nodes that arrived together join one after another
     // (each sees those before it), their rows going into the table at once at the end.
     virtual bool joinRestored(Node *node, Side side);
-    // The rows of a joined node's edges: now, or with the others of the batch being joined.
-    void addRestoredRows(const QList<Edge *> &edges);
+    // The rows of a joined node's new edges (each with its two ends, in any order): now, or
+    // with the others of the batch being joined.
+    void addRestoredRows(const QVector<PairRow> &ends);
     bool isJoiningRestores() const { return pRestoreRows != nullptr; }
     // Threads that read restored nodes side by side (a frame whose single read uses every core
     // keeps to one).
@@ -454,6 +457,7 @@ protected:
 
 private:
     void onJobFinished();
+    int appendPairRows(const QVector<PairRow> &rows);
     // Joins what has arrived, oldest first, for about one slice of time; the rest waits for
     // the next turn (or, while the frame is busy, for the work to end).
     void joinArrived();
@@ -461,6 +465,12 @@ private:
     bool restoreArrived(const QString &path, quint64 ticket, Node *node, bool busy);
     void endRestore(const QString &path, bool joined);
     void queueJoinArrived();
+    // The rows of joined nodes and the ends of their restores (sig_restoreEnded): shown now or
+    // a little later (showRestoreRows), at once (flushRestoreRows), or dropped with the table
+    // (the ends still told).
+    void showRestoreRows();
+    void flushRestoreRows();
+    void dropRestoreRows();
 
     struct PendingRestore {
         quint64 ticket;
@@ -483,8 +493,11 @@ private:
     bool bJoinQueued = false;
     bool bJoining = false;
     // While arrivals join: the rows of their edges, and the restores that ended.
-    QList<Edge *> *pRestoreRows = nullptr;
+    QVector<PairRow> *pRestoreRows = nullptr;
+    QVector<PairRow> vRestoreRows;
     QList<QPair<QString, bool>> lRestoreEnded;
+    QElapsedTimer restoreRowsShown;
+    bool bRestoreRowsQueued = false;
 
     int iFrameId;
     ComputeJob *job = nullptr;
