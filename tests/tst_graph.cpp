@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <random>
 #include <memory>
 #include <thread>
 #include <type_traits>
@@ -162,6 +163,8 @@ private slots:
     void printDebugOfEmptyGraph();
     void listPlacesAsAWalk_data();
     void listPlacesAsAWalk();
+    void listPlacesKeptInItems_data();
+    void listPlacesKeptInItems();
     void largeGraphRemovals();
 };
 
@@ -911,6 +914,94 @@ void TstGraph::listPlacesAsAWalk() {
             list.clear();
             for (int k = 0; k < size && next < int(store.size()) - 1; ++k, ++next) list << item(next);
             plain = list;
+        }
+    }
+}
+
+// Items that keep their place themselves (as nodes and edges do): two large lists share some
+// items, lose items at the front, the middle and the end, gain items at their end, and are
+// changed from outside between removals; every place found is the one a walk finds, and a
+// removal leaves the list a removeAt would.
+void TstGraph::listPlacesKeptInItems_data() {
+    QTest::addColumn<QString>("between");
+    for (const char *b : {"nothing", "appends", "reorder", "outsideRemoval", "copies", "shrinkAndGrow"})
+        QTest::newRow(b) << QString(b);
+}
+
+void TstGraph::listPlacesKeptInItems() {
+    QFETCH(QString, between);
+    struct Item {
+        ListSlot listSlot;
+    };
+    static_assert(HasListSlot<Item>::value && !HasListSlot<int>::value);
+    std::vector<Item> store(30000);
+    std::vector<Item> copies;
+    copies.reserve(100);
+    const auto item = [&store](int i) { return &store[size_t(i)]; };
+    const int size = 3 * ListPlaces<Item>::MIN_SIZE;
+    // List b holds every fifth item of list a besides its own.
+    QList<Item *> a, b;
+    int next = 0;
+    for (; next < size; ++next) {
+        a << item(next);
+        if (next % 5 == 0) b << item(next);
+    }
+    for (int k = 0; k < size; ++k, ++next) b << item(next);
+    QList<Item *> plainA = a, plainB = b;
+    ListPlaces<Item> placesA, placesB;
+    QRandomGenerator rng(23);
+    const int steps = 3 * ListPlaces<Item>::MIN_SIZE;
+    for (int step = 0; step < steps && !plainA.isEmpty() && !plainB.isEmpty(); ++step) {
+        const bool inA = step % 2 == 0;
+        QList<Item *> &list = inA ? a : b;
+        QList<Item *> &plain = inA ? plainA : plainB;
+        ListPlaces<Item> &places = inA ? placesA : placesB;
+        const int n = int(plain.size());
+        // The front, the end, anywhere, an item of the other list, one held by neither.
+        Item *x = nullptr;
+        switch (step % 6) {
+        case 0: x = plain.at(rng.bounded(qMin(8, n))); break;
+        case 1: x = plain.at(n - 1 - rng.bounded(qMin(8, n))); break;
+        case 2: x = (inA ? plainB : plainA).at(rng.bounded(int((inA ? plainB : plainA).size()))); break;
+        case 3: x = item(int(store.size()) - 1 - rng.bounded(10)); break;
+        default: x = plain.at(rng.bounded(n)); break;
+        }
+        const qsizetype at = places.find(list, x);
+        QCOMPARE(at, plain.lastIndexOf(x));
+        if (at >= 0 && step % 3 != 2) {
+            places.takeAt(list, at);
+            plain.removeAt(at);
+        }
+        QCOMPARE(list, plain);
+        if (step % 50 != 25) continue;
+        if (between == "appends" || between == "shrinkAndGrow") {
+            for (int k = 0; k < 20 && next < int(store.size()) - 20; ++k, ++next) {
+                list << item(next);
+                plain << item(next);
+            }
+        }
+        if (between == "reorder" && step % 200 == 25) {
+            std::shuffle(list.begin(), list.end(), std::mt19937(unsigned(step)));
+            plain = list;
+        }
+        if (between == "outsideRemoval") {
+            list.removeAt(rng.bounded(int(list.size())));
+            plain = list;
+        }
+        if (between == "copies" && copies.size() < copies.capacity()) {
+            // A copy of a held item stands in no list.
+            copies.push_back(*plain.at(rng.bounded(int(plain.size()))));
+            QCOMPARE(places.find(list, &copies.back()), qsizetype(-1));
+        }
+        if (between == "shrinkAndGrow" && step == 1025) {
+            // Below the size where places are kept and above it again.
+            list = list.mid(0, ListPlaces<Item>::MIN_SIZE / 2);
+            plain = list;
+            QCOMPARE(places.find(list, list.at(3)), qsizetype(3));
+            for (int k = 0; k < 2 * ListPlaces<Item>::MIN_SIZE && next < int(store.size()) - 20; ++k, ++next) {
+                list << item(next);
+                plain << item(next);
+            }
         }
     }
 }

@@ -154,18 +154,20 @@ QVector<int> PairTableModel::endRemovalBatch(bool *reset) {
         takeOutRuns(rows);
         return rows;
     }
-    // Many runs: one pass that keeps the other rows, in one reset.
+    // Many runs: the rows between removed ones close up, stretch by stretch, in one reset. The
+    // rows above the first removed one stay where they are.
     beginResetModel();
-    int out = 0, next = 0;
-    for (int r = 0; r < vRows.size(); ++r) {
-        if (next < rows.size() && rows[next] == r) {
-            killSlot(vSlotOfRow[r]);
-            ++next;
-            continue;
-        }
-        vRows[out] = vRows[r];
-        vSlotOfRow[out] = vSlotOfRow[r];
-        ++out;
+    PairRow *pairs = vRows.data();
+    int *slotOf = vSlotOfRow.data();
+    const int total = int(vRows.size());
+    int out = rows[0];
+    for (int k = 0; k < rows.size(); ++k) {
+        const int r = rows[k];
+        killSlot(slotOf[r]);
+        const int end = k + 1 < rows.size() ? rows[k + 1] : total;
+        std::copy(pairs + r + 1, pairs + end, pairs + out);
+        std::copy(slotOf + r + 1, slotOf + end, slotOf + out);
+        out += end - r - 1;
     }
     vRows.resize(out);
     vSlotOfRow.resize(out);

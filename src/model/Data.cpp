@@ -347,8 +347,26 @@ bool Data::endsOrUnlinkBrokenIn(Side side, Edge *edge, QList<Node *> &out) {
 void Data::unlinkEdgeIn(Edge *edge, Side side) {
     QMutexLocker lock(&mutex);
     QMultiMap<Node *, Edge *> &map = side == Side::Query ? mNEq : mNEs;
-    for (Node *n : endNodesIn(side, edge))
-        edgeEndsMapSize -= map.remove(n, edge);
+    // The indexed ends are taken out at once: when the map filed the edge under both, they were
+    // its ends, and nothing else is looked up. Otherwise (a stale entry, a self-link) the ends
+    // still filed are found as any edge's are.
+    bool unlinked = false;
+    const auto known = edgeEnds.find(edge);
+    if (known != edgeEnds.end()) {
+        Node *a = known->first, *b = known->second;
+        edgeEnds.erase(known);
+        if (a != b) {
+            const qsizetype fromA = map.remove(a, edge);
+            const qsizetype fromB = map.remove(b, edge);
+            edgeEndsMapSize -= fromA + fromB;
+            unlinked = fromA > 0 && fromB > 0;
+        }
+    }
+    if (!unlinked) {
+        for (Node *n : endNodesIn(side, edge))
+            edgeEndsMapSize -= map.remove(n, edge);
+        edgeEnds.remove(edge);
+    }
     // An edge is listed once; its place is found without a walk of the whole list.
     QList<Edge *> &list = side == Side::Query ? sEq : sEs;
     ListPlaces<Edge> &places = side == Side::Query ? placesEq : placesEs;
@@ -359,7 +377,6 @@ void Data::unlinkEdgeIn(Edge *edge, Side side) {
     else
         bsEsSorted = false;
     nEdgeMem -= edge->memSize();
-    edgeEnds.remove(edge);
 }
 
 QList<Edge *> Data::edges(Side side) {

@@ -1,39 +1,62 @@
 #pragma once
 // Finds an item's place in a large list that loses items one at a time (a node or edge list of a
-// result graph during a series of deletes) without walking the whole list for each.
+// result graph during a series of deletes) without walking the list for each.
 //
-// The places are recorded in one walk. Since then the list has, as a rule, only lost items or
-// gained some at its end, so an item sits at its recorded place or at most as many places lower
-// as items have gone since: only that short stretch is looked at. Every answer is checked against
-// the list itself, so a list changed in some other way (sorted, filled anew by a loader) still
-// gives the right place, at the cost of one full walk; its places are then recorded again.
+// Each item gets a slot in list order when its place is recorded. Since then the list has, as a
+// rule, only lost items or gained some at its end, so a recorded item's index is its slot less the
+// slots gone before it (counted in a Fenwick tree): no walk at all. Items added at the end get
+// the next slots when one of them is first asked for. Every answer is checked against the list
+// itself, so a list changed in some other way (sorted, filled anew by a loader) still gives the
+// right place, at the cost of one full walk; its places are then recorded again.
+//
+// An item class with a ListSlot member named listSlot keeps its slot there (no look-up at all);
+// the slots of other items are kept in a hash.
 #include <QHash>
 #include <QList>
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+// The slot an item holds in the list that recorded it last. A copy of an item is in no list, so
+// the slot is not copied.
+struct ListSlot {
+    qint32 value = -1;
+    ListSlot() = default;
+    ListSlot(const ListSlot &) {}
+    ListSlot &operator=(const ListSlot &) { return *this; }
+};
+
+template <class T, class = void> struct HasListSlot : std::false_type {};
+template <class T>
+struct HasListSlot<T, std::void_t<decltype(std::declval<T &>().listSlot)>>
+    : std::is_same<decltype(std::declval<T &>().listSlot), ListSlot> {};
 
 template <class T> class ListPlaces {
 public:
     // Below this size a plain walk is cheaper than keeping places.
     static constexpr qsizetype MIN_SIZE = 1024;
-    // Recorded again after this many removals (the stretch looked at grows with them).
+    // The places are recorded again once more slots than this (and than are live) have gone.
     static constexpr qsizetype MAX_REMOVED = 4096;
 
     // The index of item in list (its last entry), -1 when the list does not hold it.
     qsizetype find(const QList<T *> &list, T *item) {
         if (list.size() < MIN_SIZE) return list.lastIndexOf(item);
-        if (stale || removed > MAX_REMOVED) record(list);
-        const auto it = places.constFind(item);
-        if (it != places.cend()) {
-            const qsizetype top = qMin(*it, list.size() - 1);
-            const qsizetype bottom = qMax<qsizetype>(0, *it - removed);
-            for (qsizetype i = top; i >= bottom; --i)
-                if (list.at(i) == item) return i;
-            // Not where it can be after removals only: the list changed otherwise.
-            stale = true;
+        if (stale || (gone > MAX_REMOVED && gone > slotCount() - gone)) record(list);
+        qsizetype at = placeOf(list, item);
+        if (at >= 0) return at;
+        if (at == UNKNOWN) {
+            // Perhaps added at the end since: those items get their slots now.
+            recordTail(list);
+            at = placeOf(list, item);
+            if (at >= 0) return at;
         }
-        // Added since the places were recorded (so near the end), or not held at all.
-        return list.lastIndexOf(item);
+        // No slot of this list, or not where its slot says: a walk decides. When the list holds
+        // the item after all, it changed behind the places, which are recorded again.
+        at = list.lastIndexOf(item);
+        if (at >= 0) record(list);
+        return at;
     }
     // Takes the item at `at` out of the list; the other items keep their indexes or move down by
     // one, as with QList::removeAt. The shorter side moves: a list drops its first entry
@@ -49,26 +72,102 @@ public:
             list.removeAt(at);
         }
         if (stale) return;
-        places.remove(item);
-        ++removed;
+        // A slot is dropped only when its item is the one recorded there (an item may hold the
+        // slot of another list). A hash entry stays: a dead slot reads as none.
+        const qsizetype slot = slotOf(item);
+        if (slot >= 0 && slot < slotCount() && !dead[size_t(slot)] && recordedAt(slot) == item) kill(slot);
     }
     // The list was reordered or emptied: the places are recorded again when next needed.
     void forget() {
         places.clear();
-        removed = 0;
+        items.clear();
+        dead.clear();
+        tree.clear();
+        gone = 0;
         stale = true;
     }
 
 private:
+    static constexpr qsizetype UNKNOWN = -1;
+    static constexpr qsizetype MOVED = -2;
+    static constexpr bool IN_ITEM = HasListSlot<T>::value;
+
+    qsizetype slotCount() const { return qsizetype(dead.size()); }
+
+    qsizetype slotOf(T *item) const {
+        if constexpr (IN_ITEM) {
+            return item->listSlot.value;
+        } else {
+            const auto it = places.constFind(item);
+            return it == places.cend() ? -1 : *it;
+        }
+    }
+    void setSlot(T *item, qsizetype slot) {
+        if constexpr (IN_ITEM)
+            item->listSlot.value = qint32(slot);
+        else
+            places.insert(item, slot);
+    }
+    // The item a slot was given to: an item's own slot may have been set by another list.
+    T *recordedAt(qsizetype slot) const { return items[size_t(slot)]; }
+
+    // The recorded item's index, UNKNOWN when it has no live slot here, MOVED when the list
+    // does not hold it where its slot says.
+    qsizetype placeOf(const QList<T *> &list, T *item) const {
+        const qsizetype slot = slotOf(item);
+        if (slot < 0 || slot >= slotCount() || dead[size_t(slot)] || recordedAt(slot) != item) return UNKNOWN;
+        const qsizetype at = slot - goneUpTo(slot);
+        return at < list.size() && list.at(at) == item ? at : MOVED;
+    }
+
     void record(const QList<T *> &list) {
         places.clear();
-        places.reserve(list.size());
-        for (qsizetype i = 0; i < list.size(); ++i) places.insert(list.at(i), i);
-        removed = 0;
+        const qsizetype n = list.size();
+        if constexpr (!IN_ITEM) places.reserve(n);
+        items.assign(list.cbegin(), list.cend());
+        for (qsizetype i = 0; i < n; ++i) setSlot(items[size_t(i)], i);
+        dead.assign(size_t(n), 0);
+        tree.assign(size_t(n) + 1, 0);
+        gone = 0;
         stale = false;
     }
 
-    QHash<T *, qsizetype> places;
-    qsizetype removed = 0;
+    // Slots for the items after the recorded ones (the live slots come first in the list).
+    void recordTail(const QList<T *> &list) {
+        for (qsizetype i = slotCount() - gone; i < list.size(); ++i) {
+            T *item = list.at(i);
+            setSlot(item, addSlot(item));
+        }
+    }
+
+    qsizetype addSlot(T *item) {
+        // Tree entry i sums the gone flags of slots (i - lowbit(i), i]; the new slot is live.
+        if (tree.empty()) tree.push_back(0);
+        const qsizetype i = qsizetype(tree.size());
+        const qsizetype low = i & -i;
+        tree.push_back(int(goneUpTo(i - 2) - goneUpTo(i - low - 1)));
+        dead.push_back(0);
+        items.push_back(item);
+        return i - 1;
+    }
+
+    void kill(qsizetype slot) {
+        dead[size_t(slot)] = 1;
+        ++gone;
+        for (qsizetype i = slot + 1; i < qsizetype(tree.size()); i += i & -i) ++tree[size_t(i)];
+    }
+
+    // Gone slots in [0, slot].
+    qsizetype goneUpTo(qsizetype slot) const {
+        qsizetype sum = 0;
+        for (qsizetype i = slot + 1; i > 0; i -= i & -i) sum += tree[size_t(i)];
+        return sum;
+    }
+
+    QHash<T *, qsizetype> places; // item -> slot, for items without a slot of their own
+    std::vector<T *> items;       // per slot: the item given it
+    std::vector<char> dead;       // per slot: its item has gone
+    std::vector<int> tree;        // 1-based Fenwick tree of the dead flags
+    qsizetype gone = 0;
     bool stale = true;
 };

@@ -4,12 +4,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "ListPlaces.h"
+
 // One node of a result graph: an image file (file modes) or a folder / zip archive (group modes).
 // Each mode derives its node class from this and adds its feature. Nodes are owned by their Data
 // and deleted through Node pointers.
 class Node {
 public:
     qint32 id;
+    // Its place in the graph's node list, kept by the list (fills what was padding).
+    ListSlot listSlot;
     QString path;
     qint8 level;
     // True while the content (feature, file list) is newer than the node's cache block file.
