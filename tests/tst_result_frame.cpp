@@ -452,6 +452,10 @@ private slots:
         QTest::newRow("eight runs") << QVector<int>{0, 2, 4, 6, 8, 10, 12, 14, 15} << 8 << false;
         QTest::newRow("nine runs") << QVector<int>{0, 2, 4, 6, 8, 10, 12, 14, 16} << 9 << true;
         QTest::newRow("every other, twice") << QVector<int>{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 3, 9} << 10 << true;
+        // The side with fewer rows to move closes up: the head above, or the tail below.
+        QTest::newRow("nine runs near the end") << QVector<int>{59, 57, 55, 53, 51, 49, 47, 45, 43} << 9 << true;
+        QTest::newRow("nine runs spread") << QVector<int>{2, 9, 17, 25, 31, 41, 49, 55, 58} << 9 << true;
+        QTest::newRow("nine runs mid, head first") << QVector<int>{0, 1, 20, 22, 24, 26, 28, 30, 32, 34} << 9 << true;
         QTest::newRow("all") << [] {
             QVector<int> all;
             for (int r = 59; r >= 0; --r) all << r;

@@ -154,23 +154,38 @@ QVector<int> PairTableModel::endRemovalBatch(bool *reset) {
         takeOutRuns(rows);
         return rows;
     }
-    // Many runs: the rows between removed ones close up, stretch by stretch, in one reset. The
-    // rows above the first removed one stay where they are.
+    // Many runs: the rows between removed ones close up, stretch by stretch, in one reset. Only
+    // the shorter side moves: the rows above the first removed one move down (and the list drops
+    // its head without moving the rest), or the rows below it move up.
     beginResetModel();
     PairRow *pairs = vRows.data();
     int *slotOf = vSlotOfRow.data();
     const int total = int(vRows.size());
-    int out = rows[0];
-    for (int k = 0; k < rows.size(); ++k) {
-        const int r = rows[k];
-        killSlot(slotOf[r]);
-        const int end = k + 1 < rows.size() ? rows[k + 1] : total;
-        std::copy(pairs + r + 1, pairs + end, pairs + out);
-        std::copy(slotOf + r + 1, slotOf + end, slotOf + out);
-        out += end - r - 1;
+    const int count = int(rows.size());
+    for (int r : std::as_const(rows)) killSlot(slotOf[r]);
+    if (rows.last() < total - rows.first()) {
+        int out = rows.last();
+        for (int k = count - 1; k >= 0; --k) {
+            const int r = rows[k];
+            const int begin = k > 0 ? rows[k - 1] + 1 : 0;
+            std::copy_backward(pairs + begin, pairs + r, pairs + out + 1);
+            std::copy_backward(slotOf + begin, slotOf + r, slotOf + out + 1);
+            out -= r - begin;
+        }
+        vRows.remove(0, count);
+        vSlotOfRow.remove(0, count);
+    } else {
+        int out = rows.first();
+        for (int k = 0; k < count; ++k) {
+            const int r = rows[k];
+            const int end = k + 1 < count ? rows[k + 1] : total;
+            std::copy(pairs + r + 1, pairs + end, pairs + out);
+            std::copy(slotOf + r + 1, slotOf + end, slotOf + out);
+            out += end - r - 1;
+        }
+        vRows.resize(out);
+        vSlotOfRow.resize(out);
     }
-    vRows.resize(out);
-    vSlotOfRow.resize(out);
     if (vLive.size() > 2 * vRows.size() + 1024) rebuildIndex();
     endResetModel();
     if (reset) *reset = true;

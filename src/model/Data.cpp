@@ -732,6 +732,15 @@ Side Data::sideOfNode(Node *node) {
 
 QList<Side> Data::sidesOfNodes(const QList<Node *> &nodes) {
     QMutexLocker lock(&mutex);
+    if (sNq.size() < ListPlaces<Node>::MIN_SIZE) {
+        // Node by node: a short query list is walked, the target list's places are kept.
+        QList<Side> out;
+        out.reserve(nodes.size());
+        for (Node *n : nodes)
+            out << (sNq.lastIndexOf(n) >= 0 ? Side::Query : placesNs.find(sNs, n) >= 0 ? Side::Target : Side::Both);
+        return out;
+    }
+    // A long query list: one walk of each list instead of a walk per node that it does not hold.
     QHash<Node *, Side> side;
     side.reserve(nodes.size());
     for (Node *n : nodes) side.insert(n, Side::Both);
