@@ -1073,12 +1073,17 @@ private slots:
             QVERIFY(sf.f.frame->rowOfPair(back, sf.f.data->nodeOfPath(sf.partners[i], Side::Target)) >= 0);
         }
         QCOMPARE(CmdMng::redoTexts().size(), n);
+        QSignalSpy info(sf.f.frame.get(), &Frm::sig_StatusDataInfo);
         QVERIFY(CmdMng::redoRun(-1));
         QVERIFY(ended.wait(60000));
         QCOMPARE(ended.last().at(0).toBool(), true);
         for (int i = 0; i < n; ++i) QVERIFY(!QFile::exists(sf.victims[i]));
         QCOMPARE(CmdMng::undoTexts().size(), n);
         QCOMPARE(sf.f.frame->rowCount(), 0);
+        // The counts shown last are those of the graph and rows left.
+        QVERIFY(!info.isEmpty());
+        QCOMPARE(info.last().at(0).toString(), sf.f.frame->strViewInfo() + QLatin1Char(' '));
+        QVERIFY(info.last().at(0).toString().contains(QLatin1String("V:0")));
     }
 
     // A series whose steps all run in one slice takes its scattered rows out at once (one reset of

@@ -332,7 +332,8 @@ bool FileFrameBase::redoNodeDelete(QString &path, QString &dustPath, Side side) 
     if (lIVNode.contains(node)) lIVNode.clear();
     delete node;
     if (side == Side::Query) DlgQuery::getInstance()->removeMissingQueryPath();
-    updateAlwaysDataInfo();
+    // Within a series the end of the slice's removal batch brings the counts up to date.
+    if (!model->inRemovalBatch()) updateAlwaysDataInfo();
     return true;
 }
 

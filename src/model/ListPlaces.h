@@ -72,15 +72,14 @@ public:
             list.removeAt(at);
         }
         if (stale) return;
-        // A slot is dropped only when its item is the one recorded there (an item may hold the
-        // slot of another list). A hash entry stays: a dead slot reads as none.
+        // A slot is dropped only when it is the one of this place (an item may hold the slot of
+        // another list). A hash entry stays: a dead slot reads as none.
         const qsizetype slot = slotOf(item);
-        if (slot >= 0 && slot < slotCount() && !dead[size_t(slot)] && recordedAt(slot) == item) kill(slot);
+        if (slot >= 0 && slot < slotCount() && !dead[size_t(slot)] && slot - goneUpTo(slot) == at) kill(slot);
     }
     // The list was reordered or emptied: the places are recorded again when next needed.
     void forget() {
         places.clear();
-        items.clear();
         dead.clear();
         tree.clear();
         gone = 0;
@@ -108,14 +107,11 @@ private:
         else
             places.insert(item, slot);
     }
-    // The item a slot was given to: an item's own slot may have been set by another list.
-    T *recordedAt(qsizetype slot) const { return items[size_t(slot)]; }
-
     // The recorded item's index, UNKNOWN when it has no live slot here, MOVED when the list
     // does not hold it where its slot says.
     qsizetype placeOf(const QList<T *> &list, T *item) const {
         const qsizetype slot = slotOf(item);
-        if (slot < 0 || slot >= slotCount() || dead[size_t(slot)] || recordedAt(slot) != item) return UNKNOWN;
+        if (slot < 0 || slot >= slotCount() || dead[size_t(slot)]) return UNKNOWN;
         const qsizetype at = slot - goneUpTo(slot);
         return at < list.size() && list.at(at) == item ? at : MOVED;
     }
@@ -124,8 +120,7 @@ private:
         places.clear();
         const qsizetype n = list.size();
         if constexpr (!IN_ITEM) places.reserve(n);
-        items.assign(list.cbegin(), list.cend());
-        for (qsizetype i = 0; i < n; ++i) setSlot(items[size_t(i)], i);
+        for (qsizetype i = 0; i < n; ++i) setSlot(list.at(i), i);
         dead.assign(size_t(n), 0);
         tree.assign(size_t(n) + 1, 0);
         gone = 0;
@@ -135,19 +130,17 @@ private:
     // Slots for the items after the recorded ones (the live slots come first in the list).
     void recordTail(const QList<T *> &list) {
         for (qsizetype i = slotCount() - gone; i < list.size(); ++i) {
-            T *item = list.at(i);
-            setSlot(item, addSlot(item));
+            setSlot(list.at(i), addSlot());
         }
     }
 
-    qsizetype addSlot(T *item) {
+    qsizetype addSlot() {
         // Tree entry i sums the gone flags of slots (i - lowbit(i), i]; the new slot is live.
         if (tree.empty()) tree.push_back(0);
         const qsizetype i = qsizetype(tree.size());
         const qsizetype low = i & -i;
         tree.push_back(int(goneUpTo(i - 2) - goneUpTo(i - low - 1)));
         dead.push_back(0);
-        items.push_back(item);
         return i - 1;
     }
 
@@ -165,7 +158,6 @@ private:
     }
 
     QHash<T *, qsizetype> places; // item -> slot, for items without a slot of their own
-    std::vector<T *> items;       // per slot: the item given it
     std::vector<char> dead;       // per slot: its item has gone
     std::vector<int> tree;        // 1-based Fenwick tree of the dead flags
     qsizetype gone = 0;
