@@ -165,6 +165,44 @@ private slots:
         AppSettings::instance()->setInt(NE_MAX, 10);
     }
 
+    // The search widens level by level; its result is, in order, the leaves met one, two and
+    // three levels up with one memo (no limit, nothing filtered), for nodes of one leaf and of
+    // two, on a tree several levels deep.
+    void searchEqualsLevelByLevelWalk() {
+        AppSettings::instance()->setInt(NE_MAX, 0);
+        HashData d;
+        KDTreeAvgHash t(4);
+        QRandomGenerator rng(99);
+        QList<Node *> all;
+        for (int c = 0; c < 150; ++c) {
+            const quint64 centre = rng.generate64();
+            for (int k = 0; k < 4; ++k) {
+                quint64 v = centre;
+                for (int f = 0; f < k; ++f) v ^= quint64(1) << rng.bounded(64);
+                Node *n = node(int(all.size()));
+                d.hashes[n] = hashOf(v);
+                d.members << n;
+                all << n;
+                t.insert(d.hashes[n], n);
+                if (k == 3) t.insert(hashOf(rng.generate64()), n); // a second leaf elsewhere
+            }
+        }
+        for (Node *n : all) {
+            QList<Node *> expected;
+            KDTreeAvgHash::PairMemo memo;
+            for (int levels = 1; levels <= 3; ++levels) {
+                QList<Node *> found;
+                t.candidates(n, &found, levels, &memo);
+                for (Node *m : found)
+                    if (m != n && !expected.contains(m)) expected << m;
+            }
+            QList<Node *> out;
+            t.searchNeighbours(n, &out, &d);
+            QCOMPARE(out, expected);
+        }
+        AppSettings::instance()->setInt(NE_MAX, 10);
+    }
+
     // Against a brute-force scan on clustered random hashes: everything returned is a real node with the
     // brute-force similarity, every exact duplicate is found, and most near partners (1-2 bits off) are.
     // Uniform random hashes are the hardest case for two-pivot splits, so recall of near partners is

@@ -71,11 +71,19 @@ void SimTree::remove(Node *node) {
 }
 
 void SimTree::leavesNear(Node *node, QList<Node *> *out, int levels, PairMemo *pairs) {
+    leavesNear(node, out, levels, pairs, nullptr);
+}
+
+void SimTree::leavesNear(Node *node, QList<Node *> *out, int levels, PairMemo *pairs, const SimTreeElem **walked) {
     out->clear();
     const QList<SimTreeLeaf *> own = leavesOf(node);
     if (own.isEmpty()) return;
     PairMemo local;
     if (!pairs) pairs = &local;
+    // Every leaf under the part walked before is the node's own or in the memo: the walk
+    // passes over it and finds the others in the same order. (With several own leaves a leaf
+    // can be met first from another one, so they walk everything.)
+    const SimTreeElem *skip = walked && own.size() == 1 ? *walked : nullptr;
     QSet<const SimTreeElem *> visited;
     for (SimTreeLeaf *o : own)
         visited.insert(o);
@@ -83,6 +91,8 @@ void SimTree::leavesNear(Node *node, QList<Node *> *out, int levels, PairMemo *p
         SimTreeElem *top = o;
         for (int i = 0; i < levels && top->parent; ++i)
             top = top->parent;
+        if (walked && own.size() == 1) *walked = top;
+        if (top == skip) continue;
         QQueue<SimTreeElem *> queue;
         queue.enqueue(top);
         while (!queue.isEmpty()) {
@@ -90,7 +100,7 @@ void SimTree::leavesNear(Node *node, QList<Node *> *out, int levels, PairMemo *p
             if (e->type == SimTreeElem::NODE_DIV) {
                 const QList<SimTreeElem *> &ch = static_cast<SimTreeNode *>(e)->lChildren;
                 for (qsizetype i = ch.size() - 1; i >= 0; --i)
-                    queue.enqueue(ch[i]);
+                    if (ch[i] != skip) queue.enqueue(ch[i]);
             } else if (e->isBucket()) {
                 for (SimTreeElem *c : static_cast<SimTreeNode *>(e)->lChildren) {
                     if (visited.contains(c)) continue;
@@ -112,9 +122,10 @@ void SimTree::neighbours(Node *node, QList<Node *> *out, Data *graph) {
     PairMemo pairs;
     QSet<Node *> taken;
     int limit = settingInt(NE_MAX);
+    const SimTreeElem *walked = nullptr;
     for (int levels = 1; levels <= 3; ++levels) {
         QList<Node *> found;
-        leavesNear(node, &found, levels, &pairs);
+        leavesNear(node, &found, levels, &pairs, &walked);
         for (Node *c : found) {
             if (c == node || taken.contains(c)) continue;
             if (!graph->hasNode(c, Side::Both)) continue;

@@ -76,6 +76,14 @@ public:
     // once per memo; the node itself never. The caller holds the lock.
     void leavesNear(Node *node, QList<Node *> *out, int levels, PairMemo *pairs);
 
+private:
+    // leavesNear for a search that widens level by level with one memo: for a node of one
+    // leaf, the part walked one level lower (*walked) holds no leaf new to the memo and is
+    // passed over; *walked becomes the part walked now.
+    void leavesNear(Node *node, QList<Node *> *out, int levels, PairMemo *pairs, const SimTreeElem **walked);
+
+public:
+
     // Buckets in breadth-first order (children in order); no lock, for times no job changes the tree.
     QList<SimTreeElem *> buckets() const;
     int bucketCount() const;
