@@ -367,7 +367,7 @@ bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, Side side) 
         refuseWhileBusy();
         return false;
     }
-    flushPendingEdges();
+    flushJobEdges();
     if (!QFileInfo::exists(dustPath)) return false;
     side = side == Side::Query ? Side::Query : Side::Target;
     if (ops->restoreDecodes()) {

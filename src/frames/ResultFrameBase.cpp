@@ -664,9 +664,13 @@ void ResultFrameBase::slotAddNewEdge(Edge *edge) {
 }
 
 void ResultFrameBase::flushPendingEdges() {
-    bFlushQueued = false;
     // Rows of restored nodes first: an edit may take their edges away.
     flushRestoreRows();
+    flushJobEdges();
+}
+
+void ResultFrameBase::flushJobEdges() {
+    bFlushQueued = false;
     if (vPendingEdge.isEmpty()) return;
     QVector<Edge *> edges;
     edges.swap(vPendingEdge);

@@ -246,7 +246,8 @@ public slots:
     void slotTableVScrollReleased();
     void slotTrFrmImageSetImage(QString key, QImage image);
     void slotDataThreadEnd(QString text);
-    // Appends the edges that arrived since the last turn of the event loop.
+    // Appends the edges that arrived since the last turn of the event loop (and the rows of
+    // restored nodes that wait).
     void flushPendingEdges();
 
 protected:
@@ -447,6 +448,9 @@ protected:
     // caller's) when the graph refused it. Nodes that arrived together join one after another
     // (each sees those before it), their rows going into the table at once at the end.
     virtual bool joinRestored(Node *node, Side side);
+    // Only the edges of jobs: for a step that takes nothing away (an undone delete), so the
+    // rows of restores still arriving keep waiting to go in together.
+    void flushJobEdges();
     // The rows of a joined node's new edges (each with its two ends, in any order): now, or
     // with the others of the batch being joined.
     void addRestoredRows(const QVector<PairRow> &ends);
