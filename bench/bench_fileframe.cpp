@@ -32,6 +32,7 @@
 #include <QMetaObject>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -270,6 +271,10 @@ void benchEdits() {
     cpuLine(cpu.ms());
     std::printf("   the series %.1f ms (%.1f x the plain moves), nodes back after %.1f ms (%.1f x); %d rows\n",
                 undoAllCallMs, undoAllCallMs / plainMs, undoAllMs, undoAllMs / plainMs, f.rowCount());
+    // The decoding runs in the workers beside the window's work; on one thread it alone would
+    // be this share of the undo.
+    std::printf("   decoding alone %.1f ms on one thread (%.0f%% of the undo); the workers read on %d threads\n",
+                decodeMs, 100.0 * decodeMs / undoAllMs, QThread::idealThreadCount());
     hb.reset();
     t.restart();
     cpu.restart();
