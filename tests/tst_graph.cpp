@@ -48,6 +48,14 @@ public:
     }
 };
 class TestDataBinFile : public TestData {};
+// The graph's own removal of a node's edges, for tests.
+class TestDropData : public TestData {
+public:
+    void dropEdgesOf(Node *node) {
+        QMutexLocker lock(&mutex);
+        dropEdgesOfNodeIn(node);
+    }
+};
 class TestDataBinGroup : public TestData {};
 class TestDataAvgHashGroup : public TestData {};
 
@@ -166,6 +174,7 @@ private slots:
     void listPlacesKeptInItems_data();
     void listPlacesKeptInItems();
     void largeGraphRemovals();
+    void nodeRemovalsDropTheirEdges();
 };
 
 void TstGraph::initTestCase() {
@@ -1003,6 +1012,82 @@ void TstGraph::listPlacesKeptInItems() {
                 plain << item(next);
             }
         }
+    }
+}
+
+// Nodes of a large graph lose their edges one node at a time, on both sides, some of them with
+// a self-link and some after their edges' ends were filed behind the end index: every other
+// node keeps exactly its other edges, with the right ends, and nothing names a dropped edge.
+void TstGraph::nodeRemovalsDropTheirEdges() {
+    TestDropData d;
+    const int n = 1500;
+    QList<Node *> nodes;
+    for (int i = 0; i < n; ++i)
+        nodes << (i % 7 == 0 ? addQuery(d, QString("/q%1").arg(i)) : addTarget(d, QString("/t%1").arg(i)));
+    // Expected edges: pair (lower index, higher index) -> side.
+    QMap<QPair<int, int>, Side> expected;
+    QRandomGenerator rng(31);
+    const auto addPair = [&](int a, int b) {
+        if (a == b || expected.contains(qMakePair(qMin(a, b), qMax(a, b)))) return;
+        if (d.sideForEdge(nodes[a], nodes[b]) == Side::Both) return; // two query images
+        link(d, nodes[a], nodes[b]);
+        expected.insert(qMakePair(qMin(a, b), qMax(a, b)), d.sideForEdge(nodes[a], nodes[b]));
+    };
+    for (int i = 0; i + 1 < n; ++i) addPair(i, i + 1);
+    for (int k = 0; k < 3000; ++k) addPair(rng.bounded(n), rng.bounded(n));
+    // A self-link, filed twice under its node.
+    Edge *self = new Edge(d.newEID(), "0.99", 1);
+    d.addEdge(nodes[10], nodes[10], self, Side::Target);
+    // Entries filed behind the end index (as a loader does): the index is rebuilt when missed.
+    const int bx = int(nodes.size());
+    nodes << addTarget(d, "/behind1") << addTarget(d, "/behind2");
+    Edge *behind = new Edge(d.newEID(), "0.95", 1);
+    d.sEs.append(behind);
+    d.mNEs.insert(nodes[bx], behind);
+    d.mNEs.insert(nodes[bx + 1], behind);
+    expected.insert(qMakePair(bx, bx + 1), Side::Target);
+    addPair(bx, 5);
+    const auto check = [&](const QSet<int> &gone) {
+        QHash<Node *, int> degree[3];
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            ++degree[int(sideNumber(it.value()))][nodes[it.key().first]];
+            ++degree[int(sideNumber(it.value()))][nodes[it.key().second]];
+        }
+        int target = 0, query = 0;
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) (it.value() == Side::Query ? query : target)++;
+        if (d.edgeCount(Side::Target) != target + (gone.contains(10) ? 0 : 1) || d.edgeCount(Side::Query) != query)
+            return false;
+        QList<int> looked{5, 10, bx, bx + 1};
+        for (int i = 0; i < n; i += 37) looked << i;
+        for (int i : std::as_const(looked)) {
+            if (gone.contains(i)) continue;
+            for (Side side : {Side::Target, Side::Query}) {
+                const QList<Edge *> own = d.edgesOfNodes({nodes[i]}, side);
+                const int self10 = side == Side::Target && i == 10 ? 1 : 0;
+                if (own.size() != degree[int(sideNumber(side))].value(nodes[i]) + self10) return false;
+                for (Edge *e : own) {
+                    if (e == self) continue;
+                    QList<Node *> ends;
+                    d.nodesOfEdge(e, ends, side);
+                    if (ends.size() != 2 || !ends.contains(nodes[i])) return false;
+                    const int a = int(nodes.indexOf(ends[0])), b = int(nodes.indexOf(ends[1]));
+                    if (expected.value(qMakePair(qMin(a, b), qMax(a, b)), Side::Both) != side) return false;
+                }
+            }
+        }
+        return true;
+    };
+    QVERIFY(check({}));
+    QSet<int> gone;
+    for (int k = 0; k < 300; ++k) {
+        const int x = k == 0 ? 10 : k == 1 ? bx : k == 2 ? 0 : rng.bounded(n);
+        if (gone.contains(x)) continue;
+        d.dropEdgesOf(nodes[x]);
+        gone.insert(x);
+        for (auto it = expected.begin(); it != expected.end();)
+            it = it.key().first == x || it.key().second == x ? expected.erase(it) : std::next(it);
+        QVERIFY2(check(gone), qPrintable(QString("after dropping node %1").arg(x)));
+        QCOMPARE(d.edgesOfNodes({nodes[x]}, Side::Both).size(), 0);
     }
 }
 

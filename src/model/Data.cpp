@@ -344,7 +344,7 @@ bool Data::endsOrUnlinkBrokenIn(Side side, Edge *edge, QList<Node *> &out) {
     return false;
 }
 
-void Data::unlinkEdgeIn(Edge *edge, Side side) {
+void Data::unlinkEdgeIn(Edge *edge, Side side, Node *unfiled) {
     QMutexLocker lock(&mutex);
     QMultiMap<Node *, Edge *> &map = side == Side::Query ? mNEq : mNEs;
     // The indexed ends are taken out at once: when the map filed the edge under both, they were
@@ -355,7 +355,11 @@ void Data::unlinkEdgeIn(Edge *edge, Side side) {
     if (known != edgeEnds.end()) {
         Node *a = known->first, *b = known->second;
         edgeEnds.erase(known);
-        if (a != b) {
+        if (a != b && unfiled && (a == unfiled || b == unfiled)) {
+            const qsizetype fromOther = map.remove(a == unfiled ? b : a, edge);
+            edgeEndsMapSize -= fromOther;
+            unlinked = fromOther > 0;
+        } else if (a != b) {
             const qsizetype fromA = map.remove(a, edge);
             const qsizetype fromB = map.remove(b, edge);
             edgeEndsMapSize -= fromA + fromB;
@@ -527,12 +531,18 @@ Node *Data::pathNodeIn(const QString &path, Side side, Side first) const {
 
 void Data::dropEdgesOfNodeIn(Node *node) {
     for (Side side : {Side::Target, Side::Query}) {
-        // The list is taken first: the map changes while the edges go.
-        QList<Edge *> own = (side == Side::Target ? mNEs : mNEq).values(node);
+        // The node's own entries go in one sweep, then each edge leaves its other end.
+        QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
+        QList<Edge *> own;
+        for (auto it = map.constFind(node); it != map.cend() && it.key() == node;) {
+            own << it.value();
+            it = map.erase(it);
+            --edgeEndsMapSize;
+        }
         std::sort(own.begin(), own.end());
         own.erase(std::unique(own.begin(), own.end()), own.end());
         for (Edge *e : std::as_const(own)) {
-            unlinkEdgeIn(e, side);
+            unlinkEdgeIn(e, side, node);
             freeEdge(e);
         }
     }

@@ -192,8 +192,9 @@ protected:
     // is broken: it is unlinked so that it is not met again (not deleted: a caller may hold it),
     // and out is left empty. Mutex held.
     bool endsOrUnlinkBrokenIn(Side side, Edge *edge, QList<Node *> &out);
-    // Takes the edge out of its side (map, list, end index, edge memory); it is not freed.
-    void unlinkEdgeIn(Edge *edge, Side side);
+    // Takes the edge out of its side (map, list, end index, edge memory); it is not freed. An end
+    // given as unfiled has had its map entries taken out already.
+    void unlinkEdgeIn(Edge *edge, Side side, Node *unfiled = nullptr);
     // Deletes an edge the graph no longer holds, or keeps it while frees are deferred.
     void freeEdge(Edge *edge);
     // Unlinks and frees the edge of a and b on the Target or Query side unless the user raised its level

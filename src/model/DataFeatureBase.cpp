@@ -134,6 +134,23 @@ void DataFeatureBase::setPathKey(Side side, const QString &oldKey, const QString
     if (idx.size() != map.size()) rebuildPathIndex(side);
 }
 
+void DataFeatureBase::dropPathKey(Side side, Node *node) {
+    QHash<Node *, QString> &idx = side == Side::Query ? pathKeyQ : pathKeyS;
+    QMap<QString, Node *> &map = side == Side::Query ? mPathNodeq : mPathNodes;
+    // The indexed key is checked by the same map look-up that takes it out.
+    const auto it = idx.find(node);
+    if (it != idx.end() && idx.size() == map.size()) {
+        const auto m = map.find(it.value());
+        if (m != map.end() && m.value() == node) {
+            map.erase(m);
+            idx.erase(it);
+            return;
+        }
+    }
+    const QString key = pathKeyOf(side, node);
+    if (!key.isEmpty()) setPathKey(side, key, QString(), node);
+}
+
 void DataFeatureBase::rekeyIn(Node *node, const QString &path) {
     for (Side side : {Side::Target, Side::Query}) {
         const QString key = pathKeyOf(side, node);
@@ -404,10 +421,7 @@ void DataFeatureBase::removeNodeIn(Node *node) {
     QMutexLocker dl(&mutex);
     bEdit = true;
     dropEdgesOfNodeIn(node);
-    for (Side side : {Side::Target, Side::Query}) {
-        const QString key = pathKeyOf(side, node);
-        if (!key.isEmpty()) setPathKey(side, key, QString(), node);
-    }
+    for (Side side : {Side::Target, Side::Query}) dropPathKey(side, node);
     removeFromNodeList(node);
     trackRemoved(node);
 }

@@ -137,6 +137,8 @@ protected:
     // First key of the side's path map that maps to the node, or empty.
     QString pathKeyOf(Side side, Node *node);
     void setPathKey(Side side, const QString &oldKey, const QString &newKey, Node *node);
+    // The node leaves the side's path map, as setPathKey to no key would take it out.
+    void dropPathKey(Side side, Node *node);
     // Target when both are targets, Query when one is, Both (no edge) when neither is.
     Side pairSideIn(Node *a, Node *b);
 

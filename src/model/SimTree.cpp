@@ -64,10 +64,12 @@ void SimTree::deleteLeaf(SimTreeLeaf *leaf) {
 
 void SimTree::remove(Node *node) {
     QMutexLocker lock(&mutex);
-    const QList<SimTreeLeaf *> own = mLeaves.values(node);
-    mLeaves.remove(node);
-    for (SimTreeLeaf *l : own)
-        deleteLeaf(l);
+    // One look-up: the node's leaves are taken out of the map as they are met.
+    for (auto it = mLeaves.find(node); it != mLeaves.end() && it.key() == node;) {
+        SimTreeLeaf *leaf = it.value();
+        it = mLeaves.erase(it);
+        deleteLeaf(leaf);
+    }
 }
 
 void SimTree::leavesNear(Node *node, QList<Node *> *out, int levels, PairMemo *pairs) {
