@@ -1979,6 +1979,8 @@ void ResultFrameBase::dropRestores(Side side) {
 bool ResultFrameBase::finishRestore(const QString &path) {
     const auto it = mRestore.constFind(path);
     if (it == mRestore.cend()) return false;
+    // Restores that joined before it are told first, their rows in before its own.
+    flushRestoreRows();
     const PendingRestore pending = *it;
     mRestore.erase(it);
     sRestoreSettled.insert(pending.ticket);
