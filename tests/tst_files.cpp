@@ -97,6 +97,8 @@ private slots:
 
     void dustPathChoice();
     void dustPathFromSettings();
+    void moveToDustMakesFolderWhenMissing_data();
+    void moveToDustMakesFolderWhenMissing();
     void clearDustKeepsRootAndLinkTargets();
     void clearDirContentsOnLinkRemovesOnlyLink();
     void removeEmptyDirsDeepestFirst();
@@ -753,6 +755,44 @@ void TestFiles::dustPathFromSettings() {
     s->setBool(B_UNION_DUST, false);
     s->setString(DRIVE_DUST_PATH, "tavo_tst_dust");
     QCOMPARE(dustPathOf("/proc/self/status"), QString("/set/dust/status"));
+    AppSettings::release();
+}
+
+// A move into the dust: into the folder as it is, into a folder made only now, under a free name
+// when the name is taken there; a file that is not there moves nothing.
+void TestFiles::moveToDustMakesFolderWhenMissing_data() {
+    QTest::addColumn<bool>("dustThere");
+    QTest::addColumn<bool>("nameTaken");
+    QTest::addColumn<bool>("sourceThere");
+    QTest::addColumn<QString>("expected"); // name in the dust, empty when nothing moves
+    QTest::newRow("dust there") << true << false << true << "a.jpg";
+    QTest::newRow("dust missing") << false << false << true << "a.jpg";
+    QTest::newRow("name taken") << true << true << true << "a(1).jpg";
+    QTest::newRow("no source") << true << false << false << QString();
+}
+
+void TestFiles::moveToDustMakesFolderWhenMissing() {
+    QFETCH(bool, dustThere);
+    QFETCH(bool, nameTaken);
+    QFETCH(bool, sourceThere);
+    QFETCH(QString, expected);
+    QTemporaryDir tmp;
+    const QString dust = tmp.path() + "/dust/deep";
+    AppSettings *s = AppSettings::instance();
+    s->setBool(B_UNION_DUST, true);
+    s->setString(DUST_PATH, dust);
+    if (dustThere) QVERIFY(QDir().mkpath(dust));
+    if (nameTaken) QVERIFY(writeFile(dust + "/a.jpg", "old"));
+    const QString source = tmp.path() + "/a.jpg";
+    if (sourceThere) QVERIFY(writeFile(source, "new"));
+    QString target;
+    QCOMPARE(moveToDust(source, target), !expected.isEmpty());
+    if (!expected.isEmpty()) {
+        QCOMPARE(target, dust + "/" + expected);
+        QCOMPARE(readFile(target), QByteArray("new"));
+        QVERIFY(!QFileInfo::exists(source));
+    }
+    if (nameTaken) QCOMPARE(readFile(dust + "/a.jpg"), QByteArray("old"));
     AppSettings::release();
 }
 

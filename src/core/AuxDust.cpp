@@ -61,6 +61,17 @@ QString dustPathOf(const QString &path) {
                       settingString(DRIVE_DUST_PATH));
 }
 
+bool moveToDust(const QString &path, QString &target) {
+    const QString place = dustPathOf(path);
+    // The dust folder is there as a rule: it is made (and the move tried again) only when missing.
+    target = place;
+    if (moveToFreeName(path, target)) return true;
+    const QString folder = parentOfPath(place);
+    if (QFileInfo::exists(folder) || !QDir().mkpath(folder)) return false;
+    target = place;
+    return moveToFreeName(path, target);
+}
+
 // The folders of a tree breadth first, the root first; symbolic links to folders are not entered.
 // With failures given, every other entry met on the way is removed.
 static QStringList collectDirs(const QString &root, QStringList *failures) {

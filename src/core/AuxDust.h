@@ -12,6 +12,10 @@ QString dustPathOf(const QString &path);
 // The same rule with the settings given.
 QString dustPathOf(const QString &path, bool unionDust, const QString &dustPath,
                    const QString &driveDustPath);
+// Moves a file or folder to its dust place (dustPathOf) under a free name, as moveToFreeName does;
+// the place's folder is made only when the move finds it missing. True with target set to the name
+// used; false when nothing was moved.
+bool moveToDust(const QString &path, QString &target);
 // Per-mount dust folder of a path (mount root + driveDustPath); empty when the mount is unknown.
 QString driveDustDirOf(const QString &path, const QString &driveDustPath);
 // Existing per-mount dust folders over all mounted volumes (the Linux form of a walk over the drives).

@@ -178,9 +178,8 @@ bool DataAvgHashFile::deleteNode(Node *node, QString &dustPath) {
     copyNode(node, &copy);
     dustPath.clear();
     if (QFile::exists(copy.path)) {
-        QString target = dustPathOf(copy.path);
-        QDir().mkpath(parentOfPath(target));
-        if (!moveToFreeName(copy.path, target)) return false;
+        QString target;
+        if (!moveToDust(copy.path, target)) return false;
         dustPath = target;
     }
     removeNodeIn(node);

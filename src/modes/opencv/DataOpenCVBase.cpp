@@ -48,9 +48,8 @@ bool DataOpenCVBase::deleteNodeToDust(Node *node, QString &dustPath) {
         path = node->path;
     }
     if (QFileInfo::exists(path)) {
-        QString target = dustPathOf(path);
-        QDir().mkpath(parentOfPath(target));
-        if (!moveToFreeName(path, target)) return false;
+        QString target;
+        if (!moveToDust(path, target)) return false;
         dustPath = target;
     }
     removeNodeIn(node);
