@@ -5,7 +5,9 @@
 // Targets: first paint <= 0.5 s, full re-view <= 2 s, sort <= 1 s, table memory <= 40 MB.
 //
 // Then the edits, on a result of the same size: 1,000 pictures (real files), each sharing its hash
-// with three partners (every two of the four paired), and filler pairs up to 100,000. The 1,000
+// with three partners (every two of the four paired), and filler pairs up to 100,000; the
+// pictures' nodes and pairs spread among the filler's, so their removals are from the middle of
+// the graph's lists as in a real result. The 1,000
 // pictures are selected and deleted into the dust (the key delete, a series of slices), then
 // undone and redone, one command per event-loop turn as the Edit menu runs them, and again as one
 // batch (a series of slices). Each beside the 1,000 plain file moves alone (the delete's disk
@@ -35,6 +37,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <cstdio>
 #include <ctime>
 
@@ -123,15 +127,14 @@ void benchEdits() {
     f.show();
     auto &d = static_cast<DataAvgHashFile &>(f.graph());
     QList<Node *> nodes;
-    int pairs = 0;
     const auto pair = [&](Node *a, Node *b) {
         QByteArray v;
         f.fileOps().edgeValue(&d, a, b, &v);
         d.addEdge(a, b, new Edge(d.newEID(), v, 1), Side::Target);
-        ++pairs;
     };
-    for (int g = 0; g < kGroups; ++g) {
-        Node *group[kPartners + 1];
+    std::vector<std::array<Node *, kPartners + 1>> groups(kGroups);
+    const auto makeGroupNodes = [&](int g) {
+        auto &group = groups[size_t(g)];
         group[0] = f.fileOps().restoreNode(&d, victims[g], Side::Target);
         const FeatureAvgHash hash = d.hashOf(group[0]);
         for (int k = 1; k <= kPartners; ++k) {
@@ -140,16 +143,25 @@ void benchEdits() {
             d.addNode(n, Side::Target);
             group[k] = n;
         }
+        nodes << group[0];
+    };
+    const auto makeGroupPairs = [&](int g) {
+        const auto &group = groups[size_t(g)];
         for (int i = 0; i <= kPartners; ++i)
             for (int j = i + 1; j <= kPartners; ++j) pair(group[i], group[j]);
-        nodes << group[0];
-    }
-    // The filler: every node in about four pairs.
-    const int fillerPairs = kPairs - pairs;
+    };
+    // The filler: every node in about four pairs. The pictures' nodes and pairs are spread evenly
+    // among the filler's, as a selection in a real result is: a removal from the middle of the
+    // node and edge lists costs more than one at either end.
+    const int groupPairs = kGroups * (kPartners + 1) * kPartners / 2;
+    const int fillerPairs = kPairs - groupPairs;
     const int fillerNodes = fillerPairs / 2;
     QList<Node *> filler;
     filler.reserve(fillerNodes);
+    int made = 0;
     for (int i = 0; i < fillerNodes; ++i) {
+        // Group g comes in once its share of the filler is in.
+        while (made < kGroups && qint64(made) * fillerNodes <= qint64(i) * kGroups) makeGroupNodes(made++);
         QByteArray h(8, '\0');
         const quint64 bits = mix64(quint64(i));
         for (int b = 0; b < 8; ++b) h[b] = char(bits >> (8 * b));
@@ -157,13 +169,17 @@ void benchEdits() {
         d.addNode(n, Side::Target);
         filler << n;
     }
+    while (made < kGroups) makeGroupNodes(made++);
+    made = 0;
     for (int i = 0; i < fillerPairs; ++i) {
+        while (made < kGroups && qint64(made) * fillerPairs <= qint64(i) * kGroups) makeGroupPairs(made++);
         Node *a = filler[i % fillerNodes];
         Node *b = filler[(i * 7 + 1 + i / fillerNodes) % fillerNodes];
         if (a == b) b = filler[(i + 1) % fillerNodes];
         const QByteArray sim = QByteArray::number(0.80 + 0.2 * double((i * 37) % 1000) / 1000.0, 'f', 2);
         d.addEdge(a, b, new Edge(d.newEID(), sim, 1), Side::Target);
     }
+    while (made < kGroups) makeGroupPairs(made++);
     f.slotReView();
     std::printf("\nedits: %d files, %d pairs shown, %d to delete (each in %d pairs)\n", d.nodeCount(Side::Target),
                 f.rowCount(), int(victims.size()), kPartners);
