@@ -185,6 +185,70 @@ private slots:
         d.clear();
     }
 
+    // A neighbour search filters its candidates as a list: the result is, in order, the
+    // candidates the one-by-one rules keep (in the graph on a side; not two queries; a pair
+    // edge inside the value limits), for nodes on each side, with and without a level filter.
+    void shownCandidatesAsOneByOne_data() {
+        QTest::addColumn<int>("nodeFilter");
+        QTest::newRow("no level filter") << 0;
+        QTest::newRow("level filter") << 2;
+    }
+    void shownCandidatesAsOneByOne() {
+        QFETCH(int, nodeFilter);
+        AppSettings *s = AppSettings::instance();
+        s->setInt(VIEW_NODE_FILTER_LEVEL_ENUM, nodeFilter);
+        s->setInt(VIEW_NODE_FILTER_LEVEL_VAL, 1); // every node's level: only the other rules hide
+        s->setInt(VIEW_EDGE_FILTER_LEVEL_ENUM, 0);
+        s->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.8);
+        s->setDouble(VIEW_SIM_VAL_LIMIT_HIGH, 1.0);
+        DataAvgHashFile d;
+        const auto add = [&](const QString &path, bool target, bool query) {
+            auto *n = new NodeAvgHashFile(d.newNID(), path, hashOf(7), 1);
+            if (target) d.addNode(n, Side::Target);
+            if (query) d.addNode(n, Side::Query);
+            return n;
+        };
+        Node *t = add("/t", true, false), *q = add("/q", false, true), *tq = add("/tq", true, true);
+        QList<Node *> all{t, q, tq};
+        QList<Node *> outside;
+        for (int i = 0; i < 12; ++i) {
+            const int kind = i % 4; // target, query, both, none
+            Node *n = add(QString("/c%1").arg(i), kind == 0 || kind == 2, kind == 1 || kind == 2);
+            if (kind == 3) outside << n;
+            all << n;
+        }
+        // Edges from the searching nodes, inside and outside the limits, on both sides.
+        const auto link = [&](Node *a, Node *b, const QByteArray &v, Side side) {
+            d.addEdge(a, b, new Edge(d.newEID(), v, 1), side);
+        };
+        link(t, all[3], "0.95", Side::Target);
+        link(t, all[5], "0.50", Side::Target);
+        link(t, all[7], "0.70", Side::Query);
+        link(t, all[4], "0.90", Side::Query);
+        link(tq, all[9], "0.60", Side::Target);
+        link(q, all[3], "0.40", Side::Query);
+        int kept = 0;
+        for (Node *a : {t, q, tq}) {
+            QList<Node *> expected, cands;
+            for (Node *c : all) {
+                if (c == a) continue;
+                cands << c;
+                if (d.hasNode(c, Side::Both) && !d.isFilteredOut(a, c)) expected << c;
+            }
+            d.keepShownCandidates(a, cands);
+            QCOMPARE(cands, expected);
+            for (Node *o : outside) QVERIFY(!cands.contains(o));
+            kept += int(cands.size());
+        }
+        // Some are kept and some dropped, else the rules above were not exercised.
+        QVERIFY(kept > 0 && kept < 3 * (int(all.size()) - 1));
+        QVERIFY(!d.isFilteredOut(t, all[3]));
+        QVERIFY(d.isFilteredOut(t, all[5]));
+        s->setInt(VIEW_NODE_FILTER_LEVEL_ENUM, 0);
+        qDeleteAll(outside);
+        d.clear();
+    }
+
     // The graph owns its parameter object: a replaced one is freed (the leak check of ASan
     // sees it otherwise), the one it holds given again stays alive (ASan sees a use after
     // free otherwise), and the header is written from the one held last.

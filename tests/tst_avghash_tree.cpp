@@ -166,8 +166,8 @@ private slots:
     }
 
     // The search widens level by level; its result is, in order, the leaves met one, two and
-    // three levels up with one memo (no limit, nothing filtered), for nodes of one leaf and of
-    // two, on a tree several levels deep.
+    // three levels up with one memo that the graph holds (no limit), for nodes of one leaf and
+    // of two, on a tree several levels deep.
     void searchEqualsLevelByLevelWalk() {
         AppSettings::instance()->setInt(NE_MAX, 0);
         HashData d;
@@ -181,7 +181,8 @@ private slots:
                 for (int f = 0; f < k; ++f) v ^= quint64(1) << rng.bounded(64);
                 Node *n = node(int(all.size()));
                 d.hashes[n] = hashOf(v);
-                d.members << n;
+                // Some leaves' nodes have left the graph: the search passes over them.
+                if (k != 1 || c % 3 != 0) d.members << n;
                 all << n;
                 t.insert(d.hashes[n], n);
                 if (k == 3) t.insert(hashOf(rng.generate64()), n); // a second leaf elsewhere
@@ -194,7 +195,7 @@ private slots:
                 QList<Node *> found;
                 t.candidates(n, &found, levels, &memo);
                 for (Node *m : found)
-                    if (m != n && !expected.contains(m)) expected << m;
+                    if (m != n && !expected.contains(m) && d.members.contains(m)) expected << m;
             }
             QList<Node *> out;
             t.searchNeighbours(n, &out, &d);

@@ -407,13 +407,14 @@ bool FileFrameBase::joinRestored(Node *node, Side side) {
 
 void FileFrameBase::linkRestored(Node *node, Side side) {
     const int compSide = settings()->getInt(COMP_TYPE);
+    const auto level = qint8(settings()->getInt(EDGE_LEVEL_DEF));
     QVector<PairRow> made;
     for (Node *p : ops->partners(data.get(), node, compSide)) {
         Node *a = node, *b = p;
         if (compSide == 2 && data->hasNode_lock(b, Side::Query)) std::swap(a, b);
         QByteArray value;
         if (!ops->edgeValue(data.get(), a, b, &value)) continue;
-        auto *e = new Edge(data->newEID(), value, qint8(settings()->getInt(EDGE_LEVEL_DEF)));
+        auto *e = new Edge(data->newEID(), value, level);
         data->addEdge(a, b, e, sideOfCompType(compSide));
         made.append({a, b, e});
     }

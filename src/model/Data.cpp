@@ -659,6 +659,10 @@ bool Data::isFilteredOut(Node *a, Node *b) {
     return x < low || x > high;
 }
 
+void Data::keepShownCandidates(Node *node, QList<Node *> &cands) {
+    cands.removeIf([&](Node *c) { return !hasNode(c, Side::Both) || isFilteredOut(node, c); });
+}
+
 void Data::indexNodes(const QMap<int, Node *> &) {}
 
 void Data::copyNode(Node *src, Node *dst) {

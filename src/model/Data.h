@@ -124,6 +124,9 @@ public:
     virtual void sortEdges_lock(Side side);
     virtual void sortEdges(Side side);
     virtual bool isFilteredOut(Node *a, Node *b);
+    // Keeps, in order, the candidates c the graph holds on either side and that
+    // isFilteredOut(node, c) lets through: a neighbour search's last step over a whole list.
+    virtual void keepShownCandidates(Node *node, QList<Node *> &cands);
     virtual void indexNodes(const QMap<int, Node *> &nodes);
     virtual void copyNode(Node *src, Node *dst);
     virtual void readHeader(QDataStream &in);

@@ -40,6 +40,11 @@ void DataFeatureBase::rebuildMembers() {
     nMemberQ = int(sNq.size());
 }
 
+int DataFeatureBase::memberBitsIn(Node *node) {
+    if (nMemberS != sNs.size() || nMemberQ != sNq.size()) rebuildMembers();
+    return members.value(node, 0);
+}
+
 bool DataFeatureBase::memberIn(Node *node, Side side) {
     if (nMemberS != sNs.size() || nMemberQ != sNq.size()) rebuildMembers();
     if (side == Side::Query && nMemberQ == 0) return false;

@@ -132,6 +132,8 @@ protected:
     // Every path map that holds the node keys it by path from now on.
     void rekeyIn(Node *node, const QString &path);
     bool memberIn(Node *node, Side side);
+    // The node's sides as bits (1 target, 2 query; 0 when on neither) from one look-up.
+    int memberBitsIn(Node *node);
     void trackAdded(Node *node, Side side);
     void trackRemoved(Node *node);
     // First key of the side's path map that maps to the node, or empty.

@@ -4,6 +4,7 @@
 #include "Data.h"
 
 #include <QQueue>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -118,6 +119,30 @@ void SimTree::leavesNear(Node *node, QList<Node *> *out, int levels, PairMemo *p
     }
 }
 
+void SimTree::leavesNearOne(const SimTreeLeaf *own, QList<Node *> *out, int levels, const SimTreeElem **walked) {
+    out->clear();
+    const SimTreeElem *top = own;
+    for (int i = 0; i < levels && top->parent; ++i)
+        top = top->parent;
+    const SimTreeElem *skip = *walked;
+    *walked = top;
+    if (top == skip) return;
+    // Breadth first as leavesNear walks: a list read from the front serves as the queue.
+    QVarLengthArray<const SimTreeElem *, 64> queue;
+    queue.append(top);
+    for (qsizetype head = 0; head < queue.size(); ++head) {
+        const SimTreeElem *e = queue[head];
+        if (e->type == SimTreeElem::NODE_DIV) {
+            const QList<SimTreeElem *> &ch = static_cast<const SimTreeNode *>(e)->lChildren;
+            for (qsizetype i = ch.size() - 1; i >= 0; --i)
+                if (ch[i] != skip) queue.append(ch[i]);
+        } else if (e->isBucket()) {
+            for (const SimTreeElem *c : static_cast<const SimTreeNode *>(e)->lChildren)
+                if (c != own) out->append(static_cast<const SimTreeLeaf *>(c)->node);
+        }
+    }
+}
+
 void SimTree::neighbours(Node *node, QList<Node *> *out, Data *graph) {
     QMutexLocker lock(&mutex);
     out->clear();
@@ -125,16 +150,24 @@ void SimTree::neighbours(Node *node, QList<Node *> *out, Data *graph) {
     QSet<Node *> taken;
     int limit = settingInt(NE_MAX);
     const SimTreeElem *walked = nullptr;
+    // The tree does not change under the lock: the node's leaves are read once.
+    const QList<SimTreeLeaf *> own = leavesOf(node);
+    QList<Node *> found, fresh;
     for (int levels = 1; levels <= 3; ++levels) {
-        QList<Node *> found;
-        leavesNear(node, &found, levels, &pairs, &walked);
-        for (Node *c : found) {
+        if (own.size() == 1)
+            leavesNearOne(own[0], &found, levels, &walked);
+        else
+            leavesNear(node, &found, levels, &pairs, &walked);
+        // Each candidate is judged once: the graph's verdict on it does not change during the
+        // search, so one met again (another of its leaves) is passed over whatever it was.
+        fresh.clear();
+        for (Node *c : std::as_const(found)) {
             if (c == node || taken.contains(c)) continue;
-            if (!graph->hasNode(c, Side::Both)) continue;
-            if (graph->isFilteredOut(node, c)) continue;
-            out->append(c);
             taken.insert(c);
+            fresh.append(c);
         }
+        graph->keepShownCandidates(node, fresh);
+        out->append(fresh);
         if (!out->isEmpty() && graph->similarity(node, out->last()) > 0.5f) limit += settingInt(NE_MAX);
         if (limit > 0 && out->size() > limit) {
             struct Scored {

@@ -81,6 +81,9 @@ private:
     // leaf, the part walked one level lower (*walked) holds no leaf new to the memo and is
     // passed over; *walked becomes the part walked now.
     void leavesNear(Node *node, QList<Node *> *out, int levels, PairMemo *pairs, const SimTreeElem **walked);
+    // The same walk for a node whose one leaf is own, without a memo: outside the part walked
+    // one level lower each leaf is met once and is new, so no pair needs remembering.
+    static void leavesNearOne(const SimTreeLeaf *own, QList<Node *> *out, int levels, const SimTreeElem **walked);
 
 public:
 

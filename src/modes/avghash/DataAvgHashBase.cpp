@@ -78,6 +78,43 @@ bool DataAvgHashBase::isFilteredOut(Node *a, Node *b) {
     return x < low || x > high;
 }
 
+void DataAvgHashBase::keepShownCandidates(Node *node, QList<Node *> &cands) {
+    ViewFilters f;
+    readViewFilters(f);
+    if ((f.nodeKind >= 2 && f.nodeKind <= 7) || (f.edgeKind >= 2 && f.edgeKind <= 5)) {
+        Data::keepShownCandidates(node, cands);
+        return;
+    }
+    // The rules of isFilteredOut with what depends on the node alone looked up once, and each
+    // candidate's sides from one look-up (a search meets a hundred or more candidates).
+    QMutexLocker dl(&mutex);
+    const int bitsA = memberBitsIn(node);
+    QList<Edge *> ownEdges[2];
+    bool ownRead[2] = {false, false};
+    cands.removeIf([&](Node *b) {
+        const int bitsB = memberBitsIn(b);
+        if (bitsB == 0) return true;
+        if ((bitsA & 2) && (bitsB & 2)) return true;
+        const bool sa = bitsA & 1, sb = bitsB & 1;
+        if (!sa && !sb) return false;
+        const int k = sa && sb ? 0 : 1;
+        const QMultiMap<Node *, Edge *> &map = k == 0 ? mNEs : mNEq;
+        if (!ownRead[k]) {
+            ownEdges[k] = map.values(node);
+            ownRead[k] = true;
+        }
+        Edge *e = nullptr;
+        for (Edge *own : std::as_const(ownEdges[k]))
+            if (map.contains(b, own)) {
+                e = own;
+                break;
+            }
+        if (!e) return false;
+        const float x = e->simNumber();
+        return x < f.low || x > f.high;
+    });
+}
+
 void DataAvgHashBase::writeHeader(QDataStream &out) {
     ImgFeatureAvgHash def;
     out << (featureParam ? *featureParam : def);

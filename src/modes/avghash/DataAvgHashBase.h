@@ -25,6 +25,7 @@ public:
 
     void nodesOfEdge(Edge *edge, QList<Node *> &out, Side side) override;
     bool isFilteredOut(Node *a, Node *b) override;
+    void keepShownCandidates(Node *node, QList<Node *> &cands) override;
     void readHeader(QDataStream &in) override;
     void writeHeader(QDataStream &out) override;
 
