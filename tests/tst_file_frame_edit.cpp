@@ -849,6 +849,40 @@ private slots:
         QCOMPARE(f.data->nodeCount(Side::Target), 1);
     }
 
+    // An undo of several steps: the delete's undo brings the file back while its node is still
+    // read in a worker; the rename before it needs that node at once.
+    void undoRenameAfterUndoneDelete_data() { modes_data(); }
+    void undoRenameAfterUndoneDelete() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        writePictures(dir.path(), {"a.png", "b.png"});
+        Fixture f = makeFrame(mode);
+        Node *a = f.add(dir.path() + "/a.png");
+        Node *b = f.add(dir.path() + "/b.png");
+        QVERIFY(f.frame->addEdge_unlock(f.link(a, b)));
+        QVERIFY(f.frame->slotRenameNode(a, dir.path() + "/c.png"));
+        QVERIFY(f.frame->requestNodeDelete(a));
+        QVERIFY(!QFile::exists(dir.path() + "/c.png"));
+        QVERIFY(CmdMng::undo(2));
+        QVERIFY(QFile::exists(dir.path() + "/a.png"));
+        QVERIFY(!QFile::exists(dir.path() + "/c.png"));
+        QVERIFY(CmdMng::undoTexts().isEmpty());
+        QCOMPARE(CmdMng::redoTexts().size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.frame->isRestorePending(), 30000);
+        Node *back = f.data->nodeOfPath(dir.path() + "/a.png", Side::Target);
+        QVERIFY(back);
+        QVERIFY(f.data->edgeBetween(back, b, Side::Target));
+        QCOMPARE(f.data->nodeCount(Side::Target), 2);
+        QCOMPARE(f.frame->rowCount(), 1);
+        // And forward again: renamed, then deleted.
+        QVERIFY(CmdMng::redo(2));
+        QVERIFY(!QFile::exists(dir.path() + "/a.png"));
+        QVERIFY(!QFile::exists(dir.path() + "/c.png"));
+        QCOMPARE(f.data->nodeCount(Side::Target), 1);
+        QCOMPARE(f.frame->rowCount(), 0);
+    }
+
     void popupDeleteSparesPartners_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("pickZ"); // select x and z (both go) or x and y (only x)
@@ -964,6 +998,39 @@ private slots:
         emit v->sig_returnIgnore();
         f.frame->deactivateSubWindows();
         DlgImageViewer::deleteInstance();
+    }
+
+    // A sort (the user's, or the re-sort after new rows) moves the viewer's pair to another row:
+    // the viewer's row follows it, so the next Delete or level acts on the pair shown.
+    void viewerRowFollowsSort() {
+        QTemporaryDir dir;
+        QStringList names;
+        for (int i = 0; i < 5; ++i) names << QString("p%1.png").arg(i) << QString("q%1.png").arg(i);
+        writePictures(dir.path(), names);
+        Fixture f = makeFrame("bin");
+        QList<Node *> ps;
+        for (int i = 0; i < 5; ++i) {
+            Node *p = f.add(dir.path() + QString("/p%1.png").arg(i));
+            Node *q = f.add(dir.path() + QString("/q%1.png").arg(i));
+            ps << p;
+            QVERIFY(f.frame->addEdge_unlock(f.link(p, q)));
+        }
+        f.frame->resize(500, 300);
+        f.frame->show();
+        f.frame->activateSubWindows();
+        f.frame->on_table_cellDoubleClicked(1, 0);
+        QCOMPARE(f.frame->iIVRow, 1);
+        const PairRow shown = f.frame->tableModel()->row(1);
+        // Names p0..p4 in rows 0..4 on one side: a descending sort by that side puts row 1 at 3.
+        const int col = f.frame->nodeOfCell(1, ResultFrameBase::COL_NAME_A) == ps[1] ? ResultFrameBase::COL_NAME_A
+                                                                                   : ResultFrameBase::COL_NAME_B;
+        f.frame->tableModel()->sort(col, Qt::DescendingOrder);
+        QCOMPARE(f.frame->iIVRow, 3);
+        QCOMPARE(f.frame->tableModel()->row(3).edge, shown.edge);
+        f.frame->tableModel()->sort(col, Qt::AscendingOrder);
+        QCOMPARE(f.frame->iIVRow, 1);
+        QCOMPARE(f.frame->tableModel()->row(1).edge, shown.edge);
+        f.frame->deactivateSubWindows();
     }
 
     void deleteOnlyPairHidesViewer_data() { modes_data(); }

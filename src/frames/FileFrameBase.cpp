@@ -134,8 +134,7 @@ bool FileFrameBase::redoNodeRename(QString &oldPath, QString &newPath) {
     }
     flushPendingEdges();
     newPath = absCleanPath(newPath);
-    Node *node = data->nodeOfPath(oldPath, Side::Target);
-    if (!node) node = data->nodeOfPath(oldPath, Side::Query);
+    Node *node = nodeForEdit(oldPath);
     if (!node) return false;
     if (node->path == newPath) return true;
     // The new name stays in the node's folder.
@@ -149,6 +148,18 @@ bool FileFrameBase::redoNodeRename(QString &oldPath, QString &newPath) {
     if (side == Side::Query) DlgQuery::getInstance()->removeMissingQueryPath();
     updateAlwaysDataInfo();
     return true;
+}
+
+Node *FileFrameBase::nodeForEdit(const QString &path) {
+    Node *node = data->nodeOfPath(path, Side::Target);
+    if (!node) node = data->nodeOfPath(path, Side::Query);
+    // The undo of a delete just before (an undo of several steps) may have brought the file back
+    // while its node is still being read: the edit needs it now.
+    if (!node && finishRestore(absCleanPath(path))) {
+        node = data->nodeOfPath(path, Side::Target);
+        if (!node) node = data->nodeOfPath(path, Side::Query);
+    }
+    return node;
 }
 
 bool FileFrameBase::undoNodeRename(QString &oldPath, QString &newPath) {
@@ -187,10 +198,8 @@ bool FileFrameBase::redoNodeRenameList(QStringList &oldPaths, QStringList &newPa
     QStringList to;
     for (const QString &p : newPaths) to << absCleanPath(p);
     if (!staysInFolders(oldPaths, to)) return false;
-    Node *a = data->nodeOfPath(oldPaths[0], Side::Target);
-    if (!a) a = data->nodeOfPath(oldPaths[0], Side::Query);
-    Node *b = data->nodeOfPath(oldPaths[1], Side::Target);
-    if (!b) b = data->nodeOfPath(oldPaths[1], Side::Query);
+    Node *a = nodeForEdit(oldPaths[0]);
+    Node *b = nodeForEdit(oldPaths[1]);
     if (!a || !b || a == b) return false;
     const bool query = data->sideOfNode(a) == Side::Query || data->sideOfNode(b) == Side::Query;
     if (!renamePair(a, b, to)) return false;

@@ -107,4 +107,6 @@ private:
     static bool staysInFolders(const QStringList &from, const QStringList &to);
     // Why a file could not be moved (status text).
     QString whyNotMoved(const QString &path) const;
+    // The node of path on either side; a restore still reading it is finished first.
+    Node *nodeForEdit(const QString &path);
 };

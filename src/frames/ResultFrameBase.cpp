@@ -163,6 +163,18 @@ void ResultFrameBase::initFrame() {
     table->setVerticalHeader(new RowNumberHeader(table));
     model = new PairTableModel(this, this);
     table->setModel(model);
+    // A sort (by the user, or the re-sort after rows come in) moves the viewer's pair: its row
+    // number follows the pair.
+    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+        ivPairBeforeLayout = {nullptr, nullptr};
+        if (iIVRow >= 0 && iIVRow < model->rowCount())
+            ivPairBeforeLayout = {model->row(iIVRow).a, model->row(iIVRow).b};
+    });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] {
+        if (iIVRow < 0 || !ivPairBeforeLayout.first) return;
+        iIVRow = model->rowOfPair(ivPairBeforeLayout.first, ivPairBeforeLayout.second);
+        ivPairBeforeLayout = {nullptr, nullptr};
+    });
     gridLayout->addWidget(table, 0, 0, 1, 1);
 
     model->setLabels(QStringList(PairTableModel::COLUMNS, QString()));

@@ -150,6 +150,8 @@ public:
 
     // Row of the pair shown in the image viewer, -1 for none.
     int iIVRow = -1;
+    // The viewer's pair while the model re-sorts.
+    QPair<Node *, Node *> ivPairBeforeLayout{nullptr, nullptr};
 
     // Frm
     void setTableHeader() override;
