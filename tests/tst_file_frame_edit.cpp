@@ -181,6 +181,27 @@ public:
     std::shared_ptr<PathGate> gate;
 };
 
+// A decoding frame (AvgHash or OpenCV) with the nodes of the given pictures, whose reads of
+// restored files then wait at the gate. The gate opens before the frame goes, which waits for them.
+struct GatedFrame {
+    std::shared_ptr<PathGate> gate = std::make_shared<PathGate>();
+    Fixture f;
+    PathGateKeeper keeper{gate};
+    QStringList paths;
+    QList<Node *> nodes;
+    GatedFrame(const QString &mode, const QString &dir, const QStringList &names) {
+        writePictures(dir, names);
+        for (const QString &n : names) paths << dir + "/" + n;
+        if (mode == "opencv")
+            fill<CmdFrameOpenCVFile>(f, std::make_unique<PathGatedOps<OpenCVFileOps>>(gate, 0));
+        else
+            fill<CmdFrameAvgHashFile>(f, std::make_unique<PathGatedOps<AvgHashFileOps>>(gate));
+        gate->letAll();
+        for (const QString &p : paths) nodes << f.add(p);
+        gate->shut();
+    }
+};
+
 // Spins (no events served) until pred holds or a generous guard ends; whether it held.
 bool spinUntil(const std::function<bool()> &pred) {
     QDeadlineTimer guard(60000);
@@ -691,21 +712,11 @@ private slots:
         if (meanwhile == "order" && QThread::idealThreadCount() < 2) QSKIP("needs two reads at once");
         QTemporaryDir dir, dust;
         S()->setString(DUST_PATH, dust.path());
-        const QStringList names = {"a.png", "b.png", "c.png", "d.png"};
-        writePictures(dir.path(), names);
-        QStringList paths;
-        for (const QString &n : names) paths << dir.path() + "/" + n;
-        auto gate = std::make_shared<PathGate>();
-        Fixture f;
-        if (mode == "opencv")
-            fill<CmdFrameOpenCVFile>(f, std::make_unique<PathGatedOps<OpenCVFileOps>>(gate, 0));
-        else
-            fill<CmdFrameAvgHashFile>(f, std::make_unique<PathGatedOps<AvgHashFileOps>>(gate));
-        PathGateKeeper keeper{gate};
-        gate->letAll();
-        QList<Node *> nodes;
-        for (const QString &p : paths) nodes << f.add(p);
-        gate->shut();
+        GatedFrame g(mode, dir.path(), {"a.png", "b.png", "c.png", "d.png"});
+        Fixture &f = g.f;
+        const std::shared_ptr<PathGate> &gate = g.gate;
+        const QStringList &paths = g.paths;
+        const QList<Node *> &nodes = g.nodes;
         for (int i = 1; i < nodes.size(); ++i) QVERIFY(f.frame->addEdge_unlock(f.link(nodes[0], nodes[i])));
         const int deleted = meanwhile == "order" ? 2 : 3;
         for (int i = 0; i < deleted; ++i) QVERIFY(f.frame->requestNodeDelete(nodes[i]));
@@ -765,21 +776,11 @@ private slots:
         QFETCH(QString, mode);
         QTemporaryDir dir, dust;
         S()->setString(DUST_PATH, dust.path());
-        const QStringList names = {"a.png", "b.png", "c.png", "d.png"};
-        writePictures(dir.path(), names);
-        QStringList paths;
-        for (const QString &n : names) paths << dir.path() + "/" + n;
-        auto gate = std::make_shared<PathGate>();
-        Fixture f;
-        if (mode == "opencv")
-            fill<CmdFrameOpenCVFile>(f, std::make_unique<PathGatedOps<OpenCVFileOps>>(gate, 0));
-        else
-            fill<CmdFrameAvgHashFile>(f, std::make_unique<PathGatedOps<AvgHashFileOps>>(gate));
-        PathGateKeeper keeper{gate};
-        gate->letAll();
-        QList<Node *> nodes;
-        for (const QString &p : paths) nodes << f.add(p);
-        gate->shut();
+        GatedFrame g(mode, dir.path(), {"a.png", "b.png", "c.png", "d.png"});
+        Fixture &f = g.f;
+        const std::shared_ptr<PathGate> &gate = g.gate;
+        const QStringList &paths = g.paths;
+        const QList<Node *> &nodes = g.nodes;
         for (int i = 0; i < nodes.size(); ++i)
             for (int j = i + 1; j < nodes.size(); ++j) QVERIFY(f.frame->addEdge_unlock(f.link(nodes[i], nodes[j])));
         for (int i = 0; i < 3; ++i) QVERIFY(f.frame->requestNodeDelete(nodes[i]));
