@@ -851,35 +851,50 @@ private slots:
     }
 
     // An undo of several steps: the delete's undo brings the file back while its node is still
-    // read in a worker; the rename before it needs that node at once.
-    void undoRenameAfterUndoneDelete_data() { modes_data(); }
+    // read in a worker; the rename (or the exchange of two names) before it needs that node at once.
+    void undoRenameAfterUndoneDelete_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("exchange");
+        for (const QString m : {"bin", "avghash", "opencv"}) {
+            QTest::newRow(qPrintable(m + " rename")) << m << false;
+            QTest::newRow(qPrintable(m + " exchange")) << m << true;
+        }
+    }
     void undoRenameAfterUndoneDelete() {
         QFETCH(QString, mode);
+        QFETCH(bool, exchange);
         QTemporaryDir dir, dust;
         S()->setString(DUST_PATH, dust.path());
-        writePictures(dir.path(), {"a.png", "b.png"});
+        writeDistinct(dir.path(), {"a.png", "b.png"});
+        const QString pa = dir.path() + "/a.png", pb = dir.path() + "/b.png", pc = dir.path() + "/c.png";
+        const QByteArray bytesA = bytesOf(pa), bytesB = bytesOf(pb);
         Fixture f = makeFrame(mode);
-        Node *a = f.add(dir.path() + "/a.png");
-        Node *b = f.add(dir.path() + "/b.png");
+        Node *a = f.add(pa);
+        Node *b = f.add(pb);
         QVERIFY(f.frame->addEdge_unlock(f.link(a, b)));
-        QVERIFY(f.frame->slotRenameNode(a, dir.path() + "/c.png"));
+        // a's file ends up under `renamed`, and is deleted from there.
+        const QString renamed = exchange ? pb : pc;
+        if (exchange)
+            QVERIFY(f.frame->slotRenameNodeList({a, b}, {pb, pa}));
+        else
+            QVERIFY(f.frame->slotRenameNode(a, pc));
         QVERIFY(f.frame->requestNodeDelete(a));
-        QVERIFY(!QFile::exists(dir.path() + "/c.png"));
+        QVERIFY(!QFile::exists(renamed));
         QVERIFY(CmdMng::undo(2));
-        QVERIFY(QFile::exists(dir.path() + "/a.png"));
-        QVERIFY(!QFile::exists(dir.path() + "/c.png"));
+        QCOMPARE(bytesOf(pa), bytesA);
+        QCOMPARE(bytesOf(pb), bytesB);
+        QVERIFY(!QFile::exists(pc));
         QVERIFY(CmdMng::undoTexts().isEmpty());
         QCOMPARE(CmdMng::redoTexts().size(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(!f.frame->isRestorePending(), 30000);
-        Node *back = f.data->nodeOfPath(dir.path() + "/a.png", Side::Target);
-        QVERIFY(back);
-        QVERIFY(f.data->edgeBetween(back, b, Side::Target));
+        // Distinct pictures (so the bytes tell the files apart): the restored node has no partner.
+        QVERIFY(f.data->nodeOfPath(pa, Side::Target));
+        QVERIFY(f.data->nodeOfPath(pb, Side::Target));
         QCOMPARE(f.data->nodeCount(Side::Target), 2);
-        QCOMPARE(f.frame->rowCount(), 1);
-        // And forward again: renamed, then deleted.
+        // And forward again: renamed, then deleted; b's file keeps its own bytes.
         QVERIFY(CmdMng::redo(2));
-        QVERIFY(!QFile::exists(dir.path() + "/a.png"));
-        QVERIFY(!QFile::exists(dir.path() + "/c.png"));
+        QVERIFY(!QFile::exists(renamed));
+        QCOMPARE(bytesOf(exchange ? pa : pb), bytesB);
         QCOMPARE(f.data->nodeCount(Side::Target), 1);
         QCOMPARE(f.frame->rowCount(), 0);
     }
