@@ -7,7 +7,8 @@
 #include <QList>
 #include <vector>
 
-// Bit counts of every 16-bit value; filled once by initPopCountTable, then only read.
+// Bit counts of every 16-bit value; filled once by initPopCountTable, then only read. The
+// similarity itself counts a word's bits with the processor's count, which gives the same sums.
 extern std::vector<int> popCount16Table;
 void initPopCountTable();
 
