@@ -648,20 +648,22 @@ int ResultFrameBase::addRowsOfEnds(const QVector<PairRow> &ends) {
     return appendPairRows(rows);
 }
 
-int ResultFrameBase::appendPairRows(const QVector<PairRow> &rows) {
+int ResultFrameBase::appendPairRows(const QVector<PairRow> &rows, bool hold) {
     if (rows.isEmpty()) return 0;
     setTableSortingDisable();
-    holdRepaint();
+    if (hold) holdRepaint();
     const int first = model->rowCount();
     // One insert for all: the view walks every row at each insert.
     model->appendRows(rows);
-    for (int r = first; r < model->rowCount(); ++r) {
-        if (bViewThumb && r >= qMax(0, table->rowAt(0)) && r <= table->viewport()->height() / 16 + 2) {
+    if (bViewThumb) {
+        const int lastOnScreen = table->viewport()->height() / 16 + 2;
+        for (int r = qMax(first, qMax(0, table->rowAt(0))); r < model->rowCount() && r <= lastOnScreen; ++r) {
             requestThumb(model->row(r).a);
             requestThumb(model->row(r).b);
         }
-        if (settings()->getBool(OPT_AUTO_RESIZE_RC)) table->resizeRowToContents(r);
     }
+    if (settings()->getBool(OPT_AUTO_RESIZE_RC))
+        for (int r = first; r < model->rowCount(); ++r) table->resizeRowToContents(r);
     setTableSortingEnable();
     updateAlwaysDataInfo();
     return int(rows.size());
@@ -714,20 +716,8 @@ void ResultFrameBase::flushJobEdges() {
         if (big ? !held.contains(e) : !d->hasEdge_lock(e, Side::Both)) continue;
         if (buildRow(e, &row)) rows << row;
     }
-    if (rows.isEmpty()) return;
-    setTableSortingDisable();
-    const int first = model->rowCount();
-    model->appendRows(rows);
-    if (bViewThumb) {
-        const int lastOnScreen = table->viewport()->height() / 16 + 2;
-        for (int r = qMax(first, qMax(0, table->rowAt(0))); r < model->rowCount() && r <= lastOnScreen; ++r) {
-            requestThumb(model->row(r).a);
-            requestThumb(model->row(r).b);
-        }
-    }
-    if (settings()->getBool(OPT_AUTO_RESIZE_RC)) table->resizeRowsToContents();
-    setTableSortingEnable();
-    updateAlwaysDataInfo();
+    // A job's rows show as they come: no repaint hold.
+    appendPairRows(rows, false);
 }
 
 void ResultFrameBase::slotUpdateEdge(Edge *edge) {

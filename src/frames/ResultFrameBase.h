@@ -463,7 +463,7 @@ protected:
 
 private:
     void onJobFinished();
-    int appendPairRows(const QVector<PairRow> &rows);
+    int appendPairRows(const QVector<PairRow> &rows, bool hold = true);
     // Joins what has arrived, oldest first, for about one slice of time; the rest waits for
     // the next turn (or, while the frame is busy, for the work to end).
     void joinArrived();
