@@ -40,9 +40,20 @@
 #include <array>
 #include <vector>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
+// With TAVO_BENCH_MARKS set, each timed edit step prints its start and end on the monotonic clock,
+// the clock `perf record -k CLOCK_MONOTONIC` stamps its samples with: a profile can then be cut
+// to one step (`perf report --time start,end`).
+void mark(const char *step, const char *at) {
+    static const bool on = std::getenv("TAVO_BENCH_MARKS") != nullptr;
+    if (!on) return;
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::printf("mark %s %s %ld.%06ld\n", step, at, long(ts.tv_sec), long(ts.tv_nsec / 1000));
+}
 
 constexpr int kPairs = 100000;
 
@@ -242,9 +253,11 @@ void benchEdits() {
     t.restart();
     cpu.restart();
     // A delete of this many nodes runs as a series of slices; done when the series has ended.
+    mark("delete", "start");
     f.slotDelete();
     BenchHeartbeat::waitFor([] { return !CmdMng::isRunning(); });
     const double deleteMs = double(t.nsecsElapsed()) / 1e6;
+    mark("delete", "end");
     benchLine("delete 1,000 (key)", deleteMs, hb.longestGapMs(), 0, 100);
     cpuLine(cpu.ms());
     std::printf("   %.3f ms a delete, %.1f x the plain moves; %d rows left, %d commands\n", deleteMs / kGroups,
@@ -253,10 +266,12 @@ void benchEdits() {
     hb.reset();
     t.restart();
     cpu.restart();
+    mark("undoTurns", "start");
     perTurn(kGroups, [] { CmdMng::undo(1); });
     const double undoMovesMs = double(t.nsecsElapsed()) / 1e6;
     BenchHeartbeat::waitFor([&] { return !f.isRestorePending(); });
     const double undoMs = double(t.nsecsElapsed()) / 1e6;
+    mark("undoTurns", "end");
     benchLine("undo 1,000 (one a turn)", undoMs, hb.longestGapMs(), 0, 100);
     cpuLine(cpu.ms());
     std::printf("   %.3f ms an undo, %.1f x the plain moves; the commands took %.1f ms, decoding and relinking the"
@@ -266,8 +281,10 @@ void benchEdits() {
     hb.reset();
     t.restart();
     cpu.restart();
+    mark("redoTurns", "start");
     perTurn(kGroups, [] { CmdMng::redo(1); });
     const double redoMs = double(t.nsecsElapsed()) / 1e6;
+    mark("redoTurns", "end");
     benchLine("redo 1,000 (one a turn)", redoMs, hb.longestGapMs(), 0, 100);
     cpuLine(cpu.ms());
     std::printf("   %.3f ms a redo, %.1f x the plain moves; %d rows left, %d files in the dust\n", redoMs / kGroups,
@@ -278,11 +295,13 @@ void benchEdits() {
     hb.reset();
     t.restart();
     cpu.restart();
+    mark("undoBatch", "start");
     CmdMng::undoRun(kGroups);
     BenchHeartbeat::waitFor([] { return !CmdMng::isRunning(); });
     const double undoAllCallMs = double(t.nsecsElapsed()) / 1e6;
     BenchHeartbeat::waitFor([&] { return !f.isRestorePending(); });
     const double undoAllMs = double(t.nsecsElapsed()) / 1e6;
+    mark("undoBatch", "end");
     benchLine("undo 1,000 as one batch", undoAllMs, hb.longestGapMs(), 0, 100);
     cpuLine(cpu.ms());
     std::printf("   the series %.1f ms (%.1f x the plain moves), nodes back after %.1f ms (%.1f x); %d rows\n",
@@ -294,9 +313,11 @@ void benchEdits() {
     hb.reset();
     t.restart();
     cpu.restart();
+    mark("redoBatch", "start");
     CmdMng::redoRun(kGroups);
     BenchHeartbeat::waitFor([] { return !CmdMng::isRunning(); });
     const double redoAllMs = double(t.nsecsElapsed()) / 1e6;
+    mark("redoBatch", "end");
     benchLine("redo 1,000 as one batch", redoAllMs, hb.longestGapMs(), 0, 100);
     cpuLine(cpu.ms());
     std::printf("   %.1f x the plain moves; %d rows left\n", redoAllMs / plainMs, f.rowCount());
