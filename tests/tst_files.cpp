@@ -10,6 +10,7 @@
 #include "TestUtil.h"
 
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -86,6 +87,8 @@ private slots:
     void moveOntoExistingTargetFails_data();
     void moveOntoExistingTargetFails();
     void movesToFreeNames();
+    void renameIfFreeCases_data();
+    void renameIfFreeCases();
     void moveAcrossMounts();
     void moveAcrossMountsKeepsModesAndTimes();
     void moveAcrossMountsFailsWhole_data();
@@ -547,6 +550,46 @@ void TestFiles::movesToFreeNames() {
     QVERIFY(moveDirToFreeName(d + "/h", target));
     QCOMPARE(target, d + "/dst/h");
     QVERIFY(!QFile::exists(d + "/h"));
+}
+
+void TestFiles::renameIfFreeCases_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("moved");
+    // free: nothing at the target; taken: a file there; link: a dangling link there; nosource:
+    // no source; nofolder: the target's folder is missing; mounts: simulated mounts in force
+    // (the rename cannot tell the mounts apart, so the caller's move decides).
+    QTest::newRow("free") << "free" << true;
+    QTest::newRow("taken") << "taken" << false;
+    QTest::newRow("dangling link") << "link" << false;
+    QTest::newRow("no source") << "nosource" << false;
+    QTest::newRow("no folder") << "nofolder" << false;
+    QTest::newRow("simulated mounts") << "mounts" << false;
+}
+
+void TestFiles::renameIfFreeCases() {
+    QFETCH(QString, setup);
+    QFETCH(bool, moved);
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    const QString s = d + "/dust/a.jpg";
+    const QString t = (setup == "nofolder" ? d + "/gone" : d + "/src") + "/a.jpg";
+    QVERIFY(QDir().mkpath(d + "/src"));
+    if (setup != "nosource") QVERIFY(writeFile(s, "back"));
+    if (setup == "taken") QVERIFY(writeFile(t, "other"));
+    if (setup == "link") QVERIFY(makeLink(d + "/nothing", t));
+    std::unique_ptr<SimulatedMount> mount;
+    if (setup == "mounts") mount = std::make_unique<SimulatedMount>();
+    const QStringList before = treeOf(d);
+    QCOMPARE(renameIfFree(s, t), moved);
+    if (moved) {
+        QCOMPARE(readFile(t), QByteArray("back"));
+        QVERIFY(!pathTaken(s));
+    } else {
+        QCOMPARE(treeOf(d), before);
+        if (setup == "taken") QCOMPARE(readFile(t), QByteArray("other"));
+    }
+    QVERIFY(!renameIfFree(QString(), t));
+    QVERIFY(!renameIfFree(s, QString()));
 }
 
 void TestFiles::moveAcrossMounts() {

@@ -377,6 +377,11 @@ bool moveToFreeName(const QString &source, QString &target) {
     return moveDirToFreeName(source, target);
 }
 
+bool renameIfFree(const QString &source, const QString &target) {
+    if (source.isEmpty() || target.isEmpty()) return false;
+    return renameNoReplace(source, target) == QuickRename::Done;
+}
+
 bool removeDirRecursive(const QString &folder) {
     if (!pathTaken(folder)) return true;
     const QFileInfo fi(folder);

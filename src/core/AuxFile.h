@@ -66,6 +66,10 @@ bool renameFileToFreeName(const QString &source, QString &target);
 bool moveDirToFreeName(const QString &source, QString &target);
 // A file goes to a free name as by freeFileName, anything else as by moveDirToFreeName.
 bool moveToFreeName(const QString &source, QString &target);
+// One rename of source to target that never replaces anything: true when it was the whole move
+// (target free, both on one file system); otherwise nothing has changed and the caller moves as
+// usual. Spares the looks at both paths a move takes first where the target is usually free.
+bool renameIfFree(const QString &source, const QString &target);
 // Deletes a tree, hidden entries included; symbolic links are removed, never followed.
 // True when nothing was there.
 bool removeDirRecursive(const QString &folder);

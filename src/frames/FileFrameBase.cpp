@@ -377,25 +377,22 @@ bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, Side side) 
         return false;
     }
     flushJobEdges();
-    if (!QFileInfo::exists(dustPath)) return false;
-    side = side == Side::Query ? Side::Query : Side::Target;
-    if (ops->restoreDecodes()) {
-        // The file comes back now; its node follows once a worker has decoded it.
-        QString target = path;
+    QString target = path;
+    // The old name is usually free and the dust on the same disk: then one rename is the move.
+    if (!renameIfFree(dustPath, target)) {
+        if (!QFileInfo::exists(dustPath)) return false;
         if (!moveToFreeName(dustPath, target)) {
             emit sig_StatusMessage(whyNotMoved(dustPath));
             return false;
         }
-        path = target;
+    }
+    path = target;
+    side = side == Side::Query ? Side::Query : Side::Target;
+    if (ops->restoreDecodes()) {
+        // The file is back; its node follows once a worker has decoded it.
         startRestore(path, side, ops->restoreTask(data.get(), path));
         return true;
     }
-    QString target = path;
-    if (!moveToFreeName(dustPath, target)) {
-        emit sig_StatusMessage(whyNotMoved(dustPath));
-        return false;
-    }
-    path = target;
     Node *node = ops->restoreNode(data.get(), path, side);
     if (!node) {
         // No node for a file we cannot read again: it goes back where it was.
