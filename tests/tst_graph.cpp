@@ -158,6 +158,8 @@ private slots:
     void idsCountsAndSides();
     void addEdgeAndMaps();
     void edgeEndsOfWholeSide();
+    void edgesOfOneNodeAsSingleAdds_data();
+    void edgesOfOneNodeAsSingleAdds();
     void nodeRemovalAndUpdate();
     void queries();
     void deleteEdgeUnlessRaised();
@@ -572,6 +574,93 @@ void TstGraph::edgeEndsOfWholeSide() {
     d.nodesOfEdge(qa, ends, Side::Query);
     QCOMPARE(ends, (QList<Node *>{side2.value(qa).first, side2.value(qa).second}));
     QVERIFY(d.edgeEndsOfSide(Side::Both).isEmpty());
+}
+
+void TstGraph::edgesOfOneNodeAsSingleAdds_data() {
+    QTest::addColumn<int>("side");
+    // Partners of node 0 by index into the graph's nodes (-1: node 0 itself); nullEdge: a null
+    // edge at that place.
+    QTest::addColumn<QList<int>>("partners");
+    QTest::addColumn<QList<bool>>("nullEdge");
+    QTest::newRow("targets") << int(Side::Target) << QList<int>{1, 2, 3, 4} << QList<bool>{false, false, false, false};
+    QTest::newRow("one") << int(Side::Target) << QList<int>{3} << QList<bool>{false};
+    QTest::newRow("none") << int(Side::Target) << QList<int>{} << QList<bool>{};
+    QTest::newRow("with itself") << int(Side::Target) << QList<int>{1, -1, 2, 4} << QList<bool>{false, false, false, false};
+    QTest::newRow("null edge") << int(Side::Target) << QList<int>{1, 2, 3} << QList<bool>{false, true, false};
+    QTest::newRow("only null") << int(Side::Target) << QList<int>{2} << QList<bool>{true};
+    QTest::newRow("query side") << int(Side::Query) << QList<int>{4, 2, 1} << QList<bool>{false, false, false};
+    QTest::newRow("neither side") << int(Side::Both) << QList<int>{1, 2} << QList<bool>{false, false};
+}
+
+// Adding a node's edges at once leaves the graph as adding them one by one does: the same lists,
+// the same order of each node's edges in the maps, ends, flags and memory.
+void TstGraph::edgesOfOneNodeAsSingleAdds() {
+    QFETCH(int, side);
+    QFETCH(QList<int>, partners);
+    QFETCH(QList<bool>, nullEdge);
+    const Side sd = Side(side);
+    TestData one, all;
+    QList<Node *> oneNodes, allNodes;
+    QList<Edge *> loose;
+    for (TestData *d : {&one, &all}) {
+        QList<Node *> &nodes = d == &one ? oneNodes : allNodes;
+        for (int i = 0; i < 6; ++i) nodes << addTarget(*d, QString("/n%1").arg(i));
+        // Earlier edges of the node and its partners, so that each has entries in the map.
+        for (int i = 1; i < 6; ++i) {
+            auto *e = new Edge(d->newEID(), "0.80", 1);
+            d->addEdge(nodes[0], nodes[i], e, isOneSide(sd) ? sd : Side::Target);
+            if (i > 2) {
+                auto *f = new Edge(d->newEID(), "0.70", 1);
+                d->addEdge(nodes[i], nodes[i - 1], f, isOneSide(sd) ? sd : Side::Target);
+            }
+        }
+        d->bEdit = false;
+        d->bsEsSorted = d->bsEqSorted = true;
+    }
+    QList<QPair<Node *, Edge *>> links;
+    for (int k = 0; k < partners.size(); ++k) {
+        const int p = partners[k] < 0 ? 0 : partners[k];
+        Edge *e1 = nullEdge[k] ? nullptr : new Edge(one.newEID(), "0.95", 2);
+        Edge *e2 = nullEdge[k] ? nullptr : new Edge(all.newEID(), "0.95", 2);
+        one.addEdge(oneNodes[0], oneNodes[p], e1, sd);
+        links.append({allNodes[p], e2});
+        if (!isOneSide(sd)) loose << e1 << e2;
+    }
+    all.addEdgesOf(allNodes[0], links, sd);
+
+    const auto ids = [](const QList<Edge *> &edges) {
+        QList<int> out;
+        for (Edge *e : edges) out << (e ? int(e->id) : -1);
+        return out;
+    };
+    QCOMPARE(all.bEdit, one.bEdit);
+    QCOMPARE(all.bsEsSorted, one.bsEsSorted);
+    QCOMPARE(all.bsEqSorted, one.bsEqSorted);
+    QCOMPARE(all.nEdgeMem, one.nEdgeMem);
+    for (Side s : {Side::Target, Side::Query}) {
+        QCOMPARE(ids(all.edges(s)), ids(one.edges(s)));
+        const QMultiMap<Node *, Edge *> &ma = s == Side::Target ? all.mNEs : all.mNEq;
+        const QMultiMap<Node *, Edge *> &mo = s == Side::Target ? one.mNEs : one.mNEq;
+        QCOMPARE(ma.size(), mo.size());
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(ids(ma.values(allNodes[i])), ids(mo.values(oneNodes[i])));
+        }
+        for (Edge *e : all.edges(s)) {
+            QList<Node *> ea, eo;
+            all.nodesOfEdge(e, ea, s);
+            Edge *twin = nullptr;
+            for (Edge *x : one.edges(s))
+                if (x->id == e->id) twin = x;
+            QVERIFY(twin);
+            one.nodesOfEdge(twin, eo, s);
+            QCOMPARE(ea.size(), eo.size());
+            QSet<QString> pa, po;
+            for (Node *n : ea) pa << n->path;
+            for (Node *n : eo) po << n->path;
+            QCOMPARE(pa, po);
+        }
+    }
+    qDeleteAll(loose);
 }
 
 void TstGraph::nodeRemovalAndUpdate() {

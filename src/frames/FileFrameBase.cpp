@@ -415,15 +415,17 @@ void FileFrameBase::linkRestored(Node *node, Side side) {
     const int compSide = settings()->getInt(COMP_TYPE);
     const auto level = qint8(settings()->getInt(EDGE_LEVEL_DEF));
     QVector<PairRow> made;
+    QList<QPair<Node *, Edge *>> links;
     for (Node *p : ops->partners(data.get(), node, compSide)) {
         Node *a = node, *b = p;
         if (compSide == 2 && data->hasNode_lock(b, Side::Query)) std::swap(a, b);
         QByteArray value;
         if (!ops->edgeValue(data.get(), a, b, &value)) continue;
         auto *e = new Edge(data->newEID(), value, level);
-        data->addEdge(a, b, e, sideOfCompType(compSide));
+        links.append({p, e});
         made.append({a, b, e});
     }
+    data->addEdgesOf(node, links, sideOfCompType(compSide));
     addRestoredRows(made);
     if (side == Side::Query) {
         DlgQuery::getInstance()->addQueryPath(node->path);

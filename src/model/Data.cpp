@@ -238,6 +238,36 @@ void Data::addEdge(Node *a, Node *b, Edge *edge, Side side) {
     nEdgeMem += edge->memSize();
 }
 
+void Data::addEdgesOf(Node *node, const QList<QPair<Node *, Edge *>> &others, Side side) {
+    QMutexLocker lock(&mutex);
+    if (!isOneSide(side)) {
+        for (const auto &o : others) addEdge(node, o.first, o.second, side);
+        return;
+    }
+    QList<Edge *> &list = side == Side::Target ? sEs : sEq;
+    QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
+    // insert() puts an entry first among those of its key; so does an insert just before the
+    // entry of the node put in last, without the search from the root.
+    QMultiMap<Node *, Edge *>::iterator first;
+    bool haveFirst = false, added = false;
+    for (const auto &o : others) {
+        Node *other = o.first;
+        Edge *edge = o.second;
+        if (!edge) continue;
+        added = true;
+        list.append(edge);
+        first = haveFirst ? map.insert(first, node, edge) : map.insert(node, edge);
+        haveFirst = other != node;
+        map.insert(other, edge);
+        edgeEnds.insert(edge, node < other ? qMakePair(node, other) : qMakePair(other, node));
+        edgeEndsMapSize += 2;
+        nEdgeMem += edge->memSize();
+    }
+    if (!added) return;
+    bEdit = true;
+    (side == Side::Target ? bsEsSorted : bsEqSorted) = false;
+}
+
 void Data::clearEdgeEnds() {
     edgeEnds.clear();
     edgeEndsMapSize = mNEs.size() + mNEq.size();

@@ -111,6 +111,10 @@ public:
     virtual int edgeCount(Side side);
     virtual Edge *edgeAt(int index, Side side);
     virtual void addEdge(Node *a, Node *b, Edge *edge, Side side);
+    // Edges from node to each of the others, as addEdge(node, other, edge, side) one after another
+    // would add them (same lists, maps and order): the node's own map entries go in by one search
+    // of the map instead of one each.
+    void addEdgesOf(Node *node, const QList<QPair<Node *, Edge *>> &others, Side side);
     virtual QList<Edge *> edges(Side side);
     virtual void nodesOfEdge(Edge *edge, QList<Node *> &out, Side side);
     // The two ends of every edge of the Target or Query side that has exactly two, from one pass over the
