@@ -13,6 +13,8 @@
 #include "Edge.h"
 #include "FileFrameOf.h"
 #include "LockedDir.h"
+#include "NodeBinFile.h"
+#include "RestorePool.h"
 #include "ScriptedPrompter.h"
 #include "TestGraph.h"
 
@@ -200,6 +202,13 @@ struct GatedFrame {
         for (const QString &p : paths) nodes << f.add(p);
         gate->shut();
     }
+};
+
+// A node that counts how many of its kind live.
+struct Counted : NodeBinFile {
+    inline static std::atomic<int> alive{0};
+    explicit Counted(int id) : NodeBinFile(id, QString::number(id), QByteArray(), 1) { ++alive; }
+    ~Counted() override { --alive; }
 };
 
 // Spins (no events served) until pred holds or a generous guard ends; whether it held.
@@ -691,6 +700,53 @@ private slots:
         QVERIFY(!f.frame->isRestorePending());
         QCOMPARE(f.frame->deferredRestoreCount(), 0);
         QCOMPARE(pairsAndRows(f, paths), oneByOne);
+    }
+
+    // The pool hands every read back in the order posted, however many posts come while its
+    // tasks run or end; going with reads running and waiting frees every node it made.
+    void restorePoolOrderAndEnd() {
+        std::atomic<int> notices{0};
+        std::vector<int> got;
+        {
+            RestorePool pool(3, [&] { ++notices; });
+            const auto take = [&] {
+                for (RestorePool::Ready &r : pool.takeReady()) {
+                    got.push_back(r.node ? int(r.node->id) : -1);
+                    QCOMPARE(r.path, QString::number(r.ticket));
+                    delete r.node;
+                }
+            };
+            // Bursts of posts, the later ones while the earlier are read (and their tasks end).
+            int posted = 0;
+            for (int burst = 0; burst < 20; ++burst) {
+                for (int i = 0; i < 1 + burst * 3; ++i, ++posted) {
+                    const int id = posted;
+                    pool.post(QString::number(id), quint64(id), [id]() -> Node * {
+                        if (id % 7 == 3) return nullptr; // an unreadable file
+                        return new Counted(id);
+                    });
+                }
+                if (burst % 4 == 0) QTRY_VERIFY_WITH_TIMEOUT((take(), pool.pending() == 0), 30000);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT((take(), int(got.size()) == posted), 30000);
+            QCOMPARE(pool.pending(), 0);
+            for (int i = 0; i < posted; ++i) QCOMPARE(got[size_t(i)], i % 7 == 3 ? -1 : i);
+            QVERIFY(notices > 0);
+
+            // Reads held while more wait: the pool goes meanwhile.
+            QSemaphore hold;
+            std::atomic<bool> closing{false};
+            for (int i = 0; i < 30; ++i)
+                pool.post(QString::number(i), quint64(i), [&, i]() -> Node * {
+                    while (!closing && !hold.tryAcquire(1, 10)) {
+                    }
+                    return new Counted(1000 + i);
+                });
+            hold.release(2);
+            QTRY_VERIFY_WITH_TIMEOUT(Counted::alive >= 2, 30000);
+            closing = true;
+        }
+        QCOMPARE(Counted::alive.load(), 0);
     }
 
     // Reads run side by side, yet restores end in the order they were undone. A reset or the

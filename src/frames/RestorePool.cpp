@@ -28,11 +28,16 @@ private:
 } // namespace
 
 RestorePool::RestorePool(int n, std::function<void()> notify) : notifier(new Notifier(std::move(notify))) {
-    threads.setMaxThreadCount(qMax(1, n));
+    maxDrainers = qMax(1, n);
+    threads.setMaxThreadCount(maxDrainers);
 }
 
 RestorePool::~RestorePool() {
-    threads.clear();
+    {
+        // Reads not started are dropped; the running ones end with their current read.
+        QMutexLocker lock(&mutex);
+        jobs.clear();
+    }
     threads.waitForDone();
     for (const auto &slot : order) delete slot->ready.node;
     // A notice still queued goes with the notifier.
@@ -42,20 +47,40 @@ void RestorePool::post(const QString &path, quint64 ticket, std::function<Node *
     auto slot = std::make_shared<Slot>();
     slot->ready.path = path;
     slot->ready.ticket = ticket;
+    bool start = false;
     {
         QMutexLocker lock(&mutex);
         order.push_back(slot);
+        jobs.push_back({std::move(slot), std::move(read)});
+        if (drainers < maxDrainers) {
+            ++drainers;
+            start = true;
+        }
     }
-    threads.start([this, slot, read = std::move(read)] {
+    if (start) threads.start([this] { drain(); });
+}
+
+void RestorePool::drain() {
+    for (;;) {
+        Job job;
+        {
+            QMutexLocker lock(&mutex);
+            if (jobs.empty()) {
+                --drainers;
+                return;
+            }
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
         Node *node = nullptr;
         try {
-            node = read ? read() : nullptr;
+            node = job.read ? job.read() : nullptr;
         } catch (...) {
             // Out of memory on a huge image: the file stays unread.
             node = nullptr;
         }
-        finish(slot, node);
-    });
+        finish(job.slot, node);
+    }
 }
 
 void RestorePool::finish(const std::shared_ptr<Slot> &slot, Node *node) {

@@ -42,11 +42,22 @@ private:
         Ready ready;
         bool done = false;
     };
+    struct Job {
+        std::shared_ptr<Slot> slot;
+        std::function<Node *()> read;
+    };
+    // A pool task: reads the waiting jobs one after another until none is left.
+    void drain();
     void finish(const std::shared_ptr<Slot> &slot, Node *node);
 
     std::unique_ptr<QObject> notifier;
     QMutex mutex;
     std::deque<std::shared_ptr<Slot>> order;
+    // Reads not started yet, oldest first, and the pool tasks running: a burst of posts starts
+    // only as many tasks as the pool has threads, not one each.
+    std::deque<Job> jobs;
+    int drainers = 0;
+    int maxDrainers = 1;
     bool told = false;
     QThreadPool threads;
 };
