@@ -24,6 +24,74 @@ public:
     float similarity(Node *a, Node *b) override { return hashes.value(a).hammingSimilarity(hashes.value(b)); }
 };
 
+// The tree's split and descent rules written out plainly over byte arrays: buckets of at most
+// nLeaf leaves split around two pivots taken from their leaves; a hash descends to the first
+// child unless the second pivot is strictly more similar.
+class ModelTree {
+public:
+    explicit ModelTree(int nLeaf) : nLeaf(nLeaf) {}
+    void insert(const FeatureAvgHash &h, Node *n) {
+        Elem *cur = &root;
+        while (cur->div)
+            cur = h.hammingSimilarity(cur->pivot[1]) > h.hammingSimilarity(cur->pivot[0]) ? cur->kid[1].get()
+                                                                                         : cur->kid[0].get();
+        cur->leaves.append({h, n});
+        split(cur);
+    }
+    // Nodes of each bucket, buckets breadth first.
+    QList<QList<Node *>> buckets() const {
+        QList<QList<Node *>> out;
+        QList<const Elem *> queue{&root};
+        for (qsizetype i = 0; i < queue.size(); ++i) {
+            const Elem *e = queue[i];
+            if (e->div) {
+                queue << e->kid[0].get() << e->kid[1].get();
+                continue;
+            }
+            QList<Node *> b;
+            for (const auto &l : e->leaves) b << l.second;
+            out << b;
+        }
+        return out;
+    }
+
+private:
+    struct Elem {
+        bool div = false, fixed = false;
+        QList<std::pair<FeatureAvgHash, Node *>> leaves;
+        FeatureAvgHash pivot[2];
+        std::unique_ptr<Elem> kid[2];
+    };
+    void split(Elem *e) {
+        if (e->fixed || e->leaves.size() <= nLeaf) return;
+        const auto ls = e->leaves;
+        FeatureAvgHash r = ls.first().first, q = ls.last().first;
+        for (qsizetype i = 1; i < ls.size(); ++i)
+            if (ls[i].first != r) {
+                q = ls[i].first;
+                break;
+            }
+        for (qsizetype j = 1; j < ls.size(); ++j) {
+            const float sr = r.hammingSimilarity(ls[j].first), sq = q.hammingSimilarity(ls[j].first);
+            if (sq > sr) q = ls[j].first;
+            else if (sq < sr) r = ls[j].first;
+        }
+        if (r == q) {
+            e->fixed = true;
+            return;
+        }
+        e->div = true;
+        e->leaves.clear();
+        e->pivot[0] = r;
+        e->pivot[1] = q;
+        for (auto &k : e->kid) k = std::make_unique<Elem>();
+        for (const auto &l : ls)
+            e->kid[q.hammingSimilarity(l.first) > r.hammingSimilarity(l.first) ? 1 : 0]->leaves.append(l);
+    }
+    int nLeaf;
+    Elem root;
+};
+
 } // namespace
 
 class TestAvgHashTree : public QObject {
@@ -202,6 +270,48 @@ private slots:
             QCOMPARE(out, expected);
         }
         AppSettings::instance()->setInt(NE_MAX, 10);
+    }
+
+    // The tree keeps its own copies of the hashes (short ones in place); whatever their length,
+    // and with lengths mixed (compared over the shorter), the buckets are those of the plain rules.
+    void shapeMatchesPlainRules_data() {
+        QTest::addColumn<QList<int>>("lengths");
+        QTest::newRow("1 byte") << QList<int>{1};
+        QTest::newRow("8 bytes") << QList<int>{8};
+        QTest::newRow("15 bytes") << QList<int>{15};
+        QTest::newRow("16 bytes") << QList<int>{16};
+        QTest::newRow("17 bytes") << QList<int>{17};
+        QTest::newRow("512 bytes") << QList<int>{512};
+        QTest::newRow("mixed") << QList<int>{3, 8, 16, 17, 40};
+    }
+    void shapeMatchesPlainRules() {
+        QFETCH(QList<int>, lengths);
+        KDTreeAvgHash t(6);
+        ModelTree m(6);
+        QRandomGenerator rng(7);
+        QList<QByteArray> centres;
+        for (int c = 0; c < 40; ++c) {
+            QByteArray b(512, '\0');
+            for (char &ch : b) ch = char(rng.bounded(256));
+            centres << b;
+        }
+        for (int i = 0; i < 600; ++i) {
+            // Clusters with a few bits flipped, and exact repeats that fix buckets.
+            QByteArray b = centres[rng.bounded(int(centres.size()))].left(lengths[i % lengths.size()]);
+            const int flips = i % 7 == 0 ? 0 : int(rng.bounded(4));
+            for (int f = 0; f < flips; ++f) {
+                const int bit = int(rng.bounded(int(b.size()) * 8));
+                b[bit / 8] = char(b[bit / 8] ^ (1 << (bit % 8)));
+            }
+            Node *n = node(i);
+            t.insert(FeatureAvgHash(b), n);
+            m.insert(FeatureAvgHash(b), n);
+            if (i % 50 == 49) QCOMPARE(t.bucketNodes(), m.buckets());
+        }
+        QVERIFY(t.bucketCount() > 20);
+        QCOMPARE(t.bucketNodes(), m.buckets());
+        // Each leaf is found again by its own bytes, whatever their length.
+        for (int i = 0; i < 600; i += 37) QVERIFY(t.hasPayload(owned[size_t(i)].get()));
     }
 
     // Against a brute-force scan on clustered random hashes: everything returned is a real node with the

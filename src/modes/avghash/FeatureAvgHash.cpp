@@ -2,9 +2,6 @@
 
 #include "GroupMatch.h"
 
-#include <QtAlgorithms>
-
-#include <cstring>
 #include <mutex>
 
 std::vector<int> popCount16Table;
@@ -22,29 +19,6 @@ void initPopCountTable() {
 
 float FeatureAvgHash::compare(const Feature &other) const {
     return hammingSimilarity(static_cast<const FeatureAvgHash &>(other));
-}
-
-float FeatureAvgHash::hammingSimilarity(const FeatureAvgHash &other) const {
-    const int d = qMin(hash.size(), other.hash.size());
-    if (d <= 0) return 0.0f; // no feature on one side: not similar, never NaN
-    const unsigned char *a = reinterpret_cast<const unsigned char *>(hash.constData());
-    const unsigned char *b = reinterpret_cast<const unsigned char *>(other.hash.constData());
-    // The bits counted a word at a time: a tree search compares many pivots per step, and
-    // a table of 16-bit counts is mostly out of cache by then.
-    long h = 0;
-    int i = 0;
-    for (; i + 8 <= d; i += 8) {
-        quint64 wa, wb;
-        std::memcpy(&wa, a + i, 8);
-        std::memcpy(&wb, b + i, 8);
-        h += qPopulationCount(wa ^ wb);
-    }
-    for (; i < d; ++i)
-        h += qPopulationCount(quint8(a[i] ^ b[i]));
-    float s = static_cast<float>(1.0 - double(h) / (8.0 * d));
-    if (s > 1.0f) s = 1.0f;
-    if (s < 0.0f) s = 0.0f;
-    return s;
 }
 
 QDataStream &operator<<(QDataStream &out, const FeatureAvgHash &f) {

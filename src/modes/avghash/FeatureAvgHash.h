@@ -5,12 +5,38 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QList>
+#include <QtAlgorithms>
+
+#include <cstring>
 #include <vector>
 
 // Bit counts of every 16-bit value; filled once by initPopCountTable, then only read. The
 // similarity itself counts a word's bits with the processor's count, which gives the same sums.
 extern std::vector<int> popCount16Table;
 void initPopCountTable();
+
+// 1 - differing bits / bits over the shorter of two hashes; 0 when either is empty. Inline: a
+// tree descent compares many pivots, and every copy of a hash is compared by this one rule.
+inline float avgHashSimilarity(const unsigned char *a, int na, const unsigned char *b, int nb) {
+    const int d = na < nb ? na : nb;
+    if (d <= 0) return 0.0f; // no feature on one side: not similar, never NaN
+    // The bits counted a word at a time: a table of 16-bit counts is mostly out of cache by the
+    // time a search gets to it.
+    long h = 0;
+    int i = 0;
+    for (; i + 8 <= d; i += 8) {
+        quint64 wa, wb;
+        std::memcpy(&wa, a + i, 8);
+        std::memcpy(&wb, b + i, 8);
+        h += qPopulationCount(wa ^ wb);
+    }
+    for (; i < d; ++i)
+        h += qPopulationCount(quint8(a[i] ^ b[i]));
+    float s = static_cast<float>(1.0 - double(h) / (8.0 * d));
+    if (s > 1.0f) s = 1.0f;
+    if (s < 0.0f) s = 0.0f;
+    return s;
+}
 
 // An average hash: ceil(nbit^2 / 8) bytes, empty when the image has no feature.
 class FeatureAvgHash : public Feature {
@@ -22,12 +48,15 @@ public:
     int memSize() const override { return 0; }
 
     // 1 - differing bits / bits over the shorter hash; 0 when either hash is empty.
-    float hammingSimilarity(const FeatureAvgHash &other) const;
+    float hammingSimilarity(const FeatureAvgHash &other) const {
+        return avgHashSimilarity(bytes(), int(hash.size()), other.bytes(), int(other.hash.size()));
+    }
 
     bool operator==(const FeatureAvgHash &o) const { return hash.size() == o.hash.size() && hash == o.hash; }
     bool operator!=(const FeatureAvgHash &o) const { return !(*this == o); }
     void clear() { hash = QByteArray(); }
     bool isEmpty() const { return hash.isEmpty(); }
+    const unsigned char *bytes() const { return reinterpret_cast<const unsigned char *>(hash.constData()); }
 
     QByteArray hash;
 };

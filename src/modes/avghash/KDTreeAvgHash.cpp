@@ -6,27 +6,29 @@ KDTreeAvgHash::KDTreeAvgHash(int n) : SimTree(n) {
     reset();
 }
 
-KDTreeAvgHashNode *KDTreeAvgHash::descend(const FeatureAvgHash &hash) const {
+void TreeHash::set(const unsigned char *bytes, int size) {
+    n = size > 0 ? size : 0;
+    if (n > kInline) {
+        u.big = new unsigned char[size_t(n)];
+        std::memcpy(u.big, bytes, size_t(n));
+    } else if (n > 0) {
+        std::memcpy(u.small, bytes, size_t(n));
+    }
+}
+
+KDTreeAvgHashNode *KDTreeAvgHash::descend(const unsigned char *hash, int size) const {
     auto *cur = static_cast<KDTreeAvgHashNode *>(root);
+    // The first child unless the second is strictly more similar.
     while (cur->type == SimTreeElem::NODE_DIV) {
-        KDTreeAvgHashNode *best = nullptr;
-        float bestSim = 0.0f;
-        for (SimTreeElem *c : cur->lChildren) {
-            auto *child = static_cast<KDTreeAvgHashNode *>(c);
-            const float s = hash.hammingSimilarity(child->pivot);
-            if (!best || s > bestSim) {
-                best = child;
-                bestSim = s;
-            }
-        }
-        if (!best) break;
-        cur = best;
+        const float s0 = cur->kidPivot[0].similarity(hash, size);
+        const float s1 = cur->kidPivot[1].similarity(hash, size);
+        cur = s1 > s0 ? cur->kid[1] : cur->kid[0];
     }
     return cur;
 }
 
 void KDTreeAvgHash::insertUnlocked(const FeatureAvgHash &hash, Node *payload) {
-    KDTreeAvgHashNode *bucket = descend(hash);
+    KDTreeAvgHashNode *bucket = descend(hash.bytes(), int(hash.hash.size()));
     attachLeaf(new KDTreeAvgHashLeaf(nullptr, hash, payload), bucket);
     split(bucket);
 }
@@ -44,12 +46,12 @@ void KDTreeAvgHash::insertList(const QList<FeatureAvgHash *> &hashes, Node *payl
 void KDTreeAvgHash::split(KDTreeAvgHashNode *bucket) {
     if (bucket->type != SimTreeElem::NODE_TERM || bucket->lChildren.size() <= nLeaf) return;
     const QList<SimTreeElem *> ls = bucket->lChildren;
-    auto hashAt = [&](qsizetype i) -> const FeatureAvgHash & {
+    auto hashAt = [&](qsizetype i) -> const TreeHash & {
         return static_cast<KDTreeAvgHashLeaf *>(ls[i])->hash;
     };
     const qsizetype k = ls.size() - 1;
-    FeatureAvgHash r = hashAt(0);
-    FeatureAvgHash q = hashAt(k);
+    TreeHash r = hashAt(0);
+    TreeHash q = hashAt(k);
     for (qsizetype i = 1; i <= k; ++i) {
         if (hashAt(i) != r) {
             q = hashAt(i);
@@ -57,9 +59,9 @@ void KDTreeAvgHash::split(KDTreeAvgHashNode *bucket) {
         }
     }
     for (qsizetype j = 1; j <= k; ++j) {
-        const FeatureAvgHash &h = hashAt(j);
-        const float sr = r.hammingSimilarity(h);
-        const float sq = q.hammingSimilarity(h);
+        const TreeHash &h = hashAt(j);
+        const float sr = r.similarity(h);
+        const float sq = q.similarity(h);
         if (sq > sr)
             q = h;
         else if (sq < sr)
@@ -71,13 +73,15 @@ void KDTreeAvgHash::split(KDTreeAvgHashNode *bucket) {
     }
     bucket->type = SimTreeElem::NODE_DIV;
     auto *a = new KDTreeAvgHashNode(bucket);
-    a->pivot = r;
     auto *b = new KDTreeAvgHashNode(bucket);
-    b->pivot = q;
+    bucket->kid[0] = a;
+    bucket->kid[1] = b;
+    bucket->kidPivot[0] = r;
+    bucket->kidPivot[1] = q;
     for (SimTreeElem *e : ls) {
         auto *leaf = static_cast<KDTreeAvgHashLeaf *>(e);
-        const float sq = q.hammingSimilarity(leaf->hash);
-        const float sr = r.hammingSimilarity(leaf->hash);
+        const float sq = q.similarity(leaf->hash);
+        const float sr = r.similarity(leaf->hash);
         leaf->setParent((sq > sr || std::isnan(sq) || std::isnan(sr)) ? b : a);
     }
 }
@@ -97,7 +101,7 @@ bool KDTreeAvgHash::update(Node *payload) {
     bool changed = false;
     for (SimTreeLeaf *l : own) {
         auto *leaf = static_cast<KDTreeAvgHashLeaf *>(l);
-        KDTreeAvgHashNode *target = descend(leaf->hash);
+        KDTreeAvgHashNode *target = descend(leaf->hash.data(), leaf->hash.size());
         if (target->lChildren.contains(leaf)) continue;
         changed = true;
         // A bucket that never splits again can take the leaf as it is; a splittable one keeps its shape.
