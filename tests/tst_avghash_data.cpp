@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 #include "AuxZip.h"
+#include "AvgHashFileOps.h"
 #include "DataAvgHashFile.h"
 #include "DataAvgHashGroup.h"
 #include "NodeAvgHashFile.h"
@@ -9,6 +10,7 @@
 #include "TestUtil.h"
 
 #include <QMutexLocker>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -246,6 +248,157 @@ private slots:
         QVERIFY(d.isFilteredOut(t, all[5]));
         s->setInt(VIEW_NODE_FILTER_LEVEL_ENUM, 0);
         qDeleteAll(outside);
+        d.clear();
+    }
+
+    // The sides a search reads for its candidates follow every way a node's membership changes:
+    // after each step the candidates kept are those of the one-by-one rules.
+    void shownCandidatesFollowMembership_data() {
+        QTest::addColumn<QString>("step");
+        for (const char *step : {"removed", "removed and added again", "moved to the query side",
+                                 "query side cleared", "moved to another graph", "added behind the graph",
+                                 "removed behind the graph", "graph cleared and filled again"})
+            QTest::newRow(step) << QString(step);
+    }
+    void shownCandidatesFollowMembership() {
+        QFETCH(QString, step);
+        AppSettings *s = AppSettings::instance();
+        s->setInt(VIEW_NODE_FILTER_LEVEL_ENUM, 0);
+        s->setInt(VIEW_EDGE_FILTER_LEVEL_ENUM, 0);
+        s->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.8);
+        s->setDouble(VIEW_SIM_VAL_LIMIT_HIGH, 1.0);
+        DataAvgHashFile d, other;
+        int made = 0;
+        const auto fresh = [&] { return new NodeAvgHashFile(d.newNID(), QString("/n%1").arg(made++), hashOf(7), 1); };
+        const auto fill = [&](QList<Node *> &all) {
+            all.clear();
+            for (int i = 0; i < 12; ++i) {
+                auto *n = fresh();
+                const int kind = i % 3; // target, query, both
+                if (kind != 1) d.addNode(n, Side::Target);
+                if (kind != 0) d.addNode(n, Side::Query);
+                all << n;
+            }
+        };
+        QList<Node *> all;
+        fill(all);
+        Node *searching = all[0];
+        QList<Node *> loose; // nodes no graph owns at the end
+        const auto check = [&](const char *when) {
+            QList<Node *> expected, cands;
+            for (Node *c : std::as_const(all)) {
+                if (c == searching) continue;
+                cands << c;
+                if (d.hasNode(c, Side::Both) && !d.isFilteredOut(searching, c)) expected << c;
+            }
+            d.keepShownCandidates(searching, cands);
+            QVERIFY2(cands == expected, when);
+        };
+        check("before");
+        if (step == "removed") {
+            d.removeNode(all[3]);
+            d.removeNode(all[5]); // a node of both sides leaves the query side first
+            loose << all[3];
+        } else if (step == "removed and added again") {
+            d.removeNode(all[3]);
+            check("in between");
+            d.addNode(static_cast<NodeAvgHashFile *>(all[3]), Side::Target);
+        } else if (step == "moved to the query side") {
+            d.removeNode(all[3]);
+            d.addNode(static_cast<NodeAvgHashFile *>(all[3]), Side::Query);
+        } else if (step == "query side cleared") {
+            for (Node *n : std::as_const(all)) // the query-only nodes are freed: no longer asked for
+                if (!d.hasNode(n, Side::Target)) all.removeOne(n);
+            d.clearQuery();
+        } else if (step == "moved to another graph") {
+            d.removeNode(all[6]);
+            other.addNode(static_cast<NodeAvgHashFile *>(all[6]), Side::Target);
+            check("after the move");
+            other.removeNode(all[6]);
+            loose << all[6];
+        } else if (step == "added behind the graph") {
+            Node *n = fresh();
+            d.addNodeS(n);
+            all << n;
+        } else if (step == "removed behind the graph") {
+            d.removeFromNodeList(all[3]);
+            loose << all[3];
+        } else if (step == "graph cleared and filled again") {
+            d.clear();
+            fill(all);
+            searching = all[0];
+        }
+        check("after");
+        d.clear();
+        other.clear();
+        qDeleteAll(loose);
+    }
+
+    // A restored file's edges are scored with its partners in one go: the same pairs, in the same
+    // order and with the same values as partners and then edgeValue of each pair, for a target
+    // search and a query comparison (query image first), hashes of one and of mixed lengths.
+    void partnerEdgesAsPairByPair_data() {
+        QTest::addColumn<int>("compSide");
+        QTest::addColumn<QList<int>>("lengths");
+        QTest::addColumn<double>("edgeLimit");
+        QTest::newRow("targets, 8 bytes") << 1 << QList<int>{8} << 0.9;
+        QTest::newRow("targets, mixed") << 1 << QList<int>{8, 18, 3} << 0.9;
+        QTest::newRow("targets, every pair") << 1 << QList<int>{8} << 0.0;
+        QTest::newRow("query, 8 bytes") << 2 << QList<int>{8} << 0.9;
+        QTest::newRow("query, mixed") << 2 << QList<int>{8, 18} << 0.85;
+    }
+    void partnerEdgesAsPairByPair() {
+        QFETCH(int, compSide);
+        QFETCH(QList<int>, lengths);
+        QFETCH(double, edgeLimit);
+        AppSettings *s = AppSettings::instance();
+        s->setInt(VIEW_NODE_FILTER_LEVEL_ENUM, 0);
+        s->setInt(VIEW_EDGE_FILTER_LEVEL_ENUM, 0);
+        s->setInt(NE_MAX, 10);
+        s->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, edgeLimit);
+        DataAvgHashFile d;
+        AvgHashFileOps ops;
+        QRandomGenerator rng(11);
+        QByteArray centre(32, '\0');
+        for (char &c : centre) c = char(rng.bounded(256));
+        const auto hashNear = [&](int i) {
+            QByteArray b = centre.left(lengths[i % lengths.size()]);
+            for (int f = int(rng.bounded(12)); f > 0; --f) {
+                const int bit = int(rng.bounded(int(b.size()) * 8));
+                b[bit / 8] = char(b[bit / 8] ^ (1 << (bit % 8)));
+            }
+            return FeatureAvgHash(b);
+        };
+        QList<Node *> targets;
+        QStringList queries;
+        for (int i = 0; i < 60; ++i) {
+            auto *n = new NodeAvgHashFile(d.newNID(), QString("/t%1").arg(i), hashNear(i), 1);
+            d.addNode(n, Side::Target);
+            targets << n;
+        }
+        for (int i = 0; i < 8; ++i) {
+            auto *q = new NodeAvgHashFile(d.newNID(), QString("/q%1").arg(i), hashNear(i), 1);
+            d.addNode(q, Side::Query);
+            queries << q->path;
+        }
+        s->setStringList(QUERY_PATH_LIST, queries);
+        int made = 0, refused = 0;
+        for (Node *n : std::as_const(targets)) {
+            const auto expected = ops.FileModeOps::partnerEdges(&d, n, compSide);
+            const auto got = ops.partnerEdges(&d, n, compSide);
+            QCOMPARE(got.size(), expected.size());
+            for (qsizetype i = 0; i < got.size(); ++i) {
+                QCOMPARE(got[i].a, expected[i].a);
+                QCOMPARE(got[i].b, expected[i].b);
+                QCOMPARE(got[i].value, expected[i].value);
+                if (compSide == 2) QVERIFY(d.hasNode(got[i].a, Side::Query));
+            }
+            made += int(got.size());
+            refused += int(ops.partners(&d, n, compSide).size() - got.size());
+        }
+        QVERIFY(made > 0);
+        if (edgeLimit > 0) QVERIFY(refused > 0);
+        s->setStringList(QUERY_PATH_LIST, {});
         d.clear();
     }
 

@@ -314,6 +314,52 @@ private slots:
         for (int i = 0; i < 600; i += 37) QVERIFY(t.hasPayload(owned[size_t(i)].get()));
     }
 
+    // The same after leaves have gone and come back (removed nodes, a second leaf removed, nodes
+    // entered again): each bucket's list of nodes follows its leaves, and the search finds what
+    // the walk over the leaves finds.
+    void searchAfterRemovalsEqualsLevelWalk() {
+        AppSettings::instance()->setInt(NE_MAX, 0);
+        HashData d;
+        KDTreeAvgHash t(4);
+        QRandomGenerator rng(5);
+        QList<Node *> all;
+        for (int i = 0; i < 400; ++i) {
+            Node *n = node(i);
+            d.hashes[n] = hashOf(rng.generate64() & 0xFFFF0000FFFFull);
+            d.members << n;
+            all << n;
+            t.insert(d.hashes[n], n);
+            if (i % 9 == 0) t.insert(hashOf(rng.generate64()), n);
+        }
+        for (int i = 0; i < 400; i += 3) t.removePayload(all[i]);
+        for (int i = 0; i < 400; i += 9) t.removeLeaf(d.hashes[all[i]], all[i]);
+        for (int i = 0; i < 400; i += 6) t.insert(d.hashes[all[i]], all[i]);
+        for (SimTreeElem *b : t.SimTree::buckets()) {
+            QList<Node *> ofLeaves;
+            for (SimTreeElem *c : static_cast<SimTreeNode *>(b)->lChildren)
+                ofLeaves << static_cast<SimTreeLeaf *>(c)->node;
+            QCOMPARE(static_cast<SimTreeNode *>(b)->leafNodes, ofLeaves);
+        }
+        int searched = 0;
+        for (Node *n : all) {
+            if (!t.hasPayload(n)) continue;
+            QList<Node *> expected;
+            KDTreeAvgHash::PairMemo memo;
+            for (int levels = 1; levels <= 3; ++levels) {
+                QList<Node *> found;
+                t.candidates(n, &found, levels, &memo);
+                for (Node *m : found)
+                    if (m != n && !expected.contains(m)) expected << m;
+            }
+            QList<Node *> out;
+            t.searchNeighbours(n, &out, &d);
+            QCOMPARE(out, expected);
+            ++searched;
+        }
+        QVERIFY(searched > 250);
+        AppSettings::instance()->setInt(NE_MAX, 10);
+    }
+
     // Against a brute-force scan on clustered random hashes: everything returned is a real node with the
     // brute-force similarity, every exact duplicate is found, and most near partners (1-2 bits off) are.
     // Uniform random hashes are the hardest case for two-pivot splits, so recall of near partners is

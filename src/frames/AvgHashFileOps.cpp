@@ -11,6 +11,11 @@
 #include "ThreadAvgHashFileReNode.h"
 #include "ThreadAvgHashReEdge.h"
 
+#include <QMutexLocker>
+#include <QVarLengthArray>
+
+#include <utility>
+
 namespace {
 DataAvgHashFile *avg(Data *d) {
     return static_cast<DataAvgHashFile *>(d);
@@ -70,6 +75,29 @@ QList<Node *> AvgHashFileOps::partners(Data *data, Node *node, int compSide) con
     QList<Node *> out;
     avg(data)->candidateNodes_lock(node, out, compSide);
     out.removeAll(node);
+    return out;
+}
+
+QList<FileModeOps::PartnerEdge> AvgHashFileOps::partnerEdges(Data *data, Node *node, int compSide) const {
+    const QList<Node *> ps = partners(data, node, compSide);
+    QVarLengthArray<float, 64> sims(ps.size());
+    {
+        // What edgeValue's pair score takes: the mode mutex, then the Data mutex inside.
+        QMutexLocker lock(&avg(data)->modeMutex);
+        avg(data)->similarities(node, ps, sims.data());
+    }
+    const float limit = float(AppSettings::instance()->getDouble(VIEW_SIM_VAL_LIMIT_EDGE));
+    QList<PartnerEdge> out;
+    for (qsizetype i = 0; i < ps.size(); ++i) {
+        // The hash similarity is symmetric: the ends' order does not change the value.
+        PartnerEdge pe{node, ps[i], {}};
+        if (compSide == 2 && data->hasNode_lock(pe.b, Side::Query)) std::swap(pe.a, pe.b);
+        float s = sims[i];
+        if (s > 1.0f) s = 1.0f;
+        if (!(s >= limit)) continue;
+        pe.value = DataFeatureBase::simText(s);
+        out.append(std::move(pe));
+    }
     return out;
 }
 

@@ -13,6 +13,8 @@ public:
     bool restoreDecodes() const override { return true; }
     bool addRestored(Data *data, Node *node, Side side) const override;
     QList<Node *> partners(Data *data, Node *node, int compSide) const override;
+    // The partners' similarities in one go (one lock, their hashes read together).
+    QList<PartnerEdge> partnerEdges(Data *data, Node *node, int compSide) const override;
     QThread *newLegacyLoader(Data *data, const QString &path) const override;
     bool savesCsv() const override { return true; }
     ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const override;

@@ -416,14 +416,10 @@ void FileFrameBase::linkRestored(Node *node, Side side) {
     const auto level = qint8(settings()->getInt(EDGE_LEVEL_DEF));
     QVector<PairRow> made;
     QList<QPair<Node *, Edge *>> links;
-    for (Node *p : ops->partners(data.get(), node, compSide)) {
-        Node *a = node, *b = p;
-        if (compSide == 2 && data->hasNode_lock(b, Side::Query)) std::swap(a, b);
-        QByteArray value;
-        if (!ops->edgeValue(data.get(), a, b, &value)) continue;
-        auto *e = new Edge(data->newEID(), value, level);
-        links.append({p, e});
-        made.append({a, b, e});
+    for (const FileModeOps::PartnerEdge &pe : ops->partnerEdges(data.get(), node, compSide)) {
+        auto *e = new Edge(data->newEID(), pe.value, level);
+        links.append({pe.partnerOf(node), e});
+        made.append({pe.a, pe.b, e});
     }
     data->addEdgesOf(node, links, sideOfCompType(compSide));
     addRestoredRows(made);

@@ -1,6 +1,9 @@
 #include "FileModeOps.h"
 
+#include "Data.h"
 #include "Node.h"
+
+#include <utility>
 
 Node *FileModeOps::addQueryNode(Data *data, const QString &path) const {
     // Query images always live on the query side, whatever the view shows.
@@ -13,4 +16,14 @@ QList<Node *> FileModeOps::queryCandidates(Data *data, Node *query) const {
 
 bool FileModeOps::queryPairValue(Data *data, Node *query, Node *target, QByteArray *value) const {
     return edgeValue(data, query, target, value) && !value->isEmpty();
+}
+
+QList<FileModeOps::PartnerEdge> FileModeOps::partnerEdges(Data *data, Node *node, int compSide) const {
+    QList<PartnerEdge> out;
+    for (Node *p : partners(data, node, compSide)) {
+        PartnerEdge pe{node, p, {}};
+        if (compSide == 2 && data->hasNode_lock(p, Side::Query)) std::swap(pe.a, pe.b);
+        if (edgeValue(data, pe.a, pe.b, &pe.value)) out.append(std::move(pe));
+    }
+    return out;
 }

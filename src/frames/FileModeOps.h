@@ -78,6 +78,16 @@ public:
     // Partners of a restored node and the value of the edge to each; false: no edge.
     virtual QList<Node *> partners(Data *data, Node *node, int compSide) const = 0;
     virtual bool edgeValue(Data *data, Node *a, Node *b, QByteArray *value) const = 0;
+    // The edges a restored node gets: for each partner in order that earns one, its two ends (in
+    // a query comparison the query image first) and its value. By default partners and then
+    // edgeValue of each pair; a mode may score the partners together, with the same results.
+    struct PartnerEdge {
+        Node *a = nullptr;
+        Node *b = nullptr;
+        QByteArray value;
+        Node *partnerOf(const Node *node) const { return a == node ? b : a; }
+    };
+    virtual QList<PartnerEdge> partnerEdges(Data *data, Node *node, int compSide) const;
 
     // Compute jobs of the frame (re-edge and re-node: JobModeOps).
     virtual ComputeJob *newAddTarget(Data *data, const QStringList &targets, bool reTarget) const = 0;

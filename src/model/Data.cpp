@@ -202,6 +202,11 @@ float Data::similarity(Node *, Node *) {
     return 0.0f;
 }
 
+void Data::similarities(Node *node, const QList<Node *> &others, float *out) {
+    for (qsizetype i = 0; i < others.size(); ++i)
+        out[i] = similarity(node, others[i]);
+}
+
 QList<Node *> Data::featureKeys(const QByteArray &) {
     return QList<Node *>();
 }

@@ -107,6 +107,8 @@ public:
     virtual QByteArray compare(Node *a, Node *b);
     virtual float similarity_lock(Node *a, Node *b);
     virtual float similarity(Node *a, Node *b);
+    // similarity(node, others[i]) into out[i] for each i (same values, in one go).
+    virtual void similarities(Node *node, const QList<Node *> &others, float *out);
     virtual QList<Node *> featureKeys(const QByteArray &key);
     virtual int edgeCount(Side side);
     virtual Edge *edgeAt(int index, Side side);

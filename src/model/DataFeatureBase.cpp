@@ -5,8 +5,11 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <atomic>
 
-DataFeatureBase::DataFeatureBase() = default;
+DataFeatureBase::DataFeatureBase() {
+    renewMarkStamp();
+}
 
 DataFeatureBase::~DataFeatureBase() {
     // The graph owns what is still in it when it goes; cache files stay. The mode's tree is
@@ -30,6 +33,12 @@ void DataFeatureBase::setPairText(Edge *edge, const QByteArray &text) {
 
 // ---- membership -----------------------------------------------------------------------------
 
+void DataFeatureBase::renewMarkStamp() {
+    // 46 bits of stamps, shared by all graphs: no two graphs and no two rebuilds share one.
+    static std::atomic<quint64> lastStamp{0};
+    markStamp = ++lastStamp & ((quint64(1) << 46) - 1);
+}
+
 void DataFeatureBase::rebuildMembers() {
     members.clear();
     for (Node *n : std::as_const(sNs))
@@ -38,10 +47,16 @@ void DataFeatureBase::rebuildMembers() {
         members[n] |= 2;
     nMemberS = int(sNs.size());
     nMemberQ = int(sNq.size());
+    // Nodes that left the lists behind our back keep an old stamp and are read from members.
+    renewMarkStamp();
+    for (auto it = members.cbegin(); it != members.cend(); ++it)
+        markMember(it.key(), it.value());
 }
 
 int DataFeatureBase::memberBitsIn(Node *node) {
     if (nMemberS != sNs.size() || nMemberQ != sNq.size()) rebuildMembers();
+    const quint64 mark = node->graphMark.value();
+    if (mark >> 2 == markStamp) return int(mark & 3);
     return members.value(node, 0);
 }
 
@@ -66,7 +81,9 @@ void DataFeatureBase::trackAdded(Node *node, Side side) {
         rebuildMembers();
         return;
     }
-    members[node] |= side == Side::Target ? 1 : 2;
+    int &bits = members[node];
+    bits |= side == Side::Target ? 1 : 2;
+    markMember(node, bits);
     if (side == Side::Target) ++nMemberS;
     if (side == Side::Query) ++nMemberQ;
 }
@@ -85,6 +102,7 @@ void DataFeatureBase::trackRemoved(Node *node) {
         it.value() &= ~1;
         --nMemberS;
     }
+    markMember(node, it.value());
     if (it.value() == 0) members.erase(it);
     if (nMemberS != sNs.size() || nMemberQ != sNq.size()) rebuildMembers();
 }
@@ -436,6 +454,7 @@ void DataFeatureBase::freeContentsIn() {
     QMutexLocker dl(&mutex);
     freeGraphIn();
     members.clear();
+    renewMarkStamp();
     nMemberS = nMemberQ = 0;
     pathKeyS.clear();
     pathKeyQ.clear();

@@ -132,7 +132,9 @@ protected:
     // Every path map that holds the node keys it by path from now on.
     void rekeyIn(Node *node, const QString &path);
     bool memberIn(Node *node, Side side);
-    // The node's sides as bits (1 target, 2 query; 0 when on neither) from one look-up.
+    // The node's sides as bits (1 target, 2 query; 0 when on neither): read from the node's
+    // mark when it carries this graph's current stamp, else from the members table. The node
+    // must be alive (a tree's candidate or a node of a list), unlike for memberIn.
     int memberBitsIn(Node *node);
     void trackAdded(Node *node, Side side);
     void trackRemoved(Node *node);
@@ -161,8 +163,15 @@ protected:
 private:
     void rebuildMembers();
     void rebuildPathIndex(Side side);
+    // The node's mark follows its entry in members (bits 0 when it has none).
+    void markMember(Node *node, int bits) { node->graphMark.setValue(markStamp << 2 | quint64(bits)); }
+    // A stamp no graph has used: every mark made before is stale for this graph.
+    void renewMarkStamp();
 
     QHash<Node *, int> members; // bit 0: target side, bit 1: query side
+    // Marks carrying this stamp agree with members (nodes are marked as their entries change);
+    // for any other mark members is read.
+    quint64 markStamp = 0;
     int nMemberS = 0;
     int nMemberQ = 0;
     QHash<Node *, QString> pathKeyS;

@@ -6,6 +6,28 @@
 
 #include "ListPlaces.h"
 
+// A graph's note on a node: which of its sides hold the node, under a stamp that the graph
+// renews whenever it rebuilds its membership, so a stale note is known by its stamp. Six bytes
+// (a 46-bit stamp, two side bits) in what was padding after bFeature. A copy of a node is on no
+// side, so the note is not copied.
+struct GraphMark {
+    unsigned char raw[6] = {};
+    GraphMark() = default;
+    GraphMark(const GraphMark &) {}
+    GraphMark &operator=(const GraphMark &) { return *this; }
+    quint64 value() const {
+        quint64 v = 0;
+        for (int i = 5; i >= 0; --i) v = v << 8 | raw[i];
+        return v;
+    }
+    void setValue(quint64 v) {
+        for (unsigned char &b : raw) {
+            b = static_cast<unsigned char>(v);
+            v >>= 8;
+        }
+    }
+};
+
 // One node of a result graph: an image file (file modes) or a folder / zip archive (group modes).
 // Each mode derives its node class from this and adds its feature. Nodes are owned by their Data
 // and deleted through Node pointers.
@@ -18,6 +40,8 @@ public:
     qint8 level;
     // True while the content (feature, file list) is newer than the node's cache block file.
     bool bFeature;
+    // Kept by the graph that holds the node (see DataFeatureBase).
+    GraphMark graphMark;
 
     Node();
     Node(qint32 id, const QString &path, qint8 level);

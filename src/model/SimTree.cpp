@@ -27,7 +27,37 @@ SimTreeNode::~SimTreeNode() {
         delete c;
 }
 
-SimTreeLeaf::SimTreeLeaf(SimTreeNode *p, Node *n) : SimTreeElem(p, LEAF), node(n) {}
+SimTreeLeaf::SimTreeLeaf(SimTreeNode *p, Node *n) : SimTreeElem(p, LEAF), node(n) {
+    // The base has appended the leaf to the parent's children, last.
+    if (parent) parent->leafNodes.append(node);
+}
+
+SimTreeLeaf::~SimTreeLeaf() {
+    // A leaf deleted by its parent's destructor has been taken from lChildren already.
+    if (parent && parent->lChildren.contains(this)) setParent(nullptr);
+}
+
+qsizetype SimTreeLeaf::placeInParent() const {
+    qsizetype k = 0;
+    for (const SimTreeElem *c : std::as_const(parent->lChildren)) {
+        if (c == this) return k;
+        if (c->type == LEAF) ++k;
+    }
+    return -1;
+}
+
+void SimTreeLeaf::setParent(SimTreeNode *newParent) {
+    if (parent) {
+        const qsizetype k = placeInParent();
+        if (k >= 0) parent->leafNodes.removeAt(k);
+        parent->lChildren.removeOne(this);
+    }
+    parent = newParent;
+    if (parent && !parent->lChildren.contains(this)) {
+        parent->lChildren.append(this);
+        parent->leafNodes.append(node);
+    }
+}
 
 SimTree::SimTree(int n) : nLeaf(n) {}
 
@@ -137,8 +167,9 @@ void SimTree::leavesNearOne(const SimTreeLeaf *own, QList<Node *> *out, int leve
             for (qsizetype i = ch.size() - 1; i >= 0; --i)
                 if (ch[i] != skip) queue.append(ch[i]);
         } else if (e->isBucket()) {
-            for (const SimTreeElem *c : static_cast<const SimTreeNode *>(e)->lChildren)
-                if (c != own) out->append(static_cast<const SimTreeLeaf *>(c)->node);
+            // The node has one leaf: a leaf of its node is its own.
+            for (Node *n : static_cast<const SimTreeNode *>(e)->leafNodes)
+                if (n != own->node) out->append(n);
         }
     }
 }
@@ -175,10 +206,12 @@ void SimTree::neighbours(Node *node, QList<Node *> *out, Data *graph) {
                 float s;
                 qsizetype pos;
             };
+            QVarLengthArray<float, 128> sims(out->size());
+            graph->similarities(node, *out, sims.data());
             QList<Scored> sc;
             sc.reserve(out->size());
             for (qsizetype i = 0; i < out->size(); ++i) {
-                float s = graph->similarity(node, out->at(i));
+                float s = sims[i];
                 if (std::isnan(s)) s = 0.0f;
                 sc.append({out->at(i), s, i});
             }

@@ -36,14 +36,24 @@ public:
     ~SimTreeNode() override;
 
     QList<SimTreeElem *> lChildren;
+    // The graph nodes of the leaves among lChildren, in their order: a search lists a bucket's
+    // nodes without visiting each leaf. Kept by the leaves as they come and go.
+    QList<Node *> leafNodes;
 };
 
 // One entry of a graph node; the graph node is not owned.
 class SimTreeLeaf : public SimTreeElem {
 public:
     SimTreeLeaf(SimTreeNode *parent, Node *node);
+    ~SimTreeLeaf() override;
+    // As for any element, and the node moves along in the parents' leafNodes.
+    void setParent(SimTreeNode *newParent) override;
 
-    Node *node = nullptr;
+    Node *const node = nullptr;
+
+private:
+    // The leaf's place among its parent's leafNodes (the leaves before it in lChildren).
+    qsizetype placeInParent() const;
 };
 
 // What every similarity tree of the feature modes shares: the root, the leaves of each graph node

@@ -88,6 +88,10 @@ void DataAvgHashBase::keepShownCandidates(Node *node, QList<Node *> &cands) {
     // The rules of isFilteredOut with what depends on the node alone looked up once, and each
     // candidate's sides from one look-up (a search meets a hundred or more candidates).
     QMutexLocker dl(&mutex);
+    // The sides are read from the candidates themselves, scattered over the heap: all are asked
+    // for first, so the waits overlap.
+    for (Node *b : std::as_const(cands))
+        __builtin_prefetch(&b->graphMark);
     const int bitsA = memberBitsIn(node);
     QList<Edge *> ownEdges[2];
     bool ownRead[2] = {false, false};

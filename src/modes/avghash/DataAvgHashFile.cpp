@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 DataAvgHashFile::DataAvgHashFile() {
     registerDataClass<DataAvgHashFile>(ModeId::AVGHASH_FILE, false);
 }
@@ -93,13 +95,39 @@ QByteArray DataAvgHashFile::simValue(Node *a, Node *b, float *sim) {
     return simText(s);
 }
 
+namespace {
+const NodeAvgHashFile *fileNode(const Node *n) {
+    return n && typeid(*n) == typeid(NodeAvgHashFile) ? static_cast<const NodeAvgHashFile *>(n) : nullptr;
+}
+} // namespace
+
 float DataAvgHashFile::similarity(Node *a, Node *b) {
     // Compared in place under the Data mutex, the lock under which stored nodes are updated.
     QMutexLocker dl(&mutex);
-    if (!a || !b || typeid(*a) != typeid(NodeAvgHashFile) || typeid(*b) != typeid(NodeAvgHashFile))
-        return 0.0f;
+    const NodeAvgHashFile *fa = fileNode(a), *fb = fileNode(b);
+    if (!fa || !fb) return 0.0f;
     // An empty hash is similar to nothing (0, never a value that is not a number).
-    return static_cast<NodeAvgHashFile *>(a)->hash.hammingSimilarity(static_cast<NodeAvgHashFile *>(b)->hash);
+    return fa->hash.hammingSimilarity(fb->hash);
+}
+
+void DataAvgHashFile::similarities(Node *node, const QList<Node *> &others, float *out) {
+    QMutexLocker dl(&mutex);
+    const NodeAvgHashFile *fa = fileNode(node);
+    const qsizetype n = others.size();
+    if (!fa) {
+        std::fill(out, out + n, 0.0f);
+        return;
+    }
+    // Each hash is two reads away (node, then its bytes), scattered over the heap: all of them
+    // are asked for before the first is compared, so the waits overlap.
+    for (qsizetype i = 0; i < n; ++i)
+        __builtin_prefetch(others[i]);
+    for (qsizetype i = 0; i < n; ++i)
+        if (const NodeAvgHashFile *fb = fileNode(others[i])) __builtin_prefetch(fb->hash.hash.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        const NodeAvgHashFile *fb = fileNode(others[i]);
+        out[i] = fb ? fa->hash.hammingSimilarity(fb->hash) : 0.0f;
+    }
 }
 
 // The search needs no mode mutex: the tree guards itself and every call back into the graph

@@ -16,6 +16,7 @@ public:
     QList<Node *> candidateNodes(Node *node, int compType) override;
     QByteArray simValue(Node *a, Node *b, float *sim) override;
     float similarity(Node *a, Node *b) override;
+    void similarities(Node *node, const QList<Node *> &others, float *out) override;
 
     // Adds the node on the Target or Query side (false: the side already holds its path); Both only enters
     // its hash into the tree. The graph owns the node once added.
