@@ -65,7 +65,8 @@ bool moveToDust(const QString &path, QString &target) {
     const QString place = dustPathOf(path);
     // The dust folder is there as a rule: it is made (and the move tried again) only when missing.
     target = place;
-    if (moveToFreeName(path, target)) return true;
+    // Mostly the name is free there: one rename, without looking at both paths first.
+    if (renameIfFree(path, target) || moveToFreeName(path, target)) return true;
     const QString folder = parentOfPath(place);
     if (QFileInfo::exists(folder) || !QDir().mkpath(folder)) return false;
     target = place;
