@@ -636,14 +636,16 @@ int ResultFrameBase::addRowsOfEnds(const QVector<PairRow> &ends) {
     if (!getData()) return 0;
     const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
     const int compType = settings()->getInt(COMP_TYPE);
+    const LevelFilter levels = LevelFilter::current();
     QVector<PairRow> rows;
+    rows.reserve(ends.size());
     for (const PairRow &e : ends) {
         if (limit > 0 && model->rowCount() + vPendingEdge.size() + rows.size() >= limit) break;
         // The graph gives an edge's ends in the order of their addresses.
         Node *a = std::less<Node *>()(e.b, e.a) ? e.b : e.a;
         Node *b = a == e.a ? e.b : e.a;
         PairRow row;
-        if (rowOfEnds(e.edge, a, b, compType, &row)) rows << row;
+        if (rowOfEnds(levels, e.edge, a, b, compType, &row)) rows << row;
     }
     return appendPairRows(rows);
 }
@@ -701,12 +703,13 @@ void ResultFrameBase::flushJobEdges() {
     const bool big = edges.size() > 64;
     const int compType = settings()->getInt(COMP_TYPE);
     if (big) known = d->edgeEndsOfSide(sideOfCompType(compType));
+    const LevelFilter levels = LevelFilter::current();
     for (Edge *e : edges) {
         if (limit > 0 && model->rowCount() + rows.size() >= limit) break;
         PairRow row;
         const auto k = big ? known.constFind(e) : known.cend();
         if (k != known.cend()) {
-            if (rowOfEnds(e, k->first, k->second, compType, &row)) rows << row;
+            if (rowOfEnds(levels, e, k->first, k->second, compType, &row)) rows << row;
             continue;
         }
         if (big && held.isEmpty()) {
@@ -1425,13 +1428,23 @@ void ResultFrameBase::slotPopupEdgeLevelCustom() {
 // ---------------------------------------------------------------- rows and order
 
 bool ResultFrameBase::passesLevels(Node *a, Node *b, Edge *edge) {
+    return LevelFilter::current().passes(a, b, edge);
+}
+
+ResultFrameBase::LevelFilter ResultFrameBase::LevelFilter::current() {
     const AppSettings *s = settings();
+    LevelFilter f;
+    f.nodeKind = s->getInt(VIEW_NODE_FILTER_LEVEL_ENUM);
+    f.nodeLevel = s->getInt(VIEW_NODE_FILTER_LEVEL_VAL);
+    f.edgeKind = s->getInt(VIEW_EDGE_FILTER_LEVEL_ENUM);
+    f.edgeLevel = s->getInt(VIEW_EDGE_FILTER_LEVEL_VAL);
+    return f;
+}
+
+bool ResultFrameBase::LevelFilter::passes(Node *a, Node *b, Edge *edge) const {
     if (a->path == b->path) return false;
-    if (!levelPasses(s->getInt(VIEW_NODE_FILTER_LEVEL_ENUM), s->getInt(VIEW_NODE_FILTER_LEVEL_VAL), quint8(a->level),
-                     quint8(b->level)))
-        return false;
-    return edgeLevelPasses(s->getInt(VIEW_EDGE_FILTER_LEVEL_ENUM), s->getInt(VIEW_EDGE_FILTER_LEVEL_VAL),
-                           quint8(edge->level));
+    if (!levelPasses(nodeKind, nodeLevel, quint8(a->level), quint8(b->level))) return false;
+    return edgeLevelPasses(edgeKind, edgeLevel, quint8(edge->level));
 }
 
 QString ResultFrameBase::nodeCompKey(int key, Node *node) {
@@ -1486,8 +1499,12 @@ bool ResultFrameBase::buildRow(Edge *edge, PairRow *row) {
 }
 
 bool ResultFrameBase::rowOfEnds(Edge *edge, Node *a, Node *b, int compType, PairRow *row) {
+    return rowOfEnds(LevelFilter::current(), edge, a, b, compType, row);
+}
+
+bool ResultFrameBase::rowOfEnds(const LevelFilter &levels, Edge *edge, Node *a, Node *b, int compType, PairRow *row) {
     if (!a || !b) return false;
-    if (!passesLevels(a, b, edge)) return false;
+    if (!levels.passes(a, b, edge)) return false;
     if (!passesValue(edge, compType)) return false;
     if (swapsPair(a, b, compType)) std::swap(a, b);
     *row = {a, b, edge};
@@ -1521,6 +1538,7 @@ void ResultFrameBase::slotReView() {
     QSet<QPair<Node *, Node *>> shown;
     QVector<PairRow> rows;
     QList<Node *> ends;
+    const LevelFilter levels = LevelFilter::current();
     for (int i = qMax(0, first); i < end; ++i) {
         Edge *e = edges[i];
         if (e->simVal.isEmpty()) continue;
@@ -1533,7 +1551,7 @@ void ResultFrameBase::slotReView() {
             endsOfEdge(e, ends, side);
         }
         if (ends.size() < 2 || !ends[0] || !ends[1]) continue;
-        if (!passesLevels(ends[0], ends[1], e)) continue;
+        if (!levels.passes(ends[0], ends[1], e)) continue;
         const QPair<Node *, Node *> key = ends[0] < ends[1] ? qMakePair(ends[0], ends[1]) : qMakePair(ends[1], ends[0]);
         if (shown.contains(key)) continue;
         shown.insert(key);

@@ -145,6 +145,12 @@ public:
 
     // The view filters of a pair (same path, node and edge levels; not the value filter).
     static bool passesLevels(Node *a, Node *b, Edge *edge);
+    // The level filters of the settings, read once for many pairs.
+    struct LevelFilter {
+        int nodeKind = 0, nodeLevel = 0, edgeKind = 0, edgeLevel = 0;
+        static LevelFilter current();
+        bool passes(Node *a, Node *b, Edge *edge) const;
+    };
     // Whether a row shows second before first: the query first, else VIEW_NODE_COMP.
     virtual bool swapsPair(Node *first, Node *second, int compType) const;
 
@@ -264,6 +270,7 @@ protected:
     virtual bool buildRow(Edge *edge, PairRow *row);
     // The row of an edge whose ends are known (the filters and pair order of buildRow).
     bool rowOfEnds(Edge *edge, Node *a, Node *b, int compType, PairRow *row);
+    bool rowOfEnds(const LevelFilter &levels, Edge *edge, Node *a, Node *b, int compType, PairRow *row);
     // The edge's two nodes, read from the given side.
     virtual void endsOfEdge(Edge *edge, QList<Node *> &out, Side side);
     // Value filter of a new row (live and built rows); the default keeps every edge.
