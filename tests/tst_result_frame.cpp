@@ -62,6 +62,8 @@ public:
         return e;
     }
     using ResultFrameBase::addEdge_unlock;
+    using ResultFrameBase::compareNodes;
+    using ResultFrameBase::nodeCompKey;
     using ResultFrameBase::startJob;
 
 protected:
@@ -154,6 +156,36 @@ private slots:
         AppSettings::release();
         S()->setDefaults();
         S()->setString(EXPLORER_PATH, QString());
+    }
+
+    // The pair order by path (1) or file name (2) agrees with the order of nodeCompKey's texts.
+    void nodeOrderByPathAndName_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::newRow("names against folders") << "/a/z.jpg" << "/b/a.jpg";
+        QTest::newRow("same name") << "/a/x.jpg" << "/b/x.jpg";
+        QTest::newRow("same path") << "/a/x.jpg" << "/a/x.jpg";
+        QTest::newRow("prefix") << "/a/x" << "/a/x.jpg";
+        QTest::newRow("no folder") << "x.jpg" << "/a/w.jpg";
+        QTest::newRow("trailing slash") << "/a/b/" << "/a/a";
+        QTest::newRow("case") << "/a/B.jpg" << "/a/a.jpg";
+        QTest::newRow("non-latin") << QString::fromUtf8("/a/\u00e9.jpg") << "/b/e.jpg";
+    }
+    void nodeOrderByPathAndName() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        NodeBinFile na(1, a, QByteArray(), 1), nb(2, b, QByteArray(), 1);
+        for (int key : {1, 2}) {
+            const QString ka = PlainFrame::nodeCompKey(key, &na), kb = PlainFrame::nodeCompKey(key, &nb);
+            const int expected = ka < kb ? -1 : (kb < ka ? 1 : 0);
+            QCOMPARE(PlainFrame::compareNodes(key, &na, &nb), expected);
+            QCOMPARE(PlainFrame::compareNodes(key, &nb, &na), -expected);
+        }
+        // The two keys differ where the names and the folders disagree.
+        if (a == "/a/z.jpg") {
+            QCOMPARE(PlainFrame::compareNodes(1, &na, &nb), -1);
+            QCOMPARE(PlainFrame::compareNodes(2, &na, &nb), 1);
+        }
     }
 
     void headerLabels_data() {

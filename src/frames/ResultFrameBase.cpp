@@ -1453,9 +1453,17 @@ QString ResultFrameBase::nodeCompKey(int key, Node *node) {
 
 int ResultFrameBase::compareNodes(int key, Node *a, Node *b) {
     const auto cmp = [](const auto &x, const auto &y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    // nodeCompKey's text, viewed in place: this runs for every new row.
+    const auto keyView = [key](const Node *n) {
+        const QStringView path(n->path);
+        return key == 2 ? path.mid(path.lastIndexOf(QLatin1Char('/')) + 1) : path;
+    };
     switch (key) {
     case 1:
-    case 2: return cmp(nodeCompKey(key, a), nodeCompKey(key, b));
+    case 2: {
+        const int c = keyView(a).compare(keyView(b));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
     case 3: return cmp(quint8(a->level), quint8(b->level));
     case 4: return cmp(QFileInfo(a->path).lastModified(), QFileInfo(b->path).lastModified());
     case 5: return cmp(QFileInfo(a->path).size(), QFileInfo(b->path).size());
