@@ -414,9 +414,12 @@ bool FileFrameBase::joinRestored(Node *node, Side side) {
 void FileFrameBase::linkRestored(Node *node, Side side) {
     const int compSide = settings()->getInt(COMP_TYPE);
     const auto level = qint8(settings()->getInt(EDGE_LEVEL_DEF));
+    const auto partners = ops->partnerEdges(data.get(), node, compSide);
     QVector<PairRow> made;
     QList<QPair<Node *, Edge *>> links;
-    for (const FileModeOps::PartnerEdge &pe : ops->partnerEdges(data.get(), node, compSide)) {
+    made.reserve(partners.size());
+    links.reserve(partners.size());
+    for (const FileModeOps::PartnerEdge &pe : partners) {
         auto *e = new Edge(data->newEID(), pe.value, level);
         links.append({pe.partnerOf(node), e});
         made.append({pe.a, pe.b, e});
