@@ -165,7 +165,12 @@ void SimTree::leavesNearOne(const SimTreeLeaf *own, QList<Node *> *out, int leve
         if (e->type == SimTreeElem::NODE_DIV) {
             const QList<SimTreeElem *> &ch = static_cast<const SimTreeNode *>(e)->lChildren;
             for (qsizetype i = ch.size() - 1; i >= 0; --i)
-                if (ch[i] != skip) queue.append(ch[i]);
+                if (ch[i] != skip) {
+                    // Asked for now, read when its turn comes: the waits of a level overlap.
+                    __builtin_prefetch(ch[i]);
+                    __builtin_prefetch(reinterpret_cast<const char *>(ch[i]) + 64);
+                    queue.append(ch[i]);
+                }
         } else if (e->isBucket()) {
             // The node has one leaf: a leaf of its node is its own.
             for (Node *n : static_cast<const SimTreeNode *>(e)->leafNodes)

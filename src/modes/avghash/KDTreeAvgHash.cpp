@@ -20,6 +20,14 @@ KDTreeAvgHashNode *KDTreeAvgHash::descend(const unsigned char *hash, int size) c
     auto *cur = static_cast<KDTreeAvgHashNode *>(root);
     // The first child unless the second is strictly more similar.
     while (cur->type == SimTreeElem::NODE_DIV) {
+        // Both children are asked for while this level compares: the next level's read has
+        // begun by the time the choice is made.
+        for (const KDTreeAvgHashNode *k : cur->kid) {
+            const char *p = reinterpret_cast<const char *>(k);
+            __builtin_prefetch(p);
+            __builtin_prefetch(p + 64);
+            __builtin_prefetch(p + sizeof(KDTreeAvgHashNode) - 1);
+        }
         const float s0 = cur->kidPivot[0].similarity(hash, size);
         const float s1 = cur->kidPivot[1].similarity(hash, size);
         cur = s1 > s0 ? cur->kid[1] : cur->kid[0];
