@@ -166,6 +166,33 @@ private slots:
         QCOMPARE(KDTreeAvgHash::bucketPayloads(t.rootNode()).size(), 0);
     }
 
+    // A node's leaves go one by one in any order: the others stay findable, the count follows,
+    // and with the last one the node leaves the tree.
+    void removeLeavesInAnyOrder_data() {
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("oldest first") << QList<int>{1, 2, 3};
+        QTest::newRow("middle first") << QList<int>{2, 1, 3};
+        QTest::newRow("newest first") << QList<int>{3, 2, 1};
+        QTest::newRow("middle last") << QList<int>{3, 1, 2};
+    }
+    void removeLeavesInAnyOrder() {
+        QFETCH(QList<int>, order);
+        KDTreeAvgHash t(10);
+        Node *a = node(1), *b = node(2);
+        t.insert(hashOf(5), b);
+        for (int h = 1; h <= 3; ++h) t.insert(hashOf(quint64(h)), a);
+        QList<int> left{1, 2, 3};
+        for (int h : order) {
+            t.removeLeaf(hashOf(quint64(h)), a);
+            left.removeOne(h);
+            QCOMPARE(t.leafCount(), 1 + int(left.size()));
+            for (int k = 1; k <= 3; ++k) QCOMPARE(t.contains(hashOf(quint64(k)), a), left.contains(k));
+            QCOMPARE(t.hasPayload(a), !left.isEmpty());
+        }
+        QVERIFY(t.contains(hashOf(5), b));
+        QCOMPARE(KDTreeAvgHash::bucketPayloads(t.rootNode()), QList<Node *>{b});
+    }
+
     void updateInsertsThenReportsNoChange() {
         KDTreeAvgHash t(10);
         Node *a = node(1);

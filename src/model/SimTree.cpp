@@ -69,6 +69,7 @@ void SimTree::resetUnlocked() {
     delete root;
     root = newTreeNode(nullptr);
     mLeaves.clear();
+    nLeaves = 0;
     const int n = settingInt(KDTREE_NLEAF);
     if (n > 0) nLeaf = n;
 }
@@ -83,8 +84,18 @@ bool SimTree::contains(Node *node) {
     return mLeaves.contains(node);
 }
 
+QList<SimTreeLeaf *> SimTree::leavesOf(Node *node) const {
+    QList<SimTreeLeaf *> out;
+    for (SimTreeLeaf *l = mLeaves.value(node, nullptr); l; l = l->olderOfNode)
+        out.append(l);
+    return out;
+}
+
 void SimTree::attachLeaf(SimTreeLeaf *leaf, SimTreeNode *bucket) {
-    mLeaves.insert(leaf->node, leaf);
+    SimTreeLeaf *&newest = mLeaves[leaf->node];
+    leaf->olderOfNode = newest;
+    newest = leaf;
+    ++nLeaves;
     leaf->setParent(bucket);
 }
 
@@ -95,11 +106,13 @@ void SimTree::deleteLeaf(SimTreeLeaf *leaf) {
 
 void SimTree::remove(Node *node) {
     QMutexLocker lock(&mutex);
-    // One look-up: the node's leaves are taken out of the map as they are met.
-    for (auto it = mLeaves.find(node); it != mLeaves.end() && it.key() == node;) {
-        SimTreeLeaf *leaf = it.value();
-        it = mLeaves.erase(it);
+    // One look-up: the node's leaves leave the index together.
+    SimTreeLeaf *leaf = mLeaves.take(node);
+    while (leaf) {
+        SimTreeLeaf *older = leaf->olderOfNode;
+        --nLeaves;
         deleteLeaf(leaf);
+        leaf = older;
     }
 }
 
@@ -271,13 +284,17 @@ bool SimTree::containsLeafWhere(Node *node, const std::function<bool(const SimTr
 
 void SimTree::removeLeafWhere(Node *node, const std::function<bool(const SimTreeLeaf *)> &matches) {
     QMutexLocker lock(&mutex);
-    for (auto it = mLeaves.find(node); it != mLeaves.end() && it.key() == node; ++it) {
-        if (matches(it.value())) {
-            SimTreeLeaf *l = it.value();
-            mLeaves.erase(it);
-            deleteLeaf(l);
-            return;
-        }
+    const auto it = mLeaves.find(node);
+    if (it == mLeaves.end()) return;
+    // Newest first: the first match is unlinked from the node's chain.
+    for (SimTreeLeaf **link = &it.value(); *link; link = &(*link)->olderOfNode) {
+        SimTreeLeaf *l = *link;
+        if (!matches(l)) continue;
+        *link = l->olderOfNode;
+        if (!it.value()) mLeaves.erase(it);
+        --nLeaves;
+        deleteLeaf(l);
+        return;
     }
 }
 

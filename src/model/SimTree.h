@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
-#include <QMultiMap>
 #include <QMutex>
 #include <QPair>
 #include <QSet>
@@ -50,6 +50,8 @@ public:
     void setParent(SimTreeNode *newParent) override;
 
     Node *const node = nullptr;
+    // The node's next older leaf in the tree's index (SimTree::mLeaves), or null.
+    SimTreeLeaf *olderOfNode = nullptr;
 
 private:
     // The leaf's place among its parent's leafNodes (the leaves before it in lChildren).
@@ -106,7 +108,7 @@ public:
     QList<QList<Node *>> bucketNodes() const;
 
     int leafCapacity() const { return nLeaf; }
-    int leafCount() const { return int(mLeaves.size()); }
+    int leafCount() const { return nLeaves; }
     SimTreeNode *rootNode() const { return root; }
 
 protected:
@@ -115,7 +117,7 @@ protected:
     // Entries kept beyond the limit when a search is cut.
     virtual int keptBeyondLimit() const { return 0; }
 
-    QList<SimTreeLeaf *> leavesOf(Node *node) const { return mLeaves.values(node); }
+    QList<SimTreeLeaf *> leavesOf(Node *node) const;
     // Records the leaf under its node and hangs it in the bucket.
     void attachLeaf(SimTreeLeaf *leaf, SimTreeNode *bucket);
     // Unhooks the leaf from its parent and deletes it; the caller has taken it out of mLeaves.
@@ -128,6 +130,8 @@ protected:
 
     SimTreeNode *root = nullptr;
     int nLeaf;
-    QMultiMap<Node *, SimTreeLeaf *> mLeaves;
+    // Each node's newest leaf; the older ones follow through olderOfNode.
+    QHash<Node *, SimTreeLeaf *> mLeaves;
+    int nLeaves = 0;
     QMutex mutex;
 };
