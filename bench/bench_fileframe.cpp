@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 #include <cstdio>
 #include <cstdlib>
@@ -199,36 +200,53 @@ void benchEdits() {
     // and nothing else, then back; three times, the median is the baseline (one run on a busy
     // machine can be far off either way).
     QElapsedTimer t;
-    QList<double> plainRuns, plainCpuRuns;
     ThreadCpu cpu;
-    for (int run = 0; run < 3; ++run) {
-        QStringList moved;
-        t.start();
-        cpu.restart();
-        for (const QString &p : victims) {
-            if (!QFile::exists(p)) continue;
-            QString target = dustPathOf(p);
-            QDir().mkpath(parentOfPath(target));
-            moveToFreeName(p, target);
-            moved << target;
+    struct Runs {
+        double ms, cpuMs;
+        QList<double> all;
+    };
+    // Three runs of one way of moving the victims into the dust and back; medians.
+    const auto timeMoves = [&](const std::function<bool(const QString &, QString &)> &move) {
+        QList<double> runs, cpuRuns;
+        for (int run = 0; run < 3; ++run) {
+            QStringList moved;
+            t.start();
+            cpu.restart();
+            for (const QString &p : victims) {
+                QString target;
+                if (move(p, target)) moved << target;
+            }
+            runs << double(t.nsecsElapsed()) / 1e6;
+            cpuRuns << cpu.ms();
+            for (int i = 0; i < moved.size(); ++i) {
+                QString back = victims[i];
+                if (!renameIfFree(moved[i], back)) moveToFreeName(moved[i], back);
+            }
         }
-        plainRuns << double(t.nsecsElapsed()) / 1e6;
-        plainCpuRuns << cpu.ms();
-        for (int i = 0; i < moved.size(); ++i) {
-            QString back = victims[i];
-            moveToFreeName(moved[i], back);
-        }
-    }
-    std::sort(plainRuns.begin(), plainRuns.end());
-    const double plainMs = plainRuns[1];
-    std::sort(plainCpuRuns.begin(), plainCpuRuns.end());
-    const double plainCpuMs = plainCpuRuns[1];
+        std::sort(runs.begin(), runs.end());
+        std::sort(cpuRuns.begin(), cpuRuns.end());
+        return Runs{runs[1], cpuRuns[1], runs};
+    };
+    // The baseline: the disk step of a delete and nothing else, one call as the delete makes it
+    // (one rename when the name is free in the dust, as it is here).
+    const Runs plain = timeMoves([](const QString &p, QString &target) { return moveToDust(p, target); });
+    // For comparison with older figures: a move that looks at both paths first.
+    const Runs checked = timeMoves([](const QString &p, QString &target) {
+        if (!QFile::exists(p)) return false;
+        target = dustPathOf(p);
+        QDir().mkpath(parentOfPath(target));
+        return moveToFreeName(p, target);
+    });
+    const double plainMs = plain.ms;
+    const double plainCpuMs = plain.cpuMs;
     // The decoding alone, as the undo's worker does it.
     t.restart();
     for (const QString &p : victims) delete f.fileOps().restoreTask(&d, p)();
     const double decodeMs = double(t.nsecsElapsed()) / 1e6;
     std::printf("%-28s %9.1f ms   (%.3f ms a file; median of %.1f, %.1f, %.1f)\n", "1,000 plain moves", plainMs,
-                plainMs / kGroups, plainRuns[0], plainRuns[1], plainRuns[2]);
+                plainMs / kGroups, plain.all[0], plain.all[1], plain.all[2]);
+    std::printf("%-28s %9.1f ms   (each path looked at before the move, as moves did before; median)\n",
+                "1,000 checked moves", checked.ms);
     std::printf("%-28s %9.1f ms   (decoding alone, in one thread)\n", "1,000 decodes", decodeMs);
     std::printf("%-28s %9.1f ms   (GUI thread CPU of the plain moves, median)\n", "", plainCpuMs);
     // The GUI thread's CPU time of a step beside that of the plain moves.
