@@ -906,6 +906,53 @@ private slots:
         QCOMPARE(f.data->nodeCount(Side::Target), 1);
     }
 
+    // The undo of a delete whose old name another file has taken meanwhile: the file comes back
+    // under a free name, its node and pair with it, and the redo takes that name into the dust.
+    // With the dust emptied the undo fails quietly (no status message) and builds no node.
+    void undoDeleteIntoTakenName_data() { modes_data(); }
+    void undoDeleteIntoTakenName() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        const QString pa = dir.path() + "/a.png", pa1 = dir.path() + "/a(1).png";
+        writePictures(dir.path(), {"a.png", "b.png"});
+        const QByteArray bytesA = bytesOf(pa);
+        Fixture f = makeFrame(mode);
+        Node *a = f.add(pa);
+        Node *b = f.add(dir.path() + "/b.png");
+        QVERIFY(f.frame->addEdge_unlock(f.link(a, b)));
+        QVERIFY(f.frame->requestNodeDelete(a));
+        writeDistinct(dir.path(), {"a.png"});
+        const QByteArray other = bytesOf(pa);
+        QVERIFY(other != bytesA);
+        QSignalSpy status(f.frame.get(), &Frm::sig_StatusMessage);
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(bytesOf(pa1), bytesA);
+        QCOMPARE(bytesOf(pa), other);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.frame->isRestorePending(), 30000);
+        Node *back = f.data->nodeOfPath(pa1, Side::Target);
+        QVERIFY(back);
+        QVERIFY(!f.data->nodeOfPath(pa, Side::Target));
+        QVERIFY(f.data->edgeBetween(back, b, Side::Target));
+        QCOMPARE(f.frame->rowCount(), 1);
+        QVERIFY(status.isEmpty());
+
+        QVERIFY(CmdMng::redo(1));
+        QVERIFY(!QFile::exists(pa1));
+        QCOMPARE(bytesOf(pa), other);
+        QCOMPARE(f.data->nodeCount(Side::Target), 1);
+        QCOMPARE(QDir(dust.path()).entryList(QDir::Files).size(), 1);
+        for (const QString &n : QDir(dust.path()).entryList(QDir::Files)) QVERIFY(QFile::remove(dust.path() + "/" + n));
+        status.clear();
+        QVERIFY(!CmdMng::undo(1));
+        QVERIFY(!QFile::exists(pa1));
+        QCOMPARE(bytesOf(pa), other);
+        QCOMPARE(f.data->nodeCount(Side::Target), 1);
+        QVERIFY(!f.frame->isRestorePending());
+        QCOMPARE(f.frame->rowCount(), 0);
+        QVERIFY(status.isEmpty());
+    }
+
     // An undo of several steps: the delete's undo brings the file back while its node is still
     // read in a worker; the rename (or the exchange of two names) before it needs that node at once.
     void undoRenameAfterUndoneDelete_data() {
