@@ -299,15 +299,27 @@ bool zipPieces(GroupFrameBase &f, const QString &dir, double *pack, double *chec
 
 // One run through the frame: the folder group selected, zipped, the frame's job waited for while the
 // heartbeat measures the loop. Returns seconds, -1 on failure.
+// A folder's group read and entered into the graph, as the frame adds one; null when either fails.
+Node *addGroup(const GroupModeOps &ops, Data *data, const QString &path) {
+    Node *n = ops.readGroup(data, path);
+    if (!n) return nullptr;
+    n->id = data->newNID();
+    if (!ops.enterGroup(data, n)) {
+        delete n;
+        return nullptr;
+    }
+    return n;
+}
+
 double frameZip(const QByteArray &mode, const QString &root, const QString &dir, qint64 *stallMs) {
     auto frame = newFrame(mode);
     GroupFrameBase &f = *frame;
     f.resize(1000, 700);
     f.show();
     Data *data = f.getData();
-    Node *big = f.modeOps().addGroup(data, dir);
+    Node *big = addGroup(f.modeOps(), data, dir);
     // A partner that shares the plain first picture, so the zipped group has a row to select.
-    Node *other = f.modeOps().addGroup(data, root + "/other");
+    Node *other = addGroup(f.modeOps(), data, root + "/other");
     if (!big || !other) return -1;
     f.linkGroup(big);
     f.addRowsOfNodes({big});
