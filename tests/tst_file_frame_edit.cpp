@@ -707,8 +707,16 @@ private slots:
     void restorePoolOrderAndEnd() {
         std::atomic<int> notices{0};
         std::vector<int> got;
+        // Outlive the pool: its reads still use them while it goes.
+        QSemaphore hold;
+        std::atomic<bool> closing{false};
         {
             RestorePool pool(3, [&] { ++notices; });
+            // Held reads end before the pool waits for them, also when a check below fails.
+            struct Closer {
+                std::atomic<bool> &closing;
+                ~Closer() { closing = true; }
+            } closer{closing};
             const auto take = [&] {
                 for (RestorePool::Ready &r : pool.takeReady()) {
                     got.push_back(r.node ? int(r.node->id) : -1);
@@ -731,11 +739,10 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT((take(), int(got.size()) == posted), 30000);
             QCOMPARE(pool.pending(), 0);
             for (int i = 0; i < posted; ++i) QCOMPARE(got[size_t(i)], i % 7 == 3 ? -1 : i);
-            QVERIFY(notices > 0);
+            // Told at least once (the notice is an event: served while waiting).
+            QTRY_VERIFY_WITH_TIMEOUT(notices > 0, 30000);
 
             // Reads held while more wait: the pool goes meanwhile.
-            QSemaphore hold;
-            std::atomic<bool> closing{false};
             for (int i = 0; i < 30; ++i)
                 pool.post(QString::number(i), quint64(i), [&, i]() -> Node * {
                     while (!closing && !hold.tryAcquire(1, 10)) {
