@@ -89,9 +89,12 @@ void DataAvgHashBase::keepShownCandidates(Node *node, QList<Node *> &cands) {
     // candidate's sides from one look-up (a search meets a hundred or more candidates).
     QMutexLocker dl(&mutex);
     // The sides are read from the candidates themselves, scattered over the heap: all are asked
-    // for first, so the waits overlap.
-    for (Node *b : std::as_const(cands))
-        __builtin_prefetch(&b->graphMark);
+    // for first, so the waits overlap. Their first two lines: the similarity read next (type and
+    // feature) finds them there too.
+    for (Node *b : std::as_const(cands)) {
+        __builtin_prefetch(b);
+        __builtin_prefetch(reinterpret_cast<const char *>(b) + 64);
+    }
     const int bitsA = memberBitsIn(node);
     QList<Edge *> ownEdges[2];
     bool ownRead[2] = {false, false};

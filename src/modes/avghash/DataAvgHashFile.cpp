@@ -120,8 +120,11 @@ void DataAvgHashFile::similarities(Node *node, const QList<Node *> &others, floa
     }
     // Each hash is two reads away (node, then its bytes), scattered over the heap: all of them
     // are asked for before the first is compared, so the waits overlap.
-    for (qsizetype i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i) {
+        // Type and hash member: the node's first two lines.
         __builtin_prefetch(others[i]);
+        __builtin_prefetch(reinterpret_cast<const char *>(others[i]) + 64);
+    }
     for (qsizetype i = 0; i < n; ++i)
         if (const NodeAvgHashFile *fb = fileNode(others[i])) __builtin_prefetch(fb->hash.hash.constData());
     for (qsizetype i = 0; i < n; ++i) {
