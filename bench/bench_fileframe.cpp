@@ -209,18 +209,18 @@ void benchEdits() {
     const auto timeMoves = [&](const std::function<bool(const QString &, QString &)> &move) {
         QList<double> runs, cpuRuns;
         for (int run = 0; run < 3; ++run) {
-            QStringList moved;
+            QList<std::pair<QString, QString>> moved; // (where it went, where it was)
             t.start();
             cpu.restart();
             for (const QString &p : victims) {
                 QString target;
-                if (move(p, target)) moved << target;
+                if (move(p, target)) moved.append({target, p});
             }
             runs << double(t.nsecsElapsed()) / 1e6;
             cpuRuns << cpu.ms();
-            for (int i = 0; i < moved.size(); ++i) {
-                QString back = victims[i];
-                if (!renameIfFree(moved[i], back)) moveToFreeName(moved[i], back);
+            for (const auto &[there, back] : moved) {
+                QString to = back;
+                if (!renameIfFree(there, to)) moveToFreeName(there, to);
             }
         }
         std::sort(runs.begin(), runs.end());

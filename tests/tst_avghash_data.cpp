@@ -307,8 +307,8 @@ private slots:
             d.removeNode(all[3]);
             d.addNode(static_cast<NodeAvgHashFile *>(all[3]), Side::Query);
         } else if (step == "query side cleared") {
-            for (Node *n : std::as_const(all)) // the query-only nodes are freed: no longer asked for
-                if (!d.hasNode(n, Side::Target)) all.removeOne(n);
+            // The query-only nodes are freed: no longer asked for.
+            all.removeIf([&](Node *n) { return !d.hasNode(n, Side::Target); });
             d.clearQuery();
         } else if (step == "moved to another graph") {
             d.removeNode(all[6]);
