@@ -6,6 +6,7 @@
 
 #include <QRandomGenerator>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 using testutil::hashOf;
@@ -91,6 +92,20 @@ private:
     int nLeaf;
     Elem root;
 };
+
+// What a search should return, by the plain walk: the nodes met one, two and three levels up,
+// each once, in the order met, without the node itself and without those `keep` refuses.
+QList<Node *> walkedCandidates(KDTreeAvgHash &t, Node *n, const std::function<bool(Node *)> &keep) {
+    QList<Node *> expected;
+    KDTreeAvgHash::PairMemo memo;
+    for (int levels = 1; levels <= 3; ++levels) {
+        QList<Node *> found;
+        t.candidates(n, &found, levels, &memo);
+        for (Node *m : found)
+            if (m != n && !expected.contains(m) && keep(m)) expected << m;
+    }
+    return expected;
+}
 
 } // namespace
 
@@ -284,14 +299,7 @@ private slots:
             }
         }
         for (Node *n : all) {
-            QList<Node *> expected;
-            KDTreeAvgHash::PairMemo memo;
-            for (int levels = 1; levels <= 3; ++levels) {
-                QList<Node *> found;
-                t.candidates(n, &found, levels, &memo);
-                for (Node *m : found)
-                    if (m != n && !expected.contains(m) && d.members.contains(m)) expected << m;
-            }
+            const QList<Node *> expected = walkedCandidates(t, n, [&](Node *m) { return d.members.contains(m); });
             QList<Node *> out;
             t.searchNeighbours(n, &out, &d);
             QCOMPARE(out, expected);
@@ -370,14 +378,7 @@ private slots:
         int searched = 0;
         for (Node *n : all) {
             if (!t.hasPayload(n)) continue;
-            QList<Node *> expected;
-            KDTreeAvgHash::PairMemo memo;
-            for (int levels = 1; levels <= 3; ++levels) {
-                QList<Node *> found;
-                t.candidates(n, &found, levels, &memo);
-                for (Node *m : found)
-                    if (m != n && !expected.contains(m)) expected << m;
-            }
+            const QList<Node *> expected = walkedCandidates(t, n, [](Node *) { return true; });
             QList<Node *> out;
             t.searchNeighbours(n, &out, &d);
             QCOMPARE(out, expected);
