@@ -90,8 +90,7 @@ QList<FileModeOps::PartnerEdge> AvgHashFileOps::partnerEdges(Data *data, Node *n
     QList<PartnerEdge> out;
     for (qsizetype i = 0; i < ps.size(); ++i) {
         // The hash similarity is symmetric: the ends' order does not change the value.
-        PartnerEdge pe{node, ps[i], {}};
-        if (compSide == 2 && data->hasNode_lock(pe.b, Side::Query)) std::swap(pe.a, pe.b);
+        PartnerEdge pe = orderedEnds(data, node, ps[i], compSide);
         float s = sims[i];
         if (s > 1.0f) s = 1.0f;
         if (!(s >= limit)) continue;

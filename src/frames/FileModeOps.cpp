@@ -21,9 +21,14 @@ bool FileModeOps::queryPairValue(Data *data, Node *query, Node *target, QByteArr
 QList<FileModeOps::PartnerEdge> FileModeOps::partnerEdges(Data *data, Node *node, int compSide) const {
     QList<PartnerEdge> out;
     for (Node *p : partners(data, node, compSide)) {
-        PartnerEdge pe{node, p, {}};
-        if (compSide == 2 && data->hasNode_lock(p, Side::Query)) std::swap(pe.a, pe.b);
+        PartnerEdge pe = orderedEnds(data, node, p, compSide);
         if (edgeValue(data, pe.a, pe.b, &pe.value)) out.append(std::move(pe));
     }
     return out;
+}
+
+FileModeOps::PartnerEdge FileModeOps::orderedEnds(Data *data, Node *node, Node *partner, int compSide) {
+    PartnerEdge pe{node, partner, {}};
+    if (compSide == 2 && data->hasNode_lock(partner, Side::Query)) std::swap(pe.a, pe.b);
+    return pe;
 }

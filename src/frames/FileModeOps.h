@@ -97,4 +97,9 @@ public:
     Node *addQueryNode(Data *data, const QString &path) const override;
     QList<Node *> queryCandidates(Data *data, Node *query) const override;
     bool queryPairValue(Data *data, Node *query, Node *target, QByteArray *value) const override;
+
+protected:
+    // The edge of node and its partner with its ends in order: in a query comparison the query
+    // image first.
+    static PartnerEdge orderedEnds(Data *data, Node *node, Node *partner, int compSide);
 };

@@ -1448,20 +1448,22 @@ bool ResultFrameBase::LevelFilter::passes(Node *a, Node *b, Edge *edge) const {
 }
 
 QString ResultFrameBase::nodeCompKey(int key, Node *node) {
-    return key == 2 ? node->path.section(QLatin1Char('/'), -1) : node->path;
+    return nodeCompKeyView(key, node).toString();
+}
+
+QStringView ResultFrameBase::nodeCompKeyView(int key, const Node *node) {
+    const QStringView path(node->path);
+    // The name: what follows the last '/' (all of it when there is none).
+    return key == 2 ? path.mid(path.lastIndexOf(QLatin1Char('/')) + 1) : path;
 }
 
 int ResultFrameBase::compareNodes(int key, Node *a, Node *b) {
     const auto cmp = [](const auto &x, const auto &y) { return x < y ? -1 : (y < x ? 1 : 0); };
-    // nodeCompKey's text, viewed in place: this runs for every new row.
-    const auto keyView = [key](const Node *n) {
-        const QStringView path(n->path);
-        return key == 2 ? path.mid(path.lastIndexOf(QLatin1Char('/')) + 1) : path;
-    };
     switch (key) {
     case 1:
     case 2: {
-        const int c = keyView(a).compare(keyView(b));
+        // Viewed in place: this runs for every new row.
+        const int c = nodeCompKeyView(key, a).compare(nodeCompKeyView(key, b));
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     case 3: return cmp(quint8(a->level), quint8(b->level));

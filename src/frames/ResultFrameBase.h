@@ -340,6 +340,8 @@ protected:
     // The node order keys of VIEW_NODE_COMP: -1, 0, 1; and the text a path key compares.
     static int compareNodes(int key, Node *a, Node *b);
     static QString nodeCompKey(int key, Node *node);
+    // The same text, viewed in the node's path.
+    static QStringView nodeCompKeyView(int key, const Node *node);
     // Whether VIEW_NODE_COMP (and its inverse order) puts second before first.
     static bool compSwaps(Node *first, Node *second);
 
