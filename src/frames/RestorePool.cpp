@@ -10,13 +10,13 @@
 namespace {
 const QEvent::Type kReadyEvent = QEvent::Type(QEvent::registerEventType());
 
-// Lives in the pool's thread and runs the pool's notice there.
+// Lives in the thread that made the pool and runs the pool's notice there.
 class Notifier : public QObject {
 public:
     explicit Notifier(std::function<void()> f) : fn(std::move(f)) {}
     bool event(QEvent *e) override {
         if (e->type() != kReadyEvent) return QObject::event(e);
-        // The notice may end the pool (and this object) : nothing here is used after it.
+        // The notice may end the pool (and this object): nothing here is used after it.
         const std::function<void()> run = fn;
         run();
         return true;
