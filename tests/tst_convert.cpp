@@ -59,15 +59,10 @@ public:
 
     void removeNode(Node *node) override {
         QMutexLocker lock(&mutex);
-        auto dropEdges = [&](QMultiMap<Node *, Edge *> &map, QList<Edge *> &list) {
+        auto dropEdges = [&](NodeEdgeMap &map, QList<Edge *> &list) {
             const QList<Edge *> es = map.values(node);
             for (Edge *e : es) {
-                for (auto it = map.begin(); it != map.end();) {
-                    if (it.value() == e)
-                        it = map.erase(it);
-                    else
-                        ++it;
-                }
+                for (Node *k : map.keys(e)) map.remove(k, e);
                 list.removeAll(e);
                 delete e;
             }

@@ -152,8 +152,7 @@ QStringList signature(Data *d) {
                    .arg(n->level);
     }
     QHash<const Edge *, QStringList> ends;
-    for (auto it = d->mNEs.constBegin(); it != d->mNEs.constEnd(); ++it)
-        ends[it.value()] << it.key()->path;
+    d->mNEs.forEach([&](Node *node, Edge *edge) { ends[edge] << node->path; });
     for (const Edge *e : std::as_const(d->sEs)) {
         QStringList p = ends.value(e);
         p.sort();

@@ -639,8 +639,8 @@ void TstGraph::edgesOfOneNodeAsSingleAdds() {
     QCOMPARE(all.nEdgeMem, one.nEdgeMem);
     for (Side s : {Side::Target, Side::Query}) {
         QCOMPARE(ids(all.edges(s)), ids(one.edges(s)));
-        const QMultiMap<Node *, Edge *> &ma = s == Side::Target ? all.mNEs : all.mNEq;
-        const QMultiMap<Node *, Edge *> &mo = s == Side::Target ? one.mNEs : one.mNEq;
+        const NodeEdgeMap &ma = s == Side::Target ? all.mNEs : all.mNEq;
+        const NodeEdgeMap &mo = s == Side::Target ? one.mNEs : one.mNEq;
         QCOMPARE(ma.size(), mo.size());
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(ids(ma.values(allNodes[i])), ids(mo.values(oneNodes[i])));

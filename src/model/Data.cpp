@@ -126,6 +126,34 @@ int Data::nodeCount(Side side) {
 
 namespace {
 
+// The distinct end nodes an edge has in one node-edge map: the first two met and their count.
+struct EdgeEndCount {
+    Node *a = nullptr;
+    Node *b = nullptr;
+    int n = 0;
+    // The two ends by address.
+    QPair<Node *, Node *> ordered() const { return std::less<Node *>()(b, a) ? qMakePair(b, a) : qMakePair(a, b); }
+};
+
+// Every edge of the map with its distinct ends, from one pass in any node order (a node's entries
+// come together, so a node filing an edge twice counts once).
+QHash<Edge *, EdgeEndCount> distinctEnds(const NodeEdgeMap &map) {
+    QHash<Edge *, EdgeEndCount> seen;
+    seen.reserve(map.size() / 2 + 1);
+    map.forEachNodeAnyOrder([&](Node *node, const NodeEdgeMap::Edges &edges) {
+        for (Edge *edge : edges) {
+            EdgeEndCount &e = seen[edge];
+            if (e.n > 0 && (e.a == node || e.b == node)) continue;
+            if (e.n == 0)
+                e.a = node;
+            else if (e.n == 1)
+                e.b = node;
+            ++e.n;
+        }
+    });
+    return seen;
+}
+
 template <class T> T *itemAt(const QList<T *> &s, const QList<T *> &q, int index, Side side) {
     if (index < 0) return nullptr;
     switch (side) {
@@ -250,19 +278,15 @@ void Data::addEdgesOf(Node *node, const QList<QPair<Node *, Edge *>> &others, Si
         return;
     }
     QList<Edge *> &list = side == Side::Target ? sEs : sEq;
-    QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
-    // insert() puts an entry first among those of its key; so does an insert just before the
-    // entry of the node put in last, without the search from the root.
-    QMultiMap<Node *, Edge *>::iterator first;
-    bool haveFirst = false, added = false;
+    NodeEdgeMap &map = side == Side::Target ? mNEs : mNEq;
+    bool added = false;
     for (const auto &o : others) {
         Node *other = o.first;
         Edge *edge = o.second;
         if (!edge) continue;
         added = true;
         list.append(edge);
-        first = haveFirst ? map.insert(first, node, edge) : map.insert(node, edge);
-        haveFirst = other != node;
+        map.insert(node, edge);
         map.insert(other, edge);
         edgeEnds.insert(edge, node < other ? qMakePair(node, other) : qMakePair(other, node));
         edgeEndsMapSize += 2;
@@ -279,7 +303,7 @@ void Data::clearEdgeEnds() {
 }
 
 QList<Node *> Data::endNodesIn(Side side, Edge *edge) {
-    const QMultiMap<Node *, Edge *> &map = side == Side::Query ? mNEq : mNEs;
+    const NodeEdgeMap &map = side == Side::Query ? mNEq : mNEs;
     // The indexed ends while both still hold the edge in the side's map (one hash look-up: this
     // runs once per row of every listing).
     auto known = [&](QList<Node *> &ends) -> bool {
@@ -294,37 +318,20 @@ QList<Node *> Data::endNodesIn(Side side, Edge *edge) {
     if (known(ends)) return ends;
     if (mNEs.size() + mNEq.size() != edgeEndsMapSize) {
         // The maps were written behind the index: one pass over both records every edge with
-        // exactly two distinct ends (a node's entries are adjacent in its map).
-        struct Ends {
-            Node *a = nullptr;
-            Node *b = nullptr;
-            int n = 0;
-        };
+        // exactly two distinct ends, ordered by address.
         edgeEnds.clear();
         edgeEnds.reserve((mNEs.size() + mNEq.size()) / 2 + 1);
-        for (const QMultiMap<Node *, Edge *> *m : {&mNEs, &mNEq}) {
-            QHash<Edge *, Ends> seen;
-            seen.reserve(m->size() / 2 + 1);
-            for (auto it = m->cbegin(); it != m->cend(); ++it) {
-                Ends &e = seen[it.value()];
-                if (e.n > 0 && (e.n == 1 ? e.a : e.b) == it.key()) continue;
-                if (e.n == 0)
-                    e.a = it.key();
-                else if (e.n == 1)
-                    e.b = it.key();
-                ++e.n;
-            }
+        for (const NodeEdgeMap *m : {&mNEs, &mNEq}) {
+            const QHash<Edge *, EdgeEndCount> seen = distinctEnds(*m);
             for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-                if (it->n == 2) edgeEnds.insert(it.key(), qMakePair(it->a, it->b));
+                if (it->n == 2) edgeEnds.insert(it.key(), it->ordered());
         }
         edgeEndsMapSize = mNEs.size() + mNEq.size();
         if (known(ends)) return ends;
     }
     // A broken edge (not two ends): scanned alone.
-    for (auto m = map.cbegin(); m != map.cend(); ++m) {
-        if (m.value() != edge) continue;
-        if (ends.isEmpty() || ends.last() != m.key()) ends.append(m.key());
-    }
+    for (Node *n : map.keys(edge))
+        if (ends.isEmpty() || ends.last() != n) ends.append(n);
     if (ends.size() == 2) edgeEnds.insert(edge, qMakePair(ends[0], ends[1]));
     return ends;
 }
@@ -333,32 +340,17 @@ QHash<Edge *, QPair<Node *, Node *>> Data::edgeEndsOfSide(Side side) {
     QHash<Edge *, QPair<Node *, Node *>> out;
     if (!isOneSide(side)) return out;
     QMutexLocker lock(&mutex);
-    const QMultiMap<Node *, Edge *> &map = side == Side::Query ? mNEq : mNEs;
-    struct Ends {
-        Node *a = nullptr;
-        Node *b = nullptr;
-        int n = 0;
-    };
-    QHash<Edge *, Ends> seen;
-    seen.reserve(map.size() / 2 + 1);
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        Ends &e = seen[it.value()];
-        if (e.n > 0 && (e.a == it.key() || e.b == it.key())) continue;
-        if (e.n == 0)
-            e.a = it.key();
-        else if (e.n == 1)
-            e.b = it.key();
-        ++e.n;
-    }
+    const QHash<Edge *, EdgeEndCount> seen = distinctEnds(side == Side::Query ? mNEq : mNEs);
     out.reserve(seen.size());
     for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
         if (it->n != 2) continue;
+        const QPair<Node *, Node *> ends = it->ordered();
         // The index holds the order the edge was linked in, which nodesOfEdge gives too.
         const auto known = edgeEnds.constFind(it.key());
-        if (known != edgeEnds.cend() && known->first == it->b && known->second == it->a)
-            out.insert(it.key(), qMakePair(it->b, it->a));
+        if (known != edgeEnds.cend() && known->first == ends.second && known->second == ends.first)
+            out.insert(it.key(), qMakePair(ends.second, ends.first));
         else
-            out.insert(it.key(), qMakePair(it->a, it->b));
+            out.insert(it.key(), ends);
     }
     return out;
 }
@@ -371,7 +363,7 @@ bool Data::endsOrUnlinkBrokenIn(Side side, Edge *edge, QList<Node *> &out) {
         out = ends;
         return true;
     }
-    QMultiMap<Node *, Edge *> &map = side == Side::Query ? mNEq : mNEs;
+    NodeEdgeMap &map = side == Side::Query ? mNEq : mNEs;
     for (Node *n : ends)
         edgeEndsMapSize -= map.remove(n, edge);
     (side == Side::Query ? sEq : sEs).removeAll(edge);
@@ -381,7 +373,7 @@ bool Data::endsOrUnlinkBrokenIn(Side side, Edge *edge, QList<Node *> &out) {
 
 void Data::unlinkEdgeIn(Edge *edge, Side side, Node *unfiled) {
     QMutexLocker lock(&mutex);
-    QMultiMap<Node *, Edge *> &map = side == Side::Query ? mNEq : mNEs;
+    NodeEdgeMap &map = side == Side::Query ? mNEq : mNEs;
     // The indexed ends are taken out at once: when the map filed the edge under both, they were
     // its ends, and nothing else is looked up. Otherwise (a stale entry, a self-link) the ends
     // still filed are found as any edge's are.
@@ -442,9 +434,7 @@ void Data::nodesOfEdge(Edge *edge, QList<Node *> &out, Side side) {
             return;
         }
     }
-    const QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        if (it.value() == edge) out.append(it.key());
+    out = (side == Side::Target ? mNEs : mNEq).keys(edge);
 }
 
 QList<Edge *> Data::edgesOfNodes(const QList<Node *> &nodes, Side side) {
@@ -453,11 +443,9 @@ QList<Edge *> Data::edgesOfNodes(const QList<Node *> &nodes, Side side) {
     std::set<Edge *> found;
     for (Node *node : nodes) {
         if (coversTarget(side))
-            for (auto it = mNEs.constFind(node); it != mNEs.cend() && it.key() == node; ++it)
-                found.insert(it.value());
+            for (Edge *e : mNEs.edgesOf(node)) found.insert(e);
         if (coversQuery(side))
-            for (auto it = mNEq.constFind(node); it != mNEq.cend() && it.key() == node; ++it)
-                found.insert(it.value());
+            for (Edge *e : mNEq.edgesOf(node)) found.insert(e);
     }
     return QList<Edge *>(found.begin(), found.end());
 }
@@ -467,8 +455,7 @@ QList<Node *> Data::linkedNodes(Node *node, Side side) {
     if (!isOneSide(side) && side != Side::Both) return QList<Node *>();
     std::set<Node *> found;
     auto collect = [&](Side sideNo) {
-        const QMultiMap<Node *, Edge *> &map = sideNo == Side::Query ? mNEq : mNEs;
-        const QList<Edge *> own = map.values(node);
+        const QList<Edge *> own = (sideNo == Side::Query ? mNEq : mNEs).values(node);
         for (Edge *e : own)
             for (Node *n : endNodesIn(sideNo, e))
                 found.insert(n);
@@ -489,20 +476,26 @@ Side Data::sideForEdgeIn(Node *a, Node *b) const {
 
 Edge *Data::edgeBetweenIn(Node *a, Node *b, Side side) const {
     if (side == Side::Both) side = sideForEdgeIn(a, b);
-    const QMultiMap<Node *, Edge *> *map = nullptr;
+    const NodeEdgeMap *map = nullptr;
     if (side == Side::Target)
         map = &mNEs;
     else if (side == Side::Query)
         map = &mNEq;
     else
         return nullptr;
-    QSet<Edge *> ofA;
-    for (auto it = map->constFind(a); it != map->cend() && it.key() == a; ++it)
-        ofA.insert(it.value());
+    const NodeEdgeMap::Edges ofA = map->edgesOf(a);
     if (ofA.isEmpty()) return nullptr;
-    // Entries of one key run from the most recently filed to the oldest.
-    for (auto it = map->constFind(b); it != map->cend() && it.key() == b; ++it)
-        if (ofA.contains(it.value())) return it.value();
+    // b's most recently filed edge that a shares. A node has a few edges: a scan of a's is
+    // cheaper than a set of them, unless a has many.
+    const NodeEdgeMap::Edges ofB = map->edgesOf(b);
+    if (ofA.size() <= 16) {
+        for (Edge *e : ofB)
+            if (ofA.contains(e)) return e;
+        return nullptr;
+    }
+    QSet<Edge *> setA(ofA.begin(), ofA.end());
+    for (Edge *e : ofB)
+        if (setA.contains(e)) return e;
     return nullptr;
 }
 
@@ -567,13 +560,8 @@ Node *Data::pathNodeIn(const QString &path, Side side, Side first) const {
 void Data::dropEdgesOfNodeIn(Node *node) {
     for (Side side : {Side::Target, Side::Query}) {
         // The node's own entries go in one sweep, then each edge leaves its other end.
-        QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
-        QList<Edge *> own;
-        for (auto it = map.constFind(node); it != map.cend() && it.key() == node;) {
-            own << it.value();
-            it = map.erase(it);
-            --edgeEndsMapSize;
-        }
+        QList<Edge *> own = (side == Side::Target ? mNEs : mNEq).take(node);
+        edgeEndsMapSize -= own.size();
         std::sort(own.begin(), own.end());
         own.erase(std::unique(own.begin(), own.end()), own.end());
         for (Edge *e : std::as_const(own)) {
@@ -734,12 +722,12 @@ void Data::printDebugLines(const char *name, bool pathMaps) {
     }
     line("  mNEs:");
     line("    size()=" + num(mNEs.size()));
-    line("    ukey.size()=" + num(mNEs.uniqueKeys().size()));
-    line("     val.size()=" + num(mNEs.values().size()));
+    line("    ukey.size()=" + num(mNEs.nodeCount()));
+    line("     val.size()=" + num(mNEs.size()));
     line("  mNEq:");
     line("    size()=" + num(mNEq.size()));
-    line("    ukey.size()=" + num(mNEq.uniqueKeys().size()));
-    line("     val.size()=" + num(mNEq.values().size()));
+    line("    ukey.size()=" + num(mNEq.nodeCount()));
+    line("     val.size()=" + num(mNEq.size()));
     line("  bsEsSorted:" + num(bsEsSorted ? 1 : 0));
     line("  bsEqSorted:" + num(bsEqSorted ? 1 : 0));
 }

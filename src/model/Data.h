@@ -4,6 +4,7 @@
 #include "Edge.h"
 #include "ListPlaces.h"
 #include "Node.h"
+#include "NodeEdgeMap.h"
 #include "RecursiveMutex.h"
 #include "Side.h"
 
@@ -61,8 +62,8 @@ public:
     QMap<QString, Node *> mPathNodeq;
     qint64 nCacheMem;
     qint64 nEdgeMem;
-    QMultiMap<Node *, Edge *> mNEs;
-    QMultiMap<Node *, Edge *> mNEq;
+    NodeEdgeMap mNEs;
+    NodeEdgeMap mNEq;
     bool bsEsSorted;
     bool bsEqSorted;
     // Stop request of a long operation (load, index); set from another thread.
@@ -114,8 +115,7 @@ public:
     virtual Edge *edgeAt(int index, Side side);
     virtual void addEdge(Node *a, Node *b, Edge *edge, Side side);
     // Edges from node to each of the others, as addEdge(node, other, edge, side) one after another
-    // would add them (same lists, maps and order): the node's own map entries go in by one search
-    // of the map instead of one each.
+    // would add them (same lists, maps and order), under one lock.
     void addEdgesOf(Node *node, const QList<QPair<Node *, Edge *>> &others, Side side);
     virtual QList<Edge *> edges(Side side);
     virtual void nodesOfEdge(Edge *edge, QList<Node *> &out, Side side);

@@ -146,24 +146,24 @@ void ThreadDataSave::run() {
         pending.reserve(edgeCount);
         qint32 written = 0;
         int visited = 0;
-        for (auto it = data->mNEs.constBegin(); it != data->mNEs.constEnd(); ++it, ++visited) {
-            if (!goOnAt(visited, counter)) {
+        data->mNEs.forEach([&](const Node *node, const Edge *edge) {
+            if (!goOnAt(visited++, counter)) {
                 stopped = true;
-                break;
+                return false;
             }
-            const Edge *edge = it.value();
             auto p = pending.find(edge);
             if (p == pending.end()) {
-                pending.insert(edge, it.key()->id);
-                continue;
+                pending.insert(edge, node->id);
+                return true;
             }
             if (written < edgeCount) {
-                out << qint32(edge->id) << p.value() << qint32(it.key()->id);
+                out << qint32(edge->id) << p.value() << qint32(node->id);
                 ++written;
                 ++counter;
             }
             pending.erase(p);
-        }
+            return true;
+        });
         if (!stopped) {
             for (; written < edgeCount; ++written)
                 out << qint32(-1) << qint32(-1) << qint32(-1);

@@ -26,8 +26,7 @@ void ThreadDataSaveCSV::run() {
     {
         QMutexLocker lock(&data->mutex);
         ends.reserve(data->sEs.size());
-        for (auto it = data->mNEs.constBegin(); it != data->mNEs.constEnd(); ++it)
-            ends[it.value()].append(it.key());
+        data->mNEs.forEach([&](Node *node, Edge *edge) { ends[edge].append(node); });
     }
 
     const int n = int(data->sEs.size());

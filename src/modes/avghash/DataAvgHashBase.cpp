@@ -69,10 +69,14 @@ bool DataAvgHashBase::isFilteredOut(Node *a, Node *b) {
     if (memberIn(a, Side::Query) && memberIn(b, Side::Query)) return true;
     const Side side = pairSideIn(a, b);
     if (!isOneSide(side)) return false;
-    const QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
+    const NodeEdgeMap &map = side == Side::Target ? mNEs : mNEq;
     Edge *e = nullptr;
-    for (auto it = map.constFind(a); it != map.cend() && it.key() == a && !e; ++it)
-        if (map.contains(b, it.value())) e = it.value();
+    const NodeEdgeMap::Edges ofB = map.edgesOf(b);
+    for (Edge *own : map.edgesOf(a))
+        if (ofB.contains(own)) {
+            e = own;
+            break;
+        }
     if (!e) return false;
     const float x = e->simNumber();
     return x < low || x > high;
@@ -105,14 +109,15 @@ void DataAvgHashBase::keepShownCandidates(Node *node, QList<Node *> &cands) {
         const bool sa = bitsA & 1, sb = bitsB & 1;
         if (!sa && !sb) return false;
         const int k = sa && sb ? 0 : 1;
-        const QMultiMap<Node *, Edge *> &map = k == 0 ? mNEs : mNEq;
+        const NodeEdgeMap &map = k == 0 ? mNEs : mNEq;
         if (!ownRead[k]) {
             ownEdges[k] = map.values(node);
             ownRead[k] = true;
         }
         Edge *e = nullptr;
+        const NodeEdgeMap::Edges ofB = map.edgesOf(b);
         for (Edge *own : std::as_const(ownEdges[k]))
-            if (map.contains(b, own)) {
+            if (ofB.contains(own)) {
                 e = own;
                 break;
             }

@@ -425,8 +425,8 @@ void DataBinBase::printDebugAs(const char *name, bool pathMaps) {
         out(QStringLiteral("  mPathNodeq.size()=%1").arg(mPathNodeq.size()));
     }
     mapStats("mFN", int(mFN.size()), int(mFN.uniqueKeys().size()), int(mFN.values().size()));
-    mapStats("mNEs", int(mNEs.size()), int(mNEs.uniqueKeys().size()), int(mNEs.values().size()));
-    mapStats("mNEq", int(mNEq.size()), int(mNEq.uniqueKeys().size()), int(mNEq.values().size()));
+    mapStats("mNEs", int(mNEs.size()), int(mNEs.nodeCount()), int(mNEs.size()));
+    mapStats("mNEq", int(mNEq.size()), int(mNEq.nodeCount()), int(mNEq.size()));
     out(QStringLiteral("  bsEsSorted:%1").arg(bsEsSorted ? 1 : 0));
     out(QStringLiteral("  bsEqSorted:%1").arg(bsEqSorted ? 1 : 0));
 }

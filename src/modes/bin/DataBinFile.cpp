@@ -169,8 +169,8 @@ void DataBinFile::updateNodeEdges(Node *node, QList<NodeBinFile *> &out) {
         mFN.insert(copy.baMd5, node);
     }
     for (Side side : {Side::Target, Side::Query}) {
-        QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
-        const QList<Edge *> edges = map.values(node); // a copy: edges go while we walk it
+        // a copy: edges go while we walk it
+        const QList<Edge *> edges = (side == Side::Target ? mNEs : mNEq).values(node);
         for (Edge *e : edges) {
             const QList<Node *> ends = endNodesIn(side, e);
             Node *partner = nullptr;

@@ -281,8 +281,7 @@ void DataBinGroup::updateNodeEdges(Node *node, QList<Node *> &out) {
     }
     QMutexLocker dl(&mutex);
     for (Side side : {Side::Target, Side::Query}) {
-        QMultiMap<Node *, Edge *> &map = side == Side::Target ? mNEs : mNEq;
-        const QList<Edge *> edges = map.values(node);
+        const QList<Edge *> edges = (side == Side::Target ? mNEs : mNEq).values(node);
         for (Edge *e : edges) {
             const QList<Node *> ends = endNodesIn(side, e);
             Node *partner = nullptr;
