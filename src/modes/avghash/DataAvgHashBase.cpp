@@ -71,8 +71,9 @@ bool DataAvgHashBase::isFilteredOut(Node *a, Node *b) {
     if (!isOneSide(side)) return false;
     const NodeEdgeMap &map = side == Side::Target ? mNEs : mNEq;
     Edge *e = nullptr;
-    const NodeEdgeMap::Edges ofB = map.edgesOf(b);
-    for (Edge *own : map.edgesOf(a))
+    const NodeEdgeMap::Edges ofA = map.edgesOf(a);
+    const NodeEdgeMap::Edges ofB = ofA.isEmpty() ? NodeEdgeMap::Edges() : map.edgesOf(b);
+    for (Edge *own : ofA)
         if (ofB.contains(own)) {
             e = own;
             break;
@@ -114,6 +115,8 @@ void DataAvgHashBase::keepShownCandidates(Node *node, QList<Node *> &cands) {
             ownEdges[k] = map.values(node);
             ownRead[k] = true;
         }
+        // A node without edges on that side (a file just back) needs no look-up of b.
+        if (ownEdges[k].isEmpty()) return false;
         Edge *e = nullptr;
         const NodeEdgeMap::Edges ofB = map.edgesOf(b);
         for (Edge *own : std::as_const(ownEdges[k]))
