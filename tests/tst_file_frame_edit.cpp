@@ -913,6 +913,106 @@ private slots:
         QCOMPARE(f.data->nodeCount(Side::Target), 1);
     }
 
+    // A delete in every mode as the disk has it: the file goes into the dust (under a free name
+    // when the dust holds its name); a file gone meanwhile takes its node and rows along with no
+    // command and no failure notice, and the stack stays as it was (an undone edit stays redoable).
+    void deleteAsTheDiskHasIt_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("disk");   // free, taken, gone
+        QTest::addColumn<QString>("dustName"); // where the file goes; empty: nowhere
+        for (const QString m : {"bin", "avghash", "opencv"}) {
+            QTest::newRow(qPrintable(m + " dust name free")) << m << "free" << "a.png";
+            QTest::newRow(qPrintable(m + " dust name taken")) << m << "taken" << "a(1).png";
+            QTest::newRow(qPrintable(m + " file gone")) << m << "gone" << QString();
+        }
+    }
+    void deleteAsTheDiskHasIt() {
+        QFETCH(QString, mode);
+        QFETCH(QString, disk);
+        QFETCH(QString, dustName);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        const QString pa = dir.path() + "/a.png", pb = dir.path() + "/b.png", pc = dir.path() + "/c.png";
+        writeDistinct(dir.path(), {"a.png", "b.png", "c.png"});
+        const QByteArray bytesA = bytesOf(pa);
+        Fixture f = makeFrame(mode);
+        Node *a = f.add(pa);
+        Node *b = f.add(pb);
+        Node *c = f.add(pc);
+        QVERIFY(f.frame->addEdge_unlock(f.link(a, b)));
+        QVERIFY(f.frame->addEdge_unlock(f.link(b, c)));
+        // An undone edit in the stack (c's delete): only a kept command would drop it.
+        QVERIFY(f.frame->requestNodeDelete(c));
+        QVERIFY(CmdMng::undo(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.frame->isRestorePending(), 30000);
+        QCOMPARE(CmdMng::redoTexts().size(), 1);
+        if (disk == "taken") writeDistinct(dust.path(), {"a.png"});
+        if (disk == "gone") QVERIFY(QFile::remove(pa));
+        const QStringList dustBefore = QDir(dust.path()).entryList(QDir::Files);
+        const int rows = f.frame->rowCount();
+        const int rowsOfA = int(f.frame->tableModel()->rowsOfNode(a).size());
+        QVERIFY(rowsOfA > 0);
+        QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
+        QSignalSpy status(f.frame.get(), &Frm::sig_StatusMessage);
+        QVERIFY(f.frame->requestNodeDelete(a));
+        QVERIFY(!QFile::exists(pa));
+        QVERIFY(!f.data->nodeOfPath(pa, Side::Target));
+        QCOMPARE(f.data->nodeCount(Side::Target), 2);
+        QCOMPARE(f.frame->rowCount(), rows - rowsOfA);
+        QVERIFY(failed.isEmpty());
+        QVERIFY(status.isEmpty());
+        QStringList dustAfter = QDir(dust.path()).entryList(QDir::Files);
+        if (dustName.isEmpty()) {
+            QCOMPARE(dustAfter, dustBefore);
+            QVERIFY(CmdMng::undoTexts().isEmpty());
+            QCOMPARE(CmdMng::redoTexts().size(), 1);
+            // The undone edit is still there to redo.
+            QVERIFY(CmdMng::redo(1));
+            QVERIFY(!QFile::exists(pc));
+        } else {
+            QCOMPARE(bytesOf(dust.path() + "/" + dustName), bytesA);
+            QCOMPARE(dustAfter.size(), dustBefore.size() + 1);
+            QCOMPARE(CmdMng::undoTexts().size(), 1);
+            QVERIFY(CmdMng::redoTexts().isEmpty());
+            QVERIFY(CmdMng::undo(1));
+            QCOMPARE(bytesOf(pa), bytesA);
+        }
+    }
+
+    // A redo that finds the file gone takes its node away and keeps no dust name: the undo after
+    // it fails and brings nothing back, even when another file holds that dust name by then.
+    void redoOfGoneFileKeepsNoDustName_data() { modes_data(); }
+    void redoOfGoneFileKeepsNoDustName() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        const QString pa = dir.path() + "/a.png", pb = dir.path() + "/b.png";
+        writeDistinct(dir.path(), {"a.png", "b.png"});
+        Fixture f = makeFrame(mode);
+        Node *a = f.add(pa);
+        Node *b = f.add(pb);
+        QVERIFY(f.frame->addEdge_unlock(f.link(a, b)));
+        QVERIFY(f.frame->requestNodeDelete(a));
+        QVERIFY(QFile::exists(dust.path() + "/a.png"));
+        QVERIFY(CmdMng::undo(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.frame->isRestorePending(), 30000);
+        QVERIFY(f.data->nodeOfPath(pa, Side::Target));
+        QVERIFY(QFile::remove(pa));
+        QVERIFY(CmdMng::redo(1));
+        QVERIFY(!f.data->nodeOfPath(pa, Side::Target));
+        QCOMPARE(f.data->nodeCount(Side::Target), 1);
+        QCOMPARE(f.frame->rowCount(), 0);
+        QVERIFY(QDir(dust.path()).entryList(QDir::Files).isEmpty());
+        writeDistinct(dust.path(), {"a.png"});
+        const QByteArray other = bytesOf(dust.path() + "/a.png");
+        QVERIFY(!CmdMng::undo(1));
+        QVERIFY(!QFile::exists(pa));
+        QCOMPARE(bytesOf(dust.path() + "/a.png"), other);
+        QVERIFY(!f.frame->isRestorePending());
+        QCOMPARE(f.data->nodeCount(Side::Target), 1);
+        QCOMPARE(f.frame->rowCount(), 0);
+    }
+
     // The undo of a delete whose old name another file has taken meanwhile: the file comes back
     // under a free name, its node and pair with it, and the redo takes that name into the dust.
     // With the dust emptied the undo fails quietly (no status message) and builds no node.

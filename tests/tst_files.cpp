@@ -102,6 +102,8 @@ private slots:
     void dustPathFromSettings();
     void moveToDustMakesFolderWhenMissing_data();
     void moveToDustMakesFolderWhenMissing();
+    void moveToDustOrGoneOutcomes_data();
+    void moveToDustOrGoneOutcomes();
     void clearDustKeepsRootAndLinkTargets();
     void clearDirContentsOnLinkRemovesOnlyLink();
     void removeEmptyDirsDeepestFirst();
@@ -836,6 +838,57 @@ void TestFiles::moveToDustMakesFolderWhenMissing() {
         QVERIFY(!QFileInfo::exists(source));
     }
     if (nameTaken) QCOMPARE(readFile(dust + "/a.jpg"), QByteArray("old"));
+    AppSettings::release();
+}
+
+// The delete's move into the dust: what was there moves (a dangling link too, as itself), what
+// is no longer there counts as gone (no dust name), and a move that fails on a path that is
+// there leaves path and name as they were.
+void TestFiles::moveToDustOrGoneOutcomes_data() {
+    QTest::addColumn<QString>("source"); // file, none, dangling
+    QTest::addColumn<bool>("moveFails");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("target"); // "dust": the dust name; "kept": as it was; "": cleared
+    QTest::newRow("file") << "file" << false << true << "dust";
+    QTest::newRow("file, move fails") << "file" << true << false << "kept";
+    QTest::newRow("gone") << "none" << false << true << "";
+    QTest::newRow("gone, move fails") << "none" << true << true << "";
+    QTest::newRow("dangling link") << "dangling" << false << true << "dust";
+    QTest::newRow("dangling link, move fails") << "dangling" << true << false << "kept";
+}
+
+void TestFiles::moveToDustOrGoneOutcomes() {
+    QFETCH(QString, source);
+    QFETCH(bool, moveFails);
+    QFETCH(bool, result);
+    QFETCH(QString, target);
+    QTemporaryDir tmp;
+    const QString dust = tmp.path() + "/dust";
+    AppSettings *s = AppSettings::instance();
+    s->setBool(B_UNION_DUST, true);
+    s->setString(DUST_PATH, dust);
+    QVERIFY(QDir().mkpath(dust));
+    const QString path = tmp.path() + "/a.jpg";
+    if (source == "file") QVERIFY(writeFile(path, "a"));
+    if (source == "dangling") QVERIFY(makeLink(tmp.path() + "/missing", path));
+    const bool there = source != "none";
+    QString name = "before";
+    bool ok;
+    if (moveFails)
+        ok = moveToDustOrGone(path, name, [](const QString &, QString &to) {
+            to = "tried";
+            return false;
+        });
+    else
+        ok = moveToDustOrGone(path, name);
+    QCOMPARE(ok, result);
+    const QString expected = target == "dust" ? dust + "/a.jpg" : target == "kept" ? QString("before") : QString();
+    QCOMPARE(name, expected);
+    const bool moved = target == "dust";
+    QCOMPARE(pathTaken(path), there && !moved);
+    QCOMPARE(pathTaken(dust + "/a.jpg"), moved);
+    if (moved && source == "dangling") QVERIFY(QFileInfo(dust + "/a.jpg").isSymLink());
+    if (moved && source == "file") QCOMPARE(readFile(dust + "/a.jpg"), QByteArray("a"));
     AppSettings::release();
 }
 

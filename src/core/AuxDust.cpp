@@ -73,6 +73,23 @@ bool moveToDust(const QString &path, QString &target) {
     return moveToFreeName(path, target);
 }
 
+bool moveToDustOrGone(const QString &path, QString &target) {
+    return moveToDustOrGone(path, target, [](const QString &from, QString &to) { return moveToDust(from, to); });
+}
+
+bool moveToDustOrGone(const QString &path, QString &target,
+                      const std::function<bool(const QString &, QString &)> &move) {
+    QString used;
+    if (move(path, used)) {
+        target = used;
+        return true;
+    }
+    // A dangling link is still there: it would have moved, so its failure is a real one.
+    if (pathTaken(path)) return false;
+    target.clear();
+    return true;
+}
+
 // The folders of a tree breadth first, the root first; symbolic links to folders are not entered.
 // With failures given, every other entry met on the way is removed.
 static QStringList collectDirs(const QString &root, QStringList *failures) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The dust folder: deleted files and groups are moved there instead of being erased.
 
 // Dust target for a file or group path (not made free yet): the common dust folder + "/" + last name,
@@ -16,6 +18,14 @@ QString dustPathOf(const QString &path, bool unionDust, const QString &dustPath,
 // the place's folder is made only when the move finds it missing. True with target set to the name
 // used; false when nothing was moved.
 bool moveToDust(const QString &path, QString &target);
+// How a deleted file or folder goes into the dust, the same in every engine: the move is tried
+// before anything looks at the disk, which only a failed move does. True with target set to the
+// name used, or cleared when nothing was there any more (nothing went into the dust); false when
+// the path is there and did not move (target unchanged). `move` gets the path and sets the name
+// it used; moveToDust when not given.
+bool moveToDustOrGone(const QString &path, QString &target);
+bool moveToDustOrGone(const QString &path, QString &target,
+                      const std::function<bool(const QString &, QString &)> &move);
 // Per-mount dust folder of a path (mount root + driveDustPath); empty when the mount is unknown.
 QString driveDustDirOf(const QString &path, const QString &driveDustPath);
 // Existing per-mount dust folders over all mounted volumes (the Linux form of a walk over the drives).

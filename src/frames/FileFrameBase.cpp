@@ -249,13 +249,9 @@ bool FileFrameBase::requestNodeDelete(Node *node) {
 }
 
 bool FileFrameBase::deleteNodeOnSide(Node *node, Side side) {
-    const QString path = node->path;
-    if (QFileInfo::exists(path)) return cmdNodeDelete(ops->modeId(), path, frameId(), side);
-    removeNodeRows(node);
-    data->removeNode(node);
-    delete node;
-    updateAlwaysDataInfo();
-    return true;
+    // The command's move finds out whether the file is still there (without a look at the disk
+    // first): a node whose file has gone leaves all the same, and the stack keeps no command.
+    return cmdNodeDelete(ops->modeId(), node->path, frameId(), side);
 }
 
 void FileFrameBase::slotPopupNodeDelete() {

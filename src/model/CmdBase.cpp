@@ -13,3 +13,7 @@ bool CmdBase::undo() {
 QString CmdBase::text() const {
     return QString();
 }
+
+bool CmdBase::changedNothing() const {
+    return false;
+}

@@ -134,6 +134,8 @@ public:
         return CmdEdit::text<Mode>(QT_TR_NOOP("BF Node Delete %1"), QT_TR_NOOP("CF Node Delete %1"))
             .arg(strPath);
     }
+    // The file had gone before the delete came: its node left, nothing went into the dust.
+    bool changedNothing() const override { return strDustPath.isEmpty(); }
 
     QString strPath;
     // Written by the frame: where the file went in the dust folder.

@@ -93,16 +93,17 @@ bool CmdMng::doPush(CmdBase *cmd) {
     undone.swap(sRedo);
 
     const bool ok = cmd->redo();
-    if (ok) {
+    if (ok && !cmd->changedNothing()) {
         qDeleteAll(dropped);
         qDeleteAll(undone);
     } else {
+        // A command that changed nothing leaves both lists as they were, as a failed one does.
         sUndo.removeAll(cmd);
         sUndo = dropped + sUndo;
         sRedo = undone;
         const QString text = cmd->text();
         delete cmd;
-        reportFailure(tr("Edit failed: %1").arg(text));
+        if (!ok) reportFailure(tr("Edit failed: %1").arg(text));
     }
     emit sig_updateMenuEdit();
     return ok;

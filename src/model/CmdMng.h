@@ -23,7 +23,8 @@ public:
     static void release();
 
     // Takes ownership of cmd and runs its redo. A command whose first redo fails is not kept:
-    // it is deleted, both lists are left as they were and sig_cmdFailed tells the frames.
+    // it is deleted, both lists are left as they were and sig_cmdFailed tells the frames. One
+    // whose redo succeeded but changed nothing goes the same way, without the failure notice.
     static bool push(CmdBase *cmd);
     // Undoes up to n commands (all of them for a negative n). A command whose undo fails stays
     // on the done list and the walk stops there; the result is false then.

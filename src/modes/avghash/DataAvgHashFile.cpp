@@ -207,12 +207,7 @@ bool DataAvgHashFile::deleteNode(Node *node, QString &dustPath) {
     QMutexLocker lock(&modeMutex);
     NodeAvgHashFile copy;
     copyNode(node, &copy);
-    dustPath.clear();
-    if (QFile::exists(copy.path)) {
-        QString target;
-        if (!moveToDust(copy.path, target)) return false;
-        dustPath = target;
-    }
+    if (!moveToDustOrGone(copy.path, dustPath)) return false;
     removeNodeIn(node);
     return true;
 }

@@ -391,13 +391,12 @@ bool DataBinBase::deleteNodeWith(Node *node, QString &dustPath,
     QMutexLocker lock(&binMutex);
     Node copy;
     Data::copyNode(node, &copy);
-    if (pathTaken(copy.path)) {
-        QString target = dustPathOf(copy.path);
-        const bool ok = move(copy.path, target);
-        dustPath = target;
-        // The file or folder stays where it was, so does its node.
-        if (!ok) return false;
-    }
+    // A file or folder that did not move stays where it was, so does its node.
+    const bool moved = moveToDustOrGone(copy.path, dustPath, [&move](const QString &from, QString &to) {
+        to = dustPathOf(from);
+        return move(from, to);
+    });
+    if (!moved) return false;
     removeNodeIn(node);
     return true;
 }

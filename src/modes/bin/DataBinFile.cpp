@@ -198,6 +198,11 @@ bool DataBinFile::renameNode(NodeBinFile *node, QString &newPath) {
 }
 
 bool DataBinFile::deleteNode(NodeBinFile *node, QString &dustPath) {
-    return deleteNodeWith(node, dustPath,
-                          [](const QString &from, QString &to) { return moveToFreeName(from, to); });
+    // The dust name is usually free: one rename, as in the other file modes.
+    return deleteNodeWith(node, dustPath, [](const QString &from, QString &to) {
+        const QString wanted = to;
+        if (renameIfFree(from, to)) return true;
+        to = wanted;
+        return moveToFreeName(from, to);
+    });
 }

@@ -47,11 +47,7 @@ bool DataOpenCVBase::deleteNodeToDust(Node *node, QString &dustPath) {
         QMutexLocker dl(&mutex);
         path = node->path;
     }
-    if (QFileInfo::exists(path)) {
-        QString target;
-        if (!moveToDust(path, target)) return false;
-        dustPath = target;
-    }
+    if (!moveToDustOrGone(path, dustPath)) return false;
     removeNodeIn(node);
     return true;
 }
