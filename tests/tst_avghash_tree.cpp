@@ -203,6 +203,13 @@ private slots:
             QCOMPARE(t.leafCount(), 1 + int(left.size()));
             for (int k = 1; k <= 3; ++k) QCOMPARE(t.contains(hashOf(quint64(k)), a), left.contains(k));
             QCOMPARE(t.hasPayload(a), !left.isEmpty());
+            // Each bucket's node list follows its leaves, in their order.
+            for (SimTreeElem *bucket : t.buckets()) {
+                QList<Node *> ofLeaves;
+                for (SimTreeElem *c : static_cast<SimTreeNode *>(bucket)->lChildren)
+                    if (c->type == SimTreeElem::LEAF) ofLeaves << static_cast<SimTreeLeaf *>(c)->node;
+                QCOMPARE(SimTree::leafNodes(bucket), ofLeaves);
+            }
         }
         QVERIFY(t.contains(hashOf(5), b));
         QCOMPARE(KDTreeAvgHash::bucketPayloads(t.rootNode()), QList<Node *>{b});

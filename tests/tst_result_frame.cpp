@@ -573,6 +573,72 @@ private slots:
         QVERIFY(indexMatches(batch));
     }
 
+    // Emptying a node's rows inside a batch does what removing the rows the index gives for it
+    // does: same rows emptied, same rows after the batch, the same index throughout; nodes
+    // paired with themselves, nodes whose rows went with a partner and nodes with no rows.
+    // Outside a batch it changes nothing.
+    void emptyRowsOfNodeMatchesRowRemoval_data() {
+        QTest::addColumn<QVector<int>>("order"); // nodes emptied, in turn
+        QTest::newRow("one") << QVector<int>{4};
+        QTest::newRow("partners in turn") << QVector<int>{0, 1, 5, 6};
+        QTest::newRow("self pair") << QVector<int>{3};
+        QTest::newRow("twice, and one without rows") << QVector<int>{2, 2, 11};
+        QTest::newRow("every node") << QVector<int>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    }
+    void emptyRowsOfNodeMatchesRowRemoval() {
+        QFETCH(QVector<int>, order);
+        struct NoCells : PairTableModel::CellSource {
+            QVariant cellData(const PairRow &, int, int) const override { return {}; }
+            QVariant sortKey(const PairRow &, int) const override { return {}; }
+        } cells;
+        std::vector<std::unique_ptr<NodeBinFile>> nodes;
+        for (int i = 0; i < 12; ++i) nodes.push_back(std::make_unique<NodeBinFile>(i, QString::number(i), QByteArray(), 1));
+        QVector<PairRow> all;
+        for (int r = 0; r < 50; ++r) {
+            // Node 11 has no row; node 3 is also paired with itself.
+            Node *a = nodes[size_t(r % 11)].get();
+            Node *b = r % 7 == 3 ? nodes[3].get() : nodes[size_t((r * 5 + 1) % 11)].get();
+            if (r == 17) a = nodes[3].get();
+            all << PairRow{a, b, reinterpret_cast<Edge *>(quintptr(r + 1) * 8)};
+        }
+        PairTableModel batch(&cells), plain(&cells);
+        batch.appendRows(all);
+        plain.appendRows(all);
+        const auto sameRows = [](const PairTableModel &x, const PairTableModel &y) {
+            if (x.rowCount() != y.rowCount()) return false;
+            for (int r = 0; r < x.rowCount(); ++r)
+                if (x.row(r).a != y.row(r).a || x.row(r).b != y.row(r).b || x.row(r).edge != y.row(r).edge)
+                    return false;
+            return true;
+        };
+        const auto sameIndex = [&nodes](const PairTableModel &x, const PairTableModel &y) {
+            for (const auto &n : nodes) {
+                if (x.rowsOfNode(n.get()) != y.rowsOfNode(n.get()) || x.hasNode(n.get()) != y.hasNode(n.get()))
+                    return false;
+                for (const auto &o : nodes)
+                    if (x.rowOfPair(n.get(), o.get()) != y.rowOfPair(n.get(), o.get())) return false;
+            }
+            return true;
+        };
+        batch.emptyRowsOfNode(nodes[0].get());
+        QVERIFY(sameRows(batch, plain));
+        QVERIFY(sameIndex(batch, plain));
+        batch.beginRemovalBatch();
+        plain.beginRemovalBatch();
+        for (int i : order) {
+            Node *n = nodes[size_t(i)].get();
+            plain.removeRowList(plain.rowsOfNode(n));
+            batch.emptyRowsOfNode(n);
+            QVERIFY(!batch.hasNode(n));
+            QVERIFY2(sameRows(batch, plain), qPrintable(QString::number(i)));
+            QVERIFY2(sameIndex(batch, plain), qPrintable(QString::number(i)));
+        }
+        QCOMPARE(batch.endRemovalBatch(), plain.endRemovalBatch());
+        QVERIFY(sameRows(batch, plain));
+        QVERIFY(sameIndex(batch, plain));
+        if (order.size() == 12) QCOMPARE(batch.rowCount(), 0);
+    }
+
     // A sort while a removal batch is open lets the owner end the batch first, so that what the
     // owner keeps by row number (viewer row, selection) learns which rows went before the sort.
     void sortEndsRemovalBatchThroughItsOwner() {

@@ -96,6 +96,25 @@ void PairTableModel::removeRowList(QVector<int> rows) {
     takeOutRuns(rows);
 }
 
+void PairTableModel::emptyRowsOfNode(Node *node) {
+    if (!bBatch) return;
+    // The node's entry goes at once; only each partner's entry loses the row.
+    const QVector<int> held = mNodeSlots.take(node);
+    for (int slot : held) {
+        PairRow &row = vRows[rowOfSlot(slot)];
+        Node *other = row.a == node ? row.b : row.a;
+        if (other && other != node) {
+            auto it = mNodeSlots.find(other);
+            if (it != mNodeSlots.end()) {
+                it->removeOne(slot);
+                if (it->isEmpty()) mNodeSlots.erase(it);
+            }
+        }
+        row = PairRow();
+        vBatchSlots << slot;
+    }
+}
+
 void PairTableModel::takeOutRuns(const QVector<int> &rows) {
     for (int r : rows) killSlot(vSlotOfRow[r]);
     // Contiguous runs from the bottom up, so the earlier positions stay valid.

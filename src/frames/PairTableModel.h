@@ -57,6 +57,9 @@ public:
     // Inside a removal batch the rows only empty (no nodes, no edge, out of the node index) and
     // keep their places, so no row number moves until the batch ends.
     void removeRowList(QVector<int> rows);
+    // Inside a removal batch: empties every row showing the node, as removeRowList does with
+    // them, with one look-up of the node's rows.
+    void emptyRowsOfNode(Node *node);
     // A batch of removals: the view is told once at its end instead of once per run of rows
     // (each notice makes the view's row header walk every row). Sort and clear end it first.
     void beginRemovalBatch();

@@ -773,15 +773,15 @@ void ResultFrameBase::removeNodeRows(Node *node) {
     flushPendingEdges();
     // A node leaving the rows may be freed next: the viewer must not act on it.
     if (lIVNode.contains(node)) lIVNode.clear();
-    const QVector<int> rows = model->rowsOfNode(node);
-    if (rows.isEmpty()) return;
+    if (!model->hasNode(node)) return;
     if (CmdMng::isRunning() && batchesSeriesRemovals()) {
         // A series of edits: the rows empty now and go once at the end of the slice.
         holdRepaint();
         openRemovalBatch();
-        model->removeRowList(rows);
+        model->emptyRowsOfNode(node);
         return;
     }
+    const QVector<int> rows = model->rowsOfNode(node);
     // The viewer's row keeps pointing at its pair: every removed row above it shifts it.
     if (iIVRow >= 0) {
         int above = 0;

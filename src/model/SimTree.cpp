@@ -48,9 +48,16 @@ qsizetype SimTreeLeaf::placeInParent() const {
 
 void SimTreeLeaf::setParent(SimTreeNode *newParent) {
     if (parent) {
-        const qsizetype k = placeInParent();
-        if (k >= 0) parent->leafNodes.removeAt(k);
-        parent->lChildren.removeOne(this);
+        // A scan of the pointers finds the leaf; in a bucket of leaves only (as many leaf nodes
+        // as children) that is its place among the leaf nodes too, without reading every leaf
+        // before it.
+        QList<SimTreeElem *> &children = parent->lChildren;
+        const qsizetype at = children.indexOf(this);
+        if (at >= 0) {
+            const qsizetype k = parent->leafNodes.size() == children.size() ? at : placeInParent();
+            if (k >= 0) parent->leafNodes.removeAt(k);
+            children.removeAt(at);
+        }
     }
     parent = newParent;
     if (parent && !parent->lChildren.contains(this)) {
