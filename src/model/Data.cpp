@@ -693,6 +693,11 @@ void Data::copyNode(Node *src, Node *dst) {
     copyNodeValues(src, dst);
 }
 
+QString Data::pathOfNode(Node *node) {
+    QMutexLocker lock(&mutex);
+    return node->path;
+}
+
 void Data::readHeader(QDataStream &) {}
 
 void Data::readHeaderPrev(QDataStream &) {}

@@ -135,6 +135,8 @@ public:
     virtual void keepShownCandidates(Node *node, QList<Node *> &cands);
     virtual void indexNodes(const QMap<int, Node *> &nodes);
     virtual void copyNode(Node *src, Node *dst);
+    // The node's path, read under the graph's lock (no copy of the whole node).
+    QString pathOfNode(Node *node);
     virtual void readHeader(QDataStream &in);
     virtual void readHeaderPrev(QDataStream &in);
     virtual void writeHeader(QDataStream &out);

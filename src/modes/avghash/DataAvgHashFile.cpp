@@ -205,9 +205,7 @@ bool DataAvgHashFile::renameNode(Node *node, QString &newPath) {
 
 bool DataAvgHashFile::deleteNode(Node *node, QString &dustPath) {
     QMutexLocker lock(&modeMutex);
-    NodeAvgHashFile copy;
-    copyNode(node, &copy);
-    if (!moveToDustOrGone(copy.path, dustPath)) return false;
+    if (!moveToDustOrGone(pathOfNode(node), dustPath)) return false;
     removeNodeIn(node);
     return true;
 }

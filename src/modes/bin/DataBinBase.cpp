@@ -389,10 +389,8 @@ bool DataBinBase::deleteNodeWith(Node *node, QString &dustPath,
                                  const std::function<bool(const QString &, QString &)> &move) {
     if (!node) return false;
     QMutexLocker lock(&binMutex);
-    Node copy;
-    Data::copyNode(node, &copy);
     // A file or folder that did not move stays where it was, so does its node.
-    const bool moved = moveToDustOrGone(copy.path, dustPath, [&move](const QString &from, QString &to) {
+    const bool moved = moveToDustOrGone(pathOfNode(node), dustPath, [&move](const QString &from, QString &to) {
         to = dustPathOf(from);
         return move(from, to);
     });

@@ -42,12 +42,7 @@ void DataOpenCVBase::updateNode(Node *node, QList<Node *> *affected) {
 
 bool DataOpenCVBase::deleteNodeToDust(Node *node, QString &dustPath) {
     QMutexLocker lock(&modeMutex);
-    QString path;
-    {
-        QMutexLocker dl(&mutex);
-        path = node->path;
-    }
-    if (!moveToDustOrGone(path, dustPath)) return false;
+    if (!moveToDustOrGone(pathOfNode(node), dustPath)) return false;
     removeNodeIn(node);
     return true;
 }
