@@ -137,6 +137,51 @@ private slots:
         d.clear();
     }
 
+    void pathMapsTakeNodesInAnyOrder() {
+        // Paths come before, after and between those held, on both sides; a path taken on its
+        // side is refused, a removed node's path is free again, and a node renamed afterwards is
+        // found under its new path only (its key in the path index is its own).
+        DataAvgHashFile d;
+        const QStringList paths = {"/m/5.jpg", "/m/1.jpg", "/m/9.jpg", "/m/3.jpg", "/m/7.jpg", "/m/0.jpg", "/m/6.jpg"};
+        const auto sideOf = [](int i) { return i % 3 == 1 ? Side::Query : Side::Target; };
+        const auto otherSide = [](Side s) { return s == Side::Query ? Side::Target : Side::Query; };
+        QList<NodeAvgHashFile *> nodes;
+        for (int i = 0; i < paths.size(); ++i) {
+            auto *n = new NodeAvgHashFile(d.newNID(), paths[i], hashOf(i + 1), 1);
+            QVERIFY(d.addNode(n, sideOf(i)));
+            nodes << n;
+        }
+        for (int i = 0; i < paths.size(); ++i) {
+            QCOMPARE(d.nodeOfPath(paths[i], sideOf(i)), nodes[i]);
+            QVERIFY(!d.nodeOfPath(paths[i], otherSide(sideOf(i))));
+        }
+        std::unique_ptr<NodeAvgHashFile> dup(new NodeAvgHashFile(d.newNID(), paths[3], hashOf(40), 1));
+        QVERIFY(!d.addNode(dup.get(), sideOf(3)));
+        QCOMPARE(d.nodeOfPath(paths[3], sideOf(3)), nodes[3]);
+
+        d.removeNode(nodes[2]);
+        delete nodes[2];
+        QVERIFY(!d.nodeOfPath(paths[2], sideOf(2)));
+        auto *again = new NodeAvgHashFile(d.newNID(), paths[2], hashOf(50), 1);
+        QVERIFY(d.addNode(again, sideOf(2)));
+        nodes[2] = again;
+
+        for (int i = 0; i < paths.size(); ++i) {
+            NodeAvgHashFile copy;
+            d.copyNode(nodes[i], &copy);
+            copy.path = paths[i] + ".moved";
+            d.updateNode(nodes[i], &copy);
+            // The relink moves the path maps' keys along.
+            QList<NodeAvgHashFile *> affected;
+            d.updateNodeEdges(nodes[i], affected);
+        }
+        for (int i = 0; i < paths.size(); ++i) {
+            QVERIFY(!d.nodeOfPath(paths[i], Side::Both));
+            QCOMPARE(d.nodeOfPath(paths[i] + ".moved", sideOf(i)), nodes[i]);
+        }
+        d.clear();
+    }
+
     void updateNodeEdgesDropsFallenEdges() {
         DataAvgHashFile d;
         auto *a = new NodeAvgHashFile(d.newNID(), "/x/a.jpg", hashOf(hadamard(3)), 1);

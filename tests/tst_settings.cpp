@@ -854,6 +854,18 @@ void TestSettings::formatSimVal() {
         for (const char *format : {"%4.2f", "%.3g", "<%5.1f>"})
             for (double v : {0.875, 0.5, 1.0 / 3.0, 0.0, -0.0, -0.25})
                 QCOMPARE(formatSimValWith(QString::fromLatin1(format), v), QString::asprintf(format, v));
+    // The bytes a pair keeps follow the current format too, also for values whose bytes were
+    // made under another one, and for the values formatted each time.
+    for (int round = 0; round < 2; ++round)
+        for (const char *format : {"%4.2f", "%.3g", "<%5.1f>", "%s"}) {
+            AppSettings::instance()->setString(SIM_VAL_FORMAT, QString::fromLatin1(format));
+            for (double v : {0.875, 0.5, 1.0 / 3.0, 0.0, -0.0, -0.25, std::nan("")}) {
+                const QByteArray bytes = formatSimValLatin1(v);
+                QCOMPARE(bytes, ::formatSimVal(v).toLatin1());
+                QCOMPARE(bytes, qstrcmp(format, "%s") ? QString::asprintf(format, v).toLatin1()
+                                                      : QString::asprintf("%4.2f", v).toLatin1());
+            }
+        }
 }
 
 void TestSettings::concurrentReadersAndWriter() {

@@ -131,3 +131,5 @@ bool isSafeSimValFormat(const QString &format);
 QString formatSimVal(double v);
 // Formats with the given pattern, "%4.2f" when it is unsafe.
 QString formatSimValWith(const QString &format, double v);
+// formatSimVal as Latin-1 bytes, the form a pair keeps its value in.
+QByteArray formatSimValLatin1(double v);

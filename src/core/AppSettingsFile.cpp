@@ -298,31 +298,59 @@ bool isSafeSimValFormat(const QString &format) {
     return conversions == 1;
 }
 
-QString formatSimValWith(const QString &format, double v) {
-    // Pair values take few distinct values (a hash similarity is a count of bits) and are
-    // formatted by the thousand: each thread keeps the texts made with its last format.
-    // Zero, negative and odd values are formatted each time (-0.0 and 0.0 differ in text).
-    struct Texts {
-        QString format;
-        bool safe = false;
-        QHash<double, QString> byValue;
-    };
-    thread_local Texts texts;
-    const bool keep = v > 0.0 && std::isfinite(v);
-    if (keep && texts.format == format) {
-        const auto it = texts.byValue.constFind(v);
-        if (it != texts.byValue.cend()) return it.value();
-    } else if (keep) {
+namespace {
+// Pair values take few distinct values (a hash similarity is a count of bits) and are
+// formatted by the thousand: each thread keeps the texts made with its last format.
+struct SimValTexts {
+    QString format;
+    bool safe = false;
+    QHash<double, QString> byValue;
+    QHash<double, QByteArray> latin1ByValue;
+};
+
+// The calling thread's texts, those of another format dropped.
+SimValTexts &simValTextsOf(const QString &format) {
+    thread_local SimValTexts texts;
+    if (texts.format != format) {
         texts.format = format;
         texts.safe = isSafeSimValFormat(format);
         texts.byValue.clear();
+        texts.latin1ByValue.clear();
     }
-    const bool safe = keep ? texts.safe : isSafeSimValFormat(format);
-    const QString text = safe ? QString::asprintf(format.toUtf8().constData(), v) : QString::asprintf("%4.2f", v);
-    if (keep) {
-        if (texts.byValue.size() >= 4096) texts.byValue.clear();
-        texts.byValue.insert(v, text);
-    }
+    return texts;
+}
+
+QString formatSimValOnce(const QString &format, bool safe, double v) {
+    return safe ? QString::asprintf(format.toUtf8().constData(), v) : QString::asprintf("%4.2f", v);
+}
+
+// Zero, negative and odd values are formatted each time (-0.0 and 0.0 differ in text).
+bool keepsSimValText(double v) {
+    return v > 0.0 && std::isfinite(v);
+}
+} // namespace
+
+QString formatSimValWith(const QString &format, double v) {
+    if (!keepsSimValText(v)) return formatSimValOnce(format, isSafeSimValFormat(format), v);
+    SimValTexts &texts = simValTextsOf(format);
+    const auto it = texts.byValue.constFind(v);
+    if (it != texts.byValue.cend()) return it.value();
+    const QString text = formatSimValOnce(format, texts.safe, v);
+    if (texts.byValue.size() >= 4096) texts.byValue.clear();
+    texts.byValue.insert(v, text);
+    return text;
+}
+
+QByteArray formatSimValLatin1(double v) {
+    const QString format = settingString(SIM_VAL_FORMAT);
+    if (!keepsSimValText(v)) return formatSimValWith(format, v).toLatin1();
+    // Kept as well: each new pair would otherwise copy its text once more.
+    SimValTexts &texts = simValTextsOf(format);
+    const auto it = texts.latin1ByValue.constFind(v);
+    if (it != texts.latin1ByValue.cend()) return it.value();
+    const QByteArray text = formatSimValWith(format, v).toLatin1();
+    if (texts.latin1ByValue.size() >= 4096) texts.latin1ByValue.clear();
+    texts.latin1ByValue.insert(v, text);
     return text;
 }
 

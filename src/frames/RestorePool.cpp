@@ -39,19 +39,18 @@ RestorePool::~RestorePool() {
         jobs.clear();
     }
     threads.waitForDone();
-    for (const auto &slot : order) delete slot->ready.node;
+    for (const Slot &slot : order) delete slot.ready.node;
     // A notice still queued goes with the notifier.
 }
 
 void RestorePool::post(const QString &path, quint64 ticket, std::function<Node *()> read) {
-    auto slot = std::make_shared<Slot>();
-    slot->ready.path = path;
-    slot->ready.ticket = ticket;
     bool start = false;
     {
         QMutexLocker lock(&mutex);
-        order.push_back(slot);
-        jobs.push_back({std::move(slot), std::move(read)});
+        Slot &slot = order.emplace_back();
+        slot.ready.path = path;
+        slot.ready.ticket = ticket;
+        jobs.push_back({&slot, std::move(read)});
         if (drainers < maxDrainers) {
             ++drainers;
             start = true;
@@ -83,11 +82,11 @@ void RestorePool::drain() {
     }
 }
 
-void RestorePool::finish(const std::shared_ptr<Slot> &slot, Node *node) {
+void RestorePool::finish(Slot *slot, Node *node) {
     QMutexLocker lock(&mutex);
     slot->ready.node = node;
     slot->done = true;
-    if (told || order.empty() || !order.front()->done) return;
+    if (told || order.empty() || !order.front().done) return;
     told = true;
     // The pool waits for its threads before the notifier goes, so it is alive here.
     QCoreApplication::postEvent(notifier.get(), new QEvent(kReadyEvent), Qt::LowEventPriority);
@@ -97,9 +96,8 @@ std::vector<RestorePool::Ready> RestorePool::takeReady() {
     std::vector<Ready> out;
     QMutexLocker lock(&mutex);
     told = false;
-    while (!order.empty() && order.front()->done) {
-        out.push_back(order.front()->ready);
-        order.front()->ready.node = nullptr;
+    while (!order.empty() && order.front().done) {
+        out.push_back(std::move(order.front().ready));
         order.pop_front();
     }
     return out;

@@ -43,16 +43,18 @@ private:
         bool done = false;
     };
     struct Job {
-        std::shared_ptr<Slot> slot;
+        // In order, which keeps it in place until taken, and takeReady takes it only once done.
+        Slot *slot = nullptr;
         std::function<Node *()> read;
     };
     // A pool task: reads the waiting jobs one after another until none is left.
     void drain();
-    void finish(const std::shared_ptr<Slot> &slot, Node *node);
+    void finish(Slot *slot, Node *node);
 
     std::unique_ptr<QObject> notifier;
     QMutex mutex;
-    std::deque<std::shared_ptr<Slot>> order;
+    // A deque keeps its elements in place as others come and go at either end.
+    std::deque<Slot> order;
     // Reads not started yet, oldest first, and the pool tasks running: a burst of posts starts
     // only as many tasks as the pool has threads, not one each.
     std::deque<Job> jobs;

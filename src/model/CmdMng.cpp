@@ -110,15 +110,15 @@ bool CmdMng::doPush(CmdBase *cmd) {
 }
 
 bool CmdMng::doUndo(int n) {
-    return walkStack(sUndo, sRedo, n, &CmdBase::undo, tr("Undo failed: %1"));
+    return walkStack(sUndo, sRedo, n, &CmdBase::undo, QT_TR_NOOP("Undo failed: %1"));
 }
 
 bool CmdMng::doRedo(int n) {
-    return walkStack(sRedo, sUndo, n, &CmdBase::redo, tr("Redo failed: %1"));
+    return walkStack(sRedo, sUndo, n, &CmdBase::redo, QT_TR_NOOP("Redo failed: %1"));
 }
 
 bool CmdMng::walkStack(QList<CmdBase *> &from, QList<CmdBase *> &to, int n, bool (CmdBase::*step)(),
-                       const QString &failure) {
+                       const char *failure) {
     if (n < 0 || n > from.size()) n = int(from.size());
     bool result = true;
     for (int i = 0; i < n; ++i) {
@@ -127,7 +127,8 @@ bool CmdMng::walkStack(QList<CmdBase *> &from, QList<CmdBase *> &to, int n, bool
         // the walk ends there. Moving it on would let a later step run it a second time.
         if (!(cmd->*step)()) {
             result = false;
-            reportFailure(failure.arg(cmd->text()));
+            // Translated only when a step fails: a series of a thousand steps asks for none.
+            reportFailure(tr(failure).arg(cmd->text()));
             break;
         }
         to.append(from.takeLast());

@@ -95,9 +95,9 @@ private:
     bool doRedo(int n);
     // Up to n commands (all of them when n is out of range) leave the end of from for the end
     // of to, each once step succeeded on it; the first failed step is reported (failure: a
-    // translated text with %1 for the command) and ends the walk.
+    // text of this class to translate, with %1 for the command) and ends the walk.
     bool walkStack(QList<CmdBase *> &from, QList<CmdBase *> &to, int n, bool (CmdBase::*step)(),
-                   const QString &failure);
+                   const char *failure);
     void doClear();
     void reportFailure(const QString &message);
     // True (and a failure report) when a call from outside the running series must be refused.

@@ -20,7 +20,7 @@ DataFeatureBase::~DataFeatureBase() {
 }
 
 QByteArray DataFeatureBase::simText(double s) {
-    return formatSimVal(s).toLatin1();
+    return formatSimValLatin1(s);
 }
 
 void DataFeatureBase::setPairText(Edge *edge, const QByteArray &text) {
@@ -191,15 +191,22 @@ Node *DataFeatureBase::nodeOfPath(const QString &path, Side side) {
 bool DataFeatureBase::addNodeIn(Node *node, Side side, const QString &path) {
     if (!isOneSide(side)) return false;
     QMutexLocker dl(&mutex);
-    const QMap<QString, Node *> &map = side == Side::Target ? mPathNodes : mPathNodeq;
-    if (map.contains(path)) return false;
+    QMap<QString, Node *> &map = side == Side::Target ? mPathNodes : mPathNodeq;
+    // One walk down the path map finds whether the path is taken and where it goes in.
+    const auto at = map.lowerBound(path);
+    if (at != map.end() && at.key() == path) return false;
     bEdit = true;
     if (side == Side::Target)
         addNodeS(node);
     else
         addNodeQ(node);
     trackAdded(node, side);
-    setPathKey(side, QString(), path, node);
+    // What setPathKey does for a free path, with the place found above.
+    QHash<Node *, QString> &idx = side == Side::Query ? pathKeyQ : pathKeyS;
+    if (!path.isEmpty()) map.insert(at, path, node);
+    idx.remove(node);
+    if (!path.isEmpty()) idx.insert(node, path);
+    if (idx.size() != map.size()) rebuildPathIndex(side);
     return true;
 }
 
