@@ -204,7 +204,9 @@ void SimTree::neighbours(Node *node, QList<Node *> *out, Data *graph) {
     out->clear();
     PairMemo pairs;
     QSet<Node *> taken;
-    int limit = settingInt(NE_MAX);
+    // Read once: each level that meets close candidates raises the limit by the same step.
+    const int step = settingInt(NE_MAX);
+    int limit = step;
     const SimTreeElem *walked = nullptr;
     // The tree does not change under the lock: the node's leaves are read once.
     const QList<SimTreeLeaf *> own = leavesOf(node);
@@ -224,7 +226,7 @@ void SimTree::neighbours(Node *node, QList<Node *> *out, Data *graph) {
         }
         graph->keepShownCandidates(node, fresh);
         out->append(fresh);
-        if (!out->isEmpty() && graph->similarity(node, out->last()) > 0.5f) limit += settingInt(NE_MAX);
+        if (!out->isEmpty() && graph->similarity(node, out->last()) > 0.5f) limit += step;
         if (limit > 0 && out->size() > limit) {
             struct Scored {
                 Node *n;
