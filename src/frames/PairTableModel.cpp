@@ -157,7 +157,10 @@ QVector<int> PairTableModel::endRemovalBatch(bool *reset) {
     if (reset) *reset = false;
     if (!bBatch) return {};
     bBatch = false;
-    QVector<int> rows;
+    // The list of rows keeps its memory from batch to batch (the caller's copy is shared and
+    // gone by the next batch): no large allocation at the end of every slice.
+    QVector<int> &rows = vBatchRows;
+    rows.clear();
     rows.reserve(vBatchSlots.size());
     for (int slot : std::as_const(vBatchSlots)) rows << rowOfSlot(slot);
     vBatchSlots.clear();

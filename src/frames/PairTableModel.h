@@ -110,4 +110,5 @@ private:
     void takeOutRuns(const QVector<int> &rows);
     bool bBatch = false;
     QVector<int> vBatchSlots;
+    QVector<int> vBatchRows;
 };
