@@ -38,6 +38,7 @@ static_assert(sideNumber(sideOfNumber(7)) == 7 && sideOfCompType(2) == Side::Que
 // A graph of no particular mode: the base operations with the two required comparisons.
 class TestData : public Data {
 public:
+    using Data::unlinkEdgeIn;
     QList<Node *> candidateNodes(Node *, int) override { return QList<Node *>(); }
     bool isSimilar(Node *, Node *, QByteArray *) override { return false; }
     ~TestData() override {
@@ -158,6 +159,7 @@ private slots:
     void idsCountsAndSides();
     void addEdgeAndMaps();
     void edgeEndsOfWholeSide();
+    void notedEndsFollowTheMap();
     void edgesOfOneNodeAsSingleAdds_data();
     void edgesOfOneNodeAsSingleAdds();
     void nodeRemovalAndUpdate();
@@ -574,6 +576,47 @@ void TstGraph::edgeEndsOfWholeSide() {
     d.nodesOfEdge(qa, ends, Side::Query);
     QCOMPARE(ends, (QList<Node *>{side2.value(qa).first, side2.value(qa).second}));
     QVERIFY(d.edgeEndsOfSide(Side::Both).isEmpty());
+}
+
+// The ends a graph notes in an edge are only a short cut: what its map files decides. An edge
+// filed by another graph too, or refiled under another node behind the notes (the map's size
+// unchanged), still gives the ends this graph's map holds; a copy of an edge carries none.
+void TstGraph::notedEndsFollowTheMap() {
+    const auto byAddress = [](QList<Node *> l) {
+        std::sort(l.begin(), l.end(), std::less<Node *>());
+        return l;
+    };
+    TestData g1, g2;
+    Node *a1 = addTarget(g1, "/a1"), *b1 = addTarget(g1, "/b1"), *c1 = addTarget(g1, "/c1");
+    Node *a2 = addTarget(g2, "/a2"), *b2 = addTarget(g2, "/b2");
+    Edge *shared = link(g1, a1, b1);
+    g2.addEdge(a2, b2, shared, Side::Target);
+    QList<Node *> ends;
+    for (int round = 0; round < 2; ++round) {
+        g1.nodesOfEdge(shared, ends, Side::Target);
+        QCOMPARE(ends, byAddress({a1, b1}));
+        g2.nodesOfEdge(shared, ends, Side::Target);
+        QCOMPARE(ends, byAddress({a2, b2}));
+    }
+    QCOMPARE(g2.edgeEndsOfSide(Side::Target).value(shared), qMakePair(ends[0], ends[1]));
+    // g2 lets go of it (the edge stays g1's).
+    g2.unlinkEdgeIn(shared, Side::Target);
+    QCOMPARE(g2.mNEs.size(), 0);
+    g1.nodesOfEdge(shared, ends, Side::Target);
+    QCOMPARE(ends, byAddress({a1, b1}));
+
+    // Refiled from a1 to c1 directly in the map.
+    QCOMPARE(g1.mNEs.remove(a1, shared), 1);
+    g1.mNEs.insert(c1, shared);
+    g1.nodesOfEdge(shared, ends, Side::Target);
+    QCOMPARE(ends, byAddress({b1, c1}));
+    QCOMPARE(g1.linkedNodes(c1, Side::Target), QList<Node *>{b1});
+    QVERIFY(g1.linkedNodes(a1, Side::Target).isEmpty());
+    QCOMPARE(g1.edgeBetween(b1, c1, Side::Target), shared);
+
+    const Edge copy(*shared);
+    QVERIFY(!copy.ends.a && !copy.ends.b);
+    QVERIFY(shared->ends.a && shared->ends.b);
 }
 
 void TstGraph::edgesOfOneNodeAsSingleAdds_data() {

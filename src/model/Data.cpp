@@ -265,7 +265,7 @@ void Data::addEdge(Node *a, Node *b, Edge *edge, Side side) {
         bsEqSorted = false;
     }
     if (isOneSide(side)) {
-        edgeEnds.insert(edge, a < b ? qMakePair(a, b) : qMakePair(b, a));
+        noteEnds(edge, a, b);
         edgeEndsMapSize += 2;
     }
     nEdgeMem += edge->memSize();
@@ -288,7 +288,7 @@ void Data::addEdgesOf(Node *node, const QList<QPair<Node *, Edge *>> &others, Si
         list.append(edge);
         map.insert(node, edge);
         map.insert(other, edge);
-        edgeEnds.insert(edge, node < other ? qMakePair(node, other) : qMakePair(other, node));
+        noteEnds(edge, node, other);
         edgeEndsMapSize += 2;
         nEdgeMem += edge->memSize();
     }
@@ -298,41 +298,43 @@ void Data::addEdgesOf(Node *node, const QList<QPair<Node *, Edge *>> &others, Si
 }
 
 void Data::clearEdgeEnds() {
-    edgeEnds.clear();
     edgeEndsMapSize = mNEs.size() + mNEq.size();
+}
+
+bool Data::notedEndsIn(const NodeEdgeMap &map, const Edge *edge, Node *&a, Node *&b) {
+    a = edge->ends.a;
+    b = edge->ends.b;
+    return a && a != b && map.contains(a, edge) && map.contains(b, edge);
 }
 
 QList<Node *> Data::endNodesIn(Side side, Edge *edge) {
     const NodeEdgeMap &map = side == Side::Query ? mNEq : mNEs;
-    // The indexed ends while both still hold the edge in the side's map (one hash look-up: this
-    // runs once per row of every listing).
-    auto known = [&](QList<Node *> &ends) -> bool {
-        auto it = edgeEnds.constFind(edge);
-        if (it == edgeEnds.cend()) return false;
-        Node *a = it.value().first, *b = it.value().second;
-        if (a == b || !map.contains(a, edge) || !map.contains(b, edge)) return false;
-        ends = {a, b};
-        return true;
-    };
-    QList<Node *> ends;
-    if (known(ends)) return ends;
+    // The noted ends while both still hold the edge in the side's map (this runs once per row of
+    // every listing).
+    Node *a = nullptr, *b = nullptr;
+    if (notedEndsIn(map, edge, a, b)) return {a, b};
     if (mNEs.size() + mNEq.size() != edgeEndsMapSize) {
-        // The maps were written behind the index: one pass over both records every edge with
-        // exactly two distinct ends, ordered by address.
-        edgeEnds.clear();
-        edgeEnds.reserve((mNEs.size() + mNEq.size()) / 2 + 1);
+        // The maps were written behind the notes: one pass over both notes every edge with
+        // exactly two distinct ends, ordered by address; any other edge they file has none.
         for (const NodeEdgeMap *m : {&mNEs, &mNEq}) {
             const QHash<Edge *, EdgeEndCount> seen = distinctEnds(*m);
-            for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-                if (it->n == 2) edgeEnds.insert(it.key(), it->ordered());
+            for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+                if (it->n == 2) {
+                    const QPair<Node *, Node *> ends = it->ordered();
+                    noteEnds(it.key(), ends.first, ends.second);
+                } else {
+                    forgetEnds(it.key());
+                }
+            }
         }
         edgeEndsMapSize = mNEs.size() + mNEq.size();
-        if (known(ends)) return ends;
+        if (notedEndsIn(map, edge, a, b)) return {a, b};
     }
     // A broken edge (not two ends): scanned alone.
+    QList<Node *> ends;
     for (Node *n : map.keys(edge))
         if (ends.isEmpty() || ends.last() != n) ends.append(n);
-    if (ends.size() == 2) edgeEnds.insert(edge, qMakePair(ends[0], ends[1]));
+    if (ends.size() == 2) noteEnds(edge, ends[0], ends[1]);
     return ends;
 }
 
@@ -345,9 +347,9 @@ QHash<Edge *, QPair<Node *, Node *>> Data::edgeEndsOfSide(Side side) {
     for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
         if (it->n != 2) continue;
         const QPair<Node *, Node *> ends = it->ordered();
-        // The index holds the order the edge was linked in, which nodesOfEdge gives too.
-        const auto known = edgeEnds.constFind(it.key());
-        if (known != edgeEnds.cend() && known->first == ends.second && known->second == ends.first)
+        // The noted order is the one nodesOfEdge gives too.
+        const EdgeEndsSlot &noted = it.key()->ends;
+        if (noted.a == ends.second && noted.b == ends.first)
             out.insert(it.key(), qMakePair(ends.second, ends.first));
         else
             out.insert(it.key(), ends);
@@ -367,21 +369,20 @@ bool Data::endsOrUnlinkBrokenIn(Side side, Edge *edge, QList<Node *> &out) {
     for (Node *n : ends)
         edgeEndsMapSize -= map.remove(n, edge);
     (side == Side::Query ? sEq : sEs).removeAll(edge);
-    edgeEnds.remove(edge);
+    forgetEnds(edge);
     return false;
 }
 
 void Data::unlinkEdgeIn(Edge *edge, Side side, Node *unfiled) {
     QMutexLocker lock(&mutex);
     NodeEdgeMap &map = side == Side::Query ? mNEq : mNEs;
-    // The indexed ends are taken out at once: when the map filed the edge under both, they were
-    // its ends, and nothing else is looked up. Otherwise (a stale entry, a self-link) the ends
+    // The noted ends are taken out at once: when the map filed the edge under both, they were
+    // its ends, and nothing else is looked up. Otherwise (stale notes, a self-link) the ends
     // still filed are found as any edge's are.
     bool unlinked = false;
-    const auto known = edgeEnds.find(edge);
-    if (known != edgeEnds.end()) {
-        Node *a = known->first, *b = known->second;
-        edgeEnds.erase(known);
+    if (edge->ends.a) {
+        Node *a = edge->ends.a, *b = edge->ends.b;
+        forgetEnds(edge);
         if (a != b && unfiled && (a == unfiled || b == unfiled)) {
             const qsizetype fromOther = map.remove(a == unfiled ? b : a, edge);
             edgeEndsMapSize -= fromOther;
@@ -396,7 +397,7 @@ void Data::unlinkEdgeIn(Edge *edge, Side side, Node *unfiled) {
     if (!unlinked) {
         for (Node *n : endNodesIn(side, edge))
             edgeEndsMapSize -= map.remove(n, edge);
-        edgeEnds.remove(edge);
+        forgetEnds(edge);
     }
     // An edge is listed once; its place is found without a walk of the whole list.
     QList<Edge *> &list = side == Side::Query ? sEq : sEs;
@@ -612,7 +613,7 @@ void Data::dropQuerySideIn() {
     all.erase(std::unique(all.begin(), all.end()), all.end());
     for (Edge *e : std::as_const(all)) {
         nEdgeMem -= e->memSize();
-        edgeEnds.remove(e);
+        forgetEnds(e);
         freeEdge(e);
     }
     sEq.clear();

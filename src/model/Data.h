@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <typeinfo>
 
 // The result graph of one result frame: nodes, the similar pairs (edges) between them, the
@@ -188,15 +189,22 @@ public:
     static void sortEdgeList(QList<Edge *> &list);
 
 protected:
-    // Edge -> its two end nodes, kept by addEdge and unlinkEdgeIn, so that the ends of an edge
-    // are found without a scan of its side's map. An entry is trusted only while that map still
-    // links both ends to the edge. Readers and node removals write the maps directly: when the
-    // maps' size is not the one the index agrees with, the first miss rebuilds the index in one
-    // pass, so listing every edge with its ends stays linear.
-    QHash<Edge *, QPair<Node *, Node *>> edgeEnds;
+    // The ends of an edge are noted in the edge itself (Edge::ends), by addEdge and unlinkEdgeIn,
+    // so that they are found without a scan of its side's map. Noted ends are trusted only while
+    // that map still links both to the edge. Readers and node removals write the maps directly:
+    // when the maps' size is not the one the notes agree with, the first miss notes every edge's
+    // ends again in one pass, so listing every edge with its ends stays linear.
     qsizetype edgeEndsMapSize = 0;
-    // Empties the index (with the maps). Mutex held.
+    // The maps' size as the notes agree with it (after the maps were emptied). Mutex held.
     void clearEdgeEnds();
+    // The noted ends of the edge when the map still files it under both.
+    static bool notedEndsIn(const NodeEdgeMap &map, const Edge *edge, Node *&a, Node *&b);
+    static void noteEnds(Edge *edge, Node *a, Node *b) {
+        const bool swap = std::less<Node *>()(b, a);
+        edge->ends.a = swap ? b : a;
+        edge->ends.b = swap ? a : b;
+    }
+    static void forgetEnds(Edge *edge) { edge->ends.a = edge->ends.b = nullptr; }
     // The distinct end nodes of an edge of the Target or Query side, in key order. Mutex held.
     QList<Node *> endNodesIn(Side side, Edge *edge);
     // The two ends of an edge of the Target or Query side into out (true); an edge without exactly two ends

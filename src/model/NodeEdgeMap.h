@@ -75,7 +75,7 @@ public:
         const_iterator end() const { return const_iterator(first); }
         qsizetype size() const { return last - first; }
         bool isEmpty() const { return first == last; }
-        bool contains(Edge *e) const { return std::find(first, last, e) != last; }
+        bool contains(const Edge *e) const { return std::find(first, last, e) != last; }
         // The i-th newest.
         Edge *operator[](qsizetype i) const { return last[-1 - i]; }
         QList<Edge *> toList() const { return QList<Edge *>(begin(), end()); }
@@ -100,7 +100,7 @@ public:
     void reserve(qsizetype nodes) { map.reserve(nodes); }
 
     bool contains(Node *node) const { return map.contains(node); }
-    bool contains(Node *node, Edge *edge) const { return edgesOf(node).contains(edge); }
+    bool contains(Node *node, const Edge *edge) const { return edgesOf(node).contains(edge); }
     qsizetype count(Node *node) const { return edgesOf(node).size(); }
     // Every entry, each copy of a pair counted.
     qsizetype size() const { return total; }
