@@ -57,7 +57,12 @@ void compareAll(const NodeEdgeMap &m, const Oracle &o, const Pool &pool) {
     QCOMPARE(walkOf(m), walkOf(o));
     QCOMPARE(m.uniqueKeys(), o.uniqueKeys());
     QCOMPARE(m.values(), o.values());
-    for (Edge *e : pool.edges) QCOMPARE(m.keys(e), o.keys(e));
+    // A large pool: a rotating tenth of the edges (each is a walk of both maps).
+    static int turn = 0;
+    const int stride = pool.edges.size() > 100 ? 10 : 1;
+    ++turn;
+    for (qsizetype i = turn % stride; i < pool.edges.size(); i += stride)
+        QCOMPARE(m.keys(pool.edges[i]), o.keys(pool.edges[i]));
     QList<Node *> grouped;
     m.forEachNode([&](Node *n, const NodeEdgeMap::Edges &edges) {
         grouped << n;
@@ -91,6 +96,8 @@ void TstNodeEdgeMap::randomAgainstMultimap_data() {
     QTest::newRow("self-links and repeats") << 3u << 8 << 12 << 500 << 30 << 30;
     QTest::newRow("one node") << 4u << 1 << 6 << 200 << 20 << 50;
     QTest::newRow("heavy churn") << 5u << 20 << 30 << 1500 << 15 << 10;
+    // Hundreds of nodes: the table grows several times and removals move entries back.
+    QTest::newRow("large, growing and shrinking") << 6u << 400 << 200 << 1200 << 5 << 2;
 }
 
 // Each step files an edge under two nodes (as a graph links a pair), takes one pair out, takes a
