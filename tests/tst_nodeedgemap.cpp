@@ -142,14 +142,9 @@ void TstNodeEdgeMap::randomAgainstMultimap() {
                 e = p.second;
             }
             QCOMPARE(m.remove(n, e), o.remove(n, e));
-        } else if (op < 92) {
-            Node *n = anyNode();
-            QCOMPARE(m.remove(n), o.remove(n));
         } else if (op < 99) {
             Node *n = anyNode();
-            const QList<Edge *> expected = o.values(n);
-            o.remove(n);
-            QCOMPARE(m.take(n), expected);
+            QCOMPARE(m.remove(n), o.remove(n));
         } else {
             m.clear();
             o.clear();

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringConverter>
 #include <QTextStream>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <iostream>
@@ -561,8 +562,10 @@ Node *Data::pathNodeIn(const QString &path, Side side, Side first) const {
 void Data::dropEdgesOfNodeIn(Node *node) {
     for (Side side : {Side::Target, Side::Query}) {
         // The node's own entries go in one sweep, then each edge leaves its other end.
-        QList<Edge *> own = (side == Side::Target ? mNEs : mNEq).take(node);
-        edgeEndsMapSize -= own.size();
+        NodeEdgeMap &map = side == Side::Target ? mNEs : mNEq;
+        const NodeEdgeMap::Edges filed = map.edgesOf(node);
+        QVarLengthArray<Edge *, 16> own(filed.begin(), filed.end());
+        edgeEndsMapSize -= map.remove(node);
         std::sort(own.begin(), own.end());
         own.erase(std::unique(own.begin(), own.end()), own.end());
         for (Edge *e : std::as_const(own)) {

@@ -53,12 +53,6 @@ qsizetype NodeEdgeMap::remove(Node *node) {
     return gone;
 }
 
-QList<Edge *> NodeEdgeMap::take(Node *node) {
-    const QList<Edge *> out = values(node);
-    remove(node);
-    return out;
-}
-
 void NodeEdgeMap::clear() {
     map.clear();
     total = 0;

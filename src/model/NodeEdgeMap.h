@@ -93,8 +93,6 @@ public:
     qsizetype remove(Node *node, Edge *edge);
     // Takes every entry of node out; the number taken.
     qsizetype remove(Node *node);
-    // The node's edges, newest first, taken out of the map.
-    QList<Edge *> take(Node *node);
     void clear();
     // Room for this many nodes.
     void reserve(qsizetype nodes) { map.reserve(nodes); }
