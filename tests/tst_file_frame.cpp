@@ -148,6 +148,10 @@ private slots:
             sim("0.80 in") << int(VIEW_SIM_VAL_LIMIT_LOW) << 0 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.80") << true;
             sim("0.79 out") << int(VIEW_SIM_VAL_LIMIT_LOW) << 0 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.79") << false;
             sim("0.79 query layout") << int(COMP_TYPE) << 2 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.79") << true;
+            // The high limit at 0.85.
+            sim("0.85 at high") << int(VIEW_SIM_VAL_LIMIT_HIGH) << 0 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.85") << true;
+            sim("0.90 above high") << int(VIEW_SIM_VAL_LIMIT_HIGH) << 0 << 0 << 0 << 1 << 1 << 1 << QByteArray("0.90")
+                                   << false;
         }
     }
     void filters() {
@@ -164,6 +168,10 @@ private slots:
         S()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.8);
         S()->setDouble(VIEW_SIM_VAL_LIMIT_HIGH, 1.0);
         if (setting == VIEW_SIM_VAL_LIMIT_LOW) setting = 0;
+        if (setting == VIEW_SIM_VAL_LIMIT_HIGH) {
+            S()->setDouble(VIEW_SIM_VAL_LIMIT_HIGH, 0.85);
+            setting = 0;
+        }
         if (setting) S()->setInt(setting, value);
         if (setting2) S()->setInt(setting2, value2);
         Frame f(mode);

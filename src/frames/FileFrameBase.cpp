@@ -60,6 +60,7 @@ void FileFrameBase::endsOfEdge(Edge *edge, QList<Node *> &out, Side side) {
 }
 
 bool FileFrameBase::passesValue(const Edge *edge, int compType) const {
+    if (const RowRules *r = rowRules()) return ops->passesValueWithin(edge, compType, r->simLow, r->simHigh);
     return ops->passesValue(edge, compType);
 }
 

@@ -38,6 +38,10 @@ public:
     virtual void nodesOfEdge(Data *data, Edge *edge, QList<Node *> &out, Side side) const = 0;
     // Value filter of a new row (live): Bin by key kind, the others by the limits.
     virtual bool passesValue(const Edge *edge, int compType) const = 0;
+    // The same with the value limits read once for many rows.
+    virtual bool passesValueWithin(const Edge *edge, int compType, float, float) const {
+        return passesValue(edge, compType);
+    }
     // Re-view: walked range of the side's sorted edge list, and whether the value filter
     // still applies to each walked edge.
     virtual void reviewRange(Data *data, Side side, int *first, int *end) const = 0;

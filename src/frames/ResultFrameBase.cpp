@@ -636,7 +636,7 @@ int ResultFrameBase::addRowsOfEnds(const QVector<PairRow> &ends) {
     if (!getData()) return 0;
     const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
     const int compType = settings()->getInt(COMP_TYPE);
-    const LevelFilter levels = LevelFilter::current();
+    const RowRules rules = RowRules::current();
     QVector<PairRow> rows;
     rows.reserve(ends.size());
     for (const PairRow &e : ends) {
@@ -645,7 +645,7 @@ int ResultFrameBase::addRowsOfEnds(const QVector<PairRow> &ends) {
         Node *a = std::less<Node *>()(e.b, e.a) ? e.b : e.a;
         Node *b = a == e.a ? e.b : e.a;
         PairRow row;
-        if (rowOfEnds(levels, e.edge, a, b, compType, &row)) rows << row;
+        if (rowOfEnds(rules, e.edge, a, b, compType, &row)) rows << row;
     }
     return appendPairRows(rows);
 }
@@ -703,13 +703,13 @@ void ResultFrameBase::flushJobEdges() {
     const bool big = edges.size() > 64;
     const int compType = settings()->getInt(COMP_TYPE);
     if (big) known = d->edgeEndsOfSide(sideOfCompType(compType));
-    const LevelFilter levels = LevelFilter::current();
+    const RowRules rules = RowRules::current();
     for (Edge *e : edges) {
         if (limit > 0 && model->rowCount() + rows.size() >= limit) break;
         PairRow row;
         const auto k = big ? known.constFind(e) : known.cend();
         if (k != known.cend()) {
-            if (rowOfEnds(levels, e, k->first, k->second, compType, &row)) rows << row;
+            if (rowOfEnds(rules, e, k->first, k->second, compType, &row)) rows << row;
             continue;
         }
         if (big && held.isEmpty()) {
@@ -1441,6 +1441,17 @@ ResultFrameBase::LevelFilter ResultFrameBase::LevelFilter::current() {
     return f;
 }
 
+ResultFrameBase::RowRules ResultFrameBase::RowRules::current() {
+    const AppSettings *s = settings();
+    RowRules r;
+    r.levels = LevelFilter::current();
+    r.nodeComp = s->getInt(VIEW_NODE_COMP);
+    r.nodeCompInv = s->getBool(VIEW_NODE_COMP_INV_ORDER);
+    r.simLow = float(s->getDouble(VIEW_SIM_VAL_LIMIT_LOW));
+    r.simHigh = float(s->getDouble(VIEW_SIM_VAL_LIMIT_HIGH));
+    return r;
+}
+
 bool ResultFrameBase::LevelFilter::passes(Node *a, Node *b, Edge *edge) const {
     if (a->path == b->path) return false;
     if (!levelPasses(nodeKind, nodeLevel, quint8(a->level), quint8(b->level))) return false;
@@ -1478,9 +1489,14 @@ bool ResultFrameBase::compSwaps(Node *first, Node *second) {
     return settings()->getBool(VIEW_NODE_COMP_INV_ORDER) ? c < 0 : c > 0;
 }
 
+bool ResultFrameBase::compSwaps(const RowRules &rules, Node *first, Node *second) {
+    const int c = compareNodes(rules.nodeComp, first, second);
+    return rules.nodeCompInv ? c < 0 : c > 0;
+}
+
 bool ResultFrameBase::swapsPair(Node *first, Node *second, int compType) const {
     if (compType == 2) return const_cast<ResultFrameBase *>(this)->getData()->hasNode_lock(second, Side::Query);
-    return compSwaps(first, second);
+    return pRowRules ? compSwaps(*pRowRules, first, second) : compSwaps(first, second);
 }
 
 bool ResultFrameBase::passesValue(const Edge *, int) const {
@@ -1509,14 +1525,19 @@ bool ResultFrameBase::buildRow(Edge *edge, PairRow *row) {
 }
 
 bool ResultFrameBase::rowOfEnds(Edge *edge, Node *a, Node *b, int compType, PairRow *row) {
-    return rowOfEnds(LevelFilter::current(), edge, a, b, compType, row);
+    return rowOfEnds(RowRules::current(), edge, a, b, compType, row);
 }
 
-bool ResultFrameBase::rowOfEnds(const LevelFilter &levels, Edge *edge, Node *a, Node *b, int compType, PairRow *row) {
+bool ResultFrameBase::rowOfEnds(const RowRules &rules, Edge *edge, Node *a, Node *b, int compType, PairRow *row) {
     if (!a || !b) return false;
-    if (!levels.passes(a, b, edge)) return false;
-    if (!passesValue(edge, compType)) return false;
-    if (swapsPair(a, b, compType)) std::swap(a, b);
+    if (!rules.levels.passes(a, b, edge)) return false;
+    // The value test and the order read the rules instead of four settings per row.
+    const RowRules *outer = std::exchange(pRowRules, &rules);
+    const bool passes = passesValue(edge, compType);
+    const bool swaps = passes && swapsPair(a, b, compType);
+    pRowRules = outer;
+    if (!passes) return false;
+    if (swaps) std::swap(a, b);
     *row = {a, b, edge};
     return true;
 }

@@ -151,6 +151,15 @@ public:
         static LevelFilter current();
         bool passes(Node *a, Node *b, Edge *edge) const;
     };
+    // What a new row is judged by, read once for many rows: the level filters, the node order
+    // (VIEW_NODE_COMP and its inverse) and the value limits.
+    struct RowRules {
+        LevelFilter levels;
+        int nodeComp = 0;
+        bool nodeCompInv = false;
+        float simLow = 0.0f, simHigh = 0.0f;
+        static RowRules current();
+    };
     // Whether a row shows second before first: the query first, else VIEW_NODE_COMP.
     virtual bool swapsPair(Node *first, Node *second, int compType) const;
 
@@ -270,7 +279,9 @@ protected:
     virtual bool buildRow(Edge *edge, PairRow *row);
     // The row of an edge whose ends are known (the filters and pair order of buildRow).
     bool rowOfEnds(Edge *edge, Node *a, Node *b, int compType, PairRow *row);
-    bool rowOfEnds(const LevelFilter &levels, Edge *edge, Node *a, Node *b, int compType, PairRow *row);
+    bool rowOfEnds(const RowRules &rules, Edge *edge, Node *a, Node *b, int compType, PairRow *row);
+    // The rules of the row being judged (swapsPair and passesValue read them), null outside.
+    const RowRules *rowRules() const { return pRowRules; }
     // The edge's two nodes, read from the given side.
     virtual void endsOfEdge(Edge *edge, QList<Node *> &out, Side side);
     // Value filter of a new row (live and built rows); the default keeps every edge.
@@ -344,6 +355,7 @@ protected:
     static QStringView nodeCompKeyView(int key, const Node *node);
     // Whether VIEW_NODE_COMP (and its inverse order) puts second before first.
     static bool compSwaps(Node *first, Node *second);
+    static bool compSwaps(const RowRules &rules, Node *first, Node *second);
 
     // Loads a data file by its version into the data (add: beside what it holds). A file no
     // reader takes changes nothing; a failed read leaves the path unset.
@@ -509,6 +521,8 @@ private:
     bool bJoining = false;
     // While arrivals join: the rows of their edges, and the restores that ended.
     QVector<PairRow> *pRestoreRows = nullptr;
+    // The rules of the row rowOfEnds is judging, null outside it.
+    const RowRules *pRowRules = nullptr;
     QVector<PairRow> vRestoreRows;
     QList<QPair<QString, bool>> lRestoreEnded;
     QElapsedTimer restoreRowsShown;

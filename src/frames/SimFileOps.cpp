@@ -37,10 +37,15 @@ void SimFileOps::removePairEdge(Data *data, Node *a, Node *b) const {
 }
 
 bool SimFileOps::passesValue(const Edge *edge, int compType) const {
-    if (compType == 2) return true;
     const AppSettings *s = AppSettings::instance();
+    return passesValueWithin(edge, compType, float(s->getDouble(VIEW_SIM_VAL_LIMIT_LOW)),
+                             float(s->getDouble(VIEW_SIM_VAL_LIMIT_HIGH)));
+}
+
+bool SimFileOps::passesValueWithin(const Edge *edge, int compType, float low, float high) const {
+    if (compType == 2) return true;
     const float v = edge->simNumber();
-    return float(s->getDouble(VIEW_SIM_VAL_LIMIT_LOW)) <= v && v <= float(s->getDouble(VIEW_SIM_VAL_LIMIT_HIGH));
+    return low <= v && v <= high;
 }
 
 QVariant SimFileOps::simCellData(const Edge *edge, int role) const {

@@ -13,6 +13,7 @@ public:
     void reviewRange(Data *data, Side side, int *first, int *end) const override;
     void removePairEdge(Data *data, Node *a, Node *b) const override;
     bool passesValue(const Edge *edge, int compType) const override;
+    bool passesValueWithin(const Edge *edge, int compType, float low, float high) const override;
     bool reviewFiltersValue() const override { return true; }
     QVariant simCellData(const Edge *edge, int role) const override;
     // A pair matches while its similarity reaches the edge limit.
