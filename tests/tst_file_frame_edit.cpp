@@ -918,12 +918,14 @@ private slots:
     // command and no failure notice, and the stack stays as it was (an undone edit stays redoable).
     void deleteAsTheDiskHasIt_data() {
         QTest::addColumn<QString>("mode");
-        QTest::addColumn<QString>("disk");   // free, taken, gone
+        QTest::addColumn<QString>("disk");   // free, taken, gone, dangling
         QTest::addColumn<QString>("dustName"); // where the file goes; empty: nowhere
         for (const QString m : {"bin", "avghash", "opencv"}) {
             QTest::newRow(qPrintable(m + " dust name free")) << m << "free" << "a.png";
             QTest::newRow(qPrintable(m + " dust name taken")) << m << "taken" << "a(1).png";
             QTest::newRow(qPrintable(m + " file gone")) << m << "gone" << QString();
+            // The link stays where it is, as a vanished file would: no command.
+            QTest::newRow(qPrintable(m + " dangling link")) << m << "dangling" << QString();
         }
     }
     void deleteAsTheDiskHasIt() {
@@ -947,7 +949,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!f.frame->isRestorePending(), 30000);
         QCOMPARE(CmdMng::redoTexts().size(), 1);
         if (disk == "taken") writeDistinct(dust.path(), {"a.png"});
-        if (disk == "gone") QVERIFY(QFile::remove(pa));
+        if (disk == "gone" || disk == "dangling") QVERIFY(QFile::remove(pa));
+        if (disk == "dangling") QVERIFY(QFile::link(dir.path() + "/missing.png", pa));
         const QStringList dustBefore = QDir(dust.path()).entryList(QDir::Files);
         const int rows = f.frame->rowCount();
         const int rowsOfA = int(f.frame->tableModel()->rowsOfNode(a).size());
@@ -962,6 +965,7 @@ private slots:
         QVERIFY(failed.isEmpty());
         QVERIFY(status.isEmpty());
         QStringList dustAfter = QDir(dust.path()).entryList(QDir::Files);
+        QCOMPARE(QFileInfo(pa).isSymLink(), disk == "dangling");
         if (dustName.isEmpty()) {
             QCOMPARE(dustAfter, dustBefore);
             QVERIFY(CmdMng::undoTexts().isEmpty());

@@ -853,8 +853,8 @@ void TestFiles::moveToDustOrGoneOutcomes_data() {
     QTest::newRow("file, move fails") << "file" << true << false << "kept";
     QTest::newRow("gone") << "none" << false << true << "";
     QTest::newRow("gone, move fails") << "none" << true << true << "";
-    QTest::newRow("dangling link") << "dangling" << false << true << "dust";
-    QTest::newRow("dangling link, move fails") << "dangling" << true << false << "kept";
+    QTest::newRow("dangling link") << "dangling" << false << true << "";
+    QTest::newRow("dangling link, move fails") << "dangling" << true << true << "";
 }
 
 void TestFiles::moveToDustOrGoneOutcomes() {
@@ -887,7 +887,7 @@ void TestFiles::moveToDustOrGoneOutcomes() {
     const bool moved = target == "dust";
     QCOMPARE(pathTaken(path), there && !moved);
     QCOMPARE(pathTaken(dust + "/a.jpg"), moved);
-    if (moved && source == "dangling") QVERIFY(QFileInfo(dust + "/a.jpg").isSymLink());
+    if (source == "dangling") QVERIFY(QFileInfo(path).isSymLink());
     if (moved && source == "file") QCOMPARE(readFile(dust + "/a.jpg"), QByteArray("a"));
     AppSettings::release();
 }

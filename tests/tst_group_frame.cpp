@@ -1290,6 +1290,31 @@ private slots:
         QCOMPARE(f.rowCount(), 1);
     }
 
+    // A redo that finds the folder gone keeps no dust name: the undo after it must not take
+    // whatever holds that name in the dust by then.
+    void redoOfGoneGroupKeepsNoDustName_data() { modeRows(); }
+    void redoOfGoneGroupKeepsNoDustName() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        auto fp = twoLikeGroups(mode, r);
+        QVERIFY(fp);
+        Probe &f = *fp;
+        Node *x = f.groupOfPath(r + "/g/x");
+        QVERIFY(x);
+        QVERIFY(f.slotDeleteGroup(x));
+        QVERIFY(CmdMng::undo(1));
+        QTRY_VERIFY_WITH_TIMEOUT(f.groupOfPath(r + "/g/x"), kJobGuardMs);
+        QVERIFY(QDir(r + "/g/x").removeRecursively());
+        QVERIFY(CmdMng::redo(1));
+        QVERIFY(!f.groupOfPath(r + "/g/x"));
+        QVERIFY(!QFileInfo::exists(r + "/dust/x"));
+        QVERIFY(writeFile(r + "/dust/x/other.jpg", "other"));
+        QVERIFY(!CmdMng::undo(1));
+        QVERIFY(!QFileInfo::exists(r + "/g/x"));
+        QCOMPARE(filesIn(r + "/dust/x"), QStringList({"other.jpg"}));
+    }
+
     // Moving every matching image out of a group removes the pair's row and hides the pair view
     // (never another pair in its place); undo brings the row back.
     void moveDissolvingPairHidesView_data() {

@@ -79,14 +79,15 @@ bool moveToDustOrGone(const QString &path, QString &target) {
 
 bool moveToDustOrGone(const QString &path, QString &target,
                       const std::function<bool(const QString &, QString &)> &move) {
-    QString used;
-    if (move(path, used)) {
-        target = used;
+    // What is not there any more leaves without a dust name. A dangling link counts as gone, as
+    // the file it named is: moved into the dust, its undo would bring back nothing readable.
+    if (!QFileInfo::exists(path)) {
+        target.clear();
         return true;
     }
-    // A dangling link is still there: it would have moved, so its failure is a real one.
-    if (pathTaken(path)) return false;
-    target.clear();
+    QString used;
+    if (!move(path, used)) return false;
+    target = used;
     return true;
 }
 

@@ -18,11 +18,10 @@ QString dustPathOf(const QString &path, bool unionDust, const QString &dustPath,
 // the place's folder is made only when the move finds it missing. True with target set to the name
 // used; false when nothing was moved.
 bool moveToDust(const QString &path, QString &target);
-// How a deleted file or folder goes into the dust, the same in every engine: the move is tried
-// before anything looks at the disk, which only a failed move does. True with target set to the
-// name used, or cleared when nothing was there any more (nothing went into the dust); false when
-// the path is there and did not move (target unchanged). `move` gets the path and sets the name
-// it used; moveToDust when not given.
+// How a deleted file or folder goes into the dust, the same in every engine. True with target set
+// to the name used, or cleared when nothing was there any more (a dangling link included: it stays
+// where it is and nothing goes into the dust); false when the path is there and did not move
+// (target unchanged). `move` gets the path and sets the name it used; moveToDust when not given.
 bool moveToDustOrGone(const QString &path, QString &target);
 bool moveToDustOrGone(const QString &path, QString &target,
                       const std::function<bool(const QString &, QString &)> &move);

@@ -269,14 +269,14 @@ bool DataAvgHashGroup::deleteNode(NodeAvgHashGroup *node, QString &dustPath) {
     QMutexLocker lock(&modeMutex);
     NodeAvgHashGroup copy;
     copyNode(node, &copy);
-    if (QFileInfo::exists(copy.path)) {
-        QString target = dustPathOf(copy.path);
-        QDir().mkpath(parentOfPath(target));
-        const bool ok =
-            copy.bDir ? moveDirToFreeName(copy.path, target) : renameFileToFreeName(copy.path, target);
-        dustPath = target;
-        if (!ok) return false;
-    }
+    // A folder already gone leaves no dust name behind: a later undo would take whatever holds
+    // that name in the dust by then.
+    const bool moved = moveToDustOrGone(copy.path, dustPath, [&copy](const QString &from, QString &to) {
+        to = dustPathOf(from);
+        QDir().mkpath(parentOfPath(to));
+        return copy.bDir ? moveDirToFreeName(from, to) : renameFileToFreeName(from, to);
+    });
+    if (!moved) return false;
     removeNodeIn(node);
     return true;
 }

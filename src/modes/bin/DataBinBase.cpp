@@ -362,8 +362,11 @@ void DataBinBase::rekeyEdgesIn(Node *node) {
 
 void DataBinBase::forEachEdgeOfNodeIn(Node *node, const std::function<void(Side, Edge *, Node *, Node *)> &visit) {
     for (Side side : {Side::Target, Side::Query}) {
-        const QList<Edge *> edges = (side == Side::Target ? mNEs : mNEq).values(node);
+        const NodeEdgeMap &map = side == Side::Target ? mNEs : mNEq;
+        const QList<Edge *> edges = map.values(node);
         for (Edge *e : edges) {
+            // An edge freed by an earlier visit or compare is only compared as a pointer.
+            if (!map.contains(node, e)) continue;
             const QList<Node *> ends = endNodesIn(side, e);
             if (ends.size() == 2) visit(side, e, ends[0], ends[1]);
         }

@@ -281,8 +281,11 @@ void DataBinGroup::updateNodeEdges(Node *node, QList<Node *> &out) {
     }
     QMutexLocker dl(&mutex);
     for (Side side : {Side::Target, Side::Query}) {
-        const QList<Edge *> edges = (side == Side::Target ? mNEs : mNEq).values(node);
+        const NodeEdgeMap &map = side == Side::Target ? mNEs : mNEq;
+        const QList<Edge *> edges = map.values(node);
         for (Edge *e : edges) {
+            // A compare of an earlier pair may have freed this edge: only its pointer is read then.
+            if (!map.contains(node, e)) continue;
             const QList<Node *> ends = endNodesIn(side, e);
             Node *partner = nullptr;
             for (Node *n : ends)
