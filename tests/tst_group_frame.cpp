@@ -1315,6 +1315,147 @@ private slots:
         QCOMPARE(filesIn(r + "/dust/x"), QStringList({"other.jpg"}));
     }
 
+    // A delete of a group whose folder has gone (a dangling link counts as gone and stays where it
+    // is) takes the group and its rows out of the result and keeps no command: nothing went into
+    // the dust, so there is no undo to fail and block the older ones. No failure notice, no status
+    // text, and an undone edit is still there to redo. The same through the popup.
+    void deleteOfGoneGroupKeepsNoCommand_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("disk"); // gone, dangling
+        QTest::addColumn<QString>("how");  // slot, popup
+        for (const QString &m : kModes)
+            for (const char *d : {"gone", "dangling"})
+                for (const char *h : {"slot", "popup"})
+                    QTest::newRow(qPrintable(m + " " + d + " " + h)) << m << QString(d) << QString(h);
+    }
+    void deleteOfGoneGroupKeepsNoCommand() {
+        QFETCH(QString, mode);
+        QFETCH(QString, disk);
+        QFETCH(QString, how);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        auto fp = likeGroups(mode, r, {"x", "y", "z"});
+        QVERIFY(fp);
+        Probe &f = *fp;
+        Node *z = f.groupOfPath(r + "/g/z");
+        QVERIFY(z);
+        // An undone edit in the stack: only a kept command would drop it.
+        QVERIFY(f.slotDeleteGroup(z));
+        QVERIFY(CmdMng::undo(1));
+        QTRY_VERIFY_WITH_TIMEOUT(f.groupOfPath(r + "/g/z") && f.rowCount() == 3, kJobGuardMs);
+        QCOMPARE(CmdMng::redoTexts().size(), 1);
+        QVERIFY(CmdMng::undoTexts().isEmpty());
+
+        Node *x = f.groupOfPath(r + "/g/x");
+        QVERIFY(x);
+        QVERIFY(QDir(r + "/g/x").removeRecursively());
+        if (disk == "dangling") QVERIFY(QFile::link(r + "/missing", r + "/g/x"));
+        const QStringList dustBefore = treeOf(r + "/dust");
+        const int nodes = f.graph().nodeCount(Side::Target);
+        QSignalSpy status(&f, &Frm::sig_StatusMessage);
+        QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
+        if (how == "slot") {
+            QVERIFY(f.slotDeleteGroup(x));
+        } else {
+            const int row = f.tableModel()->rowsOfNode(x).first();
+            const int col = f.tableModel()->row(row).a == x ? ResultFrameBase::COL_NAME_A : ResultFrameBase::COL_NAME_B;
+            f.tableView()->selectionModel()->select(f.tableModel()->index(row, col), QItemSelectionModel::ClearAndSelect);
+            f.slotPopupNodeDelete();
+        }
+        QVERIFY(!f.groupOfPath(r + "/g/x"));
+        QCOMPARE(f.graph().nodeCount(Side::Target), nodes - 1);
+        QCOMPARE(f.rowCount(), 1);
+        expectRowsConsistent(f);
+        QCOMPARE(QFileInfo(r + "/g/x").isSymLink(), disk == "dangling");
+        QCOMPARE(treeOf(r + "/dust"), dustBefore);
+        QVERIFY(failed.isEmpty());
+        QVERIFY(status.isEmpty());
+        QVERIFY(CmdMng::undoTexts().isEmpty());
+        QCOMPARE(CmdMng::redoTexts().size(), 1);
+        // The undone delete of z is still there to redo, and undoes again.
+        QVERIFY(CmdMng::redo(1));
+        QVERIFY(!QFileInfo::exists(r + "/g/z"));
+        QCOMPARE(filesIn(r + "/dust/z"), QStringList({"1.jpg", "2.jpg"}));
+        QCOMPARE(f.rowCount(), 0);
+        QVERIFY(CmdMng::undo(1));
+        QTRY_VERIFY_WITH_TIMEOUT(f.groupOfPath(r + "/g/z") && f.rowCount() == 1, kJobGuardMs);
+    }
+
+    // A group delete or its undo whose move the disk refuses changes nothing and says why in the
+    // status bar (naming what did not move), besides the stack's failure notice.
+    void groupMoveRefusedTellsWhy_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("step"); // delete, undo
+        for (const QString &m : kModes)
+            for (const char *s : {"delete", "undo"}) QTest::newRow(qPrintable(m + " " + s)) << m << QString(s);
+    }
+    void groupMoveRefusedTellsWhy() {
+        QFETCH(QString, mode);
+        QFETCH(QString, step);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        auto fp = twoLikeGroups(mode, r);
+        QVERIFY(fp);
+        Probe &f = *fp;
+        Node *x = f.groupOfPath(r + "/g/x");
+        QVERIFY(x);
+        if (step == "undo") QVERIFY(f.slotDeleteGroup(x));
+        const QStringList before = contentsOf(r);
+        const int rows = f.rowCount();
+        QSignalSpy status(&f, &Frm::sig_StatusMessage);
+        QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
+        {
+            testutil::LockedDir lock(r + "/g");
+            if (!lock.ok()) QSKIP("no way to lock a folder here");
+            if (step == "delete")
+                QVERIFY(!f.slotDeleteGroup(x));
+            else
+                QVERIFY(!CmdMng::undo(1));
+        }
+        QCOMPARE(contentsOf(r), before);
+        QCOMPARE(f.rowCount(), rows);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(status.count(), 1);
+        const QString unmoved = step == "delete" ? r + "/g/x" : r + "/dust/x";
+        QVERIFY2(status.first().first().toString().contains(unmoved), qPrintable(status.first().first().toString()));
+        QCOMPARE(CmdMng::undoTexts().size(), step == "delete" ? 0 : 1);
+        if (step == "delete") QCOMPARE(f.groupOfPath(r + "/g/x"), x);
+    }
+
+    // A group delete while rows of a job are still waiting to be shown: they go into the table
+    // before the graph lets the group and its edges go, so no step (a re-sort of the table on the
+    // way) reads a row whose edge is freed. The group's rows go, the waiting row stays.
+    void groupDeleteWithWaitingRows_data() { modeRows(); }
+    void groupDeleteWithWaitingRows() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        S()->setString(DUST_PATH, r + "/dust");
+        QVERIFY(QDir().mkpath(r + "/dust"));
+        for (const char *g : {"x", "y", "z"}) QVERIFY(makeGroupDir(r + "/g/" + g, {"1.png", "2.png"}, 1));
+        auto fp = makeFrame(mode); Probe &f = *fp;
+        Node *x = f.node(r + "/g/x", {"1.png", "2.png"});
+        Node *y = f.node(r + "/g/y", {"1.png", "2.png"});
+        Node *z = f.node(r + "/g/z", {"1.png", "2.png"});
+        QVERIFY(x && y && z);
+        f.pair(x, y, plainSim(mode), 3);
+        f.pair(x, z, plainSim(mode), 5);
+        // A job's edge on its way to the table, with the table sorted by the pair level.
+        Edge *yz = f.edge(y, z, plainSim(mode), 4);
+        f.slotAddNewEdge(yz);
+        f.tableView()->setSortingEnabled(true);
+        f.tableView()->sortByColumn(ResultFrameBase::COL_SIM_LV, Qt::AscendingOrder);
+        QCOMPARE(f.rowCount(), 2);
+
+        QVERIFY(f.slotDeleteGroup(x));
+        QCOMPARE(filesIn(r + "/dust/x"), QStringList({"1.png", "2.png"}));
+        QVERIFY(!f.groupOfPath(r + "/g/x"));
+        QCOMPARE(f.rowCount(), 1);
+        QCOMPARE(f.tableModel()->row(0).edge, yz);
+        expectRowsConsistent(f);
+        QCOMPARE(CmdMng::undoTexts().size(), 1);
+    }
+
     // Moving every matching image out of a group removes the pair's row and hides the pair view
     // (never another pair in its place); undo brings the row back.
     void moveDissolvingPairHidesView_data() {

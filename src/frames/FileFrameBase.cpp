@@ -359,15 +359,6 @@ bool FileFrameBase::redoPendingRestore(const QString &path, QString &dustPath) {
     return true;
 }
 
-QString FileFrameBase::whyNotMoved(const QString &path) const {
-    const QString folder = parentOfPath(path);
-    if (!QFileInfo(folder).isWritable())
-        return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 was not moved: its folder %2 cannot be written"))
-            .arg(path, folder);
-    return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 was not moved: the file or its target cannot be written"))
-        .arg(path);
-}
-
 bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, Side side) {
     if (isBusy() || isJobRunning()) {
         refuseWhileBusy();

@@ -105,8 +105,6 @@ private:
     bool renamePair(Node *a, Node *b, QStringList &to);
     // Each new path is one plain name in the folder of its old path.
     static bool staysInFolders(const QStringList &from, const QStringList &to);
-    // Why a file could not be moved (status text).
-    QString whyNotMoved(const QString &path) const;
     // The node of path on either side; a restore still reading it is finished first.
     Node *nodeForEdit(const QString &path);
 };

@@ -358,10 +358,17 @@ bool GroupFrameBase::doDirDelete(QString &path, QString &dustPath, Side side) {
     if (!editAllowed()) return false;
     Node *n = data->nodeOfPath(absCleanPath(path), side == Side::Query ? Side::Query : Side::Target);
     if (!n) return side != Side::Query && redoPendingRestore(absCleanPath(path), dustPath);
-    if (!ops->deleteGroup(data.get(), n, dustPath)) return false;
+    // Rows still waiting go in while every edge they name is alive: once the graph has let the
+    // group go, a row of its edges must not meet a step that reads rows (a re-sort).
+    flushPendingEdges();
+    // The rows go only once the folder has gone: a failed move changes nothing. One that had
+    // gone already leaves without a dust name (the command is then not kept).
+    if (!ops->deleteGroup(data.get(), n, dustPath)) {
+        emit sig_StatusMessage(whyNotMoved(n->path));
+        return false;
+    }
     // The graph freed the group's edges: its rows go before anything paints them; the node
     // itself is the frame's to free once the graph let it go.
-    flushPendingEdges();
     removeNodeRows(n);
     if (!data->hasNode_lock(n, Side::Both)) delete n;
     // A deleted query image leaves the query list.
@@ -378,7 +385,10 @@ bool GroupFrameBase::doDirRestore(QString &path, QString &dustPath, Side side) {
     // Back under the old name, or a free numbered one when it is taken; nothing moves on failure.
     const bool ok = QFileInfo(dustPath).isDir() ? moveDirToFreeName(dustPath, target)
                                                 : moveToFreeName(dustPath, target);
-    if (!ok) return false;
+    if (!ok) {
+        emit sig_StatusMessage(whyNotMoved(dustPath));
+        return false;
+    }
     path = target;
     if (side == Side::Query) {
         // A query image is listed again and comes back as a query group of that one file, read
@@ -413,7 +423,10 @@ bool GroupFrameBase::redoPendingRestore(const QString &path, QString &dustPath) 
     QString target = dustPathOf(path);
     QDir().mkpath(parentOfPath(target));
     const bool ok = QFileInfo(path).isDir() ? moveDirToFreeName(path, target) : moveToFreeName(path, target);
-    if (!ok) return false;
+    if (!ok) {
+        emit sig_StatusMessage(whyNotMoved(path));
+        return false;
+    }
     dustPath = target;
     dropRestore(path);
     updateAlwaysDataInfo();
@@ -590,9 +603,10 @@ bool GroupFrameBase::dropVanishedGroup(Node *group) {
         refuseWhileBusy();
         return false;
     }
+    // As in a delete: waiting rows go in before the graph frees the group's edges.
+    flushPendingEdges();
     QString dust;
     if (!ops->deleteGroup(data.get(), group, dust)) return false;
-    flushPendingEdges();
     removeNodeRows(group);
     if (!data->hasNode_lock(group, Side::Both)) delete group;
     updateAlwaysDataInfo();

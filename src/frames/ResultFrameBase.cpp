@@ -310,6 +310,15 @@ QString ResultFrameBase::trText(const char *text, const char *disambiguation, in
     return untranslated;
 }
 
+QString ResultFrameBase::whyNotMoved(const QString &path) const {
+    const QString folder = parentOfPath(path);
+    if (!QFileInfo(folder).isWritable())
+        return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 was not moved: its folder %2 cannot be written"))
+            .arg(path, folder);
+    return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 was not moved: the file or its target cannot be written"))
+        .arg(path);
+}
+
 QString ResultFrameBase::headerLabel(int column, int compType) const {
     if (column < COL_FIRST || column > COL_LAST) return {};
     if (compType == 1) return trText(kLabels1[column]);

@@ -108,6 +108,8 @@ public:
     QString trText(const char *text, const char *disambiguation = nullptr, int n = -1) const;
     // Header label of a column for COMP_TYPE 1 or 2 (empty for another value).
     QString headerLabel(int column, int compType) const;
+    // Why a file, folder or archive could not be moved (status text).
+    QString whyNotMoved(const QString &path) const;
 
     // Selection: nodes of selected node cells (A or B side of their row), each once.
     QList<Node *> selectedNodes() const;

@@ -287,6 +287,9 @@ public:
         return CmdEdit::text<Mode>(QT_TR_NOOP("BG Dir Delete %1"), QT_TR_NOOP("OpenCVG Dir Delete %1"))
             .arg(strPath);
     }
+    // The folder or archive had gone before the delete came: its group left the result, nothing
+    // went into the dust.
+    bool changedNothing() const override { return strDustPath.isEmpty(); }
 
     QString strPath;
     QString strDustPath;
