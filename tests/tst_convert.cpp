@@ -10,6 +10,8 @@
 #include "NodeUtil.h"
 #include "ThreadDataTr.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -60,7 +62,10 @@ public:
     void removeNode(Node *node) override {
         QMutexLocker lock(&mutex);
         auto dropEdges = [&](NodeEdgeMap &map, QList<Edge *> &list) {
-            const QList<Edge *> es = map.values(node);
+            // A self-linked edge is filed twice under its node: freed once all the same.
+            QList<Edge *> es = map.values(node);
+            std::sort(es.begin(), es.end());
+            es.erase(std::unique(es.begin(), es.end()), es.end());
             for (Edge *e : es) {
                 for (Node *k : map.keys(e)) map.remove(k, e);
                 list.removeAll(e);
@@ -225,6 +230,7 @@ private slots:
     void keepsNodesRecomputesEdges();
     void convertTwiceAddsNothing();
     void missingFilesAreRemoved();
+    void selfLinkedMissingNodesAreRemoved();
     void emptyGraphs();
     void smallChannels();
     void groupNodesOnlyForFolders();
@@ -372,6 +378,37 @@ void TestConvert::missingFilesAreRemoved() {
     QCOMPARE(dst.edgeCountBetween(a, b), 1);
     QCOMPARE(dst.edgeCountBetween(a, x), 1);
     QCOMPARE(dst.sEs.size(), 3);
+}
+
+// A damaged graph may link a node to itself: such a node whose file has gone leaves either
+// graph with its edge, and the rest converts as usual.
+void TestConvert::selfLinkedMissingNodesAreRemoved() {
+    const QString a = file("s/a.jpg", "aaaa"), b = file("s/b.jpg", "bbbb");
+    const QString dstGone = file("s/dstgone.jpg", "cc"), srcGone = file("s/srcgone.jpg", "dd");
+    SizeData dst;
+    Node *dg = dst.newNodeOfPath(dstGone);
+    QVERIFY(dg);
+    dst.link(dg, dg, 1);
+    Md5Data src;
+    src.add(a);
+    Node *sg = src.add(srcGone);
+    src.link(sg, sg, 1);
+    src.add(b);
+    QVERIFY(QFile::remove(dstGone));
+    QVERIFY(QFile::remove(srcGone));
+
+    ThreadDataTr thr(&src, &dst);
+    QSignalSpy deleted(&thr, &ThreadDataTr::sig_deleteNode);
+    QSignalSpy deletedSource(&thr, &ThreadDataTr::sig_deleteSourceNode);
+    QVERIFY(runConversion(thr));
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(deletedSource.count(), 1);
+    QCOMPARE(src.paths(), (QStringList{a, b}));
+    QVERIFY(src.sEs.isEmpty());
+    QCOMPARE(dst.paths(), (QStringList{a, b}));
+    // a and b share one size: their edge is the only one left.
+    QCOMPARE(dst.sEs.size(), 1);
+    QCOMPARE(dst.edgeCountBetween(a, b), 1);
 }
 
 void TestConvert::emptyGraphs() {
