@@ -562,6 +562,42 @@ private slots:
         QVERIFY(!list->queryPaths().contains(dup));
         QCOMPARE(f->rowCount(), 0);
     }
+
+    // A query image gone from disk before the popup delete: its node and rows leave, so does its
+    // entry in the query list, nothing goes into the dust and no command is kept.
+    void queryImageGoneLeavesList_data() { queryImageDeleteAndUndo_data(); }
+    void queryImageGoneLeavesList() {
+        QFETCH(QString, kind);
+        Fixture fx(kind);
+        QTemporaryDir dust;
+        S()->setString(DUST_PATH, dust.path());
+        auto fp = makeFrame(kind);
+        ResultFrameBase *f = fp.get();
+        Data *d = f->getData();
+        QVERIFY(addTargets(*f, fx.root + "/t"));
+        const QString dup = fx.root + "/q/dup.png", other = fx.root + "/q/other.png";
+        DlgQuery *list = DlgQuery::getInstance();
+        list->addQueryPath(dup);
+        list->addQueryPath(other);
+        QVERIFY(runFrameJob(*f, [&] { f->slotSearchQuery(list->queryPaths()); }));
+        Node *q = d->nodeOfPath(dup, Side::Query);
+        QVERIFY(q);
+        const QVector<int> rows = f->tableModel()->rowsOfNode(q);
+        QVERIFY(!rows.isEmpty());
+        const int col = f->tableModel()->row(rows.first()).a == q ? ResultFrameBase::COL_NAME_A
+                                                                   : ResultFrameBase::COL_NAME_B;
+        f->tableView()->selectionModel()->select(f->tableModel()->index(rows.first(), col),
+                                                 QItemSelectionModel::ClearAndSelect);
+        QVERIFY(QFile::remove(dup));
+        QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
+        f->slotPopupNodeDelete();
+        QTRY_VERIFY_WITH_TIMEOUT(!f->isJobRunning() && !d->nodeOfPath(dup, Side::Query), kRunGuardMs);
+        QCOMPARE(list->queryPaths(), QStringList{other});
+        QCOMPARE(f->rowCount(), 0);
+        QVERIFY(QDir(dust.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        QVERIFY(CmdMng::undoTexts().isEmpty());
+        QVERIFY(failed.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestFrameQuery)

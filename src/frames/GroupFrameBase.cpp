@@ -530,6 +530,9 @@ bool GroupFrameBase::slotRenameNode(Node *group, QString newName) {
 }
 
 bool GroupFrameBase::slotDeleteGroup(Node *group) {
+    // The command's move finds out whether the folder is still there (no look at the disk
+    // first): one that vanished leaves the result, and a query image the query list, all the
+    // same, and the stack keeps no command.
     if (!editAllowed()) return false;
     if (!group || !data->hasNode_lock(group, Side::Both)) return false;
     const Side side = data->hasNode_lock(group, Side::Query) ? Side::Query : Side::Target;
@@ -571,7 +574,7 @@ void GroupFrameBase::slotPopupNodeDelete() {
         chosen.append(n);
     }
     for (Node *n : std::as_const(chosen))
-        if (data->hasNode_lock(n, Side::Both)) deleteGroupNode(n);
+        if (data->hasNode_lock(n, Side::Both)) slotDeleteGroup(n);
 }
 
 void GroupFrameBase::slotDelete() {
@@ -580,7 +583,7 @@ void GroupFrameBase::slotDelete() {
     const QList<Node *> nodes = selectedNodes();
     const QModelIndex cur = table->currentIndex();
     for (Node *n : nodes)
-        if (data->hasNode_lock(n, Side::Both)) deleteGroupNode(n);
+        if (data->hasNode_lock(n, Side::Both)) slotDeleteGroup(n);
     if (cur.isValid() && cur.row() < rowCount()) {
         table->setCurrentIndex(model->index(cur.row(), cur.column()));
         slotDlgFileView();
@@ -589,13 +592,6 @@ void GroupFrameBase::slotDelete() {
 }
 
 // ---- pair view ----------------------------------------------------------------------------
-
-bool GroupFrameBase::deleteGroupNode(Node *group) {
-    if (!editAllowed()) return false;
-    if (!group || !data->hasNode_lock(group, Side::Both)) return false;
-    if (QFileInfo::exists(group->path)) return slotDeleteGroup(group);
-    return dropVanishedGroup(group);
-}
 
 bool GroupFrameBase::dropVanishedGroup(Node *group) {
     // A job may hold the node: it stays until the job ended.
@@ -770,7 +766,7 @@ void GroupFrameBase::slotDlgFileViewReturnDeleteNode(void *handle) {
     Node *n = nodeOfHandle(handle);
     if (!n || !model->hasNode(n)) return;
     const bool hadRow = iFileViewRow >= 0;
-    if (!deleteGroupNode(n)) {
+    if (!slotDeleteGroup(n)) {
         // Refused or failed: the same pair again, so the answer can be given once more.
         if (hadRow && dlgFileView && iFileViewRow < model->rowCount()) {
             slotDlgFileViewSet();

@@ -54,10 +54,6 @@ public:
     // else gives way to a free numbered one, written back); rolled back on failure.
     bool doDirSwap(const QString &pathA, const QString &pathB, QString &newA, QString &newB);
 
-    // Deletes a group: through the undoable delete while its folder or archive exists, else
-    // (it vanished outside the program) only from the result, quietly. False when refused.
-    bool deleteGroupNode(Node *group);
-
     // The pair view: null until first opened; the row whose pair it shows (-1: none).
     DlgFileViewPairBase *pairView() const { return dlgFileView.get(); }
     int fileViewRow() const { return iFileViewRow; }
