@@ -983,8 +983,9 @@ private slots:
         }
     }
 
-    // A redo that finds the file gone takes its node away and keeps no dust name: the undo after
-    // it fails and brings nothing back, even when another file holds that dust name by then.
+    // A redo that finds the file gone takes its node away and is not kept: the next undo is the
+    // older edit's (here a rename), and nothing comes back from the dust, even when another file
+    // holds the old dust name by then.
     void redoOfGoneFileKeepsNoDustName_data() { modes_data(); }
     void redoOfGoneFileKeepsNoDustName() {
         QFETCH(QString, mode);
@@ -996,6 +997,8 @@ private slots:
         Node *a = f.add(pa);
         Node *b = f.add(pb);
         QVERIFY(f.frame->addEdge_unlock(f.link(a, b)));
+        const QString pc = dir.path() + "/c.png";
+        QVERIFY(f.frame->slotRenameNode(b, pc));
         QVERIFY(f.frame->requestNodeDelete(a));
         QVERIFY(QFile::exists(dust.path() + "/a.png"));
         QVERIFY(CmdMng::undo(1));
@@ -1007,14 +1010,20 @@ private slots:
         QCOMPARE(f.data->nodeCount(Side::Target), 1);
         QCOMPARE(f.frame->rowCount(), 0);
         QVERIFY(QDir(dust.path()).entryList(QDir::Files).isEmpty());
+        QCOMPARE(CmdMng::undoTexts().size(), 1);
+        QVERIFY(!CmdMng::canRedo());
         writeDistinct(dust.path(), {"a.png"});
         const QByteArray other = bytesOf(dust.path() + "/a.png");
-        QVERIFY(!CmdMng::undo(1));
+        QVERIFY(CmdMng::undo(1));
+        QVERIFY(QFile::exists(pb));
+        QVERIFY(!QFile::exists(pc));
+        QVERIFY(f.data->nodeOfPath(pb, Side::Target));
         QVERIFY(!QFile::exists(pa));
         QCOMPARE(bytesOf(dust.path() + "/a.png"), other);
         QVERIFY(!f.frame->isRestorePending());
         QCOMPARE(f.data->nodeCount(Side::Target), 1);
         QCOMPARE(f.frame->rowCount(), 0);
+        QVERIFY(!CmdMng::canUndo());
     }
 
     // The undo of a delete whose old name another file has taken meanwhile: the file comes back

@@ -1290,8 +1290,8 @@ private slots:
         QCOMPARE(f.rowCount(), 1);
     }
 
-    // A redo that finds the folder gone keeps no dust name: the undo after it must not take
-    // whatever holds that name in the dust by then.
+    // A redo that finds the folder gone is not kept (its undo could only fail and block the older
+    // edits): no undo may take whatever holds the old dust name by then.
     void redoOfGoneGroupKeepsNoDustName_data() { modeRows(); }
     void redoOfGoneGroupKeepsNoDustName() {
         QFETCH(QString, mode);
@@ -1309,8 +1309,10 @@ private slots:
         QVERIFY(CmdMng::redo(1));
         QVERIFY(!f.groupOfPath(r + "/g/x"));
         QVERIFY(!QFileInfo::exists(r + "/dust/x"));
+        QVERIFY(!CmdMng::canUndo());
+        QVERIFY(!CmdMng::canRedo());
         QVERIFY(writeFile(r + "/dust/x/other.jpg", "other"));
-        QVERIFY(!CmdMng::undo(1));
+        QVERIFY(CmdMng::undo(1));
         QVERIFY(!QFileInfo::exists(r + "/g/x"));
         QCOMPARE(filesIn(r + "/dust/x"), QStringList({"other.jpg"}));
     }

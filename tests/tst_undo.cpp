@@ -38,10 +38,12 @@ public:
         return bUndoOk;
     }
     QString text() const override { return strName; }
+    bool changedNothing() const override { return bNothing; }
 
     QString strName;
     bool bRedoOk;
     bool bUndoOk;
+    bool bNothing = false;
     QStringList seenUndo;
     QStringList seenRedo;
 };
@@ -158,6 +160,8 @@ private slots:
     void undoCounts_data();
     void undoCounts();
     void failureStopsWalk();
+    void redoThatChangedNothingNotKept_data();
+    void redoThatChangedNothingNotKept();
     void redoTakesLastUndone();
     void failedFirstRedoNotKept();
     void failedFirstRedoAtLimitLosesNothing();
@@ -301,6 +305,40 @@ void TestUndo::undoCounts() {
     QVERIFY(CmdMng::redo(n));
     QCOMPARE(int(g_log.size()), undone);
     QCOMPARE(spy.count(), 2);
+}
+
+// A redo that finds nothing to change (its file gone meanwhile) leaves both lists: its undo could
+// only fail and stop every walk, so the older edits stay undoable; newer undone edits stay
+// redoable. The same in a plain redo and in a series.
+void TestUndo::redoThatChangedNothingNotKept_data() {
+    QTest::addColumn<bool>("series");
+    QTest::newRow("plain") << false;
+    QTest::newRow("series") << true;
+}
+
+void TestUndo::redoThatChangedNothingNotKept() {
+    QFETCH(bool, series);
+    CmdMng::push(new TestCmd("c1"));
+    auto *c2 = new TestCmd("c2");
+    CmdMng::push(c2);
+    CmdMng::push(new TestCmd("c3"));
+    QVERIFY(CmdMng::undo(2));
+    c2->bNothing = true;
+    g_log.clear();
+    if (series) {
+        QVERIFY(CmdMng::redoRun(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!CmdMng::isRunning(), 30000);
+    } else {
+        QVERIFY(CmdMng::redo(1));
+    }
+    QCOMPARE(g_log, (QStringList{"redo c2", "delete c2"}));
+    QCOMPARE(CmdMng::undoTexts(), QStringList{"c1"});
+    QCOMPARE(CmdMng::redoTexts(), QStringList{"c3"});
+    g_log.clear();
+    QVERIFY(CmdMng::undo(1));
+    QCOMPARE(g_log, QStringList{"undo c1"});
+    QVERIFY(CmdMng::redo(2));
+    QCOMPARE(CmdMng::undoTexts(), (QStringList{"c1", "c3"}));
 }
 
 void TestUndo::failureStopsWalk() {

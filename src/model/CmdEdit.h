@@ -134,7 +134,8 @@ public:
         return CmdEdit::text<Mode>(QT_TR_NOOP("BF Node Delete %1"), QT_TR_NOOP("CF Node Delete %1"))
             .arg(strPath);
     }
-    // The file had gone before the delete came: its node left, nothing went into the dust.
+    // The file had gone before the delete (or its redo) came: its node left, nothing went into
+    // the dust.
     bool changedNothing() const override { return strDustPath.isEmpty(); }
 
     QString strPath;
@@ -287,8 +288,8 @@ public:
         return CmdEdit::text<Mode>(QT_TR_NOOP("BG Dir Delete %1"), QT_TR_NOOP("OpenCVG Dir Delete %1"))
             .arg(strPath);
     }
-    // The folder or archive had gone before the delete came: its group left the result, nothing
-    // went into the dust.
+    // The folder or archive had gone before the delete (or its redo) came: its group left the
+    // result, nothing went into the dust.
     bool changedNothing() const override { return strDustPath.isEmpty(); }
 
     QString strPath;

@@ -131,6 +131,13 @@ bool CmdMng::walkStack(QList<CmdBase *> &from, QList<CmdBase *> &to, int n, bool
             reportFailure(tr(failure).arg(cmd->text()));
             break;
         }
+        // A redo that found nothing to change (the file had gone meanwhile) is not kept: its undo
+        // could only fail, and a failed undo ends every walk there, so the older edits could no
+        // longer be undone.
+        if (step == &CmdBase::redo && cmd->changedNothing()) {
+            delete from.takeLast();
+            continue;
+        }
         to.append(from.takeLast());
     }
     emit sig_updateMenuEdit();
