@@ -120,6 +120,9 @@ private slots:
     void simValFormat();
     void formatSimVal();
     void concurrentReadersAndWriter();
+    void typedReadsFollowEveryWrite_data();
+    void typedReadsFollowEveryWrite();
+    void typedReadsAcrossThreads();
 };
 
 void TestSettings::keyTable() {
@@ -895,6 +898,137 @@ void TestSettings::concurrentReadersAndWriter() {
         delete t;
     }
     QCOMPARE(bad.load(), 0);
+}
+
+// Typed reads are kept between writes: every way a value can change must be seen by the next
+// read, whichever type read it before.
+void TestSettings::typedReadsFollowEveryWrite_data() {
+    QTest::addColumn<QString>("how");
+    for (const char *how : {"setInt", "setDouble", "setBool", "setString", "setULongLong", "readIni",
+                            "readOldIni", "normalize", "release"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+void TestSettings::typedReadsFollowEveryWrite() {
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    AppSettings *s = AppSettings::instance();
+    // An int, a double and a bool setting, off their defaults, each also read as the other types.
+    s->setInt(NE_MAX, 77);
+    s->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, 0.25);
+    s->setBool(VIEW_THUMBNAIL, false);
+    s->setInt(NODE_LEVEL_DEF, 300);
+    const auto readAll = [&] {
+        return std::make_tuple(s->getInt(NE_MAX), s->getDouble(VIEW_SIM_VAL_LIMIT_EDGE), s->getBool(VIEW_THUMBNAIL),
+                               s->getInt(NODE_LEVEL_DEF), s->getBool(NE_MAX), s->getInt(VIEW_SIM_VAL_LIMIT_EDGE));
+    };
+    const quint64 before = AppSettings::writeSerial();
+    // Twice: the second read comes from what the first kept.
+    QCOMPARE(readAll(), std::make_tuple(77, 0.25, false, 300, true, 0));
+    QCOMPARE(readAll(), std::make_tuple(77, 0.25, false, 300, true, 0));
+    QCOMPARE(AppSettings::writeSerial(), before); // reads write nothing
+
+    // What the change leaves: NE_MAX as int, VIEW_THUMBNAIL as bool (-1: not checked here).
+    int ne = 25;
+    int thumb = 1;
+    double edge = -1;
+    if (how == "setInt") {
+        s->setInt(NE_MAX, 25);
+        s->setInt(VIEW_THUMBNAIL, 1);
+        s->setInt(VIEW_SIM_VAL_LIMIT_EDGE, 2);
+        edge = 2.0;
+    } else if (how == "setDouble") {
+        s->setDouble(NE_MAX, 25.0);
+        s->setDouble(VIEW_THUMBNAIL, 1.0);
+        s->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, 0.75);
+        edge = 0.75;
+    } else if (how == "setBool") {
+        s->setBool(NE_MAX, true);
+        s->setBool(VIEW_THUMBNAIL, true);
+        s->setBool(VIEW_SIM_VAL_LIMIT_EDGE, true);
+        ne = 1;
+        edge = 1.0;
+    } else if (how == "setString") {
+        s->setString(NE_MAX, QStringLiteral("25"));
+        s->setString(VIEW_THUMBNAIL, QStringLiteral("true"));
+        s->setString(VIEW_SIM_VAL_LIMIT_EDGE, QStringLiteral("0.5"));
+        edge = 0.5;
+    } else if (how == "setULongLong") {
+        s->setULongLong(NE_MAX, 25);
+        s->setULongLong(VIEW_THUMBNAIL, 1);
+        s->setULongLong(VIEW_SIM_VAL_LIMIT_EDGE, 3);
+        edge = 3.0;
+    } else if (how == "readIni") {
+        const QString path = dir.filePath(QStringLiteral("t.ini"));
+        QVERIFY(testutil::writeFile(path, "[General]\nNE_MAX=25\nVIEW_THUMBNAIL=true\n"));
+        QVERIFY(s->load(path));
+    } else if (how == "readOldIni") {
+        const QString path = dir.filePath(QStringLiteral("old.ini"));
+        QVERIFY(testutil::writeFile(path, "LANG\tS\ten\nNE_MAX\tI\t25\nVIEW_THUMBNAIL\tB\t1\n"));
+        QVERIFY(s->load(path));
+    } else if (how == "normalize") {
+        // A level out of range, kept as it was set, is put back to 0.
+        s->normalize();
+        QCOMPARE(s->getInt(NODE_LEVEL_DEF), 0);
+        ne = 77;
+        thumb = 0;
+        edge = 0.25;
+    } else if (how == "release") {
+        AppSettings::release();
+        s = AppSettings::instance();
+        ne = 10; // the defaults
+        thumb = 0;
+        edge = 0.7;
+    }
+    QVERIFY(AppSettings::writeSerial() != before);
+    QCOMPARE(s->getInt(NE_MAX), ne);
+    QCOMPARE(int(s->getBool(VIEW_THUMBNAIL)), thumb);
+    if (edge >= 0) QCOMPARE(s->getDouble(VIEW_SIM_VAL_LIMIT_EDGE), edge);
+    // Every typed read agrees with the stored value converted afresh.
+    for (int id : {int(NE_MAX), int(VIEW_THUMBNAIL), int(VIEW_SIM_VAL_LIMIT_EDGE), int(NODE_LEVEL_DEF)}) {
+        const QVariant v = s->getValue(id);
+        QCOMPARE(s->getInt(id), v.toInt());
+        QCOMPARE(s->getBool(id), v.toBool());
+        QCOMPARE(s->getDouble(id), v.toDouble());
+    }
+}
+
+// A reader in another thread never sees a value older than one it saw before, and sees the
+// last one once the writer is done.
+void TestSettings::typedReadsAcrossThreads() {
+    AppSettings *s = AppSettings::instance();
+    s->setInt(NE_MAX, 0);
+    s->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
+    constexpr int kLast = 3000;
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0};
+    QList<QThread *> readers;
+    for (int t = 0; t < 3; ++t) {
+        readers << QThread::create([&] {
+            int lastInt = 0;
+            double lastDouble = 0;
+            while (!stop.load()) {
+                const int i = s->getInt(NE_MAX);
+                const double d = s->getDouble(VIEW_SIM_VAL_LIMIT_EDGE);
+                if (i < lastInt || d < lastDouble || i > kLast) ++bad;
+                lastInt = i;
+                lastDouble = d;
+            }
+            if (s->getInt(NE_MAX) != kLast || s->getDouble(VIEW_SIM_VAL_LIMIT_EDGE) != double(kLast)) ++bad;
+        });
+        readers.last()->start();
+    }
+    for (int i = 1; i <= kLast; ++i) {
+        s->setInt(NE_MAX, i);
+        s->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, double(i));
+    }
+    stop = true;
+    for (QThread *t : readers) {
+        QVERIFY(t->wait(30000));
+        delete t;
+    }
+    QCOMPARE(bad.load(), 0);
+    QCOMPARE(s->getInt(NE_MAX), kLast);
 }
 
 QTEST_MAIN(TestSettings)

@@ -17,6 +17,9 @@ const char *const kKeyTable[SETTING_END + 1] = {
 };
 
 std::atomic<AppSettings *> gInstance{nullptr};
+// Shared by every store, never back to a value used before: a value cached under one store is
+// never taken for one of the next store.
+std::atomic<quint64> gWriteSerial{1};
 QMutex gInstanceMutex;
 
 QList<int> toIntList(const QVariant &v) {
@@ -86,7 +89,37 @@ AppSettings *AppSettings::instance() {
 void AppSettings::release() {
     QMutexLocker guard(&gInstanceMutex);
     AppSettings *p = gInstance.exchange(nullptr, std::memory_order_acq_rel);
+    gWriteSerial.fetch_add(1, std::memory_order_acq_rel);
     delete p;
+}
+
+quint64 AppSettings::writeSerial() {
+    return gWriteSerial.load(std::memory_order_acquire);
+}
+
+AppSettings::WriteLock::WriteLock(AppSettings *s) : lock(s->lock) {
+    lock.lockForWrite();
+    // Before anything changes: a reader that sees the old serial gets the old value, as if it
+    // had read just before.
+    gWriteSerial.fetch_add(1, std::memory_order_acq_rel);
+}
+
+AppSettings::WriteLock::~WriteLock() {
+    lock.unlock();
+}
+
+template <typename T, typename F> T AppSettings::cachedRead(Cached<T> *cache, int id, F convert) const {
+    if (id <= SETTING_INI || id >= SETTING_END) return convert(getValue(id));
+    Cached<T> &c = cache[id];
+    const quint64 now = gWriteSerial.load(std::memory_order_acquire);
+    if (c.serial.load(std::memory_order_acquire) == now) return c.value.load(std::memory_order_relaxed);
+    QReadLocker l(&lock);
+    // The serial moves only under the write lock: read again, it is the one of this value.
+    const quint64 serial = gWriteSerial.load(std::memory_order_acquire);
+    const T v = convert(mValues.value(id));
+    c.value.store(v, std::memory_order_relaxed);
+    c.serial.store(serial, std::memory_order_release);
+    return v;
 }
 
 QString AppSettings::defaultFileName() {
@@ -107,16 +140,16 @@ QString AppSettings::getString(int id) const {
     return getValue(id).toString();
 }
 bool AppSettings::getBool(int id) const {
-    return getValue(id).toBool();
+    return cachedRead(cacheBool, id, [](const QVariant &v) { return v.toBool(); });
 }
 int AppSettings::getInt(int id) const {
-    return getValue(id).toInt();
+    return cachedRead(cacheInt, id, [](const QVariant &v) { return v.toInt(); });
 }
 qulonglong AppSettings::getULongLong(int id) const {
     return getValue(id).toULongLong();
 }
 double AppSettings::getDouble(int id) const {
-    return getValue(id).toDouble();
+    return cachedRead(cacheDouble, id, [](const QVariant &v) { return v.toDouble(); });
 }
 QStringList AppSettings::getStringList(int id) const {
     return getValue(id).toStringList();
@@ -134,56 +167,56 @@ void AppSettings::markChanged() {
 }
 
 void AppSettings::setString(int id, const QString &v) {
-    QWriteLocker l(&lock);
+    WriteLock l(this);
     if (valueUnlocked(id).toString() != v) markChanged();
     mValues.insert(id, QVariant(v));
 }
 
 void AppSettings::setBool(int id, bool v) {
-    QWriteLocker l(&lock);
+    WriteLock l(this);
     if (valueUnlocked(id).toBool() != v) markChanged();
     mValues.insert(id, QVariant(v));
 }
 
 void AppSettings::setInt(int id, int v) {
-    QWriteLocker l(&lock);
+    WriteLock l(this);
     if (valueUnlocked(id).toInt() != v) markChanged();
     mValues.insert(id, QVariant(v));
 }
 
 void AppSettings::setULongLong(int id, qulonglong v) {
-    QWriteLocker l(&lock);
+    WriteLock l(this);
     if (valueUnlocked(id).toULongLong() != v) markChanged();
     mValues.insert(id, QVariant(v));
 }
 
 void AppSettings::setDouble(int id, double v) {
-    QWriteLocker l(&lock);
+    WriteLock l(this);
     // Exact comparison on purpose: any other double is a change.
     if (valueUnlocked(id).toDouble() != v) markChanged();
     mValues.insert(id, QVariant(v));
 }
 
 void AppSettings::setStringList(int id, const QStringList &v) {
-    QWriteLocker l(&lock);
+    WriteLock l(this);
     if (valueUnlocked(id).toStringList() != v) markChanged();
     mValues.insert(id, QVariant(v));
 }
 
 void AppSettings::setBoolList(int id, const QList<bool> &v) {
-    QWriteLocker l(&lock);
+    WriteLock l(this);
     if (toBoolList(valueUnlocked(id)) != v) markChanged();
     mValues.insert(id, QVariant(toVariantList(v)));
 }
 
 void AppSettings::setIntList(int id, const QList<int> &v) {
-    QWriteLocker l(&lock);
+    WriteLock l(this);
     if (toIntList(valueUnlocked(id)) != v) markChanged();
     mValues.insert(id, QVariant(toVariantList(v)));
 }
 
 void AppSettings::setDoubleList(int id, const QList<double> &v) {
-    QWriteLocker l(&lock);
+    WriteLock l(this);
     if (toDoubleList(valueUnlocked(id)) != v) markChanged();
     mValues.insert(id, QVariant(toVariantList(v)));
 }
@@ -194,7 +227,7 @@ bool AppSettings::isChanged() const {
 }
 
 void AppSettings::setChanged(bool b) {
-    QWriteLocker l(&lock);
+    WriteLock l(this);
     bChanged = b;
 }
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
+
 #include "SettingList.h"
 
 // Ids 0 (SETTING_INI) and 390 (SETTING_END) are sentinels of the key table and name no
@@ -29,6 +31,9 @@ public:
     static AppSettings *instance();
     // Deletes the store without saving; the next instance() builds a fresh one.
     static void release();
+    // Moves on whenever a setting may have changed (any write, load or release), in every store
+    // of the process: a value read while it stood still may be used as long as it stays put.
+    static quint64 writeSerial();
 
     // "tavo.ini"
     static QString defaultFileName();
@@ -100,8 +105,30 @@ private:
     void fitPerModeLists(int nModes);
     void migrateLayout();
 
+    // The write lock of the store: what it guards may change, so the write serial moves on.
+    class WriteLock {
+    public:
+        explicit WriteLock(AppSettings *s);
+        ~WriteLock();
+        WriteLock(const WriteLock &) = delete;
+        WriteLock &operator=(const WriteLock &) = delete;
+
+    private:
+        QReadWriteLock &lock;
+    };
+    // A typed read from the value as of the current write serial (hot paths read the same few
+    // settings thousands of times: no lock and no map walk while nothing was written).
+    template <typename T> struct Cached {
+        std::atomic<quint64> serial{0};
+        std::atomic<T> value{};
+    };
+    template <typename T, typename F> T cachedRead(Cached<T> *cache, int id, F convert) const;
+
     mutable QReadWriteLock lock;
     QMap<int, QVariant> mValues;
+    mutable Cached<int> cacheInt[SETTING_END];
+    mutable Cached<double> cacheDouble[SETTING_END];
+    mutable Cached<bool> cacheBool[SETTING_END];
     bool bChanged = false;
     // Counts real changes, so a save clears the flag only when nothing changed while it wrote.
     quint64 nChangeSerial = 0;

@@ -100,7 +100,7 @@ void AppSettings::readIni(const QString &path) {
     {
         QSettings ini(path, QSettings::IniFormat);
         ini.sync();
-        QWriteLocker l(&lock);
+        WriteLock l(this);
         for (int id = 1; id < SETTING_END; ++id) {
             const QString key = QString::fromLatin1(settingKeyName(id));
             if (!ini.contains(key)) continue;
@@ -189,7 +189,7 @@ void AppSettings::readOldIni(const QString &path) {
         }
     }
     {
-        QWriteLocker l(&lock);
+        WriteLock l(this);
         for (auto it = read.constBegin(); it != read.constEnd(); ++it)
             mValues.insert(it.key(), it.value());
     }
@@ -219,7 +219,7 @@ bool AppSettings::save(const QString &path) {
         Logger::warning(msg);
         return false;
     }
-    QWriteLocker l(&lock);
+    WriteLock l(this);
     if (nChangeSerial == serial) bChanged = false;
     return true;
 }
@@ -328,6 +328,19 @@ QString formatSimValOnce(const QString &format, bool safe, double v) {
 bool keepsSimValText(double v) {
     return v > 0.0 && std::isfinite(v);
 }
+
+// The pair-value format, read again only once a setting may have changed (the serial first: a
+// change meanwhile makes the next call read).
+const QString &simValFormat() {
+    thread_local quint64 seen = 0;
+    thread_local QString format;
+    const quint64 now = AppSettings::writeSerial();
+    if (now != seen) {
+        format = settingString(SIM_VAL_FORMAT);
+        seen = now;
+    }
+    return format;
+}
 } // namespace
 
 QString formatSimValWith(const QString &format, double v) {
@@ -342,7 +355,7 @@ QString formatSimValWith(const QString &format, double v) {
 }
 
 QByteArray formatSimValLatin1(double v) {
-    const QString format = settingString(SIM_VAL_FORMAT);
+    const QString &format = simValFormat();
     if (!keepsSimValText(v)) return formatSimValWith(format, v).toLatin1();
     // Kept as well: each new pair would otherwise copy its text once more.
     SimValTexts &texts = simValTextsOf(format);
@@ -355,5 +368,5 @@ QByteArray formatSimValLatin1(double v) {
 }
 
 QString formatSimVal(double v) {
-    return formatSimValWith(settingString(SIM_VAL_FORMAT), v);
+    return formatSimValWith(simValFormat(), v);
 }

@@ -210,6 +210,9 @@ void SimTree::neighbours(Node *node, QList<Node *> *out, Data *graph) {
     const SimTreeElem *walked = nullptr;
     // The tree does not change under the lock: the node's leaves are read once.
     const QList<SimTreeLeaf *> own = leavesOf(node);
+    // When every node of the tree has one leaf, the walk meets each other node at most once:
+    // nothing needs remembering.
+    const bool oneLeafEach = own.size() == 1 && nLeaves == mLeaves.size();
     QList<Node *> found, fresh;
     for (int levels = 1; levels <= 3; ++levels) {
         if (own.size() == 1)
@@ -218,11 +221,15 @@ void SimTree::neighbours(Node *node, QList<Node *> *out, Data *graph) {
             leavesNear(node, &found, levels, &pairs, &walked);
         // Each candidate is judged once: the graph's verdict on it does not change during the
         // search, so one met again (another of its leaves) is passed over whatever it was.
-        fresh.clear();
-        for (Node *c : std::as_const(found)) {
-            if (c == node || taken.contains(c)) continue;
-            taken.insert(c);
-            fresh.append(c);
+        if (oneLeafEach) {
+            fresh.swap(found);
+        } else {
+            fresh.clear();
+            for (Node *c : std::as_const(found)) {
+                if (c == node || taken.contains(c)) continue;
+                taken.insert(c);
+                fresh.append(c);
+            }
         }
         graph->keepShownCandidates(node, fresh);
         out->append(fresh);

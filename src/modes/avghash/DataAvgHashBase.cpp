@@ -7,7 +7,6 @@
 
 #include <QMutexLocker>
 
-#include <chrono>
 
 DataAvgHashBase::DataAvgHashBase() : tree(10) {
     registerAvgHashNodeClasses();
@@ -42,17 +41,16 @@ void DataAvgHashBase::nodesOfEdge(Edge *edge, QList<Node *> &out, Side side) {
 }
 
 void DataAvgHashBase::readViewFilters(ViewFilters &f) {
-    // A search asks for every candidate; the four settings are read again at most every 20 ms.
-    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count();
+    // A search asks for every candidate; the four settings are read again only once a setting
+    // may have changed (the serial is read first: a change meanwhile makes the next call read).
+    const quint64 serial = AppSettings::writeSerial();
     QMutexLocker fl(&filterMutex);
-    if (filterReadMs < 0 || now - filterReadMs >= 20) {
+    if (filterSerial != serial) {
         filters.nodeKind = settingInt(VIEW_NODE_FILTER_LEVEL_ENUM);
         filters.edgeKind = settingInt(VIEW_EDGE_FILTER_LEVEL_ENUM);
         filters.low = float(settingDouble(VIEW_SIM_VAL_LIMIT_LOW));
         filters.high = float(settingDouble(VIEW_SIM_VAL_LIMIT_HIGH));
-        filterReadMs = now;
+        filterSerial = serial;
     }
     f = filters;
 }

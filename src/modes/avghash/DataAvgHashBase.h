@@ -82,7 +82,7 @@ private:
     void readViewFilters(ViewFilters &f);
     QMutex filterMutex;
     ViewFilters filters;
-    qint64 filterReadMs = -1;
+    quint64 filterSerial = 0;
 
 };
 
