@@ -88,7 +88,7 @@ public:
     explicit KDTreeAvgHash(int nLeaf = 10);
 
     void insert(const FeatureAvgHash &hash, Node *payload);
-    void add(FeatureAvgHash hash, Node *payload) { insert(hash, payload); }
+    void add(const FeatureAvgHash &hash, Node *payload) { insert(hash, payload); }
     void insertList(const QList<FeatureAvgHash *> &hashes, Node *payload);
     // Re-checks where a node's leaves hang; inserts a node that has none (its hashes come from
     // the representative-hash function). True when something was inserted or found misplaced.
