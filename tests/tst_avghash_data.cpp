@@ -296,6 +296,48 @@ private slots:
         d.clear();
     }
 
+    // A search follows the value limits as they are now: a change right after a search (no
+    // time passes in between) decides the next one.
+    void shownCandidatesFollowLimitChanges_data() {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<double>("before");
+        QTest::addColumn<double>("after");
+        QTest::addColumn<bool>("keptBefore");
+        QTest::newRow("low limit lowered") << int(VIEW_SIM_VAL_LIMIT_LOW) << 0.8 << 0.4 << false;
+        QTest::newRow("low limit raised") << int(VIEW_SIM_VAL_LIMIT_LOW) << 0.4 << 0.8 << true;
+        QTest::newRow("high limit lowered") << int(VIEW_SIM_VAL_LIMIT_HIGH) << 1.0 << 0.3 << true;
+    }
+    void shownCandidatesFollowLimitChanges() {
+        QFETCH(int, limit);
+        QFETCH(double, before);
+        QFETCH(double, after);
+        QFETCH(bool, keptBefore);
+        AppSettings *s = AppSettings::instance();
+        s->setInt(VIEW_NODE_FILTER_LEVEL_ENUM, 0);
+        s->setInt(VIEW_EDGE_FILTER_LEVEL_ENUM, 0);
+        s->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.0);
+        s->setDouble(VIEW_SIM_VAL_LIMIT_HIGH, 1.0);
+        s->setDouble(limit, before);
+        DataAvgHashFile d;
+        auto *a = new NodeAvgHashFile(d.newNID(), "/a", hashOf(7), 1);
+        auto *b = new NodeAvgHashFile(d.newNID(), "/b", hashOf(7), 1);
+        d.addNode(a, Side::Target);
+        d.addNode(b, Side::Target);
+        d.addEdge(a, b, new Edge(d.newEID(), "0.50", 1), Side::Target);
+        const auto kept = [&] {
+            QList<Node *> cands{b};
+            d.keepShownCandidates(a, cands);
+            return cands.contains(b);
+        };
+        QCOMPARE(kept(), keptBefore);
+        s->setDouble(limit, after);
+        QCOMPARE(kept(), !keptBefore);
+        QCOMPARE(d.isFilteredOut(a, b), keptBefore);
+        s->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.0);
+        s->setDouble(VIEW_SIM_VAL_LIMIT_HIGH, 1.0);
+        d.clear();
+    }
+
     // The sides a search reads for its candidates follow every way a node's membership changes:
     // after each step the candidates kept are those of the one-by-one rules.
     void shownCandidatesFollowMembership_data() {
