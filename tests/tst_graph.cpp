@@ -177,6 +177,8 @@ private slots:
     void listPlacesAsAWalk();
     void listPlacesKeptInItems_data();
     void listPlacesKeptInItems();
+    void listPlacesTakeAll_data();
+    void listPlacesTakeAll();
     void largeGraphRemovals();
     void nodeRemovalsDropTheirEdges();
 };
@@ -1147,6 +1149,58 @@ void TstGraph::listPlacesKeptInItems() {
     }
 }
 
+// Several items leave a large list in one go (a node's edges): the list is the one removeAt of
+// each would leave, from either end of the list, in runs or spread, and every place found after
+// is still the one a walk finds.
+void TstGraph::listPlacesTakeAll_data() {
+    QTest::addColumn<QString>("where");
+    for (const char *w : {"front", "back", "spread", "runs", "unrecorded", "small"}) QTest::newRow(w) << QString(w);
+}
+
+void TstGraph::listPlacesTakeAll() {
+    QFETCH(QString, where);
+    struct Item {
+        ListSlot listSlot;
+    };
+    std::vector<Item> store(20000);
+    const int size = where == "small" ? ListPlaces<Item>::MIN_SIZE / 2 : 6 * ListPlaces<Item>::MIN_SIZE;
+    QList<Item *> list;
+    for (int i = 0; i < size; ++i) list << &store[size_t(i)];
+    QList<Item *> plain = list;
+    ListPlaces<Item> places;
+    QRandomGenerator rng(41);
+    for (int step = 0; step < 400 && plain.size() > 16; ++step) {
+        const int n = int(plain.size());
+        const int count = 1 + rng.bounded(6);
+        QList<qsizetype> at;
+        while (at.size() < count) {
+            int i = 0;
+            if (where == "front")
+                i = rng.bounded(qMin(n, 64));
+            else if (where == "back")
+                i = n - 1 - rng.bounded(qMin(n, 64));
+            else if (where == "runs")
+                i = at.isEmpty() ? rng.bounded(n - count) : int(at.last()) + 1;
+            else
+                i = rng.bounded(n);
+            if (!at.contains(i)) at << i;
+        }
+        std::sort(at.begin(), at.end());
+        // Found as a delete finds them (unless the places are to stay unrecorded).
+        if (where != "unrecorded")
+            for (qsizetype i : std::as_const(at)) QCOMPARE(places.find(list, plain.at(i)), i);
+        places.takeAll(list, at.constData(), at.size());
+        for (qsizetype k = at.size() - 1; k >= 0; --k) plain.removeAt(at[k]);
+        QCOMPARE(list, plain);
+        if (step % 10 == 9) {
+            for (int k = 0; k < 20; ++k) {
+                const int i = rng.bounded(int(plain.size()));
+                QCOMPARE(places.find(list, plain.at(i)), qsizetype(i));
+            }
+        }
+    }
+}
+
 // Nodes of a large graph lose their edges one node at a time, on both sides, some of them with
 // a self-link and some after their edges' ends were filed behind the end index: every other
 // node keeps exactly its other edges, with the right ends, and nothing names a dropped edge.
@@ -1214,7 +1268,14 @@ void TstGraph::nodeRemovalsDropTheirEdges() {
     for (int k = 0; k < 300; ++k) {
         const int x = k == 0 ? 10 : k == 1 ? bx : k == 2 ? 0 : rng.bounded(n);
         if (gone.contains(x)) continue;
+        // The lists keep the order of the edges that stay.
+        QList<Edge *> keptS = d.sEs, keptQ = d.sEq;
+        const QList<Edge *> dropped = d.edgesOfNodes({nodes[x]}, Side::Both);
+        keptS.removeIf([&](Edge *e) { return dropped.contains(e); });
+        keptQ.removeIf([&](Edge *e) { return dropped.contains(e); });
         d.dropEdgesOf(nodes[x]);
+        QCOMPARE(d.sEs, keptS);
+        QCOMPARE(d.sEq, keptQ);
         gone.insert(x);
         for (auto it = expected.begin(); it != expected.end();)
             it = it.key().first == x || it.key().second == x ? expected.erase(it) : std::next(it);

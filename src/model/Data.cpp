@@ -374,8 +374,7 @@ bool Data::endsOrUnlinkBrokenIn(Side side, Edge *edge, QList<Node *> &out) {
     return false;
 }
 
-void Data::unlinkEdgeIn(Edge *edge, Side side, Node *unfiled) {
-    QMutexLocker lock(&mutex);
+void Data::unfileEdgeIn(Edge *edge, Side side, Node *unfiled) {
     NodeEdgeMap &map = side == Side::Query ? mNEq : mNEs;
     // The noted ends are taken out at once: when the map filed the edge under both, they were
     // its ends, and nothing else is looked up. Otherwise (stale notes, a self-link) the ends
@@ -400,6 +399,12 @@ void Data::unlinkEdgeIn(Edge *edge, Side side, Node *unfiled) {
             edgeEndsMapSize -= map.remove(n, edge);
         forgetEnds(edge);
     }
+    nEdgeMem -= edge->memSize();
+}
+
+void Data::unlinkEdgeIn(Edge *edge, Side side, Node *unfiled) {
+    QMutexLocker lock(&mutex);
+    unfileEdgeIn(edge, side, unfiled);
     // An edge is listed once; its place is found without a walk of the whole list.
     QList<Edge *> &list = side == Side::Query ? sEq : sEs;
     ListPlaces<Edge> &places = side == Side::Query ? placesEq : placesEs;
@@ -409,7 +414,6 @@ void Data::unlinkEdgeIn(Edge *edge, Side side, Node *unfiled) {
         bsEqSorted = false;
     else
         bsEsSorted = false;
-    nEdgeMem -= edge->memSize();
 }
 
 QList<Edge *> Data::edges(Side side) {
@@ -564,14 +568,26 @@ void Data::dropEdgesOfNodeIn(Node *node) {
         // The node's own entries go in one sweep, then each edge leaves its other end.
         NodeEdgeMap &map = side == Side::Target ? mNEs : mNEq;
         const NodeEdgeMap::Edges filed = map.edgesOf(node);
+        if (filed.isEmpty()) continue;
         QVarLengthArray<Edge *, 16> own(filed.begin(), filed.end());
         edgeEndsMapSize -= map.remove(node);
         std::sort(own.begin(), own.end());
         own.erase(std::unique(own.begin(), own.end()), own.end());
+        // The edges leave the list together, the items between and around them moving once
+        // (a node's edges were mostly made together and lie near each other), as unlinkEdgeIn
+        // of one after another would leave it.
+        QList<Edge *> &list = side == Side::Query ? sEq : sEs;
+        ListPlaces<Edge> &places = side == Side::Query ? placesEq : placesEs;
+        QVarLengthArray<qsizetype, 16> at;
         for (Edge *e : std::as_const(own)) {
-            unlinkEdgeIn(e, side, node);
-            freeEdge(e);
+            unfileEdgeIn(e, side, node);
+            const qsizetype i = places.find(list, e);
+            if (i >= 0) at.append(i);
         }
+        std::sort(at.begin(), at.end());
+        places.takeAll(list, at.data(), at.size());
+        (side == Side::Query ? bsEqSorted : bsEsSorted) = false;
+        for (Edge *e : std::as_const(own)) freeEdge(e);
     }
 }
 

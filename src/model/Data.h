@@ -214,6 +214,8 @@ protected:
     // Takes the edge out of its side (map, list, end index, edge memory); it is not freed. An end
     // given as unfiled has had its map entries taken out already.
     void unlinkEdgeIn(Edge *edge, Side side, Node *unfiled = nullptr);
+    // unlinkEdgeIn less the edge list: the side's map and the edge memory. Mutex held.
+    void unfileEdgeIn(Edge *edge, Side side, Node *unfiled = nullptr);
     // Deletes an edge the graph no longer holds, or keeps it while frees are deferred.
     void freeEdge(Edge *edge);
     // Unlinks and frees the edge of a and b on the Target or Query side unless the user raised its level

@@ -77,6 +77,44 @@ public:
         const qsizetype slot = slotOf(item);
         if (slot >= 0 && slot < slotCount() && !dead[size_t(slot)] && slot - goneUpTo(slot) == at) kill(slot);
     }
+    // Takes the items at the places at[0] < at[1] < ... < at[count - 1] out of the list in one
+    // pass, as takeAt of each from the last one back would: the items that move, move once.
+    void takeAll(QList<T *> &list, const qsizetype *at, qsizetype count) {
+        if (count <= 0) return;
+        if (count == 1) {
+            takeAt(list, at[0]);
+            return;
+        }
+        if (!stale) {
+            // From the last place back: a slot that goes leaves the places before it as they are.
+            for (qsizetype k = count - 1; k >= 0; --k) {
+                const qsizetype slot = slotOf(list.at(at[k]));
+                if (slot >= 0 && slot < slotCount() && !dead[size_t(slot)] && slot - goneUpTo(slot) == at[k])
+                    kill(slot);
+            }
+        }
+        const qsizetype n = list.size();
+        T **d = list.data();
+        if (at[count - 1] < n - at[0]) {
+            // The items before the last place move towards the end; the list then drops its head.
+            qsizetype out = at[count - 1];
+            for (qsizetype k = count - 1; k >= 0; --k) {
+                const qsizetype begin = k > 0 ? at[k - 1] + 1 : 0;
+                std::move_backward(d + begin, d + at[k], d + out + 1);
+                out -= at[k] - begin;
+            }
+            list.remove(0, count);
+        } else {
+            // The items after the first place move towards the front; the list then drops its tail.
+            qsizetype out = at[0];
+            for (qsizetype k = 0; k < count; ++k) {
+                const qsizetype end = k + 1 < count ? at[k + 1] : n;
+                std::move(d + at[k] + 1, d + end, d + out);
+                out += end - at[k] - 1;
+            }
+            list.remove(n - count, count);
+        }
+    }
     // The list was reordered or emptied: the places are recorded again when next needed.
     void forget() {
         places.clear();
