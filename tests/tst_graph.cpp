@@ -1067,7 +1067,10 @@ void TstGraph::listPlacesAsAWalk() {
 // removal leaves the list a removeAt would.
 void TstGraph::listPlacesKeptInItems_data() {
     QTest::addColumn<QString>("between");
-    for (const char *b : {"nothing", "appends", "reorder", "outsideRemoval", "copies", "shrinkAndGrow"})
+    // ...Noted: the appends are told to the places as the graph tells them (from the empty list
+    // on); ...Recorded: the places are recorded right after the reorder.
+    for (const char *b :
+         {"nothing", "appends", "appendsNoted", "reorder", "reorderRecorded", "outsideRemoval", "copies", "shrinkAndGrow"})
         QTest::newRow(b) << QString(b);
 }
 
@@ -1084,14 +1087,19 @@ void TstGraph::listPlacesKeptInItems() {
     const int size = 3 * ListPlaces<Item>::MIN_SIZE;
     // List b holds every fifth item of list a besides its own.
     QList<Item *> a, b;
+    ListPlaces<Item> placesA, placesB;
+    const bool noted = between == "appendsNoted";
+    const auto append = [noted](QList<Item *> &list, ListPlaces<Item> &places, Item *x) {
+        list << x;
+        if (noted) places.appended(list);
+    };
     int next = 0;
     for (; next < size; ++next) {
-        a << item(next);
-        if (next % 5 == 0) b << item(next);
+        append(a, placesA, item(next));
+        if (next % 5 == 0) append(b, placesB, item(next));
     }
-    for (int k = 0; k < size; ++k, ++next) b << item(next);
+    for (int k = 0; k < size; ++k, ++next) append(b, placesB, item(next));
     QList<Item *> plainA = a, plainB = b;
-    ListPlaces<Item> placesA, placesB;
     QRandomGenerator rng(23);
     const int steps = 3 * ListPlaces<Item>::MIN_SIZE;
     for (int step = 0; step < steps && !plainA.isEmpty() && !plainB.isEmpty(); ++step) {
@@ -1117,15 +1125,16 @@ void TstGraph::listPlacesKeptInItems() {
         }
         QCOMPARE(list, plain);
         if (step % 50 != 25) continue;
-        if (between == "appends" || between == "shrinkAndGrow") {
+        if (between == "appends" || between == "appendsNoted" || between == "shrinkAndGrow") {
             for (int k = 0; k < 20 && next < int(store.size()) - 20; ++k, ++next) {
-                list << item(next);
+                append(list, places, item(next));
                 plain << item(next);
             }
         }
-        if (between == "reorder" && step % 200 == 25) {
+        if ((between == "reorder" || between == "reorderRecorded") && step % 200 == 25) {
             std::shuffle(list.begin(), list.end(), std::mt19937(unsigned(step)));
             plain = list;
+            if (between == "reorderRecorded") places.record(list);
         }
         if (between == "outsideRemoval") {
             list.removeAt(rng.bounded(int(list.size())));

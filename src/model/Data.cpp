@@ -256,11 +256,13 @@ void Data::addEdge(Node *a, Node *b, Edge *edge, Side side) {
     bEdit = true;
     if (side == Side::Target) {
         sEs.append(edge);
+        placesEs.appended(sEs);
         mNEs.insert(a, edge);
         mNEs.insert(b, edge);
         bsEsSorted = false;
     } else if (side == Side::Query) {
         sEq.append(edge);
+        placesEq.appended(sEq);
         mNEq.insert(a, edge);
         mNEq.insert(b, edge);
         bsEqSorted = false;
@@ -280,6 +282,7 @@ void Data::addEdgesOf(Node *node, const QList<QPair<Node *, Edge *>> &others, Si
     }
     QList<Edge *> &list = side == Side::Target ? sEs : sEq;
     NodeEdgeMap &map = side == Side::Target ? mNEs : mNEq;
+    ListPlaces<Edge> &places = side == Side::Target ? placesEs : placesEq;
     bool added = false;
     for (const auto &o : others) {
         Node *other = o.first;
@@ -287,6 +290,7 @@ void Data::addEdgesOf(Node *node, const QList<QPair<Node *, Edge *>> &others, Si
         if (!edge) continue;
         added = true;
         list.append(edge);
+        places.appended(list);
         map.insert(node, edge);
         map.insert(other, edge);
         noteEnds(edge, node, other);
@@ -760,11 +764,13 @@ void Data::printDebugLines(const char *name, bool pathMaps) {
 void Data::addNodeS(Node *node) {
     QMutexLocker lock(&mutex);
     sNs.append(node);
+    placesNs.appended(sNs);
 }
 
 void Data::addNodeQ(Node *node) {
     QMutexLocker lock(&mutex);
     sNq.append(node);
+    placesNq.appended(sNq);
 }
 
 void Data::removeFromNodeList(Node *node) {
@@ -848,6 +854,17 @@ void Data::setStop(bool stop) {
 void Data::sortEdgeList(QList<Edge *> &list) {
     std::stable_sort(list.begin(), list.end(),
                      [](const Edge *x, const Edge *y) { return x->simVal > y->simVal; });
+}
+
+void Data::sortEdgesOfSideIn(Side side) {
+    if (!isOneSide(side)) return;
+    QList<Edge *> &list = side == Side::Query ? sEq : sEs;
+    sortEdgeList(list);
+    ListPlaces<Edge> &places = side == Side::Query ? placesEq : placesEs;
+    if (list.size() >= ListPlaces<Edge>::MIN_SIZE)
+        places.record(list);
+    else
+        places.forget();
 }
 
 bool Data::writeSimResultCsv(const QString &path, int limit, Side side) {

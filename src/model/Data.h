@@ -187,6 +187,10 @@ public:
 
     // Stable sort of an edge list by simVal bytes, highest first (the modes' sortEdges).
     static void sortEdgeList(QList<Edge *> &list);
+    // sortEdgeList of the Target or Query side's list; the places of its edges are recorded at
+    // once, while the sort has just read each of them (a removal finds them without a walk of
+    // edges out of the cache). Mutex held.
+    void sortEdgesOfSideIn(Side side);
 
 protected:
     // The ends of an edge are noted in the edge itself (Edge::ends), by addEdge and unlinkEdgeIn,

@@ -413,11 +413,11 @@ QList<Node *> DataFeatureBase::linkedNodes_lock(Node *node, Side side) {
 void DataFeatureBase::sortEdges(Side side) {
     QMutexLocker dl(&mutex);
     if ((side == Side::Target || side == Side::Both) && !bsEsSorted) {
-        sortEdgeList(sEs);
+        sortEdgesOfSideIn(Side::Target);
         bsEsSorted = true;
     }
     if ((side == Side::Query || side == Side::Both) && !bsEqSorted) {
-        sortEdgeList(sEq);
+        sortEdgesOfSideIn(Side::Query);
         bsEqSorted = true;
     }
 }

@@ -115,6 +115,17 @@ public:
             list.remove(n - count, count);
         }
     }
+    // The list's last item was just appended: while the places cover the items before it, it gets
+    // the next slot now, while it is at hand (a later walk would visit every such item again). A
+    // list that grows from empty is recorded with its first item.
+    void appended(const QList<T *> &list) {
+        const qsizetype n = list.size();
+        if (stale) {
+            if (n == 1) record(list);
+            return;
+        }
+        if (slotCount() - gone == n - 1) setSlot(list.at(n - 1), addSlot());
+    }
     // The list was reordered or emptied: the places are recorded again when next needed.
     void forget() {
         places.clear();
@@ -154,6 +165,9 @@ private:
         return at < list.size() && list.at(at) == item ? at : MOVED;
     }
 
+public:
+    // Records the place of every item now, as a find does when it has to; for a list just
+    // reordered, while its items are at hand.
     void record(const QList<T *> &list) {
         places.clear();
         const qsizetype n = list.size();
@@ -165,6 +179,7 @@ private:
         stale = false;
     }
 
+private:
     // Slots for the items after the recorded ones (the live slots come first in the list).
     void recordTail(const QList<T *> &list) {
         for (qsizetype i = slotCount() - gone; i < list.size(); ++i) {
@@ -177,7 +192,7 @@ private:
         if (tree.empty()) tree.push_back(0);
         const qsizetype i = qsizetype(tree.size());
         const qsizetype low = i & -i;
-        tree.push_back(int(goneUpTo(i - 2) - goneUpTo(i - low - 1)));
+        tree.push_back(gone == 0 ? 0 : int(goneUpTo(i - 2) - goneUpTo(i - low - 1)));
         dead.push_back(0);
         return i - 1;
     }

@@ -176,18 +176,18 @@ void DataBinBase::sortEdgesIn(Side side) {
     QMutexLocker dl(&mutex);
     if (side == Side::Target) {
         if (bsEsSorted) return;
-        sortEdgeList(sEs);
+        sortEdgesOfSideIn(Side::Target);
         bsEsSorted = true;
         computeStats(sEs, iCatRangeS);
     } else if (side == Side::Query) {
         if (bsEqSorted) return;
-        sortEdgeList(sEq);
+        sortEdgesOfSideIn(Side::Query);
         bsEqSorted = true;
         computeStats(sEq, iCatRangeQ);
     } else if (side == Side::Both) {
         if (bsEsSorted && bsEqSorted) return;
-        if (!bsEsSorted) sortEdgeList(sEs);
-        if (!bsEqSorted) sortEdgeList(sEq);
+        if (!bsEsSorted) sortEdgesOfSideIn(Side::Target);
+        if (!bsEqSorted) sortEdgesOfSideIn(Side::Query);
         bsEsSorted = bsEqSorted = true;
         computeStats(sEs, iCatRangeS);
         computeStats(sEq, iCatRangeQ);
