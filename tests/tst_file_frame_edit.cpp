@@ -17,6 +17,7 @@
 #include "RestorePool.h"
 #include "ScriptedPrompter.h"
 #include "TestGraph.h"
+#include "TestUtil.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -637,9 +638,11 @@ private slots:
             QCOMPARE(frame->rowCount(), 1);
         }
         if (meanwhile == "reset") {
-            // The result is gone; the command finds no node and changes nothing.
+            // The result is gone; the command finds no node and changes nothing. It is not kept
+            // either: it could only fail again, at every redo.
             QVERIFY(!CmdMng::redo(1));
             QVERIFY(QFile::exists(pathA));
+            QVERIFY(!CmdMng::canRedo());
         }
     }
 
@@ -1024,6 +1027,64 @@ private slots:
         QCOMPARE(f.data->nodeCount(Side::Target), 1);
         QCOMPARE(f.frame->rowCount(), 0);
         QVERIFY(!CmdMng::canUndo());
+    }
+
+    // The redo of a delete whose node has left the result meanwhile must not get stuck (a failed
+    // redo stays on top of the redo list and every later redo fails there):
+    // - "deleted again": the file vanished after the undo and a delete took its node away (no
+    //   command kept); the redo finds nothing and is not kept either;
+    // - "unreadable": the undo brought back a file that could not be read (no node); the redo
+    //   fails and leaves the file alone (the result does not show it), and is not kept.
+    void redoAfterNodeLeft_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("how");
+        for (const char *m : {"bin", "avghash", "opencv"})
+            QTest::newRow(qPrintable(QString(m) + " deleted again")) << QString(m) << "deleted again";
+        for (const char *m : {"avghash", "opencv"})
+            QTest::newRow(qPrintable(QString(m) + " unreadable")) << QString(m) << "unreadable";
+    }
+    void redoAfterNodeLeft() {
+        QFETCH(QString, mode);
+        QFETCH(QString, how);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        const QString pa = dir.path() + "/a.png", pb = dir.path() + "/b.png", pc = dir.path() + "/c.png";
+        const QString inDust = dust.path() + "/a.png";
+        writeDistinct(dir.path(), {"a.png", "b.png"});
+        Fixture f = makeFrame(mode);
+        Node *a = f.add(pa);
+        Node *b = f.add(pb);
+        QVERIFY(f.frame->addEdge_unlock(f.link(a, b)));
+        // An older edit that must stay undoable.
+        QVERIFY(f.frame->slotRenameNode(b, pc));
+        QVERIFY(f.frame->requestNodeDelete(a));
+        QVERIFY(QFile::exists(inDust));
+        if (how == "unreadable") QVERIFY(testutil::writeFile(inDust, "not a picture"));
+        QVERIFY(CmdMng::undo(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.frame->isRestorePending(), 30000);
+        QVERIFY(QFile::exists(pa));
+        if (how == "deleted again") {
+            Node *back = f.data->nodeOfPath(pa, Side::Target);
+            QVERIFY(back);
+            QVERIFY(QFile::remove(pa));
+            QVERIFY(f.frame->requestNodeDelete(back));
+            QVERIFY(!f.data->nodeOfPath(pa, Side::Target));
+        } else {
+            QVERIFY(!f.data->nodeOfPath(pa, Side::Target));
+        }
+        QCOMPARE(CmdMng::redoTexts().size(), 1);
+        QCOMPARE(CmdMng::redo(1), how == "deleted again");
+        QVERIFY(!CmdMng::canRedo());
+        QCOMPARE(CmdMng::undoTexts().size(), 1);
+        QVERIFY(!QFile::exists(inDust));
+        if (how == "deleted again")
+            QVERIFY(!QFile::exists(pa));
+        else
+            QCOMPARE(bytesOf(pa), QByteArray("not a picture"));
+        // The rename under it still undoes.
+        QVERIFY(CmdMng::undo(1));
+        QVERIFY(QFile::exists(pb));
+        QVERIFY(!QFile::exists(pc));
     }
 
     // The undo of a delete whose old name another file has taken meanwhile: the file comes back

@@ -855,6 +855,10 @@ void TestFiles::moveToDustOrGoneOutcomes_data() {
     QTest::newRow("gone, move fails") << "none" << true << true << "";
     QTest::newRow("dangling link") << "dangling" << false << true << "";
     QTest::newRow("dangling link, move fails") << "dangling" << true << true << "";
+    QTest::newRow("link loop") << "loop" << false << true << "";
+    // A look that fails for another reason than "not there" is no proof of gone: the move is
+    // tried and fails, so nothing is reported deleted.
+    QTest::newRow("name too long") << "toolong" << false << false << "kept";
 }
 
 void TestFiles::moveToDustOrGoneOutcomes() {
@@ -868,10 +872,11 @@ void TestFiles::moveToDustOrGoneOutcomes() {
     s->setBool(B_UNION_DUST, true);
     s->setString(DUST_PATH, dust);
     QVERIFY(QDir().mkpath(dust));
-    const QString path = tmp.path() + "/a.jpg";
+    const QString path = tmp.path() + (source == "toolong" ? "/" + QString(300, 'x') + ".jpg" : QString("/a.jpg"));
     if (source == "file") QVERIFY(writeFile(path, "a"));
     if (source == "dangling") QVERIFY(makeLink(tmp.path() + "/missing", path));
-    const bool there = source != "none";
+    if (source == "loop") QVERIFY(makeLink(path, path));
+    const bool there = source == "file" || source == "dangling" || source == "loop";
     QString name = "before";
     bool ok;
     if (moveFails)
@@ -887,7 +892,7 @@ void TestFiles::moveToDustOrGoneOutcomes() {
     const bool moved = target == "dust";
     QCOMPARE(pathTaken(path), there && !moved);
     QCOMPARE(pathTaken(dust + "/a.jpg"), moved);
-    if (source == "dangling") QVERIFY(QFileInfo(path).isSymLink());
+    if (source == "dangling" || source == "loop") QVERIFY(QFileInfo(path).isSymLink());
     if (moved && source == "file") QCOMPARE(readFile(dust + "/a.jpg"), QByteArray("a"));
     AppSettings::release();
 }

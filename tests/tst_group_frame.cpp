@@ -1312,9 +1312,36 @@ private slots:
         QVERIFY(!CmdMng::canUndo());
         QVERIFY(!CmdMng::canRedo());
         QVERIFY(writeFile(r + "/dust/x/other.jpg", "other"));
-        QVERIFY(CmdMng::undo(1));
+        // An Undo press now has nothing to run: it leaves the dust alone.
+        CmdMng::undo(1);
         QVERIFY(!QFileInfo::exists(r + "/g/x"));
         QCOMPARE(filesIn(r + "/dust/x"), QStringList({"other.jpg"}));
+    }
+
+    // The redo of a group delete whose group left the result meanwhile (its folder vanished after
+    // the undo and a delete took the group away, keeping no command) finds nothing, succeeds and is
+    // not kept: it must not stay on top of the redo list, failing at every press.
+    void redoAfterGroupLeft_data() { modeRows(); }
+    void redoAfterGroupLeft() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        auto fp = twoLikeGroups(mode, r);
+        QVERIFY(fp);
+        Probe &f = *fp;
+        Node *x = f.groupOfPath(r + "/g/x");
+        QVERIFY(x);
+        QVERIFY(f.slotDeleteGroup(x));
+        QVERIFY(CmdMng::undo(1));
+        QTRY_VERIFY_WITH_TIMEOUT(f.groupOfPath(r + "/g/x"), kJobGuardMs);
+        QVERIFY(QDir(r + "/g/x").removeRecursively());
+        QVERIFY(f.slotDeleteGroup(f.groupOfPath(r + "/g/x")));
+        QVERIFY(!f.groupOfPath(r + "/g/x"));
+        QCOMPARE(CmdMng::redoTexts().size(), 1);
+        QVERIFY(CmdMng::redo(1));
+        QVERIFY(!CmdMng::canRedo());
+        QVERIFY(!CmdMng::canUndo());
+        QVERIFY(!QFileInfo::exists(r + "/dust/x"));
     }
 
     // A delete of a group whose folder has gone (a dangling link counts as gone and stays where it

@@ -307,30 +307,38 @@ void TestUndo::undoCounts() {
     QCOMPARE(spy.count(), 2);
 }
 
-// A redo that finds nothing to change (its file gone meanwhile) leaves both lists: its undo could
-// only fail and stop every walk, so the older edits stay undoable; newer undone edits stay
-// redoable. The same in a plain redo and in a series.
+// A redo that finds nothing to change (its file gone meanwhile, or out of the result) leaves both
+// lists, whether it succeeded or failed: kept, it could only fail and stop every walk, so the
+// older edits stay undoable and newer undone edits stay redoable. The same in a plain redo and in
+// a series.
 void TestUndo::redoThatChangedNothingNotKept_data() {
     QTest::addColumn<bool>("series");
-    QTest::newRow("plain") << false;
-    QTest::newRow("series") << true;
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("plain") << false << false;
+    QTest::newRow("series") << true << false;
+    QTest::newRow("plain, failed") << false << true;
+    QTest::newRow("series, failed") << true << true;
 }
 
 void TestUndo::redoThatChangedNothingNotKept() {
     QFETCH(bool, series);
+    QFETCH(bool, fails);
     CmdMng::push(new TestCmd("c1"));
     auto *c2 = new TestCmd("c2");
     CmdMng::push(c2);
     CmdMng::push(new TestCmd("c3"));
     QVERIFY(CmdMng::undo(2));
     c2->bNothing = true;
+    c2->bRedoOk = !fails;
+    QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
     g_log.clear();
     if (series) {
         QVERIFY(CmdMng::redoRun(1));
         QTRY_VERIFY_WITH_TIMEOUT(!CmdMng::isRunning(), 30000);
     } else {
-        QVERIFY(CmdMng::redo(1));
+        QCOMPARE(CmdMng::redo(1), !fails);
     }
+    QCOMPARE(failed.count(), fails ? 1 : 0);
     QCOMPARE(g_log, (QStringList{"redo c2", "delete c2"}));
     QCOMPARE(CmdMng::undoTexts(), QStringList{"c1"});
     QCOMPARE(CmdMng::redoTexts(), QStringList{"c3"});

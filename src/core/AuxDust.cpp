@@ -8,6 +8,11 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/stat.h>
+#endif
+
 static const QDir::Filters kAllEntries =
     QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
 
@@ -73,6 +78,20 @@ bool moveToDust(const QString &path, QString &target) {
     return moveToFreeName(path, target);
 }
 
+// Only a path the system says is not there counts as gone: a look that fails for another reason
+// (no search right on a folder, a name too long, an I/O error) leaves the move to try and to fail
+// with its own message, instead of a file still on disk taken for deleted.
+static bool isGone(const QString &path) {
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) return false;
+    // A link that names nothing, or only links in a loop, reads as nothing.
+    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
+#else
+    return !QFileInfo::exists(path);
+#endif
+}
+
 bool moveToDustOrGone(const QString &path, QString &target) {
     return moveToDustOrGone(path, target, [](const QString &from, QString &to) { return moveToDust(from, to); });
 }
@@ -81,7 +100,7 @@ bool moveToDustOrGone(const QString &path, QString &target,
                       const std::function<bool(const QString &, QString &)> &move) {
     // What is not there any more leaves without a dust name. A dangling link counts as gone, as
     // the file it named is: moved into the dust, its undo would bring back nothing readable.
-    if (!QFileInfo::exists(path)) {
+    if (isGone(path)) {
         target.clear();
         return true;
     }

@@ -328,7 +328,11 @@ bool FileFrameBase::redoNodeDelete(QString &path, QString &dustPath, Side side) 
     flushPendingEdges();
     Node *node = data->nodeOfPath(path, side == Side::Target ? Side::Target : Side::Query);
     if (!node && side != Side::Target) node = data->nodeOfPath(path, Side::Target);
-    if (!node) return redoPendingRestore(path, dustPath);
+    if (!node) {
+        if (!redoDeleteWithoutNode(path, dustPath)) return false;
+        if (side == Side::Query) DlgQuery::getInstance()->removeMissingQueryPath();
+        return true;
+    }
     // The rows go only once the file has gone: a failed move changes nothing.
     if (!ops->deleteNode(data.get(), node, dustPath)) {
         emit sig_StatusMessage(whyNotMoved(path));
@@ -340,22 +344,6 @@ bool FileFrameBase::redoNodeDelete(QString &path, QString &dustPath, Side side) 
     if (side == Side::Query) DlgQuery::getInstance()->removeMissingQueryPath();
     // Within a series the end of the slice's removal batch brings the counts up to date.
     if (!model->inRemovalBatch()) updateAlwaysDataInfo();
-    return true;
-}
-
-bool FileFrameBase::redoPendingRestore(const QString &path, QString &dustPath) {
-    // A restore whose node has not been built yet: its file goes back into the dust and the
-    // node, when it comes, is dropped.
-    if (!isRestorePending(path)) return false;
-    QString target = dustPathOf(path);
-    QDir().mkpath(parentOfPath(target));
-    if (!moveToFreeName(path, target)) {
-        emit sig_StatusMessage(whyNotMoved(path));
-        return false;
-    }
-    dustPath = target;
-    dropRestore(path);
-    updateAlwaysDataInfo();
     return true;
 }
 

@@ -97,8 +97,6 @@ private:
     bool deleteNodeOnSide(Node *node, Side side);
     // Deletes the nodes one command each, in order; after runs once all are done.
     void deleteNodes(const QList<Node *> &nodes, const std::function<void()> &after);
-    // Redo of a delete whose undo has not built its node yet.
-    bool redoPendingRestore(const QString &path, QString &dustPath);
     // Partners, edges and rows of a node that came back.
     void linkRestored(Node *node, Side side);
     // Moves a to to[0] and b to to[1] (to receives the names used); on a failure both go back.

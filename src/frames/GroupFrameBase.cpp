@@ -357,7 +357,11 @@ bool GroupFrameBase::doDirRename(const QString &from, QString &to) {
 bool GroupFrameBase::doDirDelete(QString &path, QString &dustPath, Side side) {
     if (!editAllowed()) return false;
     Node *n = data->nodeOfPath(absCleanPath(path), side == Side::Query ? Side::Query : Side::Target);
-    if (!n) return side != Side::Query && redoPendingRestore(absCleanPath(path), dustPath);
+    if (!n) {
+        if (!redoDeleteWithoutNode(absCleanPath(path), dustPath)) return false;
+        if (side == Side::Query) DlgQuery::getInstance()->removeMissingQueryPath();
+        return true;
+    }
     // Rows still waiting go in while every edge they name is alive: once the graph has let the
     // group go, a row of its edges must not meet a step that reads rows (a re-sort).
     flushPendingEdges();
@@ -413,23 +417,6 @@ bool GroupFrameBase::joinRestored(Node *node, Side) {
     addRowsOfNodes({node});
     updateAlwaysDataInfo();
     queueFileViewRefill();
-    return true;
-}
-
-bool GroupFrameBase::redoPendingRestore(const QString &path, QString &dustPath) {
-    // A group back on disk whose node is still being read: it goes into the dust again, and the
-    // node, when it comes, is dropped.
-    if (!isRestorePending(path) || !pathTaken(path)) return false;
-    QString target = dustPathOf(path);
-    QDir().mkpath(parentOfPath(target));
-    const bool ok = QFileInfo(path).isDir() ? moveDirToFreeName(path, target) : moveToFreeName(path, target);
-    if (!ok) {
-        emit sig_StatusMessage(whyNotMoved(path));
-        return false;
-    }
-    dustPath = target;
-    dropRestore(path);
-    updateAlwaysDataInfo();
     return true;
 }
 

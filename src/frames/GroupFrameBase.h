@@ -161,8 +161,6 @@ private:
     bool editGroups(bool addRows, const std::function<bool(QList<Node *> &)> &edit);
     // The same for an edit of the one group at path (groupForEdit with side).
     bool editGroup(const QString &path, Side side, bool addRows, const std::function<bool(Node *)> &edit);
-    // Redo of a group delete whose undo has not read the group yet.
-    bool redoPendingRestore(const QString &path, QString &dustPath);
     // Takes a group whose folder or archive vanished out of the result (no dust, no undo).
     bool dropVanishedGroup(Node *group);
     Node *nodeOfHandle(void *handle) const;

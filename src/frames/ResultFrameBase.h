@@ -110,6 +110,12 @@ public:
     QString headerLabel(int column, int compType) const;
     // Why a file, folder or archive could not be moved (status text).
     QString whyNotMoved(const QString &path) const;
+    // The redo of a delete whose path has no node in the result. A restore still reading it: the
+    // file or folder goes back into the dust and the restore is dropped (false when that move
+    // fails). Otherwise nothing moves and the dust name is cleared, so the command is not kept:
+    // true when the path has gone, false (with a status text) when something the result does
+    // not show is there.
+    bool redoDeleteWithoutNode(const QString &path, QString &dustPath);
 
     // Selection: nodes of selected node cells (A or B side of their row), each once.
     QList<Node *> selectedNodes() const;

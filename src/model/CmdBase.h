@@ -13,7 +13,7 @@ public:
     virtual bool undo();
     // One-line description of the command.
     virtual QString text() const;
-    // Asked after a redo succeeded: true when it found nothing to change, so there is nothing to
-    // undo either and the stack does not keep the command.
+    // Asked after a redo: true when it found nothing to change, so there is nothing to undo
+    // either and the stack does not keep the command.
     virtual bool changedNothing() const;
 };

@@ -125,16 +125,19 @@ bool CmdMng::walkStack(QList<CmdBase *> &from, QList<CmdBase *> &to, int n, bool
         CmdBase *cmd = from.last();
         // A step that failed or was refused changed nothing: the command stays where it was, and
         // the walk ends there. Moving it on would let a later step run it a second time.
-        if (!(cmd->*step)()) {
+        // Except a redo that found nothing to change (its file had gone meanwhile, or left the
+        // result): it is dropped, failed or not. Kept, it could only fail again, and as a failed
+        // step ends every walk, no newer edit could be redone or older one undone past it.
+        const bool ok = (cmd->*step)();
+        const bool drop = step == &CmdBase::redo && cmd->changedNothing();
+        if (!ok) {
             result = false;
             // Translated only when a step fails: a series of a thousand steps asks for none.
             reportFailure(tr(failure).arg(cmd->text()));
+            if (drop) delete from.takeLast();
             break;
         }
-        // A redo that found nothing to change (the file had gone meanwhile) is not kept: its undo
-        // could only fail, and a failed undo ends every walk there, so the older edits could no
-        // longer be undone.
-        if (step == &CmdBase::redo && cmd->changedNothing()) {
+        if (drop) {
             delete from.takeLast();
             continue;
         }
