@@ -1344,6 +1344,30 @@ private slots:
         QVERIFY(!QFileInfo::exists(r + "/dust/x"));
     }
 
+    // The redo of a group delete after the result was reset: the folder is back on disk but the
+    // result does not show it, so the redo must leave it where it is (and not stay stuck).
+    void redoAfterResetLeavesFolder_data() { modeRows(); }
+    void redoAfterResetLeavesFolder() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        auto fp = twoLikeGroups(mode, r);
+        QVERIFY(fp);
+        Probe &f = *fp;
+        Node *x = f.groupOfPath(r + "/g/x");
+        QVERIFY(x);
+        QVERIFY(f.slotDeleteGroup(x));
+        QVERIFY(CmdMng::undo(1));
+        QTRY_VERIFY_WITH_TIMEOUT(f.groupOfPath(r + "/g/x"), kJobGuardMs);
+        f.slotInit();
+        QVERIFY(!f.groupOfPath(r + "/g/x"));
+        QCOMPARE(CmdMng::redoTexts().size(), 1);
+        QVERIFY(!CmdMng::redo(1));
+        QVERIFY(!CmdMng::canRedo());
+        QCOMPARE(filesIn(r + "/g/x"), QStringList({"1.jpg", "2.jpg"}));
+        QVERIFY(!QFileInfo::exists(r + "/dust/x"));
+    }
+
     // A delete of a group whose folder has gone (a dangling link counts as gone and stays where it
     // is) takes the group and its rows out of the result and keeps no command: nothing went into
     // the dust, so there is no undo to fail and block the older ones. No failure notice, no status
