@@ -123,6 +123,7 @@ private slots:
     void typedReadsFollowEveryWrite_data();
     void typedReadsFollowEveryWrite();
     void typedReadsAcrossThreads();
+    void typedReadsNeverBehindAWriteSeen();
 };
 
 void TestSettings::keyTable() {
@@ -1029,6 +1030,44 @@ void TestSettings::typedReadsAcrossThreads() {
     }
     QCOMPARE(bad.load(), 0);
     QCOMPARE(s->getInt(NE_MAX), kLast);
+}
+
+// Readers forced onto the slow path all the time (another setting is written without pause) must
+// never return a value older than one whose write had ended before the read began.
+void TestSettings::typedReadsNeverBehindAWriteSeen() {
+    AppSettings *s = AppSettings::instance();
+    s->setInt(NE_MAX, 0);
+    s->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, 0.0);
+    constexpr int kLast = 4000;
+    std::atomic<int> published{0};
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0};
+    QList<QThread *> threads;
+    threads << QThread::create([&] {
+        int k = 0;
+        while (!stop.load()) s->setInt(NODE_LEVEL_DEF, ++k % 7);
+    });
+    for (int t = 0; t < 4; ++t)
+        threads << QThread::create([&] {
+            while (!stop.load()) {
+                const int floor = published.load(std::memory_order_acquire);
+                const int i = s->getInt(NE_MAX);
+                const double d = s->getDouble(VIEW_SIM_VAL_LIMIT_EDGE);
+                if (i < floor || d < double(floor)) ++bad;
+            }
+        });
+    for (QThread *t : threads) t->start();
+    for (int i = 1; i <= kLast; ++i) {
+        s->setInt(NE_MAX, i);
+        s->setDouble(VIEW_SIM_VAL_LIMIT_EDGE, double(i));
+        published.store(i, std::memory_order_release);
+    }
+    stop = true;
+    for (QThread *t : threads) {
+        QVERIFY(t->wait(60000));
+        delete t;
+    }
+    QCOMPARE(bad.load(), 0);
 }
 
 QTEST_MAIN(TestSettings)
