@@ -113,6 +113,8 @@ struct RestoreGate {
     std::atomic<bool> gated{false};
     QSemaphore permits;
     std::atomic<int> done{0};
+    // A gated read then takes its file away, as if it went just after the read.
+    std::atomic<bool> removeAfterRead{false};
 };
 
 template <class Ops> class GatedOps : public Ops {
@@ -122,10 +124,11 @@ public:
     std::function<Node *()> restoreTask(Data *data, const QString &path) const override {
         std::function<Node *()> inner = Ops::restoreTask(data, path);
         std::shared_ptr<RestoreGate> g = gate;
-        return [inner, g]() -> Node * {
+        return [inner, g, path]() -> Node * {
             if (!g->gated) return inner();
             g->permits.acquire();
             Node *out = inner();
+            if (g->removeAfterRead) QFile::remove(path);
             ++g->done;
             return out;
         };
@@ -535,6 +538,8 @@ private slots:
             QTest::newRow(qPrintable(m + " busy at arrival")) << m << "busy" << true;
             QTest::newRow(qPrintable(m + " frame gone")) << m << "gone" << false;
             QTest::newRow(qPrintable(m + " unreadable")) << m << "unreadable" << false;
+            QTest::newRow(qPrintable(m + " gone after the read")) << m << "goneAfterRead" << false;
+            QTest::newRow(qPrintable(m + " gone while busy")) << m << "goneWhileBusy" << false;
         }
     }
     void restoreInWorker() {
@@ -582,7 +587,8 @@ private slots:
         }
         if (meanwhile == "reset") frame->slotInit();
         if (meanwhile == "query") frame->slotDeleteQueryInfo();
-        if (meanwhile == "busy") {
+        if (meanwhile == "goneAfterRead") gate->removeAfterRead = true;
+        if (meanwhile == "busy" || meanwhile == "goneWhileBusy") {
             BusyPrompter prompter;
             bool deferred = false;
             bool joinedWhileBusy = true;
@@ -592,6 +598,8 @@ private slots:
                 while (frame->deferredRestoreCount() == 0 && !guard.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
                 deferred = frame->deferredRestoreCount() == 1;
                 joinedWhileBusy = data.nodeOfPath(pathA, Side::Target) != nullptr;
+                // Read while it was there; it goes before the frame is free again.
+                if (meanwhile == "goneWhileBusy") QFile::remove(pathA);
             };
             frame->slotPopupNodeLevelCustom();
             QVERIFY(deferred);
@@ -622,6 +630,13 @@ private slots:
             QVERIFY(data.isEdit());
         } else {
             QCOMPARE(frame->rowCount(), 0);
+        }
+        if (meanwhile.startsWith("gone")) {
+            // Gone is no read failure: nothing is said of it, and nothing is brought back.
+            for (const QList<QVariant> &m : std::as_const(status))
+                QVERIFY2(!m.at(0).toString().contains("cannot be read"), qPrintable(m.at(0).toString()));
+            QVERIFY(!QFile::exists(pathA));
+            QVERIFY(QDir(dust.path()).entryList(QDir::Files).isEmpty());
         }
         if (meanwhile == "unreadable") {
             QVERIFY(!status.isEmpty());
@@ -706,10 +721,13 @@ private slots:
     }
 
     // The pool hands every read back in the order posted, however many posts come while its
-    // tasks run or end; going with reads running and waiting frees every node it made.
+    // tasks run or end; a read whose file is not there afterwards comes back gone, its node
+    // freed; going with reads running and waiting frees every node it made.
     void restorePoolOrderAndEnd() {
         std::atomic<int> notices{0};
         std::vector<int> got;
+        QTemporaryDir dir;
+        const auto pathOf = [&](int id) { return dir.path() + "/" + QString::number(id); };
         // Outlive the pool: its reads still use them while it goes.
         QSemaphore hold;
         std::atomic<bool> closing{false};
@@ -722,8 +740,9 @@ private slots:
             } closer{closing};
             const auto take = [&] {
                 for (RestorePool::Ready &r : pool.takeReady()) {
-                    got.push_back(r.node ? int(r.node->id) : -1);
-                    QCOMPARE(r.path, QString::number(r.ticket));
+                    QVERIFY(!(r.gone && r.node));
+                    got.push_back(r.gone ? -2 : r.node ? int(r.node->id) : -1);
+                    QCOMPARE(r.path, pathOf(int(r.ticket)));
                     delete r.node;
                 }
             };
@@ -732,7 +751,12 @@ private slots:
             for (int burst = 0; burst < 20; ++burst) {
                 for (int i = 0; i < 1 + burst * 3; ++i, ++posted) {
                     const int id = posted;
-                    pool.post(QString::number(id), quint64(id), [id]() -> Node * {
+                    // Some files are not there when the read has ended.
+                    if (id % 11 != 5) {
+                        QFile file(pathOf(id));
+                        QVERIFY(file.open(QIODevice::WriteOnly));
+                    }
+                    pool.post(pathOf(id), quint64(id), [id]() -> Node * {
                         if (id % 7 == 3) return nullptr; // an unreadable file
                         return new Counted(id);
                     });
@@ -741,13 +765,14 @@ private slots:
             }
             QTRY_VERIFY_WITH_TIMEOUT((take(), int(got.size()) == posted), 30000);
             QCOMPARE(pool.pending(), 0);
-            for (int i = 0; i < posted; ++i) QCOMPARE(got[size_t(i)], i % 7 == 3 ? -1 : i);
+            for (int i = 0; i < posted; ++i) QCOMPARE(got[size_t(i)], i % 7 == 3 ? -1 : i % 11 == 5 ? -2 : i);
+            QCOMPARE(Counted::alive.load(), 0);
             // Told at least once (the notice is an event: served while waiting).
             QTRY_VERIFY_WITH_TIMEOUT(notices > 0, 30000);
 
             // Reads held while more wait: the pool goes meanwhile.
             for (int i = 0; i < 30; ++i)
-                pool.post(QString::number(i), quint64(i), [&, i]() -> Node * {
+                pool.post(pathOf(i), quint64(i), [&, i]() -> Node * {
                     while (!closing && !hold.tryAcquire(1, 10)) {
                     }
                     return new Counted(1000 + i);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QObject>
 
@@ -50,7 +51,7 @@ void RestorePool::post(const QString &path, quint64 ticket, std::function<Node *
         Slot &slot = order.emplace_back();
         slot.ready.path = path;
         slot.ready.ticket = ticket;
-        jobs.push_back({&slot, std::move(read)});
+        jobs.push_back({&slot, path, std::move(read)});
         if (drainers < maxDrainers) {
             ++drainers;
             start = true;
@@ -78,13 +79,22 @@ void RestorePool::drain() {
             // Out of memory on a huge image: the file stays unread.
             node = nullptr;
         }
-        finish(job.slot, node);
+        // Whether it is still there is asked here, off the receiver's thread: a file that went
+        // while it was read (or just after) does not join.
+        bool gone = false;
+        if (node && !QFileInfo::exists(job.path)) {
+            delete node;
+            node = nullptr;
+            gone = true;
+        }
+        finish(job.slot, node, gone);
     }
 }
 
-void RestorePool::finish(Slot *slot, Node *node) {
+void RestorePool::finish(Slot *slot, Node *node, bool gone) {
     QMutexLocker lock(&mutex);
     slot->ready.node = node;
+    slot->ready.gone = gone;
     slot->done = true;
     if (told || order.empty() || !order.front().done) return;
     told = true;

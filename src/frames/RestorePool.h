@@ -20,7 +20,9 @@ public:
     struct Ready {
         QString path;
         quint64 ticket = 0;
-        Node *node = nullptr; // the taker's; null when the read failed
+        Node *node = nullptr; // the taker's; null when the read failed or the file went
+        // Read, then not on disk any more when the worker looked just after the read.
+        bool gone = false;
     };
 
     // notify runs in the thread that made the pool (posted at low priority, so that what the
@@ -45,11 +47,12 @@ private:
     struct Job {
         // In order, which keeps it in place until taken, and takeReady takes it only once done.
         Slot *slot = nullptr;
+        QString path;
         std::function<Node *()> read;
     };
     // A pool task: reads the waiting jobs one after another until none is left.
     void drain();
-    void finish(Slot *slot, Node *node);
+    void finish(Slot *slot, Node *node, bool gone);
 
     std::unique_ptr<QObject> notifier;
     QMutex mutex;

@@ -1926,7 +1926,7 @@ void ResultFrameBase::queueJoinArrived() {
 
 void ResultFrameBase::joinArrived() {
     if (restorePool)
-        for (RestorePool::Ready &r : restorePool->takeReady()) vRestoreReady.push_back({r.path, r.ticket, r.node});
+        for (RestorePool::Ready &r : restorePool->takeReady()) vRestoreReady.push_back({r.path, r.ticket, r.node, r.gone, true});
     // A step below that serves events (it should not) must not join the rest meanwhile.
     if (vRestoreReady.empty() || bJoining) return;
     const bool busy = isBusy() || isJobRunning();
@@ -1938,9 +1938,12 @@ void ResultFrameBase::joinArrived() {
     // At least one a turn, however slow each is.
     for (int done = 0; !vRestoreReady.empty(); ++done) {
         if (!busy && done > 0 && slice.elapsed() >= kRestoreSliceMs) break;
-        const ReadyRestore r = vRestoreReady.front();
+        ReadyRestore r = vRestoreReady.front();
         vRestoreReady.pop_front();
-        if (!restoreArrived(r.path, r.ticket, r.node, busy)) waiting.push_back(r);
+        if (!restoreArrived(r, busy)) {
+            r.fresh = false;
+            waiting.push_back(r);
+        }
     }
     for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) vRestoreReady.push_front(*it);
     pRestoreRows = nullptr;
@@ -2011,12 +2014,13 @@ void ResultFrameBase::endRestore(const QString &path, bool joined) {
     lRestoreEnded.append({path, joined});
 }
 
-bool ResultFrameBase::restoreArrived(const QString &path, quint64 ticket, Node *node, bool busy) {
-    std::unique_ptr<Node> owned(node);
-    if (sRestoreSettled.remove(ticket)) return true;
+bool ResultFrameBase::restoreArrived(const ReadyRestore &r, bool busy) {
+    const QString &path = r.path;
+    std::unique_ptr<Node> owned(r.node);
+    if (sRestoreSettled.remove(r.ticket)) return true;
     const auto it = mRestore.constFind(path);
     // Reset, cleared or deleted again meanwhile: the node is not wanted any more.
-    if (it == mRestore.cend() || it->ticket != ticket) {
+    if (it == mRestore.cend() || it->ticket != r.ticket) {
         endRestore(path, false);
         return true;
     }
@@ -2026,6 +2030,11 @@ bool ResultFrameBase::restoreArrived(const QString &path, quint64 ticket, Node *
     }
     const Side side = it->side;
     mRestore.erase(it);
+    // Read, then gone again (the worker looked): no node, no word, as for one gone before now.
+    if (r.gone) {
+        endRestore(path, false);
+        return true;
+    }
     if (!owned) {
         emit sig_StatusMessage(
             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 is back but cannot be read: it is not in the result"))
@@ -2033,8 +2042,9 @@ bool ResultFrameBase::restoreArrived(const QString &path, quint64 ticket, Node *
         endRestore(path, false);
         return true;
     }
-    // It may have gone again, and a node may hold its path by now (a job added it).
-    if (!QFileInfo::exists(path) || !joinRestored(owned.get(), side)) {
+    // One that waited for the frame may have gone meanwhile; and a node may hold its path by now
+    // (a job added it).
+    if ((!r.fresh && !QFileInfo::exists(path)) || !joinRestored(owned.get(), side)) {
         endRestore(path, false);
         return true;
     }

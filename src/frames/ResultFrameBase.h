@@ -497,7 +497,8 @@ private:
     // the next turn (or, while the frame is busy, for the work to end).
     void joinArrived();
     // One arrival; false when it must wait (the frame is busy).
-    bool restoreArrived(const QString &path, quint64 ticket, Node *node, bool busy);
+    struct ReadyRestore;
+    bool restoreArrived(const ReadyRestore &r, bool busy);
     void endRestore(const QString &path, bool joined);
     void queueJoinArrived();
     // The rows of joined nodes and the ends of their restores (sig_restoreEnded): shown now or
@@ -516,6 +517,9 @@ private:
         QString path;
         quint64 ticket;
         Node *node;
+        bool gone;
+        // The worker saw the file on disk just after reading it; not so once the join was put off.
+        bool fresh;
     };
     QHash<QString, PendingRestore> mRestore;
     // Restores finished early: their worker's node is dropped without a word.
