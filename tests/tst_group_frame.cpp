@@ -1290,82 +1290,57 @@ private slots:
         QCOMPARE(f.rowCount(), 1);
     }
 
-    // A redo that finds the folder gone is not kept (its undo could only fail and block the older
-    // edits): no undo may take whatever holds the old dust name by then.
-    void redoOfGoneGroupKeepsNoDustName_data() { modeRows(); }
-    void redoOfGoneGroupKeepsNoDustName() {
+    // A group delete undone, then its group or folder changes behind the command before the redo:
+    // - folder gone: the redo finds nothing to move and succeeds;
+    // - group left: its folder went and a delete took the group out (keeping no command); the redo
+    //   finds nothing and succeeds;
+    // - reset: the result went, the folder is still on disk; the redo fails and leaves it there.
+    // In each the redo is not kept (it could only fail, or block older edits, at every press), and
+    // a later Undo press has nothing to run: it must not take what holds the old dust name by then.
+    void redoAfterGroupChanged_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("redone");
+        for (const QString &m : kModes) {
+            QTest::newRow(qPrintable(m + " folder gone")) << m << "gone" << true;
+            QTest::newRow(qPrintable(m + " group left")) << m << "left" << true;
+            QTest::newRow(qPrintable(m + " reset")) << m << "reset" << false;
+        }
+    }
+    void redoAfterGroupChanged() {
         QFETCH(QString, mode);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, redone);
         QTemporaryDir tmp;
         const QString r = tmp.path();
+        const QString x = r + "/g/x";
         auto fp = twoLikeGroups(mode, r);
         QVERIFY(fp);
         Probe &f = *fp;
-        Node *x = f.groupOfPath(r + "/g/x");
-        QVERIFY(x);
-        QVERIFY(f.slotDeleteGroup(x));
+        QVERIFY(f.groupOfPath(x));
+        QVERIFY(f.slotDeleteGroup(f.groupOfPath(x)));
         QVERIFY(CmdMng::undo(1));
-        QTRY_VERIFY_WITH_TIMEOUT(f.groupOfPath(r + "/g/x"), kJobGuardMs);
-        QVERIFY(QDir(r + "/g/x").removeRecursively());
-        QVERIFY(CmdMng::redo(1));
-        QVERIFY(!f.groupOfPath(r + "/g/x"));
-        QVERIFY(!QFileInfo::exists(r + "/dust/x"));
-        QVERIFY(!CmdMng::canUndo());
+        QTRY_VERIFY_WITH_TIMEOUT(f.groupOfPath(x), kJobGuardMs);
+        if (meanwhile != "reset") QVERIFY(QDir(x).removeRecursively());
+        if (meanwhile == "left") QVERIFY(f.slotDeleteGroup(f.groupOfPath(x)));
+        if (meanwhile == "reset") f.slotInit();
+        if (meanwhile != "gone") QVERIFY(!f.groupOfPath(x));
+        QCOMPARE(CmdMng::redoTexts().size(), 1);
+
+        QCOMPARE(CmdMng::redo(1), redone);
+        QVERIFY(!f.groupOfPath(x));
         QVERIFY(!CmdMng::canRedo());
+        QVERIFY(!CmdMng::canUndo());
+        QVERIFY(!QFileInfo::exists(r + "/dust/x"));
+        if (meanwhile == "reset")
+            QCOMPARE(filesIn(x), QStringList({"1.jpg", "2.jpg"}));
+        else
+            QVERIFY(!QFileInfo::exists(x));
+
         QVERIFY(writeFile(r + "/dust/x/other.jpg", "other"));
-        // An Undo press now has nothing to run: it leaves the dust alone.
         CmdMng::undo(1);
-        QVERIFY(!QFileInfo::exists(r + "/g/x"));
         QCOMPARE(filesIn(r + "/dust/x"), QStringList({"other.jpg"}));
-    }
-
-    // The redo of a group delete whose group left the result meanwhile (its folder vanished after
-    // the undo and a delete took the group away, keeping no command) finds nothing, succeeds and is
-    // not kept: it must not stay on top of the redo list, failing at every press.
-    void redoAfterGroupLeft_data() { modeRows(); }
-    void redoAfterGroupLeft() {
-        QFETCH(QString, mode);
-        QTemporaryDir tmp;
-        const QString r = tmp.path();
-        auto fp = twoLikeGroups(mode, r);
-        QVERIFY(fp);
-        Probe &f = *fp;
-        Node *x = f.groupOfPath(r + "/g/x");
-        QVERIFY(x);
-        QVERIFY(f.slotDeleteGroup(x));
-        QVERIFY(CmdMng::undo(1));
-        QTRY_VERIFY_WITH_TIMEOUT(f.groupOfPath(r + "/g/x"), kJobGuardMs);
-        QVERIFY(QDir(r + "/g/x").removeRecursively());
-        QVERIFY(f.slotDeleteGroup(f.groupOfPath(r + "/g/x")));
-        QVERIFY(!f.groupOfPath(r + "/g/x"));
-        QCOMPARE(CmdMng::redoTexts().size(), 1);
-        QVERIFY(CmdMng::redo(1));
-        QVERIFY(!CmdMng::canRedo());
-        QVERIFY(!CmdMng::canUndo());
-        QVERIFY(!QFileInfo::exists(r + "/dust/x"));
-    }
-
-    // The redo of a group delete after the result was reset: the folder is back on disk but the
-    // result does not show it, so the redo must leave it where it is (and not stay stuck).
-    void redoAfterResetLeavesFolder_data() { modeRows(); }
-    void redoAfterResetLeavesFolder() {
-        QFETCH(QString, mode);
-        QTemporaryDir tmp;
-        const QString r = tmp.path();
-        auto fp = twoLikeGroups(mode, r);
-        QVERIFY(fp);
-        Probe &f = *fp;
-        Node *x = f.groupOfPath(r + "/g/x");
-        QVERIFY(x);
-        QVERIFY(f.slotDeleteGroup(x));
-        QVERIFY(CmdMng::undo(1));
-        QTRY_VERIFY_WITH_TIMEOUT(f.groupOfPath(r + "/g/x"), kJobGuardMs);
-        f.slotInit();
-        QVERIFY(!f.groupOfPath(r + "/g/x"));
-        QCOMPARE(CmdMng::redoTexts().size(), 1);
-        QVERIFY(!CmdMng::redo(1));
-        QVERIFY(!CmdMng::canRedo());
-        QCOMPARE(filesIn(r + "/g/x"), QStringList({"1.jpg", "2.jpg"}));
-        QVERIFY(!QFileInfo::exists(r + "/dust/x"));
+        QVERIFY(!QFileInfo::exists(x + "/other.jpg"));
     }
 
     // A delete of a group whose folder has gone (a dangling link counts as gone and stays where it
