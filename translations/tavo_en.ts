@@ -2544,6 +2544,10 @@ Skip [0 ~ %1] = </source>
         <source>Node delete...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is not in the result any more: nothing was deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FrmBinGroupResultBase</name>
@@ -2624,18 +2628,6 @@ Skip [0 ~ %1] = </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NewName=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>add target stop</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2698,6 +2690,10 @@ Skip [0 ~ %1] = </source>
     </message>
     <message>
         <source>busy: wait for the running work to end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not move %1 back to %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2546,6 +2546,10 @@ Skip [0 ~ %1] = </source>
         <source>Node delete...</source>
         <translation>ノード削除...</translation>
     </message>
+    <message>
+        <source>%1 is not in the result any more: nothing was deleted</source>
+        <translation>%1 はもう結果に含まれていません: 何も削除されませんでした</translation>
+    </message>
 </context>
 <context>
     <name>FrmBinGroupResultBase</name>
@@ -2626,18 +2630,6 @@ Skip [0 ~ %1] = </source>
         <translation>、安全でない %1 個のメンバーを飛ばしました</translation>
     </message>
     <message>
-        <source>Rename</source>
-        <translation>名前の変更</translation>
-    </message>
-    <message>
-        <source>NewName=</source>
-        <translation>新しい名前=</translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation>名前の変更(重複)</translation>
-    </message>
-    <message>
         <source>add target stop</source>
         <translation>対象追加 停止</translation>
     </message>
@@ -2702,6 +2694,10 @@ Skip [0 ~ %1] = </source>
     <message>
         <source>busy: wait for the running work to end</source>
         <translation>処理中: 実行中の処理の終了を待ってください</translation>
+    </message>
+    <message>
+        <source>could not move %1 back to %2</source>
+        <translation>%1 を %2 に戻せませんでした</translation>
     </message>
 </context>
 <context>
