@@ -268,6 +268,19 @@ void benchEdits() {
 
     BenchHeartbeat hb(10);
     hb.start();
+    // Rows changed by a step show when the frame's repaint hold ends, after the step. That paint
+    // runs before the next step's clock starts, so no step is timed with its predecessor's paint;
+    // its stall still counts (in the next step's longest gap). Returns the paint's time.
+    QList<double> paints;
+    const auto settle = [&] {
+        QElapsedTimer p;
+        BenchHeartbeat::waitFor([&] { return !f.isRepaintHeld(); });
+        p.start();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        paints << double(p.nsecsElapsed()) / 1e6;
+    };
+    settle();
     t.restart();
     cpu.restart();
     // A delete of this many nodes runs as a series of slices; done when the series has ended.
@@ -282,6 +295,7 @@ void benchEdits() {
                 deleteMs / plainMs, f.rowCount(), int(CmdMng::undoTexts().size()));
 
     hb.reset();
+    settle();
     t.restart();
     cpu.restart();
     mark("undoTurns", "start");
@@ -297,6 +311,7 @@ void benchEdits() {
                 undoMs / kGroups, undoMs / plainMs, undoMovesMs, decodeMs, 100.0 * decodeMs / undoMs, f.rowCount());
 
     hb.reset();
+    settle();
     t.restart();
     cpu.restart();
     mark("redoTurns", "start");
@@ -311,6 +326,7 @@ void benchEdits() {
     // The same as one batch each (an undo of many steps): a series of slices; the restored
     // nodes still arrive from the worker.
     hb.reset();
+    settle();
     t.restart();
     cpu.restart();
     mark("undoBatch", "start");
@@ -329,6 +345,7 @@ void benchEdits() {
     std::printf("   decoding alone %.1f ms on one thread (%.0f%% of the undo); the workers read on %d threads\n",
                 decodeMs, 100.0 * decodeMs / undoAllMs, QThread::idealThreadCount());
     hb.reset();
+    settle();
     t.restart();
     cpu.restart();
     mark("redoBatch", "start");
@@ -339,6 +356,11 @@ void benchEdits() {
     benchLine("redo 1,000 as one batch", redoAllMs, hb.longestGapMs(), 0, 100);
     cpuLine(cpu.ms());
     std::printf("   %.1f x the plain moves; %d rows left\n", redoAllMs / plainMs, f.rowCount());
+    settle();
+    QStringList paintMs;
+    for (double ms : paints) paintMs << QString::number(ms, 'f', 1);
+    std::printf("table repaints after the steps (once the hold of %d ms ends, untimed above): %s ms\n",
+                ResultFrameBase::REPAINT_HOLD_MS, qPrintable(paintMs.join(", ")));
     hb.stop();
     CmdMng::release();
 }
