@@ -31,6 +31,22 @@ bool overwritesWholeImage(const QByteArray &format) {
     return format == "png" || format == "jpeg";
 }
 
+// The format a file's suffix names, as Qt's reader calls the format it finds in the bytes; empty
+// for suffixes left to the reader on the file itself.
+QByteArray formatOfSuffix(const QString &path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png")) return "png";
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return "jpeg";
+    if (suffix == QLatin1String("gif")) return "gif";
+    if (suffix == QLatin1String("bmp")) return "bmp";
+    if (suffix == QLatin1String("webp")) return "webp";
+    if (suffix == QLatin1String("tif") || suffix == QLatin1String("tiff")) return "tiff";
+    return {};
+}
+
+// Files up to this size are read whole and decoded from memory.
+constexpr qint64 kWholeReadMax = 32 * 1024 * 1024;
+
 } // namespace
 
 AvgHashDecoder &AvgHashDecoder::forThisThread() {
@@ -42,6 +58,28 @@ void AvgHashDecoder::hashFile(const QString &path, int nbit, FeatureAvgHash *out
     out->clear();
     route = Route::None;
     if (!ImgFeatureAvgHash::isValidBits(nbit)) return;
+    // A reader on the file makes many small reads and seeks; with workers reading side by side
+    // they cost more than the decode. So the file is read in one go and decoded from memory when
+    // its bytes hold the format its suffix names (the reader on the file would then pick that
+    // format's handler too); anything else goes to the reader on the file, which decides as
+    // QImage::load does.
+    const QByteArray named = formatOfSuffix(path);
+    if (!named.isEmpty()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.size() <= kWholeReadMax) {
+            const QByteArray bytes = file.readAll();
+            file.close();
+            QBuffer buffer;
+            buffer.setData(bytes);
+            if (buffer.open(QIODevice::ReadOnly)) {
+                QImageReader inMemory(&buffer);
+                if (inMemory.format() == named) {
+                    hashFound(inMemory, bytes, named, path, nbit, out);
+                    return;
+                }
+            }
+        }
+    }
     QImageReader reader(path);
     const QByteArray format = reader.format();
     if (format == "jpeg") {
@@ -76,6 +114,20 @@ void AvgHashDecoder::hashBytes(const QString &name, const QByteArray &bytes, int
     QImageReader reader(&buffer, format);
     const QByteArray named = format.toLower();
     hashWithQt(reader, overwritesWholeImage(named == "jpg" ? QByteArray("jpeg") : named), nbit, out);
+}
+
+void AvgHashDecoder::hashFound(QImageReader &reader, const QByteArray &bytes, const QByteArray &format,
+                               const QString &path, int nbit, FeatureAvgHash *out) {
+    if (format == "jpeg") {
+        QImage picked;
+        if (jpeg.decode(bytes, nbit, nbit, &picked)) {
+            route = Route::JpegRows;
+            ImgFeatureAvgHash::hashScaled(picked, nbit, out);
+            return;
+        }
+        qCDebug(lcAvgHash).noquote() << "row decoder declined, full read:" << path;
+    }
+    hashWithQt(reader, overwritesWholeImage(format), nbit, out);
 }
 
 void AvgHashDecoder::hashWithQt(QImageReader &reader, bool reuseFrame, int nbit, FeatureAvgHash *out) {

@@ -38,6 +38,9 @@ public:
     static AvgHashDecoder &forThisThread();
 
 private:
+    // Bytes whose format the reader on them has found: JPEGs through the row decoder when it can.
+    void hashFound(QImageReader &reader, const QByteArray &bytes, const QByteArray &format, const QString &path,
+                   int nbit, FeatureAvgHash *out);
     void hashWithQt(QImageReader &reader, bool reuseFrame, int nbit, FeatureAvgHash *out);
 
     JpegPickDecoder jpeg;
