@@ -44,8 +44,9 @@ QByteArray formatOfSuffix(const QString &path) {
     return {};
 }
 
-// Files up to this size are read whole and decoded from memory.
-constexpr qint64 kWholeReadMax = 32 * 1024 * 1024;
+// Files up to this size are read whole and decoded from memory: in small files the reader's reads
+// and seeks weigh most, and a big one (a photo) is decoded in picked rows without its bytes held.
+constexpr qint64 kWholeReadMax = 1024 * 1024;
 
 } // namespace
 
