@@ -692,6 +692,23 @@ private slots:
         QCOMPARE(inserts.size(), 1);
     }
 
+    // A thread's last edges arrive before its end but wait for the next turn of the event loop.
+    // The end (sorting handed back) takes them in first: every row is there at once, and none
+    // comes after the table is sorted again.
+    void threadEndTakesWaitingEdgesFirst() {
+        S()->setBool(TABLE_SORT, true);
+        PlainFrame f;
+        Node *a = f.node("/t/a.jpg");
+        f.lockTableSortForThread();
+        for (int i = 0; i < 5; ++i) f.slotAddNewEdge(f.edge(a, f.node(QString("/t/b%1.jpg").arg(i))));
+        QCOMPARE(f.rowCount(), 0);
+        f.unlockTableSortForThread();
+        QCOMPARE(f.rowCount(), 5);
+        // Nothing is left to come in later.
+        QCoreApplication::processEvents();
+        QCOMPARE(f.rowCount(), 5);
+    }
+
     void sortByLevelIsNumericAndStable() {
         // With sorting on, every added row re-sorts by the header's column; off, the rows stay in
         // the order they were added, which the stable sort keeps for equal levels.

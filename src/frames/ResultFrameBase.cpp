@@ -526,6 +526,9 @@ void ResultFrameBase::lockTableSortForThread() {
 }
 
 void ResultFrameBase::unlockTableSortForThread() {
+    // The thread's last edges arrived before its end but wait for the next turn: they go in now,
+    // while sorting is still off, so that no row comes after the table is sorted again.
+    flushPendingEdges();
     bSortEnable = settings()->getBool(TABLE_SORT);
 }
 
