@@ -75,25 +75,18 @@ void AvgHashDecoder::hashFile(const QString &path, int nbit, FeatureAvgHash *out
             if (buffer.open(QIODevice::ReadOnly)) {
                 QImageReader inMemory(&buffer);
                 if (inMemory.format() == named) {
-                    hashFound(inMemory, bytes, named, path, nbit, out);
+                    hashFound(inMemory, named, path, nbit, out,
+                              [&](QImage *picked) { return jpeg.decode(bytes, nbit, nbit, picked); });
                     return;
                 }
             }
         }
     }
     QImageReader reader(path);
-    const QByteArray format = reader.format();
-    if (format == "jpeg") {
+    hashFound(reader, reader.format(), path, nbit, out, [&](QImage *picked) {
         QFile file(path);
-        QImage picked;
-        if (file.open(QIODevice::ReadOnly) && jpeg.decode(&file, nbit, nbit, &picked)) {
-            route = Route::JpegRows;
-            ImgFeatureAvgHash::hashScaled(picked, nbit, out);
-            return;
-        }
-        qCDebug(lcAvgHash).noquote() << "row decoder declined, full read:" << path;
-    }
-    hashWithQt(reader, overwritesWholeImage(format), nbit, out);
+        return file.open(QIODevice::ReadOnly) && jpeg.decode(&file, nbit, nbit, picked);
+    });
 }
 
 void AvgHashDecoder::hashBytes(const QString &name, const QByteArray &bytes, int nbit, FeatureAvgHash *out) {
@@ -117,11 +110,11 @@ void AvgHashDecoder::hashBytes(const QString &name, const QByteArray &bytes, int
     hashWithQt(reader, overwritesWholeImage(named == "jpg" ? QByteArray("jpeg") : named), nbit, out);
 }
 
-void AvgHashDecoder::hashFound(QImageReader &reader, const QByteArray &bytes, const QByteArray &format,
-                               const QString &path, int nbit, FeatureAvgHash *out) {
+void AvgHashDecoder::hashFound(QImageReader &reader, const QByteArray &format, const QString &path, int nbit,
+                               FeatureAvgHash *out, const std::function<bool(QImage *)> &pickRows) {
     if (format == "jpeg") {
         QImage picked;
-        if (jpeg.decode(bytes, nbit, nbit, &picked)) {
+        if (pickRows(&picked)) {
             route = Route::JpegRows;
             ImgFeatureAvgHash::hashScaled(picked, nbit, out);
             return;

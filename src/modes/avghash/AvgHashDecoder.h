@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class FeatureAvgHash;
 class QImageReader;
 
@@ -38,9 +40,10 @@ public:
     static AvgHashDecoder &forThisThread();
 
 private:
-    // Bytes whose format the reader on them has found: JPEGs through the row decoder when it can.
-    void hashFound(QImageReader &reader, const QByteArray &bytes, const QByteArray &format, const QString &path,
-                   int nbit, FeatureAvgHash *out);
+    // An image whose format the reader has found: JPEGs through pickRows (the row decoder on the
+    // same file) when it can; every other format, and a JPEG it declines, through the reader.
+    void hashFound(QImageReader &reader, const QByteArray &format, const QString &path, int nbit,
+                   FeatureAvgHash *out, const std::function<bool(QImage *)> &pickRows);
     void hashWithQt(QImageReader &reader, bool reuseFrame, int nbit, FeatureAvgHash *out);
 
     JpegPickDecoder jpeg;
