@@ -83,6 +83,8 @@ private slots:
     void listingsMissingFolderLeavesOut();
     void listingSurvivesLinkLoop();
     void listingSkipsAndReportsUnusableEntries();
+    void readSmallFileCases_data();
+    void readSmallFileCases();
 
     void moveOntoExistingTargetFails_data();
     void moveOntoExistingTargetFails();
@@ -439,6 +441,46 @@ void TestFiles::listingSurvivesLinkLoop() {
     QStringList dirs;
     QVERIFY(listDirs(d, dirs, true));
     QCOMPARE(dirs, QStringList{d + "/s"});
+}
+
+// A whole read of a small file: all its bytes, or nothing when it is too big or no regular file
+// (a pipe without a writer must not hold the read up).
+void TestFiles::readSmallFileCases_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("maxSize");
+    QTest::addColumn<bool>("ok");
+    const QByteArray some("\x89PNG\r\n\x1a\n\0\0 some bytes", 20);
+    QTest::newRow("bytes with NULs") << "file" << some << qint64(100) << true;
+    QTest::newRow("exactly the most") << "file" << some << qint64(some.size()) << true;
+    QTest::newRow("a byte over the most") << "file" << some << qint64(some.size() - 1) << false;
+    QTest::newRow("empty file") << "file" << QByteArray() << qint64(100) << true;
+    QTest::newRow("bigger than one read") << "file" << QByteArray(300000, 'x') << qint64(1 << 20) << true;
+    QTest::newRow("link to a file") << "link" << some << qint64(100) << true;
+    QTest::newRow("missing") << "missing" << QByteArray() << qint64(100) << false;
+    QTest::newRow("folder") << "folder" << QByteArray() << qint64(100) << false;
+    QTest::newRow("pipe without writer") << "fifo" << QByteArray() << qint64(100) << false;
+    QTest::newRow("device behind a link") << "device" << QByteArray() << qint64(100) << false;
+}
+
+void TestFiles::readSmallFileCases() {
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, maxSize);
+    QFETCH(bool, ok);
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/a.png";
+    if (kind == "file") QVERIFY(writeFile(path, bytes));
+    if (kind == "link") {
+        QVERIFY(writeFile(tmp.path() + "/target.png", bytes));
+        QVERIFY(makeLink(tmp.path() + "/target.png", path));
+    }
+    if (kind == "folder") QVERIFY(QDir().mkpath(path));
+    if (kind == "fifo") QVERIFY(makeFifo(path));
+    if (kind == "device") QVERIFY(makeLink("/dev/zero", path));
+    QByteArray out("left over");
+    QCOMPARE(readSmallFile(path, maxSize, out), ok);
+    QCOMPARE(out, ok ? bytes : QByteArray());
 }
 
 // Devices behind links, fifos, dangling and looping links, names that do not decode and unreadable

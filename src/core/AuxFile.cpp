@@ -24,6 +24,42 @@
 
 #include <vector>
 
+bool readSmallFile(const QString &path, qint64 maxSize, QByteArray &out) {
+    out.clear();
+    // Without waiting on a pipe that has no writer; what is no regular file is left unread.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && st.st_size <= maxSize;
+    if (ok) {
+        const qint64 size = st.st_size;
+        // A byte more than the size is asked for: a read that stops short of it has met the end,
+        // and one that fills it shows a file that grew since the look.
+        out.resize(qsizetype(size + 1));
+        qint64 got = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, out.data() + got, size_t(size + 1 - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            got += n;
+            if (got > size) {
+                ok = false;
+                break;
+            }
+            // A regular file reads short only at its end (a file that shrank ends early);
+            // otherwise the rest comes with the next read.
+            if (n == 0 || got == size) break;
+        }
+        if (ok) out.resize(qsizetype(got));
+    }
+    ::close(fd);
+    if (!ok) out.clear();
+    return ok;
+}
+
 QString absCleanPath(const QString &path) {
     return QDir(QDir::cleanPath(path)).absolutePath();
 }

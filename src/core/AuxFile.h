@@ -32,6 +32,11 @@ QString lowerSuffix(const QString &path);
 bool hasSuffix(const QString &path, const QString &suffix);
 bool isImageFile(const QString &path);
 
+// Reads a regular file of at most maxSize bytes whole with one open, one look at the open file
+// and, as a rule, one read (Qt's file reads take three looks and two reads). False, with out empty,
+// when it cannot be opened or read, is no regular file, or holds (or grew to) more than maxSize.
+bool readSmallFile(const QString &path, qint64 maxSize, QByteArray &out);
+
 // True when anything is at the path, a dangling symbolic link included.
 bool pathTaken(const QString &path);
 // Mount point that holds the path (or its nearest existing parent); empty when none is found.

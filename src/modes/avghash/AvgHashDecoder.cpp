@@ -1,5 +1,6 @@
 #include "AvgHashDecoder.h"
 
+#include "AuxFile.h"
 #include "AvgHashLog.h"
 #include "FeatureAvgHash.h"
 #include "ImgFeatureAvgHash.h"
@@ -65,20 +66,24 @@ void AvgHashDecoder::hashFile(const QString &path, int nbit, FeatureAvgHash *out
     // format's handler too); anything else goes to the reader on the file, which decides as
     // QImage::load does.
     const QByteArray named = formatOfSuffix(path);
-    if (!named.isEmpty()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && file.size() <= kWholeReadMax) {
-            const QByteArray bytes = file.readAll();
-            file.close();
-            QBuffer buffer;
-            buffer.setData(bytes);
-            if (buffer.open(QIODevice::ReadOnly)) {
-                QImageReader inMemory(&buffer);
-                if (inMemory.format() == named) {
-                    hashFound(inMemory, named, path, nbit, out,
-                              [&](QImage *picked) { return jpeg.decode(bytes, nbit, nbit, picked); });
-                    return;
-                }
+    QByteArray bytes;
+    if (!named.isEmpty() && readSmallFile(path, kWholeReadMax, bytes)) {
+        // JPEG bytes that Qt's reader would give its JPEG handler go to the row decoder without
+        // a reader: making a reader's handler takes a lock all image plug-ins share, on which
+        // threads decoding side by side wait for each other.
+        bool rowsTried = false;
+        if (named == "jpeg" && qtReadsAsJpeg(named, bytes)) {
+            rowsTried = true;
+            if (hashRows([&](QImage *picked) { return jpeg.decode(bytes, nbit, nbit, picked); }, nbit, out)) return;
+        }
+        QBuffer buffer;
+        buffer.setData(bytes);
+        if (buffer.open(QIODevice::ReadOnly)) {
+            QImageReader inMemory(&buffer);
+            if (inMemory.format() == named) {
+                hashFound(inMemory, named, path, nbit, out,
+                          [&](QImage *picked) { return !rowsTried && jpeg.decode(bytes, nbit, nbit, picked); });
+                return;
             }
         }
     }
@@ -94,14 +99,9 @@ void AvgHashDecoder::hashBytes(const QString &name, const QByteArray &bytes, int
     route = Route::None;
     if (bytes.isEmpty() || !ImgFeatureAvgHash::isValidBits(nbit)) return;
     const QByteArray format = QFileInfo(name).suffix().toLocal8Bit();
-    if (qtReadsAsJpeg(format, bytes)) {
-        QImage picked;
-        if (jpeg.decode(bytes, nbit, nbit, &picked)) {
-            route = Route::JpegRows;
-            ImgFeatureAvgHash::hashScaled(picked, nbit, out);
-            return;
-        }
-    }
+    if (qtReadsAsJpeg(format, bytes) &&
+        hashRows([&](QImage *picked) { return jpeg.decode(bytes, nbit, nbit, picked); }, nbit, out))
+        return;
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return;
@@ -113,15 +113,18 @@ void AvgHashDecoder::hashBytes(const QString &name, const QByteArray &bytes, int
 void AvgHashDecoder::hashFound(QImageReader &reader, const QByteArray &format, const QString &path, int nbit,
                                FeatureAvgHash *out, const std::function<bool(QImage *)> &pickRows) {
     if (format == "jpeg") {
-        QImage picked;
-        if (pickRows(&picked)) {
-            route = Route::JpegRows;
-            ImgFeatureAvgHash::hashScaled(picked, nbit, out);
-            return;
-        }
+        if (hashRows(pickRows, nbit, out)) return;
         qCDebug(lcAvgHash).noquote() << "row decoder declined, full read:" << path;
     }
     hashWithQt(reader, overwritesWholeImage(format), nbit, out);
+}
+
+bool AvgHashDecoder::hashRows(const std::function<bool(QImage *)> &rows, int nbit, FeatureAvgHash *out) {
+    QImage picked;
+    if (!rows(&picked)) return false;
+    route = Route::JpegRows;
+    ImgFeatureAvgHash::hashScaled(picked, nbit, out);
+    return true;
 }
 
 void AvgHashDecoder::hashWithQt(QImageReader &reader, bool reuseFrame, int nbit, FeatureAvgHash *out) {

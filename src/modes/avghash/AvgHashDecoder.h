@@ -45,6 +45,8 @@ private:
     void hashFound(QImageReader &reader, const QByteArray &format, const QString &path, int nbit,
                    FeatureAvgHash *out, const std::function<bool(QImage *)> &pickRows);
     void hashWithQt(QImageReader &reader, bool reuseFrame, int nbit, FeatureAvgHash *out);
+    // The picked rows of the JPEG rows() gives; false when the row decoder declines it.
+    bool hashRows(const std::function<bool(QImage *)> &rows, int nbit, FeatureAvgHash *out);
 
     JpegPickDecoder jpeg;
     QImage frame;
