@@ -12,6 +12,7 @@ PKGS=(
   libquazip1-qt6-dev
   zlib1g-dev
   libjpeg62-turbo-dev
+  libpng-dev
   unzip
 )
 

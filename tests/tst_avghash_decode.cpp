@@ -148,6 +148,47 @@ QByteArray writeWithQt(const QImage &img, const char *format, int quality = -1, 
 
 // A GIF89a without compression worth the name: every pixel its own code, the code table cleared
 // before it would need wider codes. transparent < 0: no transparent colour.
+// A PNG written sample by sample (8 bits, no interlacing) in a colour type Qt's writer does not
+// choose, with extra chunks put before the image data.
+QByteArray writeRawPng(const QImage &img, int colourType, const QList<QByteArray> &extraChunks = {}) {
+    const auto crc = [](const QByteArray &bytes) {
+        quint32 c = 0xFFFFFFFFu;
+        for (char ch : bytes) {
+            c ^= uchar(ch);
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    const auto u32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        for (int i = 0; i < 4; ++i) b[i] = char(v >> (24 - 8 * i));
+        return b;
+    };
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    // A chunk is its type and data; length and check are put around it here.
+    const auto chunk = [&](const QByteArray &typeAndData) {
+        out += u32(quint32(typeAndData.size() - 4)) + typeAndData + u32(crc(typeAndData));
+    };
+    chunk("IHDR" + u32(quint32(img.width())) + u32(quint32(img.height())) +
+          QByteArray::fromRawData("\x08", 1) + char(colourType) + QByteArray(3, '\0'));
+    for (const QByteArray &c : extraChunks) chunk(c);
+    QByteArray raw;
+    const QImage argb = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        raw.append('\0');
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb c = argb.pixel(x, y);
+            if (colourType == 0 || colourType == 4) raw.append(char(qGray(c)));
+            else raw.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+            if (colourType == 4 || colourType == 6) raw.append(char(qAlpha(c)));
+        }
+    }
+    // qCompress puts the length before a zlib stream.
+    chunk("IDAT" + qCompress(raw).mid(4));
+    chunk("IEND");
+    return out;
+}
+
 QByteArray writeGif(const QImage &indexed, int transparent) {
     QByteArray out("GIF89a");
     const auto u16 = [&out](int v) {
@@ -393,7 +434,7 @@ private slots:
         JpegOptions cmyk;
         cmyk.colour = JpegOptions::Cmyk;
         const QByteArray jpg = writeJpeg(img, {});
-        const Route rows = Route::JpegRows, qt = Route::Qt;
+        const Route rows = Route::JpegRows, qt = Route::Qt, png = Route::Png;
         QTest::newRow("JPEG 4:2:0") << "a.jpg" << jpg << rows << rows;
         QTest::newRow("JPEG 4:2:2") << "a.jpg" << writeJpeg(img, s422) << rows << rows;
         QTest::newRow("JPEG 4:4:4") << "a.jpeg" << writeJpeg(img, s444) << rows << rows;
@@ -414,10 +455,23 @@ private slots:
         QTest::newRow("JPEG without suffix") << "a" << jpg << rows << rows;
         QTest::newRow("PNG named .jpg") << "a.jpg" << writeWithQt(img, "png") << qt << qt;
         QTest::newRow("not an image") << "a.jpg" << QByteArray("\xff\xd8\xff\xe0 nothing", 13) << qt << qt;
-        QTest::newRow("PNG") << "a.png" << writeWithQt(img, "png") << qt << qt;
-        QTest::newRow("PNG alpha") << "a.png" << writeWithQt(alpha, "png") << qt << qt;
+        QTest::newRow("PNG") << "a.png" << writeWithQt(img, "png") << png << png;
+        QTest::newRow("PNG alpha") << "a.png" << writeWithQt(alpha, "png") << png << png;
         QTest::newRow("PNG alpha at nbit size")
-            << "a.png" << writeWithQt(noisyImage(8, 8, 15, true), "png") << qt << qt;
+            << "a.png" << writeWithQt(noisyImage(8, 8, 15, true), "png") << png << png;
+        QTest::newRow("PNG grey and alpha") << "a.png" << writeRawPng(alpha, 4) << png << png;
+        QTest::newRow("PNG RGB with gamma 1.0")
+            << "a.png" << writeRawPng(img, 2, {QByteArray("gAMA\0\x01\x86\xa0", 8)}) << png << png;
+        QTest::newRow("PNG grey written raw") << "a.png" << writeRawPng(img, 0) << png << png;
+        QTest::newRow("PNG with transparency chunk")
+            << "a.png" << writeRawPng(img, 2, {QByteArray("tRNS\0\0\0\x10\0\x20", 10)}) << qt << qt;
+        QTest::newRow("PNG with significant bits")
+            << "a.png" << writeRawPng(img, 2, {QByteArray("sBIT\x05\x06\x05", 7)}) << qt << qt;
+        QTest::newRow("PNG with Exif") << "a.png"
+                                       << writeRawPng(img, 6, {QByteArray("eXIfMM\0*\0\0\0\x08\0\0", 14)})
+                                       << qt << qt;
+        const QByteArray plainPng = writeWithQt(img, "png");
+        QTest::newRow("PNG cut") << "a.png" << plainPng.left(plainPng.size() * 2 / 3) << qt << qt;
         QTest::newRow("PNG 16-bit alpha")
             << "a.png" << writeWithQt(alpha.convertToFormat(QImage::Format_RGBA64), "png") << qt << qt;
         QTest::newRow("PNG 16-bit") << "a.png"
@@ -426,8 +480,8 @@ private slots:
         QTest::newRow("PNG 16-bit grey")
             << "a.png" << writeWithQt(img.convertToFormat(QImage::Format_Grayscale16), "png") << qt << qt;
         QTest::newRow("PNG grey") << "a.png"
-                                  << writeWithQt(img.convertToFormat(QImage::Format_Grayscale8), "png") << qt
-                                  << qt;
+                                  << writeWithQt(img.convertToFormat(QImage::Format_Grayscale8), "png") << png
+                                  << png;
         QTest::newRow("PNG palette") << "a.png"
                                      << writeWithQt(img.convertToFormat(QImage::Format_Indexed8), "png") << qt
                                      << qt;
@@ -512,26 +566,36 @@ private slots:
             FeatureAvgHash h;
             decoder.hashFile(p, 16, &h);
             QVERIFY(!h.isEmpty());
-            QCOMPARE(decoder.lastRoute(), Route::Qt);
+            // Qt's reader and the PNG decoder both write into the kept image.
+            QVERIFY(decoder.lastRoute() != Route::JpegRows);
             QVERIFY2(h == plainHash(QImage(p), 16), qPrintable(p));
         }
     }
 
-    // Qt refuses images over its allocation limit; the JPEG rows reader leaves those to Qt.
+    // Qt refuses images over its allocation limit; the JPEG and PNG decoders leave those to Qt.
+    void allocationLimitFollowsQt_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Route>("own");
+        QTest::newRow("JPEG") << "big.jpg" << writeJpeg(noisyImage(800, 600, 40), {}) << Route::JpegRows;
+        QTest::newRow("PNG") << "big.png" << writeWithQt(noisyImage(800, 600, 41), "png") << Route::Png;
+    }
     void allocationLimitFollowsQt() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(Route, own);
         const int old = QImageReader::allocationLimit();
         QImageReader::setAllocationLimit(1);
-        const QByteArray jpg = writeJpeg(noisyImage(800, 600, 40), {});
         AvgHashDecoder decoder;
         FeatureAvgHash h;
-        decoder.hashBytes("big.jpg", jpg, 8, &h);
-        const FeatureAvgHash expected = plainHash(QImage::fromData(jpg), 8);
+        decoder.hashBytes(name, bytes, 8, &h);
+        const FeatureAvgHash expected = plainHash(QImage::fromData(bytes), 8);
         QImageReader::setAllocationLimit(old);
         QCOMPARE(decoder.lastRoute(), Route::Qt);
         QVERIFY(h == expected);
-        decoder.hashBytes("big.jpg", jpg, 8, &h);
-        QCOMPARE(decoder.lastRoute(), Route::JpegRows);
-        QVERIFY(h == plainHash(QImage::fromData(jpg), 8));
+        decoder.hashBytes(name, bytes, 8, &h);
+        QCOMPARE(decoder.lastRoute(), own);
+        QVERIFY(h == plainHash(QImage::fromData(bytes), 8));
     }
 
     void nothingToRead() {

@@ -76,6 +76,7 @@ void AvgHashDecoder::hashFile(const QString &path, int nbit, FeatureAvgHash *out
             rowsTried = true;
             if (hashRows([&](QImage *picked) { return jpeg.decode(bytes, nbit, nbit, picked); }, nbit, out)) return;
         }
+        if (named == "png" && hashPng(bytes, nbit, out)) return;
         QBuffer buffer;
         buffer.setData(bytes);
         if (buffer.open(QIODevice::ReadOnly)) {
@@ -102,6 +103,8 @@ void AvgHashDecoder::hashBytes(const QString &name, const QByteArray &bytes, int
     if (qtReadsAsJpeg(format, bytes) &&
         hashRows([&](QImage *picked) { return jpeg.decode(bytes, nbit, nbit, picked); }, nbit, out))
         return;
+    // Qt's reader takes a known suffix's format for member bytes.
+    if (format.toLower() == "png" && hashPng(bytes, nbit, out)) return;
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return;
@@ -124,6 +127,13 @@ bool AvgHashDecoder::hashRows(const std::function<bool(QImage *)> &rows, int nbi
     if (!rows(&picked)) return false;
     route = Route::JpegRows;
     ImgFeatureAvgHash::hashScaled(picked, nbit, out);
+    return true;
+}
+
+bool AvgHashDecoder::hashPng(const QByteArray &bytes, int nbit, FeatureAvgHash *out) {
+    if (!png.decode(bytes, &frame)) return false;
+    route = Route::Png;
+    ImgFeatureAvgHash::hashImage(frame, nbit, out);
     return true;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Reads images for the average hash at little more than the cost of decoding them: JPEGs through
-// JpegPickDecoder (only the picked rows), everything else through Qt into an image buffer that is
+// JpegPickDecoder (only the picked rows), plain PNGs through PngDecoder, everything else through Qt into an image buffer that is
 // kept for the next file, sampled without converting the whole image. The hashes equal those of a
 // plain QImage::load followed by ImgFeatureAvgHash::hashImage.
 #include "JpegPickDecoder.h"
+#include "PngDecoder.h"
 
 #include <QImage>
 #include <QString>
@@ -19,6 +20,7 @@ public:
     enum class Route {
         None,     // not read (bad nbit, empty bytes)
         JpegRows, // only the picked rows of a JPEG
+        Png,      // a plain PNG through libpng, without Qt's reader
         Qt,       // Qt's reader (every other format, and JPEGs the row decoder leaves to Qt)
     };
 
@@ -48,7 +50,11 @@ private:
     // The picked rows of the JPEG rows() gives; false when the row decoder declines it.
     bool hashRows(const std::function<bool(QImage *)> &rows, int nbit, FeatureAvgHash *out);
 
+    // A plain PNG named .png through PngDecoder; false when it leaves the file to Qt.
+    bool hashPng(const QByteArray &bytes, int nbit, FeatureAvgHash *out);
+
     JpegPickDecoder jpeg;
+    PngDecoder png;
     QImage frame;
     Route route = Route::None;
 };
