@@ -4,9 +4,11 @@
 #include "FeatureAvgHash.h"
 #include "ImgFeatureAvgHash.h"
 #include "JpegPickDecoder.h"
+#include "PngDecoder.h"
 #include "TestUtil.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLoggingCategory>
@@ -535,39 +537,86 @@ private slots:
         }
     }
 
+    // What the PNG decoder takes it gives as Qt's reader does (format and pixels); the rest it
+    // declines. The hash table above would not see a format that differs with equal pixels.
+    void pngDecoderGivesQtsImage_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("taken");
+        const QImage img = noisyImage(37, 23, 50);
+        const QImage alpha = noisyImage(37, 23, 51, true);
+        QTest::newRow("RGB") << writeWithQt(img, "png") << true;
+        QTest::newRow("RGBA") << writeWithQt(alpha, "png") << true;
+        QTest::newRow("grey, odd width") << writeWithQt(img.convertToFormat(QImage::Format_Grayscale8), "png")
+                                         << true;
+        QTest::newRow("grey and alpha") << writeRawPng(alpha, 4) << true;
+        QTest::newRow("RGBA with gamma 0.45455")
+            << writeRawPng(alpha, 6, {QByteArray("gAMA\0\0\xb1\x8f", 8)}) << true;
+        QTest::newRow("RGB with sRGB chunk") << writeRawPng(img, 2, {QByteArray("sRGB\0", 5)}) << true;
+        QTest::newRow("bytes after the end") << writeRawPng(img, 2) + QByteArray("trailing junk") << true;
+        QByteArray badCrc = writeRawPng(img, 2, {QByteArray("tEXtKey\0value", 13)});
+        badCrc[badCrc.indexOf("tEXt") + 4 + 9 - 1] = 'V';
+        QTest::newRow("text chunk with a bad check") << badCrc << false;
+        QTest::newRow("transparency chunk") << writeRawPng(img, 2, {QByteArray("tRNS\0\0\0\x10\0\x20", 10)})
+                                            << false;
+        QTest::newRow("16-bit") << writeWithQt(img.convertToFormat(QImage::Format_RGBX64), "png") << false;
+        QTest::newRow("palette") << writeWithQt(img.convertToFormat(QImage::Format_Indexed8), "png") << false;
+        QTest::newRow("1-bit") << writeWithQt(img.convertToFormat(QImage::Format_Mono), "png") << false;
+        QTest::newRow("JPEG") << writeJpeg(img, {}) << false;
+    }
+    void pngDecoderGivesQtsImage() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, taken);
+        PngDecoder decoder;
+        // A kept image of the same size and format, with a colour space, is written over.
+        QImage image(37, 23, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        image.setColorSpace(QColorSpace::SRgbLinear);
+        QCOMPARE(decoder.decode(bytes, &image), taken);
+        if (!taken) return;
+        QImage qt = QImage::fromData(bytes, "png");
+        QVERIFY(!qt.isNull());
+        QCOMPARE(image.format(), qt.format());
+        QVERIFY(!image.colorSpace().isValid());
+        qt.setColorSpace(QColorSpace());
+        QVERIFY(image == qt);
+    }
+
     // The image kept between files never lends pixels to the next one, whatever the order of sizes.
     void keptImageStartsClean() {
         // Files in a row that share size and format (the kept buffer is written over), then others.
         QTemporaryDir dir;
-        QStringList paths;
+        // Qt's reader and the PNG decoder both write into the kept image.
+        QList<std::pair<QString, Route>> files;
         int k = 0;
-        const auto add = [&](const QByteArray &bytes, const char *suffix) {
+        const auto add = [&](const QByteArray &bytes, const char *suffix, Route route) {
             const QString p = dir.filePath(QString("%1.%2").arg(k++).arg(suffix));
             QVERIFY(testutil::writeFile(p, bytes));
-            paths << p;
+            files.append({p, route});
         };
         for (quint32 seed : {20u, 21u})
-            add(writeWithQt(noisyImage(120, 80, seed), "png"), "png");
+            add(writeWithQt(noisyImage(120, 80, seed), "png"), "png", Route::Png);
         for (quint32 seed : {22u, 23u})
-            add(writeWithQt(noisyImage(120, 80, seed, true), "png"), "png");
+            add(writeWithQt(noisyImage(120, 80, seed, true), "png"), "png", Route::Png);
         for (quint32 seed : {24u, 25u})
             add(writeWithQt(noisyImage(120, 80, seed).convertToFormat(QImage::Format_Indexed8), "png"),
-                "png");
+                "png", Route::Qt);
         for (quint32 seed : {26u, 27u})
             add(writeWithQt(noisyImage(120, 80, seed).convertToFormat(QImage::Format_Grayscale8), "png"),
-                "png");
+                "png", Route::Png);
         for (quint32 seed : {28u, 29u})
-            add(writeWithQt(noisyImage(120, 80, seed), "jpg", 90, true), "jpg");
-        add(writeWithQt(noisyImage(60, 200, 30), "png"), "png");
-        add(writeWithQt(noisyImage(121, 80, 31), "png"), "png");
-        paths << paths[0];
+            add(writeWithQt(noisyImage(120, 80, seed), "jpg", 90, true), "jpg", Route::Qt);
+        for (quint32 seed : {32u, 33u})
+            add(writeWithQt(noisyImage(120, 80, seed, true), "webp", 100), "webp", Route::Qt);
+        add(writeWithQt(noisyImage(120, 80, 34), "png"), "png", Route::Png);
+        add(writeWithQt(noisyImage(60, 200, 30), "png"), "png", Route::Png);
+        add(writeWithQt(noisyImage(121, 80, 31), "png"), "png", Route::Png);
+        files.append(files[0]);
         AvgHashDecoder decoder;
-        for (const QString &p : paths) {
+        for (const auto &[p, route] : files) {
             FeatureAvgHash h;
             decoder.hashFile(p, 16, &h);
             QVERIFY(!h.isEmpty());
-            // Qt's reader and the PNG decoder both write into the kept image.
-            QVERIFY(decoder.lastRoute() != Route::JpegRows);
+            QVERIFY2(decoder.lastRoute() == route, qPrintable(p));
             QVERIFY2(h == plainHash(QImage(p), 16), qPrintable(p));
         }
     }

@@ -1,5 +1,6 @@
 #include "PngDecoder.h"
 
+#include <QColorSpace>
 #include <QImageReader>
 
 #include <png.h>
@@ -29,7 +30,8 @@ void onError(png_structp png, png_const_charp) {
 }
 
 void onWarning(png_structp png, png_const_charp) {
-    static_cast<Source *>(png_get_io_ptr(png))->warned = true;
+    // The error pointer is there from the start; the reader's own is set only later.
+    static_cast<Source *>(png_get_error_ptr(png))->warned = true;
 }
 
 // What the header says, read before any buffer is made.
@@ -95,7 +97,8 @@ bool PngDecoder::decode(const QByteArray &bytes, QImage *image) {
                                   : head.colour == PNG_COLOR_TYPE_RGB          ? QImage::Format_RGB32
                                                                                : QImage::Format_ARGB32;
     if (ok) {
-        // Qt refuses images over its allocation limit; those are left to Qt to refuse.
+        // Qt refuses images over its allocation limit; those (and, to be safe, any within a
+        // megabyte of it) are left to Qt.
         const qint64 limitMb = QImageReader::allocationLimit();
         const qint64 stride = format == QImage::Format_Grayscale8 ? (qint64(head.width) + 3) / 4 * 4
                                                                     : qint64(head.width) * 4;
@@ -106,6 +109,8 @@ bool PngDecoder::decode(const QByteArray &bytes, QImage *image) {
         const QSize size(int(head.width), int(head.height));
         // The kept buffer is taken over when it fits; every pixel of it is written below.
         out = image->size() == size && image->format() == format ? std::move(*image) : QImage(size, format);
+        // No colour space is read: the kept one of an earlier file must not stay.
+        out.setColorSpace(QColorSpace());
         ok = !out.isNull() && readRows(png, info, out.bits(), out.bytesPerLine(), head.height) && !src.warned;
     }
     png_destroy_read_struct(&png, &info, nullptr);

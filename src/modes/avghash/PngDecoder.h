@@ -1,7 +1,7 @@
 #pragma once
 // Decodes the plain kinds of PNG (8 bits a sample: grey, grey and alpha, RGB, RGBA; not
-// interlaced) straight through libpng, into the image Qt's PNG reader gives for them, pixel for
-// pixel. Qt's reader is not used for these because making one takes a lock that all image
+// interlaced) straight through libpng, into an image of the format and pixels Qt's PNG reader
+// gives for them (its colour space and texts are not read). Qt's reader is not used for these because making one takes a lock that all image
 // plug-ins share: decoders on several threads queued on it, and decoded little faster than one.
 #include <QByteArray>
 #include <QImage>
