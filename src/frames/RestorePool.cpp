@@ -3,10 +3,12 @@
 #include "Node.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QObject>
+#include <QThread>
 
 namespace {
 const QEvent::Type kReadyEvent = QEvent::Type(QEvent::registerEventType());
@@ -38,6 +40,7 @@ RestorePool::~RestorePool() {
         // Reads not started are dropped; the running ones end with their current read.
         QMutexLocker lock(&mutex);
         jobs.clear();
+        jobCount.store(0, std::memory_order_release);
     }
     threads.waitForDone();
     for (const Slot &slot : order) delete slot.ready.node;
@@ -52,7 +55,8 @@ void RestorePool::post(const QString &path, quint64 ticket, std::function<Node *
         slot.ready.path = path;
         slot.ready.ticket = ticket;
         jobs.push_back({&slot, path, std::move(read)});
-        if (drainers < maxDrainers) {
+        jobCount.store(jobs.size(), std::memory_order_release);
+        if (lingering == 0 && drainers < maxDrainers) {
             ++drainers;
             start = true;
         }
@@ -60,17 +64,34 @@ void RestorePool::post(const QString &path, quint64 ticket, std::function<Node *
     if (start) threads.start([this] { drain(); });
 }
 
+namespace {
+// How long a drainer without a job looks for the next one before it ends: longer than the gap
+// between two undone deletes of a batch, short enough to cost nothing once the batch has ended.
+constexpr qint64 kLingerNs = 200 * 1000;
+} // namespace
+
 void RestorePool::drain() {
     for (;;) {
         Job job;
         {
             QMutexLocker lock(&mutex);
             if (jobs.empty()) {
-                --drainers;
-                return;
+                ++lingering;
+                QElapsedTimer idle;
+                idle.start();
+                lock.unlock();
+                while (jobCount.load(std::memory_order_acquire) == 0 && idle.nsecsElapsed() < kLingerNs)
+                    QThread::yieldCurrentThread();
+                lock.relock();
+                --lingering;
+                if (jobs.empty()) {
+                    --drainers;
+                    return;
+                }
             }
             job = std::move(jobs.front());
             jobs.pop_front();
+            jobCount.store(jobs.size(), std::memory_order_release);
         }
         Node *node = nullptr;
         try {

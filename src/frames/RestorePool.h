@@ -7,6 +7,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -62,6 +63,11 @@ private:
     // only as many tasks as the pool has threads, not one each.
     std::deque<Job> jobs;
     int drainers = 0;
+    // Drainers that found no job and look again for a moment before they end: a post in a burst
+    // then needs no new task (and no sleeping thread woken) when one of them is there.
+    int lingering = 0;
+    // The size of jobs, read by a lingering drainer without the lock.
+    std::atomic<size_t> jobCount{0};
     int maxDrainers = 1;
     bool told = false;
     QThreadPool threads;
