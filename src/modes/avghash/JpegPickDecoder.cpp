@@ -1,9 +1,9 @@
 #include "JpegPickDecoder.h"
 
 #include "AuxFastScale.h"
+#include "QtReaderLimits.h"
 
 #include <QIODevice>
-#include <QImageReader>
 
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
@@ -208,14 +208,7 @@ bool JpegPickDecoder::run(int w, int h, QImage *picked) {
     Header head;
     if (!readHeader(&d->cinfo, &d->err, &head)) return false;
     const QImage::Format format = head.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
-    bool ok = d->err.warnings == 0 && head.width >= 1 && head.height >= 1 &&
-              head.width <= FAST_SCALE_MAX_SIDE && head.height <= FAST_SCALE_MAX_SIDE;
-    if (ok) {
-        // Qt refuses images over its allocation limit; those are left to Qt to refuse.
-        const qint64 limitMb = QImageReader::allocationLimit();
-        const qint64 stride = head.grey ? (qint64(head.width) + 3) / 4 * 4 : qint64(head.width) * 4;
-        if (limitMb > 0 && stride * head.height > (limitMb << 20) - (qint64(1) << 20)) ok = false;
-    }
+    bool ok = d->err.warnings == 0 && withinQtReaderLimits(head.width, head.height, format);
     QImage out;
     if (ok) {
         out = QImage(w, h, format);

@@ -1,7 +1,8 @@
 #include "PngDecoder.h"
 
+#include "QtReaderLimits.h"
+
 #include <QColorSpace>
-#include <QImageReader>
 
 #include <png.h>
 
@@ -91,19 +92,11 @@ bool PngDecoder::decode(const QByteArray &bytes, QImage *image) {
     }
     png_set_read_fn(png, &src, readFromMemory);
     Head head;
-    bool ok = readHead(png, info, &head) && !head.declined && !src.warned && head.width > 0 && head.height > 0 &&
-              head.width <= 32767 && head.height <= 32767;
-    const QImage::Format format = head.colour == PNG_COLOR_TYPE_GRAY         ? QImage::Format_Grayscale8
-                                  : head.colour == PNG_COLOR_TYPE_RGB          ? QImage::Format_RGB32
-                                                                               : QImage::Format_ARGB32;
-    if (ok) {
-        // Qt refuses images over its allocation limit; those (and, to be safe, any within a
-        // megabyte of it) are left to Qt.
-        const qint64 limitMb = QImageReader::allocationLimit();
-        const qint64 stride = format == QImage::Format_Grayscale8 ? (qint64(head.width) + 3) / 4 * 4
-                                                                    : qint64(head.width) * 4;
-        if (limitMb > 0 && stride * qint64(head.height) > (limitMb << 20) - (qint64(1) << 20)) ok = false;
-    }
+    const bool headRead = readHead(png, info, &head);
+    const QImage::Format format = head.colour == PNG_COLOR_TYPE_GRAY   ? QImage::Format_Grayscale8
+                                  : head.colour == PNG_COLOR_TYPE_RGB ? QImage::Format_RGB32
+                                                                      : QImage::Format_ARGB32;
+    bool ok = headRead && !head.declined && !src.warned && withinQtReaderLimits(head.width, head.height, format);
     QImage out;
     if (ok) {
         const QSize size(int(head.width), int(head.height));
