@@ -328,11 +328,7 @@ bool FileFrameBase::redoNodeDelete(QString &path, QString &dustPath, Side side) 
     flushPendingEdges();
     Node *node = data->nodeOfPath(path, side == Side::Target ? Side::Target : Side::Query);
     if (!node && side != Side::Target) node = data->nodeOfPath(path, Side::Target);
-    if (!node) {
-        if (!redoDeleteWithoutNode(path, dustPath)) return false;
-        if (side == Side::Query) DlgQuery::getInstance()->removeMissingQueryPath();
-        return true;
-    }
+    if (!node) return redoDeleteWithoutNode(path, dustPath, side);
     // The rows go only once the file has gone: a failed move changes nothing.
     if (!ops->deleteNode(data.get(), node, dustPath)) {
         emit sig_StatusMessage(whyNotMoved(path));

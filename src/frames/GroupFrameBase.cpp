@@ -357,11 +357,7 @@ bool GroupFrameBase::doDirRename(const QString &from, QString &to) {
 bool GroupFrameBase::doDirDelete(QString &path, QString &dustPath, Side side) {
     if (!editAllowed()) return false;
     Node *n = data->nodeOfPath(absCleanPath(path), side == Side::Query ? Side::Query : Side::Target);
-    if (!n) {
-        if (!redoDeleteWithoutNode(absCleanPath(path), dustPath)) return false;
-        if (side == Side::Query) DlgQuery::getInstance()->removeMissingQueryPath();
-        return true;
-    }
+    if (!n) return redoDeleteWithoutNode(absCleanPath(path), dustPath, side);
     // Rows still waiting go in while every edge they name is alive: once the graph has let the
     // group go, a row of its edges must not meet a step that reads rows (a re-sort).
     flushPendingEdges();

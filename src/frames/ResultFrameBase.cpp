@@ -16,6 +16,7 @@
 #include "ResultScrollBar.h"
 #include "ThreadCheckExist.h"
 #include "AuxDust.h"
+#include "DlgQuery.h"
 #include "AuxFile.h"
 #include "Prompter.h"
 #include "ThreadDataLoad.h"
@@ -320,29 +321,29 @@ QString ResultFrameBase::whyNotMoved(const QString &path) const {
         .arg(path);
 }
 
-bool ResultFrameBase::redoDeleteWithoutNode(const QString &path, QString &dustPath) {
+bool ResultFrameBase::redoDeleteWithoutNode(const QString &path, QString &dustPath, Side side) {
     QString target;
     if (!isRestorePending(path)) {
         // Only a path that has gone is let go: a file on disk that the result does not show (the
         // result was cleared, or the undo brought back a file that could not be read) is not the
         // redo's to move. Nothing of the result is left to delete: the command is dropped.
-        if (moveToDustOrGone(path, target, [](const QString &, QString &) { return false; })) {
-            dustPath.clear();
-            return true;
-        }
         dustPath.clear();
-        emit sig_StatusMessage(
-            trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 is not in the result any more: nothing was deleted"))
-                .arg(path));
-        return false;
+        if (!moveToDustOrGone(path, target, [](const QString &, QString &) { return false; })) {
+            emit sig_StatusMessage(
+                trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 is not in the result any more: nothing was deleted"))
+                    .arg(path));
+            return false;
+        }
+    } else {
+        if (!moveToDustOrGone(path, target)) {
+            emit sig_StatusMessage(whyNotMoved(path));
+            return false;
+        }
+        dustPath = target;
+        dropRestore(path);
+        updateAlwaysDataInfo();
     }
-    if (!moveToDustOrGone(path, target)) {
-        emit sig_StatusMessage(whyNotMoved(path));
-        return false;
-    }
-    dustPath = target;
-    dropRestore(path);
-    updateAlwaysDataInfo();
+    if (side == Side::Query) DlgQuery::getInstance()->removeMissingQueryPath();
     return true;
 }
 

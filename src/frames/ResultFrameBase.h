@@ -114,8 +114,8 @@ public:
     // file or folder goes back into the dust and the restore is dropped (false when that move
     // fails). Otherwise nothing moves and the dust name is cleared, so the command is not kept:
     // true when the path has gone, false (with a status text) when something the result does
-    // not show is there.
-    bool redoDeleteWithoutNode(const QString &path, QString &dustPath);
+    // not show is there. A query path that went leaves the query list.
+    bool redoDeleteWithoutNode(const QString &path, QString &dustPath, Side side);
 
     // Selection: nodes of selected node cells (A or B side of their row), each once.
     QList<Node *> selectedNodes() const;
