@@ -4,6 +4,7 @@
 // Work under test runs inside the loop (waitFor spins it until a condition holds).
 #include "AuxSys.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -45,19 +46,29 @@ public:
 
     qint64 ticks() const { return nTicks; }
 
-    // Serves events until done() holds or timeoutMs passes; false on timeout. It sleeps in the event
-    // loop between checks (processEvents with a time limit never waits: it would spin a core and slow
-    // down the very workers being measured).
+    // Serves events until done() holds or timeoutMs passes; false on timeout. done() is asked each
+    // time the loop runs out of work, just before it sleeps, so a step is timed to its end and not to
+    // the next poll (a poll every 2 ms added a millisecond on average to every step). The loop
+    // sleeps between events (processEvents with a time limit never waits: it would spin a core and
+    // slow down the very workers being measured); a slow poll still asks when the loop never runs out.
     static bool waitFor(const std::function<bool()> &done, int timeoutMs = 600000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > timeoutMs) return false;
-            QEventLoop loop;
-            QTimer::singleShot(2, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return true;
+        if (done()) return true;
+        QEventLoop loop;
+        bool met = false;
+        const auto check = [&] {
+            if (met || !done()) return;
+            met = true;
+            loop.quit();
+        };
+        const QMetaObject::Connection idle =
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, check);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, check);
+        poll.start(2);
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        QObject::disconnect(idle);
+        return met || done();
     }
 
     static double residentMb() { return double(updateProcessMemory()) / (1024.0 * 1024.0); }

@@ -64,6 +64,7 @@ public:
     BenchFrame() : FileFrameOf<CmdFrameAvgHashFile>(7, std::make_unique<AvgHashFileOps>()) {}
     Data &graph() { return *data; }
     const FileModeOps &fileOps() const { return *ops; }
+    using FileFrameOf<CmdFrameAvgHashFile>::restoreThreads;
 };
 
 constexpr int kGroups = 1000;
@@ -324,38 +325,66 @@ void benchEdits() {
                 redoMs / plainMs, f.rowCount(), int(QDir(dust.path()).entryList(QDir::Files).size()));
 
     // The same as one batch each (an undo of many steps): a series of slices; the restored
-    // nodes still arrive from the worker.
-    hb.reset();
-    settle();
-    t.restart();
-    cpu.restart();
-    mark("undoBatch", "start");
-    CmdMng::undoRun(kGroups);
-    BenchHeartbeat::waitFor([] { return !CmdMng::isRunning(); });
-    const double undoAllCallMs = double(t.nsecsElapsed()) / 1e6;
-    BenchHeartbeat::waitFor([&] { return !f.isRestorePending(); });
-    const double undoAllMs = double(t.nsecsElapsed()) / 1e6;
-    mark("undoBatch", "end");
-    benchLine("undo 1,000 as one batch", undoAllMs, hb.longestGapMs(), 0, 100);
-    cpuLine(cpu.ms());
+    // nodes still arrive from the workers. Three rounds of undo and redo, as the plain moves had
+    // three runs; each line gives the median round (by time) and all three, the longest stall of
+    // any round.
+    struct Batch {
+        double seriesMs = 0, ms = 0, cpuMs = 0;
+        qint64 stallMs = 0;
+        int rows = 0;
+    };
+    const auto timeBatch = [&](const char *name, const std::function<void()> &start, bool restores) {
+        hb.reset();
+        settle();
+        t.restart();
+        cpu.restart();
+        mark(name, "start");
+        start();
+        BenchHeartbeat::waitFor([] { return !CmdMng::isRunning(); });
+        Batch b;
+        b.seriesMs = double(t.nsecsElapsed()) / 1e6;
+        if (restores) BenchHeartbeat::waitFor([&] { return !f.isRestorePending(); });
+        b.ms = double(t.nsecsElapsed()) / 1e6;
+        b.cpuMs = cpu.ms();
+        mark(name, "end");
+        b.stallMs = hb.longestGapMs();
+        b.rows = f.rowCount();
+        return b;
+    };
+    QList<Batch> undos, redos;
+    for (int round = 0; round < 3; ++round) {
+        undos << timeBatch("undoBatch", [] { CmdMng::undoRun(kGroups); }, true);
+        redos << timeBatch("redoBatch", [] { CmdMng::redoRun(kGroups); }, false);
+    }
+    // The median round, the longest stall of all, and the three times in the order they ran.
+    const auto summary = [](const QList<Batch> &rounds, QString *all) {
+        QList<Batch> sorted = rounds;
+        std::sort(sorted.begin(), sorted.end(), [](const Batch &a, const Batch &b) { return a.ms < b.ms; });
+        Batch m = sorted[1];
+        QStringList times;
+        for (const Batch &b : rounds) {
+            m.stallMs = qMax(m.stallMs, b.stallMs);
+            times << QString::number(b.ms, 'f', 1);
+        }
+        *all = times.join(QStringLiteral(", "));
+        return m;
+    };
+    QString undoTimes, redoTimes;
+    const Batch undoAll = summary(undos, &undoTimes);
+    const Batch redoAll = summary(redos, &redoTimes);
+    benchLine("undo 1,000 as one batch", undoAll.ms, undoAll.stallMs, 0, 100);
+    cpuLine(undoAll.cpuMs);
     std::printf("   the series %.1f ms (%.1f x the plain moves), nodes back after %.1f ms (%.1f x); %d rows\n",
-                undoAllCallMs, undoAllCallMs / plainMs, undoAllMs, undoAllMs / plainMs, f.rowCount());
+                undoAll.seriesMs, undoAll.seriesMs / plainMs, undoAll.ms, undoAll.ms / plainMs, undoAll.rows);
+    std::printf("   median of three rounds: %s ms\n", qPrintable(undoTimes));
     // The decoding runs in the workers beside the window's work; on one thread it alone would
     // be this share of the undo.
     std::printf("   decoding alone %.1f ms on one thread (%.0f%% of the undo); the workers read on %d threads\n",
-                decodeMs, 100.0 * decodeMs / undoAllMs, QThread::idealThreadCount());
-    hb.reset();
-    settle();
-    t.restart();
-    cpu.restart();
-    mark("redoBatch", "start");
-    CmdMng::redoRun(kGroups);
-    BenchHeartbeat::waitFor([] { return !CmdMng::isRunning(); });
-    const double redoAllMs = double(t.nsecsElapsed()) / 1e6;
-    mark("redoBatch", "end");
-    benchLine("redo 1,000 as one batch", redoAllMs, hb.longestGapMs(), 0, 100);
-    cpuLine(cpu.ms());
-    std::printf("   %.1f x the plain moves; %d rows left\n", redoAllMs / plainMs, f.rowCount());
+                decodeMs, 100.0 * decodeMs / undoAll.ms, f.restoreThreads());
+    benchLine("redo 1,000 as one batch", redoAll.ms, redoAll.stallMs, 0, 100);
+    cpuLine(redoAll.cpuMs);
+    std::printf("   %.1f x the plain moves; %d rows left; median of three rounds: %s ms\n", redoAll.ms / plainMs,
+                redoAll.rows, qPrintable(redoTimes));
     settle();
     QStringList paintMs;
     for (double ms : paints) paintMs << QString::number(ms, 'f', 1);
