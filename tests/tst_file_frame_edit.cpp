@@ -2,6 +2,7 @@
 // graph, rows and stack after each step, for each mode.
 #include "AppSettings.h"
 #include "AuxFile.h"
+#include "AuxSys.h"
 #include "AvgHashFileOps.h"
 #include "BinFileOps.h"
 #include "OpenCVFileOps.h"
@@ -31,6 +32,11 @@
 #include <QtTest>
 
 #include <atomic>
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -731,6 +737,16 @@ private slots:
         // Outlive the pool: its reads still use them while it goes.
         QSemaphore hold;
         std::atomic<bool> closing{false};
+#ifdef Q_OS_LINUX
+        // The reads run as background work, below the level of the thread that posts them.
+        const auto ownNice = [] {
+            errno = 0;
+            const int n = ::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)));
+            return errno == 0 ? n : -100;
+        };
+        const int posterNice = ownNice();
+        std::atomic<int> readNice{-100};
+#endif
         {
             RestorePool pool(3, [&] { ++notices; });
             // Held reads end before the pool waits for them, also when a check below fails.
@@ -756,7 +772,10 @@ private slots:
                         QFile file(pathOf(id));
                         QVERIFY(file.open(QIODevice::WriteOnly));
                     }
-                    pool.post(pathOf(id), quint64(id), [id]() -> Node * {
+                    pool.post(pathOf(id), quint64(id), [&, id]() -> Node * {
+#ifdef Q_OS_LINUX
+                        readNice = ownNice();
+#endif
                         if (id % 7 == 3) return nullptr; // an unreadable file
                         return new Counted(id);
                     });
@@ -765,6 +784,9 @@ private slots:
             }
             QTRY_VERIFY_WITH_TIMEOUT((take(), int(got.size()) == posted), 30000);
             QCOMPARE(pool.pending(), 0);
+#ifdef Q_OS_LINUX
+            QCOMPARE(readNice.load(), qMin(19, posterNice + BACKGROUND_NICE));
+#endif
             for (int i = 0; i < posted; ++i) QCOMPARE(got[size_t(i)], i % 7 == 3 ? -1 : i % 11 == 5 ? -2 : i);
             QCOMPARE(Counted::alive.load(), 0);
             // Told at least once (the notice is an event: served while waiting).

@@ -13,6 +13,12 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <thread>
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 using IntList = QList<int>;
 
@@ -67,6 +73,7 @@ private slots:
 
     void memoryReadings();
     void timers();
+    void backgroundThread();
 };
 
 void TstMisc::initTestCase() {
@@ -643,6 +650,41 @@ void TstMisc::timers() {
     timeStart();
     const double again = timeElapsedSec();
     QVERIFY2(again <= since.elapsed() / 1000.0, qPrintable(QString::number(again)));
+}
+
+void TstMisc::backgroundThread() {
+#ifndef Q_OS_LINUX
+    QSKIP("the nice value of one thread is Linux's");
+#else
+    const auto niceOf = [](pid_t tid) {
+        errno = 0;
+        const int n = ::getpriority(PRIO_PROCESS, id_t(tid));
+        return errno == 0 ? n : -100;
+    };
+    const auto self = [] { return pid_t(::syscall(SYS_gettid)); };
+    const pid_t mainTid = self();
+    const int mainBefore = niceOf(mainTid);
+    QVERIFY(mainBefore != -100);
+    int before = -100, once = -100, twice = -100, mainDuring = -100;
+    bool ok1 = false, ok2 = false;
+    std::thread worker([&] {
+        before = niceOf(self());
+        ok1 = lowerThreadPriority();
+        once = niceOf(self());
+        // Already lowered: not lowered a second time.
+        ok2 = lowerThreadPriority();
+        twice = niceOf(self());
+        mainDuring = niceOf(mainTid);
+    });
+    worker.join();
+    QVERIFY(ok1 && ok2);
+    QCOMPARE(before, mainBefore);
+    QCOMPARE(once, qMin(19, before + BACKGROUND_NICE));
+    QCOMPARE(twice, once);
+    // The rest of the process keeps its level.
+    QCOMPARE(mainDuring, mainBefore);
+    QCOMPARE(niceOf(mainTid), mainBefore);
+#endif
 }
 
 QTEST_MAIN(TstMisc)

@@ -15,6 +15,10 @@
 #include <vector>
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#endif
 
 namespace {
 
@@ -229,4 +233,21 @@ void parallelFor(int count, const std::function<void(int)> &body, int maxThreads
     for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
     work();
     for (std::thread &t : helpers) t.join();
+}
+
+bool lowerThreadPriority() {
+    // Once a thread: a second call must not lower it again.
+    static thread_local bool lowered = false;
+    if (lowered) return true;
+#ifdef Q_OS_LINUX
+    const auto tid = id_t(::syscall(SYS_gettid));
+    errno = 0;
+    const int now = ::getpriority(PRIO_PROCESS, tid);
+    if (now == -1 && errno != 0) return false;
+    if (::setpriority(PRIO_PROCESS, tid, qMin(19, now + BACKGROUND_NICE)) != 0) return false;
+#else
+    QThread::currentThread()->setPriority(QThread::LowPriority);
+#endif
+    lowered = true;
+    return true;
 }

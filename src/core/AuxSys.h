@@ -61,3 +61,12 @@ QString durationText(int seconds);
 // 0: as many as the machine has cores), and returns when all have run. The calls must not depend on
 // each other's order.
 void parallelFor(int count, const std::function<void(int)> &body, int maxThreads = 0);
+
+// How much weaker than the process a background thread runs, in nice steps.
+constexpr int BACKGROUND_NICE = 10;
+// Makes the calling thread background work, once: the scheduler then serves the window's thread
+// (and the other threads of the normal level) first when they want the same core. Linux keeps a
+// nice value per thread, and Qt's thread priorities change nothing under its normal policy: there
+// the thread's nice value goes up by BACKGROUND_NICE (19 at most). Elsewhere Qt's low priority.
+// False when the system refused.
+bool lowerThreadPriority();

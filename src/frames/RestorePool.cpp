@@ -1,5 +1,6 @@
 #include "RestorePool.h"
 
+#include "AuxSys.h"
 #include "Node.h"
 
 #include <QCoreApplication>
@@ -71,6 +72,9 @@ constexpr qint64 kLingerNs = 200 * 1000;
 } // namespace
 
 void RestorePool::drain() {
+    // Reading back is background work: the window's thread, where the nodes join and the next
+    // undo runs, comes first. A reader on its core had held it up for whole milliseconds.
+    lowerThreadPriority();
     for (;;) {
         Job job;
         {
