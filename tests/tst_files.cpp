@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -85,6 +86,7 @@ private slots:
     void listingSkipsAndReportsUnusableEntries();
     void readSmallFileCases_data();
     void readSmallFileCases();
+    void sysPathBuffers();
 
     void moveOntoExistingTargetFails_data();
     void moveOntoExistingTargetFails();
@@ -445,6 +447,46 @@ void TestFiles::listingSurvivesLinkLoop() {
 
 // A whole read of a small file: all its bytes, or nothing when it is too big or no regular file
 // (a pipe without a writer must not hold the read up).
+void TestFiles::sysPathBuffers() {
+    const QString plain = QStringLiteral("/tmp/some folder/a.jpg");
+    const QString other = QStringLiteral("/tmp/\u00e9t\u00e9/\u65e5\u672c.png");
+    QByteArray spill0, spill1;
+    const char *p0 = sysPath(plain, 0, spill0);
+    const char *p1 = sysPath(other, 1, spill1);
+    // Both slots hold their own path at once, as a rename needs them, and in the file name
+    // encoding the rest of the program uses.
+    QCOMPARE(QByteArray(p0), QFile::encodeName(plain));
+    QCOMPARE(QByteArray(p1), QFile::encodeName(other));
+    QVERIFY(p0 != p1);
+    // The same place for the next call of a slot: the point of the buffers.
+    const char *again = sysPath(other, 0, spill0);
+    QCOMPARE(again, p0);
+    QCOMPARE(QByteArray(again), QFile::encodeName(other));
+    // An empty path stays empty.
+    QCOMPARE(QByteArray(sysPath(QString(), 1, spill1)), QByteArray());
+    // Too long for a buffer: the whole path from the spill, not a cut one.
+    const QString longPath = QStringLiteral("/tmp/") + QString(PATH_MAX + 10, QLatin1Char('x'));
+    const char *longOne = sysPath(longPath, 0, spill0);
+    QCOMPARE(QByteArray(longOne), QFile::encodeName(longPath));
+    QCOMPARE(longOne, spill0.constData());
+    // Another thread has buffers of its own.
+    const char *elsewhere = nullptr;
+    std::thread([&] {
+        QByteArray spill;
+        elsewhere = sysPath(plain, 0, spill);
+    }).join();
+    QVERIFY(elsewhere != p0);
+    // A rename through both slots at once, on disk.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString from = dir.filePath(QStringLiteral("\u00e9t\u00e9.jpg"));
+    const QString to = dir.filePath(QStringLiteral("\u65e5.jpg"));
+    QVERIFY(writeFile(from, "x"));
+    QVERIFY(renameIfFree(from, to));
+    QVERIFY(!QFileInfo::exists(from));
+    QVERIFY(QFileInfo::exists(to));
+}
+
 void TestFiles::readSmallFileCases_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("bytes");

@@ -84,7 +84,8 @@ bool moveToDust(const QString &path, QString &target) {
 static bool isGone(const QString &path) {
 #ifdef Q_OS_UNIX
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) return false;
+    QByteArray spill;
+    if (::stat(sysPath(path, 0, spill), &st) == 0) return false;
     // A link that names nothing, or only links in a loop, reads as nothing.
     return errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
 #else

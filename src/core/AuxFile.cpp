@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <optional>
 #include <cstdio>
 
@@ -23,6 +24,15 @@
 #include <unistd.h>
 
 #include <vector>
+
+const char *sysPath(const QString &path, int slot, QByteArray &spill) {
+    thread_local char buffers[2][PATH_MAX];
+    spill = QFile::encodeName(path);
+    if (spill.size() >= PATH_MAX || slot < 0 || slot > 1) return spill.constData();
+    char *buf = buffers[slot];
+    std::memcpy(buf, spill.constData(), size_t(spill.size()) + 1);
+    return buf;
+}
 
 bool readSmallFile(const QString &path, qint64 maxSize, QByteArray &out) {
     out.clear();
@@ -336,9 +346,8 @@ QuickRename renameNoReplace(const QString &source, const QString &target) {
         QMutexLocker lock(&gMountMutex);
         if (!gSimulatedRoots.isEmpty()) return QuickRename::NotHere;
     }
-    const QByteArray s = QFile::encodeName(source);
-    const QByteArray t = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+    QByteArray s, t;
+    if (::renameat2(AT_FDCWD, sysPath(source, 0, s), AT_FDCWD, sysPath(target, 1, t), RENAME_NOREPLACE) == 0)
         return QuickRename::Done;
     if (errno == EXDEV || errno == EINVAL || errno == ENOSYS) return QuickRename::NotHere;
     return QuickRename::Failed;

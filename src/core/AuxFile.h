@@ -39,6 +39,13 @@ bool readSmallFile(const QString &path, qint64 maxSize, QByteArray &out);
 
 // True when anything is at the path, a dangling symbolic link included.
 bool pathTaken(const QString &path);
+
+// A path as a system call takes it, held in one of two buffers of the calling thread (slot 0 or
+// 1) that stay in place; the pointer is good until the next call for that slot in this thread.
+// On some virtual machines the kernel's first read of a user page costs microseconds: a fresh
+// heap block for each call's path often lands on such a page, the thread's own buffer does not.
+// A path too long for the buffer is handed over from spill (the system then refuses it anyway).
+const char *sysPath(const QString &path, int slot, QByteArray &spill);
 // Mount point that holds the path (or its nearest existing parent); empty when none is found.
 QString mountRootOf(const QString &path);
 // Test seam: folders that act as mount roots of their own. A path at or below one of them gets the
