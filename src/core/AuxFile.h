@@ -46,6 +46,7 @@ bool pathTaken(const QString &path);
 // heap block for each call's path often lands on such a page, the thread's own buffer does not.
 // A path too long for the buffer is handed over from spill (the system then refuses it anyway).
 const char *sysPath(const QString &path, int slot, QByteArray &spill);
+
 // Mount point that holds the path (or its nearest existing parent); empty when none is found.
 QString mountRootOf(const QString &path);
 // Test seam: folders that act as mount roots of their own. A path at or below one of them gets the
