@@ -32,39 +32,11 @@
 #include <QtTest>
 
 #include <atomic>
-#include <thread>
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
-
-// Outside the unnamed namespace: the pool names it as a friend.
-// Holds a pool's lock from a thread of its own, as a reader between two reads would; lets it go
-// when told, or after a minute (so that a post that waits for it ends, and the test can fail).
-struct RestorePoolProbe {
-    explicit RestorePoolProbe(RestorePool &p) : pool(p) {
-        holder = std::thread([this] {
-            pool.mutex.lock();
-            held = true;
-            locked.release();
-            release.tryAcquire(1, 60000);
-            held = false;
-            pool.mutex.unlock();
-        });
-        locked.acquire();
-    }
-    ~RestorePoolProbe() { unlock(); }
-    void unlock() {
-        if (!holder.joinable()) return;
-        release.release();
-        holder.join();
-    }
-    RestorePool &pool;
-    std::atomic<bool> held{false};
-    QSemaphore locked, release;
-    std::thread holder;
-};
 
 namespace {
 
@@ -752,57 +724,6 @@ private slots:
         QVERIFY(!f.frame->isRestorePending());
         QCOMPARE(f.frame->deferredRestoreCount(), 0);
         QCOMPARE(pairsAndRows(f, paths), oneByOne);
-    }
-
-    // A post never waits for the pool's lock: while a reader holds it, the reads wait in the
-    // poster's hands and go to the readers, in the order posted, with the next post that finds
-    // the lock free, or at the next turn of the event loop when no post follows.
-    void restorePoolPostsNeverWait() {
-        QTemporaryDir dir;
-        std::vector<int> got;
-        std::atomic<int> started{0};
-        RestorePool pool(2, [] {});
-        const auto post = [&](int id) {
-            const QString path = dir.filePath(QString::number(id));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            pool.post(path, quint64(id), [&started, id]() -> Node * {
-                ++started;
-                return new Counted(id);
-            });
-        };
-        const auto take = [&] {
-            for (RestorePool::Ready &r : pool.takeReady()) {
-                got.push_back(r.node ? int(r.node->id) : -1);
-                delete r.node;
-            }
-            return int(got.size());
-        };
-        {
-            RestorePoolProbe probe(pool);
-            for (int id = 0; id < 3; ++id) post(id);
-            // They returned while the lock was held.
-            QVERIFY(probe.held);
-            // Still in the poster's hands: no reader can have begun one.
-            QCOMPARE(started.load(), 0);
-            probe.unlock();
-            // Counted although no reader has them yet (the count takes the lock: not before).
-            QCOMPARE(pool.pending(), 3);
-            // No post follows: the event loop's turn hands them over.
-            QTRY_COMPARE_WITH_TIMEOUT(take(), 3, 60000);
-        }
-        {
-            RestorePoolProbe probe(pool);
-            post(3);
-            post(4);
-            QVERIFY(probe.held);
-            probe.unlock();
-            // The next post takes the two held before it along, ahead of itself.
-            post(5);
-            QTRY_COMPARE_WITH_TIMEOUT(take(), 6, 60000);
-        }
-        QCOMPARE(got, (std::vector<int>{0, 1, 2, 3, 4, 5}));
-        QCOMPARE(pool.pending(), 0);
     }
 
     // The pool hands every read back in the order posted, however many posts come while its

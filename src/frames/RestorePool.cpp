@@ -10,7 +10,6 @@
 #include <QMutexLocker>
 #include <QObject>
 #include <QThread>
-#include <QTimer>
 
 namespace {
 const QEvent::Type kReadyEvent = QEvent::Type(QEvent::registerEventType());
@@ -50,36 +49,20 @@ RestorePool::~RestorePool() {
 }
 
 void RestorePool::post(const QString &path, quint64 ticket, std::function<Node *()> read) {
-    held.push_back({path, ticket, std::move(read)});
-    if (handOver(false) || handOverQueued) return;
-    // The last post of a burst may find the lock taken: its read must not wait for another post.
-    handOverQueued = true;
-    QTimer::singleShot(0, notifier.get(), [this] {
-        handOverQueued = false;
-        handOver(true);
-    });
-}
-
-bool RestorePool::handOver(bool wait) {
-    if (held.empty()) return true;
-    if (wait)
-        mutex.lock();
-    else if (!mutex.tryLock())
-        return false;
-    for (Held &h : held) {
+    bool start = false;
+    {
+        QMutexLocker lock(&mutex);
         Slot &slot = order.emplace_back();
-        slot.ready.path = h.path;
-        slot.ready.ticket = h.ticket;
-        jobs.push_back({&slot, std::move(h.path), std::move(h.read)});
+        slot.ready.path = path;
+        slot.ready.ticket = ticket;
+        jobs.push_back({&slot, path, std::move(read)});
+        jobCount.store(jobs.size(), std::memory_order_release);
+        if (lingering == 0 && drainers < maxDrainers) {
+            ++drainers;
+            start = true;
+        }
     }
-    held.clear();
-    jobCount.store(jobs.size(), std::memory_order_release);
-    // A task more while there is room and none is free to take them (none looks for the next).
-    const bool start = lingering == 0 && drainers < maxDrainers;
-    if (start) ++drainers;
-    mutex.unlock();
     if (start) threads.start([this] { drain(); });
-    return true;
 }
 
 namespace {
@@ -142,8 +125,9 @@ void RestorePool::finish(Slot *slot, Node *node, bool gone) {
         if (told || order.empty() || !order.front().done) return;
         told = true;
     }
-    // Outside the lock, which the poster may want meanwhile: the notice wakes its thread (a
-    // system call, where a reader at its lower priority may lose its core).
+    // Outside the lock, which the window's thread takes for each post: the notice wakes that
+    // thread (a system call, where a reader at its lower priority is likely to lose its core,
+    // and the poster then slept on the lock until the reader ran again).
     // The pool waits for its threads before the notifier goes, so it is alive here.
     QCoreApplication::postEvent(notifier.get(), new QEvent(kReadyEvent), Qt::LowEventPriority);
 }
@@ -161,5 +145,5 @@ std::vector<RestorePool::Ready> RestorePool::takeReady() {
 
 int RestorePool::pending() {
     QMutexLocker lock(&mutex);
-    return int(order.size() + held.size());
+    return int(order.size());
 }

@@ -34,19 +34,13 @@ public:
     RestorePool(const RestorePool &) = delete;
     RestorePool &operator=(const RestorePool &) = delete;
 
-    // From the thread that made the pool. It never waits for a reader: when one holds the
-    // pool's lock, the read goes to the readers with the next post, or once the thread's event
-    // loop turns. (A reader on the poster's core, running at its lower priority, could hold the
-    // lock for milliseconds.)
     void post(const QString &path, quint64 ticket, std::function<Node *()> read);
     // The finished reads at the front of the order, oldest first; ownership passes.
     std::vector<Ready> takeReady();
-    // Reads posted and not taken yet (waiting, running or finished); from the poster's thread.
+    // Reads posted and not taken yet (running, waiting or finished).
     int pending();
 
 private:
-    friend struct RestorePoolProbe; // tests: holds the lock as a reader would
-
     struct Slot {
         Ready ready;
         bool done = false;
@@ -57,23 +51,11 @@ private:
         QString path;
         std::function<Node *()> read;
     };
-    struct Held {
-        QString path;
-        quint64 ticket = 0;
-        std::function<Node *()> read;
-    };
-    // Hands the held posts to the readers; without wait only when the lock is free at once.
-    // False when it was not.
-    bool handOver(bool wait);
     // A pool task: reads the waiting jobs one after another until none is left.
     void drain();
     void finish(Slot *slot, Node *node, bool gone);
 
     std::unique_ptr<QObject> notifier;
-    // Posts not handed to the readers yet, oldest first (the poster's thread only), and whether
-    // a hand-over at the next turn of its event loop is asked for.
-    std::vector<Held> held;
-    bool handOverQueued = false;
     QMutex mutex;
     // A deque keeps its elements in place as others come and go at either end.
     std::deque<Slot> order;
