@@ -37,7 +37,8 @@ const char *sysPath(const QString &path, int slot, QByteArray &spill) {
 bool readSmallFile(const QString &path, qint64 maxSize, QByteArray &out) {
     out.clear();
     // Without waiting on a pipe that has no writer; what is no regular file is left unread.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    QByteArray spill;
+    const int fd = ::open(sysPath(path, 0, spill), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && st.st_size <= maxSize;

@@ -1,8 +1,8 @@
 #pragma once
 // Reads images for the average hash at little more than the cost of decoding them: JPEGs through
-// JpegPickDecoder (only the picked rows), plain PNGs through PngDecoder, everything else through Qt into an image buffer that is
-// kept for the next file, sampled without converting the whole image. The hashes equal those of a
-// plain QImage::load followed by ImgFeatureAvgHash::hashImage.
+// JpegPickDecoder (only the picked rows), plain PNGs through PngDecoder, everything else through
+// Qt into an image buffer that is kept for the next file, sampled without converting the whole
+// image. The hashes equal those of a plain QImage::load followed by ImgFeatureAvgHash::hashImage.
 #include "JpegPickDecoder.h"
 #include "PngDecoder.h"
 
