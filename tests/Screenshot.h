@@ -3,6 +3,8 @@
 // behaviour on their own.
 #include <QCoreApplication>
 #include <QDir>
+#include <QList>
+#include <QPainter>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -13,6 +15,29 @@ inline bool saveScreenshot(QWidget *widget, const QString &name) {
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     return widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Several windows in one picture, left to right, as they would stand side by side on a screen.
+inline bool saveSideBySide(const QList<QWidget *> &widgets, const QString &name) {
+    QList<QPixmap> shots;
+    int width = 0, height = 0;
+    for (QWidget *w : widgets) {
+        shots << w->grab();
+        width += shots.last().width();
+        height = qMax(height, shots.last().height());
+    }
+    QPixmap all(qMax(1, width), qMax(1, height));
+    all.fill(Qt::white);
+    QPainter p(&all);
+    int x = 0;
+    for (const QPixmap &shot : shots) {
+        p.drawPixmap(x, 0, shot);
+        x += shot.width();
+    }
+    p.end();
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    return all.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace testutil

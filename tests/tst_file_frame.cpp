@@ -312,7 +312,11 @@ private slots:
         QCOMPARE(cell(bin, 2).data(Qt::ToolTipRole).toString(), QString("diff feature"));
         QCOMPARE(cell(bin, 0).data().toString(), QString("1:1:1"));
         bin.resize(500, 200);
-        testutil::saveScreenshot(&bin, "fileframe_bin_keys");
+        bin.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bin));
+        // New rows paint once the frame's short repaint hold has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!bin.isRepaintHeld(), 30000);
+        QVERIFY(testutil::saveScreenshot(&bin, "fileframe_bin_keys"));
 
         for (const QString mode : {"avghash", "opencv"}) {
             Frame avg(mode);
@@ -330,7 +334,10 @@ private slots:
             }
             QCOMPARE(colours.size(), 4);
             avg.resize(500, 200);
-            testutil::saveScreenshot(&avg, "fileframe_" + mode + "_scale");
+            avg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&avg));
+            QTRY_VERIFY_WITH_TIMEOUT(!avg.isRepaintHeld(), 30000);
+            QVERIFY(testutil::saveScreenshot(&avg, "fileframe_" + mode + "_scale"));
         }
     }
 

@@ -1311,10 +1311,15 @@ private slots:
         f.frame->show();
         f.frame->activateSubWindows();
         DlgImageViewer *v = DlgImageViewer::getInstance();
+        QSignalSpy rendered(v, &DlgImageViewer::sigRendered);
         f.frame->on_table_cellDoubleClicked(startRow, 0);
         QVERIFY(v->isVisible());
         QCOMPARE(f.frame->iIVRow, startRow);
-        if (startRow == 1 && action == "up") testutil::saveScreenshot(v, "fileframe_viewer_pair");
+        if (startRow == 1 && action == "up" && mode == "avghash") {
+            // The pair as the user sees it: the viewer, once drawn, beside the frame.
+            QTRY_VERIFY_WITH_TIMEOUT(rendered.count() > 0 && !v->isRendering() && !f.frame->isRepaintHeld(), 30000);
+            QVERIFY(testutil::saveSideBySide({f.frame.get(), v}, "fileframe_viewer_pair"));
+        }
         if (action == "deleteA") emit v->sigDeleteFile(0);
         if (action == "deleteB") emit v->sigDeleteFile(1);
         if (action == "up") {

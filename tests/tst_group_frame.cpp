@@ -523,6 +523,8 @@ private slots:
             f.resize(900, 300);
             f.show();
             QVERIFY(QTest::qWaitForWindowExposed(&f));
+            // New rows paint once the frame's short repaint hold has ended.
+            QTRY_VERIFY_WITH_TIMEOUT(!f.isRepaintHeld(), 30000);
             QVERIFY(testutil::saveScreenshot(&f, "group_frame_" + m));
         }
     }

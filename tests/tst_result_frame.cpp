@@ -880,6 +880,8 @@ private slots:
         QVERIFY(!icon.isNull());
         f.slotViewResizeRC(true);
         QVERIFY(f.tableView()->rowHeight(0) >= 64);
+        // New rows paint once the frame's short repaint hold has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isRepaintHeld(), 30000);
         QVERIFY(testutil::saveScreenshot(&f, "resultframe_thumbs_64"));
     }
 
