@@ -19,6 +19,7 @@
 #include "ScriptedPrompter.h"
 #include "TestGraph.h"
 #include "TestUtil.h"
+#include "TsanSync.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -168,7 +169,7 @@ struct PathGate {
     }
     void pass(const QString &path) {
         QMutexLocker lock(&mutex);
-        while (!all && !open.contains(path)) opened.wait(&mutex);
+        while (!all && !open.contains(path)) waitAnnounced(opened, &mutex);
     }
 };
 struct PathGateKeeper {

@@ -12,6 +12,10 @@
 #endif
 #endif
 
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QWaitCondition>
+
 #ifdef TAVO_TSAN_BUILD
 #include <sanitizer/tsan_interface.h>
 inline void tsanRelease(const void *key) {
@@ -51,3 +55,15 @@ inline void tsanMutexPostLock(void *, bool, bool) {}
 inline void tsanMutexPreUnlock(void *) {}
 inline void tsanMutexPostUnlock(void *) {}
 #endif
+
+// QWaitCondition::wait lets the mutex go and takes it back inside Qt, unseen; announced here so
+// that the sanitizer knows who holds the lock while a thread sleeps. Otherwise the same as wait().
+inline bool waitAnnounced(QWaitCondition &cond, QMutex *mutex,
+                          QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever)) {
+    tsanMutexPreUnlock(mutex);
+    tsanMutexPostUnlock(mutex);
+    const bool woken = cond.wait(mutex, deadline);
+    tsanMutexPreLock(mutex, false);
+    tsanMutexPostLock(mutex, false, true);
+    return woken;
+}

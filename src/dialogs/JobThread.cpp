@@ -1,5 +1,7 @@
 #include "JobThread.h"
 
+#include "TsanSync.h"
+
 #include <QMutexLocker>
 
 JobThread::JobThread(QObject *parent) : QThread(parent) {}
@@ -44,7 +46,7 @@ void JobThread::run() {
         {
             QMutexLocker lock(&mutex);
             while (jobs.empty() && !bStop)
-                wake.wait(&mutex);
+                waitAnnounced(wake, &mutex);
             if (bStop) return;
             job = std::move(jobs.front().job);
             jobs.pop_front();

@@ -4,6 +4,7 @@
 #include "ImageDecode.h"
 #include "LoaderRetire.h"
 #include "ThreadPipeBase.h"
+#include "TsanSync.h"
 
 #include <QMutexLocker>
 
@@ -79,7 +80,7 @@ void ThreadFrmImage::run() {
         {
             QMutexLocker lock(&mutex);
             while (requests.isEmpty() && !bStop)
-                wake.wait(&mutex);
+                waitAnnounced(wake, &mutex);
             if (bStop) return;
             r = requests.takeFirst();
             size = box;
