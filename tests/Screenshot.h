@@ -11,10 +11,14 @@
 
 namespace testutil {
 
-inline bool saveScreenshot(QWidget *widget, const QString &name) {
+inline QString screenshotPath(const QString &name) {
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
-    return widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return dir + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+inline bool saveScreenshot(QWidget *widget, const QString &name) {
+    return widget->grab().save(screenshotPath(name));
 }
 
 // Several windows in one picture, left to right, as they would stand side by side on a screen.
@@ -35,9 +39,7 @@ inline bool saveSideBySide(const QList<QWidget *> &widgets, const QString &name)
         x += shot.width();
     }
     p.end();
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    return all.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return all.save(screenshotPath(name));
 }
 
 } // namespace testutil
