@@ -16,7 +16,26 @@
 #include <QStringList>
 #include <QTranslator>
 
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace testutil {
+
+#ifdef Q_OS_LINUX
+// The calling thread's id, and the nice value of a thread (-100 when it cannot be read).
+inline pid_t threadId() {
+    return pid_t(::syscall(SYS_gettid));
+}
+inline int niceOf(pid_t tid) {
+    errno = 0;
+    const int n = ::getpriority(PRIO_PROCESS, id_t(tid));
+    return errno == 0 ? n : -100;
+}
+#endif
 
 inline bool writeFile(const QString &path, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());

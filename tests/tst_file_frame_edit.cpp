@@ -33,11 +33,6 @@
 #include <QtTest>
 
 #include <atomic>
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -740,11 +735,7 @@ private slots:
         std::atomic<bool> closing{false};
 #ifdef Q_OS_LINUX
         // The reads run as background work, below the level of the thread that posts them.
-        const auto ownNice = [] {
-            errno = 0;
-            const int n = ::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)));
-            return errno == 0 ? n : -100;
-        };
+        const auto ownNice = [] { return testutil::niceOf(testutil::threadId()); };
         const int posterNice = ownNice();
         std::atomic<int> readNice{-100};
 #endif

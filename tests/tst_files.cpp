@@ -445,8 +445,7 @@ void TestFiles::listingSurvivesLinkLoop() {
     QCOMPARE(dirs, QStringList{d + "/s"});
 }
 
-// A whole read of a small file: all its bytes, or nothing when it is too big or no regular file
-// (a pipe without a writer must not hold the read up).
+// Paths handed to the system from the thread's two buffers.
 void TestFiles::sysPathBuffers() {
     const QString plain = QStringLiteral("/tmp/some folder/a.jpg");
     const QString other = QStringLiteral("/tmp/\u00e9t\u00e9/\u65e5\u672c.png");
@@ -487,6 +486,8 @@ void TestFiles::sysPathBuffers() {
     QVERIFY(QFileInfo::exists(to));
 }
 
+// A whole read of a small file: all its bytes, or nothing when it is too big or no regular file
+// (a pipe without a writer must not hold the read up).
 void TestFiles::readSmallFileCases_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("bytes");

@@ -14,11 +14,6 @@
 
 #include <sys/stat.h>
 #include <thread>
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 using IntList = QList<int>;
 
@@ -656,12 +651,8 @@ void TstMisc::backgroundThread() {
 #ifndef Q_OS_LINUX
     QSKIP("the nice value of one thread is Linux's");
 #else
-    const auto niceOf = [](pid_t tid) {
-        errno = 0;
-        const int n = ::getpriority(PRIO_PROCESS, id_t(tid));
-        return errno == 0 ? n : -100;
-    };
-    const auto self = [] { return pid_t(::syscall(SYS_gettid)); };
+    using testutil::niceOf;
+    const auto self = testutil::threadId;
     const pid_t mainTid = self();
     const int mainBefore = niceOf(mainTid);
     QVERIFY(mainBefore != -100);
