@@ -7,31 +7,27 @@
 #include "CmdMng.h"
 #include "ComputeJob.h"
 #include "Data.h"
-#include "DataFile.h"
 #include "Edge.h"
-#include "Logger.h"
 #include "Node.h"
 #include "NodeUtil.h"
-#include "QuerySearchJob.h"
+#include "ResultColumns.h"
+#include "ResultDataFile.h"
+#include "ResultLevels.h"
+#include "ResultJobHost.h"
+#include "ResultRestores.h"
+#include "ResultRows.h"
 #include "ResultScrollBar.h"
-#include "ThreadCheckExist.h"
+#include "ResultThumbs.h"
 #include "AuxDust.h"
 #include "DlgQuery.h"
 #include "AuxFile.h"
 #include "Prompter.h"
-#include "ThreadDataLoad.h"
-#include "ThreadDataLoad_5_0.h"
 #include "ThreadDataSave.h"
-#include "ThreadFrmImage.h"
-#include "RestorePool.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QTimerEvent>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -42,7 +38,6 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -55,102 +50,22 @@ AppSettings *settings() {
     return AppSettings::instance();
 }
 
-// Visibility setting of each column, in column order.
-const int kColumnSetting[PairTableModel::COLUMNS] = {VIEW_COL_THUMB_A, VIEW_COL_NAME_A,  VIEW_COL_LEVEL_A,
-                                                     VIEW_COL_THUMB_B, VIEW_COL_NAME_B,  VIEW_COL_LEVEL_B,
-                                                     VIEW_COL_SIM_VAL, VIEW_COL_SIM_LV};
-
-// Header labels: COMP_TYPE 1, then 2 (translated in the frame's context).
-const char *const kLabels1[PairTableModel::COLUMNS] = {
-    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ThumbA"),     QT_TRANSLATE_NOOP("FrmBinFileResultBase", "FileA"),
-    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Lv (FileA)"), QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ThumbB"),
-    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "FileB"),      QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Lv (FileB)"),
-    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Sim"),        QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Lv (Sim)")};
-const char *const kLabels2[PairTableModel::COLUMNS] = {
-    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ThumbQ"),     QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Query"),
-    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Lv (FileQ)"), QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ThumbB"),
-    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "FileB"),      QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Lv (FileB)"),
-    QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Sim"),        QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Lv (Sim)")};
-
-constexpr int kDefaultColumnWidth[PairTableModel::COLUMNS] = {100, 100, 50, 100, 100, 50, 100, 50};
-
-// The row numbers. The table asks for the header's size after every change of the row count;
-// the stock answer lays out the texts of 200 sections each time, which made every edit step
-// cost a millisecond. The widest number is the first or the last one, so those two suffice.
-class RowNumberHeader : public QHeaderView {
-public:
-    explicit RowNumberHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {
-        // As the table's own vertical header.
-        setSectionsClickable(true);
-        setHighlightSections(true);
-    }
-    QSize sizeHint() const override {
-        ensurePolished();
-        const int n = count();
-        if (n == 0) return QHeaderView::sizeHint();
-        QSize hint(0, 0);
-        for (int i : {0, n - 1}) hint = hint.expandedTo(sectionSizeFromContents(i));
-        return hint;
-    }
-};
-
-// The node level filter of VIEW_NODE_FILTER_LEVEL_ENUM on both ends of a pair.
-bool levelPasses(int kind, int x, int la, int lb) {
-    switch (kind) {
-    case 2: return la == x && lb == x;
-    case 3: return la != x && lb != x;
-    case 4: return la >= x && lb >= x;
-    case 5: return la <= x && lb <= x;
-    case 6: return la == lb;
-    case 7: return la != lb;
-    default: return true;
-    }
-}
-
-// The edge level filter of VIEW_EDGE_FILTER_LEVEL_ENUM.
-bool edgeLevelPasses(int kind, int x, int l) {
-    switch (kind) {
-    case 2: return l == x;
-    case 3: return l != x;
-    case 4: return l >= x;
-    case 5: return l <= x;
-    default: return true;
-    }
-}
-
 } // namespace
 
-ResultFrameBase::ResultFrameBase(int frameId, QWidget *parent) : Frm(parent), iFrameId(frameId) {}
+ResultFrameBase::ResultFrameBase(int frameId, QWidget *parent)
+    : Frm(parent), resultRows(new ResultRows(*this)), thumbs(new ResultThumbs(*this)), jobHost(new ResultJobHost(*this)),
+      dataFile(new ResultDataFile(*this)), restores(new ResultRestores(*this)), columns(new ResultColumns(*this)),
+      levels(std::make_unique<ResultLevels>(*this)), iFrameId(frameId) {}
 
 ResultFrameBase::~ResultFrameBase() {
     stopWorkers();
 }
 
 void ResultFrameBase::stopWorkers() {
-    if (job) {
-        ComputeJob *j = job;
-        job = nullptr;
-        j->disconnect(this);
-        j->requestStop();
-        j->wait();
-        delete j;
-    }
+    jobHost->stopAndWait();
     // A restore reads for the graph: it ends first; nodes that waited are freed.
-    restorePool.reset();
-    mRestore.clear();
-    sRestoreSettled.clear();
-    for (const ReadyRestore &r : vRestoreReady) delete r.node;
-    vRestoreReady.clear();
-    vRestoreRows.clear();
-    lRestoreEnded.clear();
-    if (trFrmImage) {
-        ThreadFrmImage *loader = trFrmImage;
-        trFrmImage = nullptr;
-        loader->disconnect(this);
-        loader->slotStop();
-        loader->wait();
-        delete loader;
-    }
+    restores->stop();
+    thumbs->stop();
 }
 
 void ResultFrameBase::initFrame() {
@@ -162,7 +77,7 @@ void ResultFrameBase::initFrame() {
     gridLayout->setContentsMargins(0, 0, 0, 0);
     table = new QTableView(this);
     table->setObjectName(QStringLiteral("table"));
-    table->setVerticalHeader(new RowNumberHeader(table));
+    table->setVerticalHeader(ResultColumns::newRowNumberHeader(table));
     model = new PairTableModel(this, this);
     table->setModel(model);
     // A sort (by the user, or the re-sort after rows come in) moves the viewer's pair: its row
@@ -179,16 +94,8 @@ void ResultFrameBase::initFrame() {
     });
     gridLayout->addWidget(table, 0, 0, 1, 1);
 
-    model->setLabels(QStringList(PairTableModel::COLUMNS, QString()));
-    const int compType = settings()->getInt(COMP_TYPE);
-    if (compType == 1 || compType == 2) {
-        QStringList labels;
-        for (int c = COL_FIRST; c <= COL_LAST; ++c) labels << headerLabel(c, compType);
-        model->setLabels(labels);
-    }
+    columns->setUp();
     QHeaderView *header = table->horizontalHeader();
-    header->setSectionsMovable(true);
-    for (int c = COL_FIRST; c <= COL_LAST; ++c) header->resizeSection(c, kDefaultColumnWidth[c]);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     if (settings()->getBool(OPT_AUTO_RESIZE_RC)) {
         table->resizeColumnsToContents();
@@ -348,10 +255,7 @@ bool ResultFrameBase::redoDeleteWithoutNode(const QString &path, QString &dustPa
 }
 
 QString ResultFrameBase::headerLabel(int column, int compType) const {
-    if (column < COL_FIRST || column > COL_LAST) return {};
-    if (compType == 1) return trText(kLabels1[column]);
-    if (compType == 2) return trText(kLabels2[column]);
-    return {};
+    return columns->label(column, compType);
 }
 
 bool ResultFrameBase::isPlainName(const QString &name) {
@@ -392,16 +296,15 @@ QString ResultFrameBase::askNewName(const QString &path, bool keepZip) {
 }
 
 bool ResultFrameBase::isJobRunning() {
-    if (!job) return false;
-    if (job->isRunning()) return true;
-    // The thread has ended but its queued results and end may still be posted: take them
-    // now, so that no edit or clear frees what they name first. That end may start the
-    // next step of the work, which then runs.
-    ComputeJob *last = job;
-    last->wait();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    if (job == last) onJobFinished();
-    return job != nullptr;
+    return jobHost->isRunning();
+}
+
+const ComputeJob *ResultFrameBase::currentJob() const {
+    return jobHost->current();
+}
+
+ComputeJob *ResultFrameBase::runningJob() const {
+    return jobHost->current();
 }
 
 int ResultFrameBase::rowCount() const {
@@ -411,92 +314,27 @@ int ResultFrameBase::rowCount() const {
 // ---------------------------------------------------------------- header and columns
 
 void ResultFrameBase::setTableHeader() {
-    const int compType = settings()->getInt(COMP_TYPE);
-    if (compType == 1 || compType == 2) {
-        QStringList labels;
-        for (int c = COL_FIRST; c <= COL_LAST; ++c) labels << headerLabel(c, compType);
-        model->setLabels(labels);
-    }
-    bViewThumb = settings()->getBool(VIEW_THUMBNAIL);
-    applyColumnVisibility();
-
-    const QString state = settings()->getString(TABLE_STATE);
-    if (!state.isEmpty()) {
-        QHeaderView *header = table->horizontalHeader();
-        const int sep = state.indexOf(QStringLiteral("//"));
-        const QString visualPart = sep < 0 ? state : state.left(sep);
-        const QString sizePart = sep < 0 ? QString() : state.mid(sep + 2);
-        const QStringList visual = visualPart.split(QLatin1Char(','));
-        // Out-of-range or junk positions count as 0; moving every column in turn to its
-        // clamped position always leaves a permutation.
-        for (int t = COL_FIRST; t <= COL_LAST; ++t) {
-            int to = t < visual.size() ? visual[t].trimmed().toInt() : 0;
-            to = qBound(0, to, PairTableModel::COLUMNS - 1);
-            const int from = header->visualIndex(t);
-            if (from != to) header->moveSection(from, to);
-        }
-        if (!sizePart.isEmpty()) {
-            const QStringList sizes = sizePart.split(QLatin1Char(','));
-            for (int i = 0; i < sizes.size() && i < PairTableModel::COLUMNS; ++i) {
-                const int size = sizes[i].trimmed().toInt();
-                if (size > 0 && size <= 100000) header->resizeSection(i, size);
-            }
-        }
-        if (bViewThumb) {
-            for (int c : {int(COL_THUMB_A), int(COL_THUMB_B)}) {
-                if (settings()->getBool(kColumnSetting[c]) && header->sectionSize(c) <= 0)
-                    header->resizeSection(c, header->defaultSectionSize());
-            }
-        }
-    }
+    columns->restore();
     table->setSortingEnabled(settings()->getBool(TABLE_SORT));
     slotViewThumbSize(0, 0);
 }
 
 void ResultFrameBase::saveTableState() {
-    QHeaderView *header = table->horizontalHeader();
-    QStringList visual, sizes;
-    for (int c = COL_FIRST; c <= COL_LAST; ++c) {
-        visual << QString::number(header->visualIndex(c));
-        sizes << QString::number(header->isSectionHidden(c) ? 0 : header->sectionSize(c));
-    }
-    settings()->setString(TABLE_STATE, visual.join(QLatin1Char(',')) + QStringLiteral("//") + sizes.join(QLatin1Char(',')));
+    columns->save();
 }
 
 void ResultFrameBase::applyColumnVisibility() {
-    for (int c = COL_FIRST; c <= COL_LAST; ++c) {
-        bool on = settings()->getBool(kColumnSetting[c]);
-        if (c == COL_THUMB_A || c == COL_THUMB_B) on = on && bViewThumb;
-        setColumnShown(c, on);
-    }
+    columns->applyVisibility();
 }
 
-void ResultFrameBase::setColumnShown(int column, bool on) {
-    table->setColumnHidden(column, !on);
-    if (on && table->horizontalHeader()->sectionSize(column) <= 0) table->horizontalHeader()->resizeSection(column, 100);
-}
-
-void ResultFrameBase::toggleColumn(int settingId, int column, bool on) {
-    settings()->setBool(settingId, on);
-    setColumnShown(column, on);
-    if (column != COL_THUMB_A && column != COL_THUMB_B) return;
-    const bool a = !table->isColumnHidden(COL_THUMB_A);
-    const bool b = !table->isColumnHidden(COL_THUMB_B);
-    if (a == b) {
-        bViewThumb = a;
-        settings()->setBool(VIEW_THUMBNAIL, a);
-        slotViewThumb(a);
-    }
-}
-
-void ResultFrameBase::slotPopupViewColumnThumbNA(bool on) { toggleColumn(VIEW_COL_THUMB_A, COL_THUMB_A, on); }
-void ResultFrameBase::slotPopupViewColumnNameNA(bool on) { toggleColumn(VIEW_COL_NAME_A, COL_NAME_A, on); }
-void ResultFrameBase::slotPopupViewColumnLevelNA(bool on) { toggleColumn(VIEW_COL_LEVEL_A, COL_LEVEL_A, on); }
-void ResultFrameBase::slotPopupViewColumnThumbNB(bool on) { toggleColumn(VIEW_COL_THUMB_B, COL_THUMB_B, on); }
-void ResultFrameBase::slotPopupViewColumnNameNB(bool on) { toggleColumn(VIEW_COL_NAME_B, COL_NAME_B, on); }
-void ResultFrameBase::slotPopupViewColumnLevelNB(bool on) { toggleColumn(VIEW_COL_LEVEL_B, COL_LEVEL_B, on); }
-void ResultFrameBase::slotPopupViewColumnNameE(bool on) { toggleColumn(VIEW_COL_SIM_VAL, COL_SIM_VAL, on); }
-void ResultFrameBase::slotPopupViewColumnLevelE(bool on) { toggleColumn(VIEW_COL_SIM_LV, COL_SIM_LV, on); }
+void ResultFrameBase::slotPopupViewColumnThumbNA(bool on) { columns->toggle(VIEW_COL_THUMB_A, COL_THUMB_A, on); }
+void ResultFrameBase::slotPopupViewColumnNameNA(bool on) { columns->toggle(VIEW_COL_NAME_A, COL_NAME_A, on); }
+void ResultFrameBase::slotPopupViewColumnLevelNA(bool on) { columns->toggle(VIEW_COL_LEVEL_A, COL_LEVEL_A, on); }
+void ResultFrameBase::slotPopupViewColumnThumbNB(bool on) { columns->toggle(VIEW_COL_THUMB_B, COL_THUMB_B, on); }
+void ResultFrameBase::slotPopupViewColumnNameNB(bool on) { columns->toggle(VIEW_COL_NAME_B, COL_NAME_B, on); }
+void ResultFrameBase::slotPopupViewColumnLevelNB(bool on) { columns->toggle(VIEW_COL_LEVEL_B, COL_LEVEL_B, on); }
+void ResultFrameBase::slotPopupViewColumnNameE(bool on) { columns->toggle(VIEW_COL_SIM_VAL, COL_SIM_VAL, on); }
+void ResultFrameBase::slotPopupViewColumnLevelE(bool on) { columns->toggle(VIEW_COL_SIM_LV, COL_SIM_LV, on); }
 
 void ResultFrameBase::slotViewResizeRC(bool force) {
     if (!force && !settings()->getBool(OPT_AUTO_RESIZE_RC)) return;
@@ -550,7 +388,7 @@ void ResultFrameBase::setTableSortingEnable() {
 }
 
 void ResultFrameBase::slotTableHeaderSortIndicatorChanged(int, Qt::SortOrder) {
-    if (!bViewThumb) return;
+    if (!thumbs->isOn()) return;
     table->viewport()->update();
     slotTableVScrollValueChanged(0);
 }
@@ -604,9 +442,8 @@ QVariant ResultFrameBase::cellData(const PairRow &row, int column, int role) con
     switch (column) {
     case COL_THUMB_A:
     case COL_THUMB_B:
-        if (role == Qt::DecorationRole && bViewThumb && node) {
-            const auto it = mThumb.constFind(thumbPathOf(node));
-            if (it != mThumb.constEnd()) return QIcon(*it);
+        if (role == Qt::DecorationRole && thumbs->isOn() && node) {
+            if (const QPixmap *pixmap = thumbs->find(thumbPathOf(node))) return QIcon(*pixmap);
         }
         return {};
     case COL_NAME_A:
@@ -659,64 +496,16 @@ bool ResultFrameBase::addEdge_unlock(Edge *edge) {
 }
 
 int ResultFrameBase::addEdgeRows(const QList<Edge *> &edges) {
-    Data *d = getData();
-    if (!d) return 0;
-    const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
-    QVector<PairRow> rows;
-    for (Edge *edge : edges) {
-        if (!edge || !d->hasEdge_lock(edge, Side::Both)) continue;
-        if (limit > 0 && model->rowCount() + vPendingEdge.size() + rows.size() >= limit) break;
-        PairRow row;
-        if (buildRow(edge, &row)) rows << row;
-    }
-    return appendPairRows(rows);
+    return resultRows->addEdgeRows(edges);
 }
 
 int ResultFrameBase::addRowsOfEnds(const QVector<PairRow> &ends) {
-    if (!getData()) return 0;
-    const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
-    const int compType = settings()->getInt(COMP_TYPE);
-    const RowRules rules = RowRules::current();
-    QVector<PairRow> rows;
-    rows.reserve(ends.size());
-    for (const PairRow &e : ends) {
-        if (limit > 0 && model->rowCount() + vPendingEdge.size() + rows.size() >= limit) break;
-        // The graph gives an edge's ends in the order of their addresses.
-        Node *a = std::less<Node *>()(e.b, e.a) ? e.b : e.a;
-        Node *b = a == e.a ? e.b : e.a;
-        PairRow row;
-        if (rowOfEnds(rules, e.edge, a, b, compType, &row)) rows << row;
-    }
-    return appendPairRows(rows);
+    return resultRows->addRowsOfEnds(ends);
 }
 
-int ResultFrameBase::appendPairRows(const QVector<PairRow> &rows, bool hold) {
-    if (rows.isEmpty()) return 0;
-    setTableSortingDisable();
-    if (hold) holdRepaint();
-    const int first = model->rowCount();
-    // One insert for all: the view walks every row at each insert.
-    model->appendRows(rows);
-    if (bViewThumb) {
-        const int lastOnScreen = table->viewport()->height() / 16 + 2;
-        for (int r = qMax(first, qMax(0, table->rowAt(0))); r < model->rowCount() && r <= lastOnScreen; ++r) {
-            requestThumb(model->row(r).a);
-            requestThumb(model->row(r).b);
-        }
-    }
-    if (settings()->getBool(OPT_AUTO_RESIZE_RC))
-        for (int r = first; r < model->rowCount(); ++r) table->resizeRowToContents(r);
-    setTableSortingEnable();
-    updateAlwaysDataInfo();
-    return int(rows.size());
-}
 
 void ResultFrameBase::slotAddNewEdge(Edge *edge) {
-    // Jobs deliver thousands of edges; they go into the table once per event-loop turn.
-    vPendingEdge << edge;
-    if (bFlushQueued) return;
-    bFlushQueued = true;
-    QTimer::singleShot(0, this, &ResultFrameBase::flushPendingEdges);
+    resultRows->queueEdge(edge);
 }
 
 void ResultFrameBase::flushPendingEdges() {
@@ -726,41 +515,7 @@ void ResultFrameBase::flushPendingEdges() {
 }
 
 void ResultFrameBase::flushJobEdges() {
-    bFlushQueued = false;
-    if (vPendingEdge.isEmpty()) return;
-    QVector<Edge *> edges;
-    edges.swap(vPendingEdge);
-    Data *d = getData();
-    if (!d) return;
-    const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
-    QVector<PairRow> rows;
-    rows.reserve(edges.size());
-    // A large batch takes the ends of the shown side's edges from one pass over that side (an
-    // edge found there is held), and checks the others against one set of the held edges: no
-    // look-up or list scan per edge.
-    QSet<Edge *> held;
-    QHash<Edge *, QPair<Node *, Node *>> known;
-    const bool big = edges.size() > 64;
-    const int compType = settings()->getInt(COMP_TYPE);
-    if (big) known = d->edgeEndsOfSide(sideOfCompType(compType));
-    const RowRules rules = RowRules::current();
-    for (Edge *e : edges) {
-        if (limit > 0 && model->rowCount() + rows.size() >= limit) break;
-        PairRow row;
-        const auto k = big ? known.constFind(e) : known.cend();
-        if (k != known.cend()) {
-            if (rowOfEnds(rules, e, k->first, k->second, compType, &row)) rows << row;
-            continue;
-        }
-        if (big && held.isEmpty()) {
-            for (Edge *x : d->edges(Side::Target)) held.insert(x);
-            for (Edge *x : d->edges(Side::Query)) held.insert(x);
-        }
-        if (big ? !held.contains(e) : !d->hasEdge_lock(e, Side::Both)) continue;
-        if (buildRow(e, &row)) rows << row;
-    }
-    // A job's rows show as they come: no repaint hold.
-    appendPairRows(rows, false);
+    resultRows->flushJobEdges();
 }
 
 void ResultFrameBase::slotUpdateEdge(Edge *edge) {
@@ -787,19 +542,7 @@ void ResultFrameBase::slotUpdateEdgeView(Node *a, Node *b) {
 }
 
 void ResultFrameBase::removeRows(const QVector<int> &rows) {
-    if (rows.isEmpty()) return;
-    if (iIVRow >= 0) {
-        int above = 0;
-        for (int r : rows) {
-            if (r == iIVRow) iIVRow = -1;
-            else if (r < iIVRow) ++above;
-        }
-        if (iIVRow >= 0) iIVRow -= above;
-    }
-    const bool thumb = bViewThumb;
-    bViewThumb = false;
-    model->removeRowList(rows);
-    bViewThumb = thumb;
+    resultRows->removeRows(rows);
 }
 
 void ResultFrameBase::slotDeleteNode(Node *node) {
@@ -809,107 +552,25 @@ void ResultFrameBase::slotDeleteNode(Node *node) {
 }
 
 void ResultFrameBase::removeNodeRows(Node *node) {
-    if (!node) return;
-    flushPendingEdges();
-    // A node leaving the rows may be freed next: the viewer must not act on it.
-    if (lIVNode.contains(node)) lIVNode.clear();
-    if (!model->hasNode(node)) return;
-    if (CmdMng::isRunning() && batchesSeriesRemovals()) {
-        // A series of edits: the rows empty now and go once at the end of the slice.
-        holdRepaint();
-        openRemovalBatch();
-        model->emptyRowsOfNode(node);
-        return;
-    }
-    const QVector<int> rows = model->rowsOfNode(node);
-    // The viewer's row keeps pointing at its pair: every removed row above it shifts it.
-    if (iIVRow >= 0) {
-        int above = 0;
-        for (int r : rows)
-            if (r < iIVRow) ++above;
-        iIVRow -= above;
-    }
-    const bool thumb = bViewThumb;
-    bViewThumb = false;
-    holdRepaint();
-    model->removeRowList(rows);
-    bViewThumb = thumb;
-    if (iIVRow >= model->rowCount()) iIVRow = model->rowCount() - 1;
+    resultRows->removeNodeRows(node);
 }
 
 void ResultFrameBase::openRemovalBatch() {
-    if (model->inRemovalBatch()) return;
-    model->beginRemovalBatch();
-    // At the end of the slice, before anyone hears of its progress; the next turn ends the batch
-    // should the series have gone meanwhile.
-    connect(CmdMng::instance(), &CmdMng::sig_sliceEnded, this, &ResultFrameBase::endRemovalBatch,
-            Qt::UniqueConnection);
-    QTimer::singleShot(0, this, &ResultFrameBase::endRemovalBatch);
+    resultRows->openRemovalBatch();
 }
 
 void ResultFrameBase::endRemovalBatch() {
-    if (!model->inRemovalBatch()) return;
-    // Current cell, selection and scroll position as row numbers: a reset of the model drops them.
-    const QModelIndex cur = table->currentIndex();
-    const int curRow = cur.isValid() ? cur.row() : -1;
-    const int curColumn = cur.column();
-    struct Range {
-        int top, bottom, left, right;
-    };
-    std::vector<Range> selected;
-    for (const QItemSelectionRange &r : table->selectionModel()->selection())
-        selected.push_back({r.top(), r.bottom(), r.left(), r.right()});
-    const int scroll = vScrollBar->value();
-    bool reset = false;
-    const QVector<int> removed = model->endRemovalBatch(&reset);
-    if (removed.isEmpty()) return;
-    // A row's new number: less the removed rows above it (a removed row's place is taken by the next).
-    const auto shifted = [&removed](int r) {
-        return r - int(std::lower_bound(removed.begin(), removed.end(), r) - removed.begin());
-    };
-    const int rows = model->rowCount();
-    if (iIVRow >= 0) iIVRow = qMin(shifted(iIVRow), rows - 1);
-    if (reset && rows > 0) {
-        QItemSelection mapped;
-        for (const Range &r : selected) {
-            int first = -1, last = -1;
-            for (int row = r.top; row <= r.bottom; ++row) {
-                if (std::binary_search(removed.begin(), removed.end(), row)) continue;
-                const int now = shifted(row);
-                if (first >= 0 && now == last + 1) {
-                    last = now;
-                    continue;
-                }
-                if (first >= 0) mapped.select(model->index(first, r.left), model->index(last, r.right));
-                first = last = now;
-            }
-            if (first >= 0) mapped.select(model->index(first, r.left), model->index(last, r.right));
-        }
-        if (!mapped.isEmpty()) table->selectionModel()->select(mapped, QItemSelectionModel::Select);
-        if (curRow >= 0)
-            table->selectionModel()->setCurrentIndex(model->index(qMin(shifted(curRow), rows - 1), curColumn),
-                                                     QItemSelectionModel::NoUpdate);
-        vScrollBar->setValue(scroll);
-    }
-    updateAlwaysDataInfo();
+    resultRows->endRemovalBatch();
 }
 
 void ResultFrameBase::holdRepaint() {
-    if (repaintHold.isActive()) return;
-    // Not restarted by later steps: a long burst still shows its progress every hold.
-    table->setUpdatesEnabled(false);
-    repaintHold.start(REPAINT_HOLD_MS, this);
+    resultRows->holdRepaint();
 }
 
-void ResultFrameBase::timerEvent(QTimerEvent *event) {
-    if (event->timerId() != repaintHold.timerId()) {
-        Frm::timerEvent(event);
-        return;
-    }
-    repaintHold.stop();
-    // Repaints the whole table once.
-    table->setUpdatesEnabled(true);
+bool ResultFrameBase::isRepaintHeld() const {
+    return resultRows->isRepaintHeld();
 }
+
 
 int ResultFrameBase::rowOfPair(Node *a, Node *b) const {
     return model->rowOfPair(a, b);
@@ -918,18 +579,16 @@ int ResultFrameBase::rowOfPair(Node *a, Node *b) const {
 void ResultFrameBase::resetView() {
     const bool viewThumb = settings()->getBool(VIEW_THUMBNAIL);
     settings()->setBool(VIEW_THUMBNAIL, false);
-    bViewThumb = false;
-    vPendingEdge.clear();
+    thumbs->setOn(false);
+    resultRows->dropQueued();
     clearData();
     strDataPath.clear();
-    nThumbW = settings()->getInt(VIEW_THUMBNAIL_SIZE_W);
-    nThumbH = settings()->getInt(VIEW_THUMBNAIL_SIZE_H);
     model->clear();
-    mThumb.clear();
+    thumbs->reset();
     iIVRow = -1;
     lIVNode.clear();
     settings()->setBool(VIEW_THUMBNAIL, viewThumb);
-    bViewThumb = viewThumb;
+    thumbs->setOn(viewThumb);
     bSortLock = false;
     if (actSortable) actSortable->setEnabled(true);
     slotViewThumb(true);
@@ -938,7 +597,7 @@ void ResultFrameBase::resetView() {
 }
 
 void ResultFrameBase::resetRowsOnly() {
-    vPendingEdge.clear();
+    resultRows->dropQueued();
     model->clear();
     iIVRow = -1;
     lIVNode.clear();
@@ -1049,68 +708,42 @@ void ResultFrameBase::updateAlwaysDataInfo() {
 
 // ---------------------------------------------------------------- thumbnails
 
-ThreadFrmImage *ResultFrameBase::createThreadFrmImage() {
-    if (!trFrmImage) {
-        trFrmImage = new ThreadFrmImage(nThumbW, nThumbH);
-        connect(trFrmImage, &ThreadFrmImage::sig_image, this, &ResultFrameBase::slotTrFrmImageSetImage);
-        trFrmImage->start(QThread::LowPriority);
-    }
-    return trFrmImage;
+bool ResultFrameBase::isViewThumb() const {
+    return thumbs->isOn();
 }
 
-void ResultFrameBase::requestThumb(Node *node) {
-    const QString path = thumbPathOf(node);
-    if (path.isEmpty() || mThumb.contains(path)) return;
-    ThreadFrmImage *loader = createThreadFrmImage();
-    if (!loader->isQueued(path)) loader->appendFilePath(path);
+QSize ResultFrameBase::thumbSize() const {
+    return thumbs->size();
+}
+
+ThreadFrmImage *ResultFrameBase::thumbLoader() const {
+    return thumbs->loader();
+}
+
+bool ResultFrameBase::hasThumb(const QString &path) const {
+    return thumbs->has(path);
 }
 
 void ResultFrameBase::slotTrFrmImageSetImage(QString key, QImage image) {
-    if (image.isNull()) return;
-    const QString slot = thumbKeyOfAnswer(key);
-    if (slot.isEmpty()) return;
-    mThumb.insert(slot, QPixmap::fromImage(image));
-    model->refreshColumns(COL_THUMB_A, COL_THUMB_B);
+    thumbs->slotSetImage(key, image);
 }
 
 void ResultFrameBase::slotViewThumb(bool) {
-    bViewThumb = settings()->getBool(VIEW_THUMBNAIL);
+    thumbs->setOn(settings()->getBool(VIEW_THUMBNAIL));
     applyColumnVisibility();
-    if (bViewThumb) slotTableVScrollValueChanged(0);
+    if (thumbs->isOn()) slotTableVScrollValueChanged(0);
 }
 
 void ResultFrameBase::slotViewThumbSize(int width, int height) {
-    nThumbW = width > 0 ? width : settings()->getInt(VIEW_THUMBNAIL_SIZE_W);
-    nThumbH = height > 0 ? height : settings()->getInt(VIEW_THUMBNAIL_SIZE_H);
-    if (width > 0) settings()->setInt(VIEW_THUMBNAIL_SIZE_W, width);
-    if (height > 0) settings()->setInt(VIEW_THUMBNAIL_SIZE_H, height);
-    applyColumnVisibility();
-    // Icons already loaded are kept and drawn at the new size.
-    table->setIconSize(QSize(nThumbW, nThumbH));
-    if (trFrmImage) trFrmImage->setImageSize(nThumbW, nThumbH);
-    if (bViewThumb) {
-        table->verticalHeader()->setDefaultSectionSize(qMax(nThumbH + 4, table->fontMetrics().height() + 6));
-        slotTableVScrollValueChanged(0);
-    }
+    thumbs->setSize(width, height);
 }
 
 void ResultFrameBase::slotReThumb() {
-    mThumb.clear();
-    model->refreshColumns(COL_THUMB_A, COL_THUMB_B);
-    slotTableVScrollValueChanged(0);
+    thumbs->reload();
 }
 
 void ResultFrameBase::slotTableVScrollValueChanged(int) {
-    if (!bViewThumb || model->rowCount() == 0) return;
-    const int first = qMax(0, table->rowAt(0));
-    int last = table->rowAt(table->viewport()->height() - 1);
-    if (last < 0) last = model->rowCount() - 1;
-    for (int r = first; r <= last && r < model->rowCount(); ++r) {
-        if (table->isRowHidden(r)) continue;
-        const PairRow &row = model->row(r);
-        if (!table->isColumnHidden(COL_THUMB_A)) requestThumb(row.a);
-        if (!table->isColumnHidden(COL_THUMB_B)) requestThumb(row.b);
-    }
+    thumbs->requestVisible();
 }
 
 // ---------------------------------------------------------------- jobs
@@ -1123,347 +756,52 @@ bool ResultFrameBase::refuseWhileBusy() {
 }
 
 bool ResultFrameBase::startJob(JobKind kind, ComputeJob *newJob, const QString &startText) {
-    if (!newJob) return false;
-    if (bBusy || isJobRunning() || CmdMng::isRunning()) {
-        delete newJob;
-        emit sig_StatusMessage(
-            trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "busy: wait for the running work to end")));
-        return false;
-    }
-    // A job may free edges whose rows still wait.
-    flushRestoreRows();
-    emit sig_MWMenuLock_addTarget();
-    lockTableSortForThread();
-    job = newJob;
-    jobKind = kind;
-    connect(newJob, &ComputeJob::sig_newEdge, this, &ResultFrameBase::slotAddNewEdge);
-    connect(newJob, &ComputeJob::sig_updateEdge, this, &ResultFrameBase::slotUpdateEdge);
-    connect(newJob, &ComputeJob::sig_deleteNode, this, &ResultFrameBase::slotDeleteNode);
-    connect(newJob, &ComputeJob::sig_updateEdgeView, this, &ResultFrameBase::slotUpdateEdgeView);
-    connect(newJob, &ComputeJob::sig_progRange, this, &ResultFrameBase::sig_StatusProgressRange);
-    connect(newJob, &ComputeJob::sig_progVal, this, &ResultFrameBase::sig_StatusProgressSetVal);
-    // Only this job's end ends it.
-    connect(newJob, &QThread::finished, this, [this, newJob] {
-        if (job == newJob) onJobFinished();
-    });
-    setTableSortingDisable();
-    emit sig_StatusProgressStart(startText);
-    emit sig_StatusProgressRange(0, 0);
-    timeStart();
-    newJob->start(QThread::InheritPriority);
-    return true;
+    return jobHost->start(kind, newJob, startText);
 }
 
-void ResultFrameBase::onJobFinished() {
-    // The queued edges of the job arrive before its finished(): add them first.
-    flushPendingEdges();
-    const JobKind kind = jobKind;
-    bool ok = true;
-    int reason = 0;
-    if (job) {
-        ok = job->bOk;
-        reason = job->stopReason;
-        job->disconnect(this);
-        job->deleteLater();
-        job = nullptr;
-    }
-    jobKind = JOB_NONE;
-    unlockTableSortForThread();
-    setTableSortingEnable();
-    emit sig_MWMenuUnlock_addTarget();
-    slotTableVScrollValueChanged(0);
-    slotViewResizeRC(false);
-    updateAlwaysDataInfo();
-    // The query pairs are shown as the view's filters and order have them.
-    if (kind == JOB_QUERY) slotReView();
-    emit sig_StatusProgressEnd(jobEndText(kind, ok, reason));
-    jobEnded(kind);
-}
 
-bool ResultFrameBase::askSkipIndex(const QString &title, const QString &label, int bound, int *skip) {
-    bool ok = false;
-    // Answers that arrive while the dialog runs its event loop are refused, not waited for.
-    setBusy(true);
-    *skip = Prompter::instance()->getInt(this, title, label, 0, 0, bound, 1, &ok);
-    setBusy(false);
-    return ok;
-}
 
 void ResultFrameBase::slotReEdge() {
-    const JobModeOps *ops = jobOps();
-    if (!ops || refuseWhileBusy()) return;
-    timeStart();
-    Data *data = getData();
-    if (!ops->canReEdge(data)) return;
-    flushPendingEdges();
-    QList<Edge *> edges;
-    QList<int> rows;
-    selectedEdges(edges, rows);
-    int skip = 0;
-    // A selection that names no work (Bin: pairs sharing no digest) relinks everything too.
-    if (!ops->reEdgeHasWork(data, edges)) {
-        edges.clear();
-        const int bound = ops->reEdgeSkipBound(data, sideOfCompType(settings()->getInt(COMP_TYPE)));
-        if (!askSkipIndex(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReEdge Skip Index")),
-                          trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Skip [0 ~ %1] = ")).arg(bound), bound,
-                          &skip))
-            return;
-    }
-    startJob(JOB_RE_EDGE, ops->newReEdge(data, edges, skip),
-             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReEdge...")));
+    jobHost->reEdge();
 }
 
 void ResultFrameBase::slotReNode() {
-    const JobModeOps *ops = jobOps();
-    if (!ops || refuseWhileBusy()) return;
-    timeStart();
-    Data *data = getData();
-    if (data->nodeCount(Side::Target) + data->nodeCount(Side::Query) == 0) return;
-    flushPendingEdges();
-    const QList<Node *> nodes = selectedNodes();
-    int skip = 0;
-    if (nodes.isEmpty()) {
-        const int bound = data->nodeCount(Side::Target);
-        if (!askSkipIndex(
-                trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Update All Node / Skip Index")),
-                trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "No Selected, Update All Node.\nSkip [0 ~ %1] = "))
-                    .arg(bound),
-                bound, &skip))
-            return;
-    }
-    startJob(JOB_RE_NODE, ops->newReNode(data, nodes, skip, settings()->getBool(B_RENODE_REPAIR)),
-             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReNode...")));
+    jobHost->reNode();
 }
 
 QString ResultFrameBase::jobEndText(JobKind kind, bool ok, int stopReason) {
-    if (kind == JOB_CHECK_EXIST) return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Phase 1/2 Check Exist end"));
-    const double t = timeElapsedSec();
-    if (kind == JOB_ADD_TARGET && settings()->getBool(B_LOG)) {
-        qint64 growth = 0;
-        const qint64 mem = memoryGrowth(growth);
-        Logger::info(QStringLiteral("  mem:%1 (%2)").arg(mem).arg(growth));
-        Logger::info(QStringLiteral("  time:%1").arg(t, 0, 'g', 6));
-        Data *data = getData();
-        const int compType = settings()->getInt(COMP_TYPE);
-        if (compType == 1)
-            Logger::info(QStringLiteral("  N:%1 / E:%2 / V:%3")
-                             .arg(numberWithSeparators(data->nodeCount(Side::Target)),
-                                  numberWithSeparators(data->edgeCount(Side::Target)), numberWithSeparators(rowCount())));
-        else if (compType == 2)
-            Logger::info(QStringLiteral("  N:%1 / N:%2 / E:%3 / V:%4")
-                             .arg(numberWithSeparators(data->nodeCount(Side::Target)),
-                                  numberWithSeparators(data->nodeCount(Side::Query)),
-                                  numberWithSeparators(data->edgeCount(Side::Query)), numberWithSeparators(rowCount())));
-    }
-    if (!ok && kind == JOB_ADD_TARGET) {
-        if (stopReason == ComputeJob::STOP_ABORT) {
-            Logger::error(QStringLiteral("Abnormal End"));
-            return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "abnormal end"));
-        }
-        if (stopReason == ComputeJob::STOP_MEMORY) {
-            Logger::error(QStringLiteral("App Max Size End"));
-            return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "app max size(%1 MB) end"))
-                .arg(settings()->getULongLong(APP_MAX_SIZE) >> 20);
-        }
-        return {};
-    }
-    QString text;
-    if (!settings()->getBool(ALWAYS_VIEW_DATA_INFO)) text = strViewInfo() + QStringLiteral(" / ");
-    return text + trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 [sec]")).arg(t, 0, 'g', 6);
+    return jobHost->endText(kind, ok, stopReason);
 }
 
 void ResultFrameBase::slotProgressStop(bool) {
     // Stop of this frame's edit series: the steps done so far stay done (and undoable).
     if (CmdMng::isRunning() && CmdMng::runOwner() == this) CmdMng::stopRun();
     bStop = true;
-    if (job && job->isRunning()) {
-        job->requestStop();
-        // The log line and the status text of each stoppable kind of job.
-        static const struct {
-            JobKind kind;
-            const char *log;
-            const char *text;
-        } stops[] = {
-            {JOB_ADD_TARGET, "STOP AddTarget", QT_TRANSLATE_NOOP("FrmBinFileResultBase", "add target stop")},
-            {JOB_RE_EDGE, "STOP ReEdge", QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReEdge stop")},
-            {JOB_RE_NODE, "STOP ReNode", QT_TRANSLATE_NOOP("FrmBinFileResultBase", "ReNode stop")},
-            {JOB_QUERY, "STOP SearchQuery", QT_TRANSLATE_NOOP("FrmBinFileResultBase", "search query stop")},
-            {JOB_ZIP, "STOP Zip", QT_TRANSLATE_NOOP("FrmBinFileResultBase", "zip stop")},
-        };
-        for (const auto &s : stops)
-            if (s.kind == jobKind) {
-                Logger::info(QString::fromLatin1(s.log));
-                emit sig_StatusProgressEnd(trText(s.text));
-            }
-    } else if (!job) {
-        // Nothing runs: the menus must not stay locked.
-        emit sig_MWMenuUnlock_addTarget();
-    }
+    jobHost->requestStop();
     emit sig_ProgressStop();
 }
 
 // ---------------------------------------------------------------- data-file threads
 
 bool ResultFrameBase::waitDataThread(QThread *thread) {
-    const bool ok = waitDataThreadKeep(thread);
-    delete thread;
-    return ok;
+    return dataFile->waitThread(thread);
 }
 
 bool ResultFrameBase::waitDataThreadKeep(QThread *thread) {
-    bStop = false;
-    const bool wasBusy = bBusy;
-    bBusy = true;
-    // The threads of the model and of the old-format readers share these names, not a class.
-    connect(this, SIGNAL(sig_ProgressStop()), thread, SLOT(slotStop()), Qt::DirectConnection);
-    connect(thread, SIGNAL(sig_progRange(int, int)), this, SIGNAL(sig_StatusProgressRange(int, int)));
-    connect(thread, SIGNAL(sig_progVal(int)), this, SIGNAL(sig_StatusProgressSetVal(int)));
-    connect(thread, SIGNAL(sig_StatusProgressEnd(QString)), this, SIGNAL(sig_StatusProgressEnd(QString)));
-    strLastDataEnd.clear();
-    connect(thread, SIGNAL(sig_StatusProgressEnd(QString)), this, SLOT(slotDataThreadEnd(QString)));
-    QEventLoop loop;
-    connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start(QThread::InheritPriority);
-    if (!thread->isFinished()) loop.exec();
-    thread->wait();
-    // Queued progress and end texts of the thread arrive before it is deleted.
-    QCoreApplication::sendPostedEvents(this);
-    disconnect(this, nullptr, thread, nullptr);
-    thread->disconnect(this);
-    bBusy = wasBusy;
-    return !bStop;
+    return dataFile->waitThreadKeep(thread);
 }
 
-void ResultFrameBase::slotDataThreadEnd(QString text) {
-    strLastDataEnd = text;
-}
 
 // ---------------------------------------------------------------- levels
 
-void ResultFrameBase::changeNodeLevels(const QList<Node *> &nodes, int delta, int set) {
-    Data *d = getData();
-    if (!d || nodes.isEmpty()) return;
-    for (int i = int(nodes.size()) - 1; i >= 0; --i) {
-        Node *n = nodes[i];
-        const int level = quint8(n->level);
-        const int next = set >= 0 ? set : level + delta;
-        if (next < 0 || next > 255 || next == level) continue;
-        // Through a copy, so the data writes it under its lock and marks the node changed.
-        Node *copy = d->newNode();
-        if (!copy) continue;
-        d->copyNode(n, copy);
-        copy->level = qint8(next);
-        d->updateNode(n, copy);
-        delete copy;
-    }
-    d->setEdit();
-    updateNodeCells(nodes);
-}
-
-void ResultFrameBase::changeEdgeLevels(const QList<Edge *> &edges, int delta, int set) {
-    Data *d = getData();
-    if (!d || edges.isEmpty()) return;
-    for (int i = int(edges.size()) - 1; i >= 0; --i) {
-        Edge *e = edges[i];
-        const int next = set >= 0 ? set : int(quint8(e->level)) + delta;
-        if (next >= 0 && next <= 255) e->level = qint8(next);
-    }
-    d->setEdit();
-}
-
-QList<Node *> ResultFrameBase::nodesOrAll() const {
-    QList<Node *> nodes = selectedNodes();
-    if (nodes.isEmpty())
-        if (Data *d = const_cast<ResultFrameBase *>(this)->getData()) nodes = d->sNs;
-    return nodes;
-}
-
-QList<Edge *> ResultFrameBase::edgesOfView() const {
-    Data *d = const_cast<ResultFrameBase *>(this)->getData();
-    const Side side = sideOfCompType(settings()->getInt(COMP_TYPE));
-    if (!d || !isOneSide(side)) return {};
-    return d->edges(side);
-}
-
-void ResultFrameBase::nodeLevelMenu(int delta) {
-    if (refuseWhileBusy()) return;
-    flushPendingEdges();
-    changeNodeLevels(nodesOrAll(), delta);
-}
-
-void ResultFrameBase::edgeLevelMenu(int delta) {
-    if (refuseWhileBusy()) return;
-    flushPendingEdges();
-    QList<Edge *> edges;
-    QList<int> rows;
-    selectedEdges(edges, rows);
-    if (edges.isEmpty()) edges = edgesOfView();
-    changeEdgeLevels(edges, delta);
-    // All edges changed: the level filters apply again.
-    if (rows.isEmpty())
-        slotReView();
-    else
-        for (int r : rows) model->refreshRow(r);
-}
-
-void ResultFrameBase::levelKey(int delta) {
-    if (refuseWhileBusy()) return;
-    flushPendingEdges();
-    QList<Node *> nodes;
-    QList<Edge *> edges;
-    QList<int> rows;
-    selectedNodesAndEdges(nodes, edges, rows);
-    changeNodeLevels(nodes, delta);
-    changeEdgeLevels(edges, delta);
-    for (int r : rows) model->refreshRow(r);
-}
-
-void ResultFrameBase::slotPopupNodeLevelPlus() { nodeLevelMenu(+1); }
-void ResultFrameBase::slotPopupNodeLevelMinus() { nodeLevelMenu(-1); }
-void ResultFrameBase::slotPopupEdgeLevelPlus() { edgeLevelMenu(+1); }
-void ResultFrameBase::slotPopupEdgeLevelMinus() { edgeLevelMenu(-1); }
-void ResultFrameBase::slotLevelPlus() { levelKey(+1); }
-void ResultFrameBase::slotLevelMinus() { levelKey(-1); }
-
-void ResultFrameBase::slotPopupNodeLevelCustom() {
-    if (refuseWhileBusy()) return;
-    QList<Node *> nodes = nodesOrAll();
-    const int initial = nodes.isEmpty() ? 0 : quint8(nodes.first()->level);
-    bool ok = false;
-    // Busy while the dialog runs: rows and undo arriving meanwhile wait or are refused.
-    setBusy(true);
-    const int value = Prompter::instance()->getInt(this, trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Set node level")),
-                                                   trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Level=")), initial, 0,
-                                                   255, 1, &ok);
-    setBusy(false);
-    if (!ok || value < 0 || value > 255) return;
-    flushPendingEdges();
-    changeNodeLevels(nodesOrAll(), 0, value);
-}
-
-void ResultFrameBase::slotPopupEdgeLevelCustom() {
-    if (refuseWhileBusy()) return;
-    QList<Edge *> edges;
-    QList<int> rows;
-    selectedEdges(edges, rows);
-    if (edges.isEmpty()) edges = edgesOfView();
-    const int initial = edges.isEmpty() ? 0 : quint8(edges.first()->level);
-    bool ok = false;
-    setBusy(true);
-    const int value = Prompter::instance()->getInt(this, trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Set edge level")),
-                                                   trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Level=")), initial, 0,
-                                                   255, 1, &ok);
-    setBusy(false);
-    if (!ok || value < 0 || value > 255) return;
-    flushPendingEdges();
-    selectedEdges(edges, rows);
-    if (edges.isEmpty()) edges = edgesOfView();
-    changeEdgeLevels(edges, 0, value);
-    if (rows.isEmpty())
-        slotReView();
-    else
-        for (int r : rows) model->refreshRow(r);
-}
+void ResultFrameBase::slotPopupNodeLevelPlus() { levels->nodeMenu(+1); }
+void ResultFrameBase::slotPopupNodeLevelMinus() { levels->nodeMenu(-1); }
+void ResultFrameBase::slotPopupEdgeLevelPlus() { levels->edgeMenu(+1); }
+void ResultFrameBase::slotPopupEdgeLevelMinus() { levels->edgeMenu(-1); }
+void ResultFrameBase::slotLevelPlus() { levels->key(+1); }
+void ResultFrameBase::slotLevelMinus() { levels->key(-1); }
+void ResultFrameBase::slotPopupNodeLevelCustom() { levels->nodeCustom(); }
+void ResultFrameBase::slotPopupEdgeLevelCustom() { levels->edgeCustom(); }
 
 // ---------------------------------------------------------------- rows and order
 
@@ -1471,72 +809,17 @@ bool ResultFrameBase::passesLevels(Node *a, Node *b, Edge *edge) {
     return LevelFilter::current().passes(a, b, edge);
 }
 
-ResultFrameBase::LevelFilter ResultFrameBase::LevelFilter::current() {
-    const AppSettings *s = settings();
-    LevelFilter f;
-    f.nodeKind = s->getInt(VIEW_NODE_FILTER_LEVEL_ENUM);
-    f.nodeLevel = s->getInt(VIEW_NODE_FILTER_LEVEL_VAL);
-    f.edgeKind = s->getInt(VIEW_EDGE_FILTER_LEVEL_ENUM);
-    f.edgeLevel = s->getInt(VIEW_EDGE_FILTER_LEVEL_VAL);
-    return f;
-}
 
-ResultFrameBase::RowRules ResultFrameBase::RowRules::current() {
-    const AppSettings *s = settings();
-    RowRules r;
-    r.levels = LevelFilter::current();
-    r.nodeComp = s->getInt(VIEW_NODE_COMP);
-    r.nodeCompInv = s->getBool(VIEW_NODE_COMP_INV_ORDER);
-    r.simLow = float(s->getDouble(VIEW_SIM_VAL_LIMIT_LOW));
-    r.simHigh = float(s->getDouble(VIEW_SIM_VAL_LIMIT_HIGH));
-    return r;
-}
 
-bool ResultFrameBase::LevelFilter::passes(Node *a, Node *b, Edge *edge) const {
-    if (a->path == b->path) return false;
-    if (!levelPasses(nodeKind, nodeLevel, quint8(a->level), quint8(b->level))) return false;
-    return edgeLevelPasses(edgeKind, edgeLevel, quint8(edge->level));
-}
 
-QString ResultFrameBase::nodeCompKey(int key, Node *node) {
-    return nodeCompKeyView(key, node).toString();
-}
 
-QStringView ResultFrameBase::nodeCompKeyView(int key, const Node *node) {
-    const QStringView path(node->path);
-    // The name: what follows the last '/' (all of it when there is none).
-    return key == 2 ? path.mid(path.lastIndexOf(QLatin1Char('/')) + 1) : path;
-}
 
-int ResultFrameBase::compareNodes(int key, Node *a, Node *b) {
-    const auto cmp = [](const auto &x, const auto &y) { return x < y ? -1 : (y < x ? 1 : 0); };
-    switch (key) {
-    case 1:
-    case 2: {
-        // Viewed in place: this runs for every new row.
-        const int c = nodeCompKeyView(key, a).compare(nodeCompKeyView(key, b));
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
-    case 3: return cmp(quint8(a->level), quint8(b->level));
-    case 4: return cmp(QFileInfo(a->path).lastModified(), QFileInfo(b->path).lastModified());
-    case 5: return cmp(QFileInfo(a->path).size(), QFileInfo(b->path).size());
-    default: return 0;
-    }
-}
 
-bool ResultFrameBase::compSwaps(Node *first, Node *second) {
-    const int c = compareNodes(settings()->getInt(VIEW_NODE_COMP), first, second);
-    return settings()->getBool(VIEW_NODE_COMP_INV_ORDER) ? c < 0 : c > 0;
-}
 
-bool ResultFrameBase::compSwaps(const RowRules &rules, Node *first, Node *second) {
-    const int c = compareNodes(rules.nodeComp, first, second);
-    return rules.nodeCompInv ? c < 0 : c > 0;
-}
 
 bool ResultFrameBase::swapsPair(Node *first, Node *second, int compType) const {
     if (compType == 2) return const_cast<ResultFrameBase *>(this)->getData()->hasNode_lock(second, Side::Query);
-    return pRowRules ? compSwaps(*pRowRules, first, second) : compSwaps(first, second);
+    return pRowRules ? pRowRules->swaps(first, second) : RowRules::settingsSwap(first, second);
 }
 
 bool ResultFrameBase::passesValue(const Edge *, int) const {
@@ -1587,55 +870,7 @@ void ResultFrameBase::slotReView() {
     if (refuseWhileBusy()) return;
     flushPendingEdges();
     setCursor(Qt::WaitCursor);
-    const bool sorting = table->isSortingEnabled();
-    const int section = table->horizontalHeader()->sortIndicatorSection();
-    const Qt::SortOrder order = table->horizontalHeader()->sortIndicatorOrder();
-    if (sorting) table->setSortingEnabled(false);
-    resetRowsOnly();
-
-    Data *d = getData();
-    int limit = settings()->getInt(VIEW_LIMIT_EDGE);
-    if (limit < 1) limit = -1;
-    const int compType = settings()->getInt(COMP_TYPE);
-    const Side side = sideOfCompType(compType);
-    int first = 0, end = 0;
-    reviewRange(side, &first, &end);
-    const QList<Edge *> edges = d->edges(side);
-    end = qMin(end, int(edges.size()));
-    // The copy is the side's list as held now, and no job runs meanwhile (refused above), so
-    // every edge of it is still held and its side is the walked one: the ends of all of them
-    // come from one pass over the side, and only an edge that pass does not know is looked up.
-    const QHash<Edge *, QPair<Node *, Node *>> known = d->edgeEndsOfSide(side);
-    QSet<QPair<Node *, Node *>> shown;
-    QVector<PairRow> rows;
-    QList<Node *> ends;
-    const LevelFilter levels = LevelFilter::current();
-    for (int i = qMax(0, first); i < end; ++i) {
-        Edge *e = edges[i];
-        if (e->simVal.isEmpty()) continue;
-        const auto k = known.constFind(e);
-        if (k != known.cend()) {
-            ends.resize(2);
-            ends[0] = k->first;
-            ends[1] = k->second;
-        } else {
-            endsOfEdge(e, ends, side);
-        }
-        if (ends.size() < 2 || !ends[0] || !ends[1]) continue;
-        if (!levels.passes(ends[0], ends[1], e)) continue;
-        const QPair<Node *, Node *> key = ends[0] < ends[1] ? qMakePair(ends[0], ends[1]) : qMakePair(ends[1], ends[0]);
-        if (shown.contains(key)) continue;
-        shown.insert(key);
-        if (!reviewKeeps(e, compType)) continue;
-        if (swapsPair(ends[0], ends[1], compType)) std::swap(ends[0], ends[1]);
-        rows.append({ends[0], ends[1], e});
-        if (limit > 0 && rows.size() >= limit) break;
-    }
-    model->appendRows(rows);
-    if (sorting) {
-        table->setSortingEnabled(true);
-        table->horizontalHeader()->setSortIndicator(section, order);
-    }
+    resultRows->reView();
     slotTableVScrollValueChanged(0);
     slotViewResizeRC(false);
     unsetCursor();
@@ -1644,11 +879,7 @@ void ResultFrameBase::slotReView() {
 }
 
 void ResultFrameBase::slotViewNodeComp() {
-    const int compType = settings()->getInt(COMP_TYPE);
-    for (int r = 0; r < model->rowCount(); ++r) {
-        const PairRow &row = model->row(r);
-        if (row.a && row.b && viewCompSwaps(row.a, row.b, compType)) model->swapRow(r);
-    }
+    resultRows->viewNodeComp();
 }
 
 void ResultFrameBase::slotViewNodeName() {
@@ -1691,41 +922,15 @@ void ResultFrameBase::slotClearCache() {
 }
 
 void ResultFrameBase::slotAddTarget(QStringList targets) {
-    // The first folder of the targets becomes the result's path while it has none (archives
-    // and files are passed over).
-    if (strDataPath.isEmpty()) {
-        for (const QString &t : targets)
-            if (QFileInfo(t).isDir()) {
-                strDataPath = t;
-                break;
-            }
-    }
-    if (refuseWhileBusy()) return;
-    if (settings()->getBool(B_LOG)) {
-        Logger::info(QStringLiteral("AddTarget %1").arg(targets.value(0)));
-        if (jobOps() && jobOps()->logsEdgeLimit())
-            Logger::info(QStringLiteral("  ViewSimValLimitEdge:%1").arg(settings()->getDouble(VIEW_SIM_VAL_LIMIT_EDGE), 0, 'g'));
-        Logger::info(QStringLiteral("  mem:%1").arg(markMemoryBase()));
-    }
-    startJob(JOB_ADD_TARGET, newAddTargetJob(targets, false),
-             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "add target...")));
+    jobHost->addTarget(targets);
 }
 
 void ResultFrameBase::slotReTarget() {
-    if (!jobOps() || refuseWhileBusy()) return;
-    flushPendingEdges();
-    Data *data = getData();
-    if (data->dirBase().isEmpty()) data->setDirBase(settings()->getString(BIN_DIR));
-    bStop = false;
-    startJob(JOB_CHECK_EXIST, new ThreadCheckExist(data),
-             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Phase 1/2 Check Exist...")));
+    jobHost->reTarget();
 }
 
 void ResultFrameBase::jobEnded(JobKind kind) {
-    // A stopped check ends the re-target: the user asked for no more work.
-    if (kind != JOB_CHECK_EXIST || bStop) return;
-    startJob(JOB_ADD_TARGET, newAddTargetJob({getData()->dirBase()}, true),
-             trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "Phage 2/2 Update Node...")));
+    jobHost->afterEnd(kind);
 }
 
 ComputeJob *ResultFrameBase::newAddTargetJob(const QStringList &, bool) {
@@ -1745,66 +950,7 @@ bool ResultFrameBase::slotLoadAdd(QString path) {
 }
 
 bool ResultFrameBase::loadData(const QString &path, bool add) {
-    if (refuseWhileBusy()) return false;
-    const QString name = path.section(QLatin1Char('/'), -1);
-    const float v = dataFileVersion(path);
-    const bool modern = v >= 6 || v == 5;
-    if (!modern && !readsLegacyVersion(v)) {
-        // A file no reader takes changes nothing, not even the shown result.
-        emit sig_MWMenuLock_addTarget();
-        emit sig_StatusProgressEnd(QStringLiteral("ERR UnSupport Format %1").arg(name));
-        emit sig_MWMenuUnlock_addTarget();
-        return false;
-    }
-    emit sig_MWMenuLock_addTarget();
-    if (settings()->getBool(B_LOG)) Logger::info(QString(add ? "LoadAdd %1" : "Load %1").arg(path));
-    timeStart();
-    emit sig_StatusProgressStart(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 loading...")).arg(name));
-    emit sig_StatusProgressRange(0, 0);
-    if (!add) {
-        // The shown result and its path are given up only for a file that reads to its end and
-        // was not stopped: it is read into an empty graph first.
-        if (v >= 5) {
-            std::unique_ptr<Data> trial(newEmptyData());
-            if (trial) {
-                std::unique_ptr<ThreadDataFile> reader(v >= 6 ? new ThreadDataLoad(trial.get(), path)
-                                                               : new ThreadDataLoad_5_0(trial.get(), path));
-                const bool read = waitDataThreadKeep(reader.get()) && reader->isSucceeded();
-                reader.reset();
-                if (!read) {
-                    emit sig_MWMenuUnlock_addTarget();
-                    return false;
-                }
-            }
-        }
-        slotInit();
-    }
-    // The rows point into the graph the loader writes: they go first.
-    resetRowsOnly();
-    QThread *loader = nullptr;
-    if (v >= 6)
-        loader = new ThreadDataLoad(getData(), path);
-    else if (v == 5)
-        loader = new ThreadDataLoad_5_0(getData(), path);
-    else
-        loader = newLegacyLoader(path);
-    bool ok = false;
-    if (!loader) {
-        emit sig_StatusProgressEnd(QStringLiteral("ERR UnSupport Format %1").arg(name));
-    } else {
-        auto *shared = qobject_cast<ThreadDataFile *>(loader);
-        const bool finished = waitDataThreadKeep(loader);
-        ok = finished && (shared ? shared->isSucceeded() : !strLastDataEnd.startsWith(QLatin1String("ERR")));
-        delete loader;
-    }
-    if (ok) {
-        strDataPath = path;
-        if (!add || getData()->dirBase().isEmpty()) getData()->setDirBase(QFileInfo(path).absolutePath());
-    }
-    updateAlwaysDataInfo();
-    if (settings()->getBool(B_LOG)) Logger::info(QStringLiteral("  time:%1").arg(timeElapsedSec(), 0, 'g', 6));
-    emit sig_MWMenuUnlock_addTarget();
-    return ok;
+    return dataFile->load(path, add);
 }
 
 ThreadDataFile *ResultFrameBase::newSaver(const QString &path, bool saveAll, bool *resultFile) {
@@ -1813,44 +959,17 @@ ThreadDataFile *ResultFrameBase::newSaver(const QString &path, bool saveAll, boo
 }
 
 bool ResultFrameBase::slotSave(QString path, bool saveAll) {
-    if (refuseWhileBusy()) return false;
-    emit sig_MWMenuLock_addTarget();
-    if (settings()->getBool(B_LOG)) Logger::info(QStringLiteral("Save %1 %2").arg(saveAll ? 1 : 0).arg(path));
-    timeStart();
-    emit sig_StatusProgressStart(
-        trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 saveing...")).arg(path.section(QLatin1Char('/'), -1)));
-    emit sig_StatusProgressRange(0, 0);
-    bool resultFile = true;
-    ThreadDataFile *writer = newSaver(path, saveAll, &resultFile);
-    // A stop that came after the last record changes nothing: the writer says whether the
-    // file is complete.
-    waitDataThreadKeep(writer);
-    const bool ok = writer->isSucceeded();
-    delete writer;
-    // A failed save or an export keeps the path the result came from.
-    if (ok && resultFile) strDataPath = path;
-    emit sig_MWMenuUnlock_addTarget();
-    return ok;
+    return dataFile->save(path, saveAll);
 }
 
 // ---------------------------------------------------------------- query search, base, property
 
 void ResultFrameBase::slotSearchQuery(QStringList queryPaths) {
-    const QueryModeOps *ops = queryOps();
-    if (!ops || refuseWhileBusy()) return;
-    flushPendingEdges();
-    if (settings()->getBool(B_LOG)) Logger::info(QStringLiteral("SearchQuery %1").arg(queryPaths.size()));
-    // The rows may show query nodes, which the clear frees: they go first.
-    resetRowsOnly();
-    clearQueryData();
-    startQueryJob(queryPaths);
+    jobHost->searchQuery(queryPaths);
 }
 
 bool ResultFrameBase::startQueryJob(const QStringList &queryPaths) {
-    const QueryModeOps *ops = queryOps();
-    if (!ops) return false;
-    return startJob(JOB_QUERY, new QuerySearchJob(getData(), *ops, queryPaths, trContext()),
-                    trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "search query...")));
+    return jobHost->startQuery(queryPaths);
 }
 
 void ResultFrameBase::slotBaseDir() {
@@ -1905,191 +1024,48 @@ void ResultFrameBase::slotPopupProperty() {
 
 // ---------------------------------------------------------------- restores
 
-namespace {
-// Arrived nodes join for about this long per event-loop turn.
-constexpr int kRestoreSliceMs = CmdMng::SLICE_MS;
-// While restores still arrive, their rows go into the table at most this often.
-constexpr qint64 kRestoreRowsGapMs = 50;
-} // namespace
+bool ResultFrameBase::isRestorePending() const {
+    return restores->isPending();
+}
+
+bool ResultFrameBase::isRestorePending(const QString &path) const {
+    return restores->isPending(path);
+}
+
+int ResultFrameBase::deferredRestoreCount() const {
+    return restores->deferredCount();
+}
 
 void ResultFrameBase::startRestore(const QString &path, Side side, std::function<Node *()> read) {
-    if (!restorePool) restorePool = std::make_unique<RestorePool>(restoreThreads(), [this] { joinArrived(); });
-    const quint64 ticket = ++nRestoreTicket;
-    mRestore.insert(path, {ticket, side, read});
-    restorePool->post(path, ticket, std::move(read));
+    restores->start(path, side, std::move(read));
 }
 
-void ResultFrameBase::queueJoinArrived() {
-    if (bJoinQueued) return;
-    bJoinQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        bJoinQueued = false;
-        joinArrived();
-    });
-}
-
-void ResultFrameBase::joinArrived() {
-    if (restorePool)
-        for (RestorePool::Ready &r : restorePool->takeReady()) vRestoreReady.push_back({r.path, r.ticket, r.node, r.gone, true});
-    // A step below that serves events (it should not) must not join the rest meanwhile.
-    if (vRestoreReady.empty() || bJoining) return;
-    const bool busy = isBusy() || isJobRunning();
-    bJoining = true;
-    pRestoreRows = busy ? nullptr : &vRestoreRows;
-    QElapsedTimer slice;
-    slice.start();
-    std::deque<ReadyRestore> waiting;
-    // At least one a turn, however slow each is.
-    for (int done = 0; !vRestoreReady.empty(); ++done) {
-        if (!busy && done > 0 && slice.elapsed() >= kRestoreSliceMs) break;
-        ReadyRestore r = vRestoreReady.front();
-        vRestoreReady.pop_front();
-        if (!restoreArrived(r, busy)) {
-            r.fresh = false;
-            waiting.push_back(r);
-        }
-    }
-    for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) vRestoreReady.push_front(*it);
-    pRestoreRows = nullptr;
-    bJoining = false;
-    if (!vRestoreReady.empty()) {
-        if (busy) {
-            // Rows and graph are not to be touched now: again once the work has ended.
-            if (!restoreRetry) {
-                restoreRetry = new QTimer(this);
-                restoreRetry->setInterval(50);
-                connect(restoreRetry, &QTimer::timeout, this, [this] {
-                    if (isBusy() || isJobRunning()) return;
-                    restoreRetry->stop();
-                    joinArrived();
-                });
-            }
-            if (!restoreRetry->isActive()) restoreRetry->start();
-        } else {
-            queueJoinArrived();
-        }
-    }
-    showRestoreRows();
-}
-
-void ResultFrameBase::showRestoreRows() {
-    if (vRestoreRows.isEmpty() && lRestoreEnded.isEmpty()) return;
-    // The last restore has joined, or rows went in long enough ago: now. Otherwise once that is
-    // so, each insert then taking the rows of many (the view lays out every row after each).
-    const qint64 since = restoreRowsShown.isValid() ? restoreRowsShown.elapsed() : kRestoreRowsGapMs;
-    const bool busy = isBusy() || isJobRunning();
-    if (!busy && ((mRestore.isEmpty() && vRestoreReady.empty()) || since >= kRestoreRowsGapMs)) {
-        flushRestoreRows();
-        return;
-    }
-    if (bRestoreRowsQueued) return;
-    bRestoreRowsQueued = true;
-    QTimer::singleShot(int(qMax<qint64>(1, kRestoreRowsGapMs - since)), this, [this] {
-        bRestoreRowsQueued = false;
-        if (isBusy() || isJobRunning()) {
-            // Not while the frame is busy; an edit or the next arrival after it shows them.
-            restoreRowsShown.start();
-            showRestoreRows();
-            return;
-        }
-        flushRestoreRows();
-    });
-}
-
-void ResultFrameBase::flushRestoreRows() {
-    // Not in the middle of a join (a step below may flush rows): its end shows them.
-    if (bJoining || (vRestoreRows.isEmpty() && lRestoreEnded.isEmpty())) return;
-    const QVector<PairRow> rows = std::exchange(vRestoreRows, {});
-    const QList<QPair<QString, bool>> ended = std::exchange(lRestoreEnded, {});
-    restoreRowsShown.start();
-    // One insert for all: the view walks every row at each insert.
-    if (!rows.isEmpty()) addRowsOfEnds(rows);
-    if (!ended.isEmpty()) updateAlwaysDataInfo();
-    for (const auto &e : ended) emit sig_restoreEnded(e.first, e.second);
-}
-
-void ResultFrameBase::dropRestoreRows() {
-    // The rows' edges are about to go with the graph or the table: the ends are still told.
-    vRestoreRows.clear();
-    flushRestoreRows();
-}
-
-void ResultFrameBase::endRestore(const QString &path, bool joined) {
-    lRestoreEnded.append({path, joined});
-}
-
-bool ResultFrameBase::restoreArrived(const ReadyRestore &r, bool busy) {
-    const QString &path = r.path;
-    std::unique_ptr<Node> owned(r.node);
-    if (sRestoreSettled.remove(r.ticket)) return true;
-    const auto it = mRestore.constFind(path);
-    // Reset, cleared or deleted again meanwhile: the node is not wanted any more.
-    if (it == mRestore.cend() || it->ticket != r.ticket) {
-        endRestore(path, false);
-        return true;
-    }
-    if (busy) {
-        owned.release();
-        return false;
-    }
-    const Side side = it->side;
-    mRestore.erase(it);
-    // Read, then gone again (the worker looked): no node, no word, as for one gone before now.
-    if (r.gone) {
-        endRestore(path, false);
-        return true;
-    }
-    if (!owned) {
-        emit sig_StatusMessage(
-            trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 is back but cannot be read: it is not in the result"))
-                .arg(path));
-        endRestore(path, false);
-        return true;
-    }
-    // One that waited for the frame may have gone meanwhile; and a node may hold its path by now
-    // (a job added it).
-    if ((!r.fresh && !QFileInfo::exists(path)) || !joinRestored(owned.get(), side)) {
-        endRestore(path, false);
-        return true;
-    }
-    owned.release();
-    endRestore(path, true);
-    return true;
-}
-
-void ResultFrameBase::addRestoredRows(const QVector<PairRow> &ends) {
-    if (pRestoreRows) {
-        *pRestoreRows += ends;
-        return;
-    }
-    // Behind the rows still waiting, as one after another.
-    flushRestoreRows();
-    addRowsOfEnds(ends);
+void ResultFrameBase::dropRestore(const QString &path) {
+    restores->drop(path);
 }
 
 void ResultFrameBase::dropRestores(Side side) {
-    for (auto it = mRestore.begin(); it != mRestore.end();) {
-        if (side == Side::Both || it->side == side)
-            it = mRestore.erase(it);
-        else
-            ++it;
-    }
-    // A ready node whose restore was dropped is freed when it is looked at again.
+    restores->dropSide(side);
 }
 
 bool ResultFrameBase::finishRestore(const QString &path) {
-    const auto it = mRestore.constFind(path);
-    if (it == mRestore.cend()) return false;
-    // Restores that joined before it are told first, their rows in before its own.
-    flushRestoreRows();
-    const PendingRestore pending = *it;
-    mRestore.erase(it);
-    sRestoreSettled.insert(pending.ticket);
-    std::unique_ptr<Node> node(pending.read ? pending.read() : nullptr);
-    const bool joined = node && QFileInfo::exists(path) && joinRestored(node.get(), pending.side);
-    if (joined) node.release();
-    emit sig_restoreEnded(path, joined);
-    return joined;
+    return restores->finish(path);
+}
+
+void ResultFrameBase::addRestoredRows(const QVector<PairRow> &ends) {
+    restores->addRows(ends);
+}
+
+bool ResultFrameBase::isJoiningRestores() const {
+    return restores->isJoining();
+}
+
+void ResultFrameBase::flushRestoreRows() {
+    restores->flushRows();
+}
+
+void ResultFrameBase::dropRestoreRows() {
+    restores->dropRows();
 }
 
 bool ResultFrameBase::joinRestored(Node *, Side) {

@@ -2,22 +2,22 @@
 // The base of every result frame that shows pairs (file modes and group modes):
 // everything they share, so a mode frame only says what differs.
 //
-// What it holds:
+// What it holds itself:
 //  - the table: a QTableView on a PairTableModel (rows of node A, node B, edge, with a
 //    node-to-rows index), eight fixed columns (COL_*), header labels by COMP_TYPE,
 //    the saved header layout (TABLE_STATE), the column toggles and the sorting lock;
-//  - the popup menu and the five keyboard shortcuts, wired to virtual slots;
-//  - thumbnails: one ThreadFrmImage made on first need, asked only for visible rows,
-//    answers kept per path and shown as icons of the thumbnail size;
-//  - jobs: one ComputeJob at a time (startJob), its signals wired to the row slots,
-//    live edges coalesced into one insert per event-loop turn, the menu lock and the
-//    status texts of start, end and stop; the destructor stops and waits for it;
+//  - the cells (CellSource), the popup menu and the five keyboard shortcuts, wired to
+//    virtual slots; levels, selection helpers, the count text, property and explorer;
 //  - the busy state: while a load, save or modal step runs the frame is busy and edits
-//    that arrive meanwhile are refused (refuseWhileBusy) instead of waiting on a lock;
-//  - selection helpers and the count text.
+//    that arrive meanwhile are refused (refuseWhileBusy) instead of waiting on a lock.
 //
-//  - rows from edges: the level filters, the node order, re-view, the node views;
-//  - load (by the file's version) and save, add target, clear cache and query, explorer.
+// The parts it owns and wires (each in its own file):
+//  - ResultRows: rows as they come and go (live edges of jobs, batches of edits, the
+//    repaint hold) and the re-view; RowRules: the filters and the node order of a row;
+//  - ResultThumbs: the thumbnail loader, its requests and the pictures it answered;
+//  - ResultJobHost: the one job at a time and the steps that start jobs;
+//  - ResultDataFile: load (by the file's version) and save;
+//  - ResultRestores: undo of a delete, its node read by workers and joined later.
 //
 // What a mode frame supplies (virtuals below): its Data (getData), the translation
 // context of its texts, the value filter and re-view range, the look of the similarity
@@ -26,19 +26,14 @@
 #include "PairTableModel.h"
 #include "JobModeOps.h"
 #include "QueryModeOps.h"
+#include "RowRules.h"
 #include "Side.h"
 
-#include <QBasicTimer>
-#include <QElapsedTimer>
-#include <QHash>
-#include <QPixmap>
-#include <QSet>
+#include <QImage>
 #include <QVector>
 
-#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class ComputeJob;
 class QAction;
@@ -49,8 +44,13 @@ class QTableView;
 class ResultScrollBar;
 class ThreadDataFile;
 class ThreadFrmImage;
-class RestorePool;
-class QTimer;
+class ResultRows;
+class ResultThumbs;
+class ResultJobHost;
+class ResultDataFile;
+class ResultRestores;
+class ResultColumns;
+class ResultLevels;
 
 class ResultFrameBase : public Frm, protected PairTableModel::CellSource {
     Q_OBJECT
@@ -84,10 +84,10 @@ public:
     QAction *sortableAction() const { return actSortable; }
     QAction *imageViewerAction() const { return actDlgImageViewer; }
     bool isSortLocked() const { return bSortLock; }
-    bool isViewThumb() const { return bViewThumb; }
-    QSize thumbSize() const { return QSize(nThumbW, nThumbH); }
-    ThreadFrmImage *thumbLoader() const { return trFrmImage; }
-    bool hasThumb(const QString &path) const { return mThumb.contains(path); }
+    bool isViewThumb() const;
+    QSize thumbSize() const;
+    ThreadFrmImage *thumbLoader() const;
+    bool hasThumb(const QString &path) const;
     // True while a job works; a job whose thread has ended is ended here first (its
     // queued results taken), so the answer never lags behind the thread.
     bool isJobRunning();
@@ -98,8 +98,8 @@ public:
     // An archive keeps its ".zip" when keepZip. The new path, or empty on Cancel or no change.
     QString askNewName(const QString &path, bool keepZip);
     // The job that has not been ended yet, if any.
-    const ComputeJob *currentJob() const { return job; }
-    ComputeJob *runningJob() const { return job; }
+    const ComputeJob *currentJob() const;
+    ComputeJob *runningJob() const;
     bool isBusy() const { return bBusy; }
     int rowCount() const;
 
@@ -141,33 +141,21 @@ public:
     // Rows changed by edits show at most once per REPAINT_HOLD_MS: a burst of steps (a delete
     // series, undo pressed once per turn) paints the table once, not once per step.
     static constexpr int REPAINT_HOLD_MS = 100;
-    bool isRepaintHeld() const { return repaintHold.isActive(); }
+    bool isRepaintHeld() const;
     // Empties data, path, table and rows; thumbnail settings reloaded; sorting lock free.
     virtual void resetView();
 
     // Whether a restored file or group still waits for its node (a worker reads it).
-    bool isRestorePending() const { return !mRestore.isEmpty(); }
-    bool isRestorePending(const QString &path) const { return mRestore.contains(path); }
+    bool isRestorePending() const;
+    bool isRestorePending(const QString &path) const;
     // Restored nodes that arrived while the frame was busy and wait to join the graph.
-    int deferredRestoreCount() const { return int(vRestoreReady.size()); }
+    int deferredRestoreCount() const;
 
     // The view filters of a pair (same path, node and edge levels; not the value filter).
     static bool passesLevels(Node *a, Node *b, Edge *edge);
-    // The level filters of the settings, read once for many pairs.
-    struct LevelFilter {
-        int nodeKind = 0, nodeLevel = 0, edgeKind = 0, edgeLevel = 0;
-        static LevelFilter current();
-        bool passes(Node *a, Node *b, Edge *edge) const;
-    };
-    // What a new row is judged by, read once for many rows: the level filters, the node order
-    // (VIEW_NODE_COMP and its inverse) and the value limits.
-    struct RowRules {
-        LevelFilter levels;
-        int nodeComp = 0;
-        bool nodeCompInv = false;
-        float simLow = 0.0f, simHigh = 0.0f;
-        static RowRules current();
-    };
+    // The level filters of the settings, and what a new row is judged by (RowRules.h).
+    using LevelFilter = ::LevelFilter;
+    using RowRules = ::RowRules;
     // Whether a row shows second before first: the query first, else VIEW_NODE_COMP.
     virtual bool swapsPair(Node *first, Node *second, int compType) const;
 
@@ -270,7 +258,6 @@ public slots:
     void slotTableHeaderSortIndicatorChanged(int section, Qt::SortOrder order);
     void slotTableVScrollReleased();
     void slotTrFrmImageSetImage(QString key, QImage image);
-    void slotDataThreadEnd(QString text);
     // Appends the edges that arrived since the last turn of the event loop (and the rows of
     // restored nodes that wait).
     void flushPendingEdges();
@@ -357,13 +344,10 @@ protected:
     // Name cell text and tooltip as VIEW_NODE_NAME says.
     QString nameText(const QString &path, QString *toolTip) const;
     // The node order keys of VIEW_NODE_COMP: -1, 0, 1; and the text a path key compares.
-    static int compareNodes(int key, Node *a, Node *b);
-    static QString nodeCompKey(int key, Node *node);
-    // The same text, viewed in the node's path.
-    static QStringView nodeCompKeyView(int key, const Node *node);
+    static int compareNodes(int key, Node *a, Node *b) { return RowRules::compareNodes(key, a, b); }
+    static QString nodeCompKey(int key, Node *node) { return RowRules::nodeCompKey(key, node); }
     // Whether VIEW_NODE_COMP (and its inverse order) puts second before first.
-    static bool compSwaps(Node *first, Node *second);
-    static bool compSwaps(const RowRules &rules, Node *first, Node *second);
+    static bool compSwaps(Node *first, Node *second) { return RowRules::settingsSwap(first, second); }
 
     // Loads a data file by its version into the data (add: beside what it holds). A file no
     // reader takes changes nothing; a failed read leaves the path unset.
@@ -384,11 +368,6 @@ protected:
     bool waitDataThread(QThread *thread);
     // The same, leaving the finished thread to the caller (to read its result).
     bool waitDataThreadKeep(QThread *thread);
-    // The last end text a data-file thread sent ("ERR ..." on failure).
-    QString strLastDataEnd;
-
-    // Asks for a skip index in [0, bound] (the frame busy meanwhile); false on Cancel.
-    bool askSkipIndex(const QString &title, const QString &label, int bound, int *skip);
     // Removes rows (thumbnails off meanwhile); the viewer's row follows (its own row gone: -1).
     void removeRows(const QVector<int> &rows);
 
@@ -397,34 +376,14 @@ protected:
     // True (and a status message) when an edit must be refused now.
     bool refuseWhileBusy();
 
-    // Levels (0..255, never wrapping): delta +1/-1, or a set value when set >= 0. A level
-    // change marks the result edited; it is not undoable.
-    void changeNodeLevels(const QList<Node *> &nodes, int delta, int set = -1);
-    void changeEdgeLevels(const QList<Edge *> &edges, int delta, int set = -1);
-    // Selected nodes, or every target node when none is selected.
-    QList<Node *> nodesOrAll() const;
-    // Edges of the side COMP_TYPE names (none for another value).
-    QList<Edge *> edgesOfView() const;
-    void nodeLevelMenu(int delta);
-    void edgeLevelMenu(int delta);
-    void levelKey(int delta);
-
-    ThreadFrmImage *createThreadFrmImage();
-    void requestThumb(Node *node);
     void applyColumnVisibility();
-    void setColumnShown(int column, bool on);
-    void toggleColumn(int settingId, int column, bool on);
 
     QGridLayout *gridLayout = nullptr;
     QTableView *table = nullptr;
     PairTableModel *model = nullptr;
     ResultScrollBar *vScrollBar = nullptr;
     QString strDataPath;
-    bool bViewThumb = false;
-    int nThumbW = 32;
-    int nThumbH = 32;
-    ThreadFrmImage *trFrmImage = nullptr;
-    QHash<QString, QPixmap> mThumb;
+    // Stop was asked for since the last data-file thread or re-target started.
     bool bStop = false;
     bool bSortLock = false;
     bool bSortEnable = false;
@@ -451,7 +410,6 @@ protected:
     QList<QShortcut *> lShortcut;
 
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
     void holdRepaint();
     // Rows removed while a series of edits runs go in one batch per slice of the series (each
     // removal on its own makes the view walk every row); row numbers stay put until it ends.
@@ -469,7 +427,7 @@ protected:
     void startRestore(const QString &path, Side side, std::function<Node *()> read);
     // Drops the restore of one path (its node, when it comes, is freed), or those of a side
     // (Both: all).
-    void dropRestore(const QString &path) { mRestore.remove(path); }
+    void dropRestore(const QString &path);
     void dropRestores(Side side);
     // Reads the node of the restore waiting for path now, in this thread, and joins it (the
     // worker's node is then dropped): for an edit that needs the node at once (undo of several
@@ -485,65 +443,32 @@ protected:
     // The rows of a joined node's new edges (each with its two ends, in any order): now, or
     // with the others of the batch being joined.
     void addRestoredRows(const QVector<PairRow> &ends);
-    bool isJoiningRestores() const { return pRestoreRows != nullptr; }
+    bool isJoiningRestores() const;
     // Threads that read restored nodes side by side (a frame whose single read uses every core
     // keeps to one).
     virtual int restoreThreads() const { return 1; }
 
 private:
-    void onJobFinished();
-    int appendPairRows(const QVector<PairRow> &rows, bool hold = true);
-    // Joins what has arrived, oldest first, for about one slice of time; the rest waits for
-    // the next turn (or, while the frame is busy, for the work to end).
-    void joinArrived();
-    // One arrival; false when it must wait (the frame is busy).
-    struct ReadyRestore;
-    bool restoreArrived(const ReadyRestore &r, bool busy);
-    void endRestore(const QString &path, bool joined);
-    void queueJoinArrived();
-    // The rows of joined nodes and the ends of their restores (sig_restoreEnded): shown now or
-    // a little later (showRestoreRows), at once (flushRestoreRows), or dropped with the table
-    // (the ends still told).
-    void showRestoreRows();
+    friend class ResultRows;
+    friend class ResultThumbs;
+    friend class ResultJobHost;
+    friend class ResultDataFile;
+    friend class ResultRestores;
+    friend class ResultColumns;
+    friend class ResultLevels;
+
+    // The rows of joined nodes and the ends of their restores, shown at once.
     void flushRestoreRows();
     void dropRestoreRows();
 
-    struct PendingRestore {
-        quint64 ticket;
-        Side side;
-        std::function<Node *()> read;
-    };
-    struct ReadyRestore {
-        QString path;
-        quint64 ticket;
-        Node *node;
-        bool gone;
-        // The worker saw the file on disk just after reading it; not so once the join was put off.
-        bool fresh;
-    };
-    QHash<QString, PendingRestore> mRestore;
-    // Restores finished early: their worker's node is dropped without a word.
-    QSet<quint64> sRestoreSettled;
-    quint64 nRestoreTicket = 0;
-    std::unique_ptr<RestorePool> restorePool;
-    // Nodes that arrived and wait to join (the frame was busy, or the slice ended).
-    std::deque<ReadyRestore> vRestoreReady;
-    QTimer *restoreRetry = nullptr;
-    bool bJoinQueued = false;
-    bool bJoining = false;
-    // While arrivals join: the rows of their edges, and the restores that ended.
-    QVector<PairRow> *pRestoreRows = nullptr;
+    ResultRows *resultRows;
+    ResultThumbs *thumbs;
+    ResultJobHost *jobHost;
+    ResultDataFile *dataFile;
+    ResultRestores *restores;
+    ResultColumns *columns;
+    std::unique_ptr<ResultLevels> levels;
     // The rules of the row rowOfEnds is judging, null outside it.
     const RowRules *pRowRules = nullptr;
-    QVector<PairRow> vRestoreRows;
-    QList<QPair<QString, bool>> lRestoreEnded;
-    QElapsedTimer restoreRowsShown;
-    bool bRestoreRowsQueued = false;
-
     int iFrameId;
-    ComputeJob *job = nullptr;
-    JobKind jobKind = JOB_NONE;
-    QVector<Edge *> vPendingEdge;
-    bool bFlushQueued = false;
-    QBasicTimer repaintHold;
 };
