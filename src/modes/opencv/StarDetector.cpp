@@ -4,9 +4,16 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace {
+
+// Outer sizes of the star patterns; each pattern's inner star has half the outer size.
+constexpr int kOuterSizes[] = {2, 4, 6, 8, 12, 16, 22, 32, 46, 64, 90, 128};
+constexpr int kPatterns = int(sizeof(kOuterSizes) / sizeof(kOuterSizes[0]));
+
+int diamondRadius(int n) {
+    return n + n / 2;
+}
 
 // Sums over an 8-bit image in constant time: a 2-D integral table for squares; for diamonds,
 // per-row prefix sums accumulated along both diagonals (down-right and down-left), so that each
@@ -55,6 +62,8 @@ public:
         const int64_t left = B(cy, cx - d) - B(cy - d - 1, cx + 1) + A(cy + d, cx) - A(cy, cx - d);
         return right - left;
     }
+    // Square and diamond of one star, the pixels inside both counted twice.
+    int64_t star(int cx, int cy, int n) const { return square(cx, cy, n) + diamond(cx, cy, diamondRadius(n)); }
 
     const int w, h;
 
@@ -70,18 +79,48 @@ private:
     std::vector<int64_t> diagUp;
 };
 
-double squareArea(int s) {
-    return double(2 * s + 1) * (2 * s + 1);
-}
-double diamondArea(int d) {
-    return 2.0 * d * d + 2.0 * d + 1.0;
+int starArea(int n) {
+    const int t = diamondRadius(n);
+    return (2 * n + 1) * (2 * n + 1) + t * t + (t + 1) * (t + 1);
 }
 
-// True when the matrix of summed gradient products is too elongated: trace^2 > limit * det.
-bool lineLike(double xx, double yy, double xy, double limit) {
-    const double trace = xx + yy;
-    const double det = xx * yy - xy * xy;
-    return trace * trace > limit * det;
+// Best response per pixel and the pattern that gave it (-1: none, or outside the computed area).
+struct ResponseMap {
+    int w = 0, h = 0;
+    std::vector<float> value;
+    std::vector<signed char> pattern;
+    float at(int x, int y) const { return value[size_t(y) * w + x]; }
+    int patternAt(int x, int y) const { return pattern[size_t(y) * w + x]; }
+};
+
+// True when the neighbourhood of (x, y) looks like an edge or a ridge rather than a blob: with the
+// gradients of the response map (as measured, then of "has the keypoint's pattern" as 0/1) summed
+// into a 2 x 2 second-moment matrix over a 9 x 9 grid of step size/4, trace^2 reaches the threshold
+// times the determinant. Single precision and the row-major sum order keep the borderline decisions
+// those of OpenCV's detector.
+bool lineLike(const ResponseMap &map, int x, int y, int size, int projected, int binarized) {
+    const int step = size / 4, radius = 4 * step;
+    const int p = map.patternAt(x, y);
+    float xx = 0, yy = 0, xy = 0;
+    for (int v = y - radius; v <= y + radius; v += step)
+        for (int u = x - radius; u <= x + radius; u += step) {
+            const float gx = map.at(u + 1, v) - map.at(u - 1, v);
+            const float gy = map.at(u, v + 1) - map.at(u, v - 1);
+            xx += gx * gx;
+            yy += gy * gy;
+            xy += gx * gy;
+        }
+    if ((xx + yy) * (xx + yy) >= float(projected) * (xx * yy - xy * xy)) return true;
+    int bxx = 0, byy = 0, bxy = 0;
+    for (int v = y - radius; v <= y + radius; v += step)
+        for (int u = x - radius; u <= x + radius; u += step) {
+            const int gx = int(map.patternAt(u + 1, v) == p) - int(map.patternAt(u - 1, v) == p);
+            const int gy = int(map.patternAt(u, v + 1) == p) - int(map.patternAt(u, v - 1) == p);
+            bxx += gx * gx;
+            byy += gy * gy;
+            bxy += gx * gy;
+        }
+    return (bxx + byy) * (bxx + byy) >= binarized * (bxx * byy - bxy * bxy);
 }
 
 } // namespace
@@ -97,6 +136,22 @@ cv::Ptr<StarDetector> StarDetector::create(int maxSize, int responseThreshold, i
                                      lineThresholdBinarized, suppressNonmaxSize);
 }
 
+std::vector<int> StarDetector::patternSizes(int maxSize, int width, int height) {
+    // Up to the first pattern that reaches maxSize, and no pattern whose star, 1.5 x its outer size
+    // from the centre, reaches the shorter side. Stopping at the very first pattern has no defined
+    // result in OpenCV's detector; here it means no pattern.
+    const int shorter = std::min(width, height);
+    std::vector<int> sizes;
+    for (int k = 0; k < kPatterns; ++k) {
+        const bool last = kOuterSizes[k] >= maxSize ||
+                          (k + 1 < kPatterns && diamondRadius(kOuterSizes[k + 1]) >= shorter);
+        if (last && k == 0) return {};
+        sizes.push_back(kOuterSizes[k]);
+        if (last) break;
+    }
+    return sizes;
+}
+
 void StarDetector::detect(cv::InputArray image, std::vector<cv::KeyPoint> &keypoints,
                           cv::InputArray maskArg) {
     keypoints.clear();
@@ -108,100 +163,112 @@ void StarDetector::detect(cv::InputArray image, std::vector<cv::KeyPoint> &keypo
     else if (img.channels() == 4)
         cv::cvtColor(img, img, cv::COLOR_BGRA2GRAY);
     CV_Assert(img.channels() == 1);
-    const cv::Mat mask = maskArg.getMat();
     const int w = img.cols, h = img.rows;
-    // Keypoint sizes (8r/3) stay within maxSize.
-    const int nScales = nMaxSize > 0 ? 3 * nMaxSize / 8 : 0;
-    if (nScales < 1) return;
+
+    const std::vector<int> outer = patternSizes(nMaxSize, w, h);
+    const int nPatterns = int(outer.size());
+    // The first and the last pattern give no keypoint, so fewer than three give nothing.
+    if (nPatterns < 3) return;
+    const int border = diamondRadius(outer.back());
+
+    // Star sums of every size a pattern uses, once per pixel: inner sizes are half the outer ones,
+    // and the inner size of one pattern is often the outer size of another.
+    std::vector<int> starSizes;
+    std::vector<int> innerIdx(nPatterns), outerIdx(nPatterns);
+    auto indexOf = [&](int n) {
+        for (size_t i = 0; i < starSizes.size(); ++i)
+            if (starSizes[i] == n) return int(i);
+        starSizes.push_back(n);
+        return int(starSizes.size()) - 1;
+    };
+    std::vector<float> invInner(nPatterns), invRing(nPatterns);
+    for (int p = 0; p < nPatterns; ++p) {
+        innerIdx[p] = indexOf(outer[p] / 2);
+        outerIdx[p] = indexOf(outer[p]);
+        const int innerArea = starArea(outer[p] / 2);
+        invInner[p] = 1.0f / float(innerArea);
+        invRing[p] = 1.0f / float(starArea(outer[p]) - innerArea);
+    }
 
     const BoxSums sums(img);
-    const size_t np = size_t(w) * h;
-    // Filter response per scale; a pixel whose outer star does not fit keeps the margin test below.
-    std::vector<std::vector<float>> resp(nScales);
-    std::vector<float> best(np, 0.0f);
-    std::vector<int> bestScale(np, -1);
-    for (int k = 0; k < nScales; ++k) {
-        const int r = k + 1, R = 2 * r;
-        const int di = diamondRadius(r), dOut = diamondRadius(R);
-        const int margin = dOut > R ? dOut : R;
-        const double areaIn = squareArea(r) + diamondArea(di);
-        const double areaOut = squareArea(R) + diamondArea(dOut) - areaIn;
-        std::vector<float> &m = resp[k];
-        m.assign(np, 0.0f);
-        for (int y = margin; y < h - margin; ++y) {
-            for (int x = margin; x < w - margin; ++x) {
-                const int64_t in = sums.square(x, y, r) + sums.diamond(x, y, di);
-                const int64_t all = sums.square(x, y, R) + sums.diamond(x, y, dOut);
-                const float v = float(double(in) / areaIn - double(all - in) / areaOut);
-                const size_t i = size_t(y) * w + x;
-                m[i] = v;
-                if (bestScale[i] < 0 || std::fabs(v) > std::fabs(best[i])) {
-                    best[i] = v;
-                    bestScale[i] = k;
+    ResponseMap map;
+    map.w = w;
+    map.h = h;
+    map.value.assign(size_t(w) * h, 0.0f);
+    map.pattern.assign(size_t(w) * h, -1);
+    std::vector<int64_t> star(starSizes.size());
+    for (int y = border; y < h - border; ++y) {
+        for (int x = border; x < w - border; ++x) {
+            for (size_t i = 0; i < starSizes.size(); ++i)
+                star[i] = sums.star(x, y, starSizes[i]);
+            float best = 0.0f;
+            int bestPattern = -1;
+            for (int p = 0; p < nPatterns; ++p) {
+                const int64_t in = star[innerIdx[p]];
+                const int64_t ring = star[outerIdx[p]] - in;
+                // Single precision as OpenCV's detector, so that near ties pick the same pattern.
+                const float r = float(in) * invInner[p] - float(ring) * invRing[p];
+                if (std::fabs(r) > std::fabs(best)) {
+                    best = r;
+                    bestPattern = p;
                 }
             }
+            const size_t i = size_t(y) * w + x;
+            map.value[i] = best;
+            map.pattern[i] = static_cast<signed char>(bestPattern);
         }
     }
 
-    const float threshold = float(nResponseThreshold > 0 ? nResponseThreshold : 0);
-    const int half = nSuppress > 1 ? nSuppress / 2 : 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const size_t i = size_t(y) * w + x;
-            const int k = bestScale[i];
-            if (k < 0) continue;
-            const float v = best[i];
-            if (!(std::fabs(v) > threshold)) continue;
-            if (!mask.empty() && mask.at<uchar>(y, x) == 0) continue;
-            // Extremum of its window: strictly above the pixels before it in row order, not below
-            // those after it, so a flat top gives one keypoint.
-            const float sgn = v > 0 ? 1.0f : -1.0f;
-            bool peak = true;
-            for (int dy = -half; dy <= half && peak; ++dy) {
-                const int yy = y + dy;
-                if (yy < 0 || yy >= h) continue;
-                for (int dx = -half; dx <= half; ++dx) {
-                    const int xx = x + dx;
-                    if ((dx == 0 && dy == 0) || xx < 0 || xx >= w) continue;
-                    const size_t j = size_t(yy) * w + xx;
-                    if (bestScale[j] < 0) continue;
-                    const float o = sgn * best[j], s = sgn * v;
-                    const bool before = dy < 0 || (dy == 0 && dx < 0);
-                    if (before ? o >= s : o > s) {
-                        peak = false;
-                        break;
+    // Non-maximum suppression: the strongest bright and dark pixel of each tile beyond the threshold,
+    // kept when no other pixel of the window around it is as strong (so a flat top gives nothing).
+    const int half = std::max(nSuppress / 2, 0);
+    const float threshold = float(nResponseThreshold);
+    auto isExtremum = [&](int px, int py, float level, bool bright) {
+        for (int v = std::max(py - half, 0); v <= std::min(py + half, h - 1); ++v)
+            for (int u = std::max(px - half, 0); u <= std::min(px + half, w - 1); ++u) {
+                if (u == px && v == py) continue;
+                const float o = map.at(u, v);
+                if (bright ? o >= level : o <= level) return false;
+            }
+        return true;
+    };
+    auto keep = [&](int px, int py, float response) {
+        const int p = map.patternAt(px, py);
+        if (p <= 0 || p >= nPatterns - 1) return;
+        if (lineLike(map, px, py, outer[p], nLineProjected, nLineBinarized)) return;
+        keypoints.emplace_back(cv::Point2f(float(px), float(py)), float(outer[p]), -1.0f, response);
+    };
+    for (int y = border; y < h - border; y += half + 1) {
+        const int yEnd = std::min(y + half, h - border - 1);
+        for (int x = border; x < w - border; x += half + 1) {
+            const int xEnd = std::min(x + half, w - border - 1);
+            float hi = threshold, lo = -threshold;
+            int hiX = -1, hiY = -1, loX = -1, loY = -1;
+            for (int v = y; v <= yEnd; ++v)
+                for (int u = x; u <= xEnd; ++u) {
+                    const float r = map.at(u, v);
+                    if (r > hi) {
+                        hi = r;
+                        hiX = u;
+                        hiY = v;
+                    } else if (r < lo) {
+                        lo = r;
+                        loX = u;
+                        loY = v;
                     }
                 }
-            }
-            if (!peak) continue;
-
-            // Line test on the response of the keypoint's own scale.
-            const int r = k + 1;
-            const std::vector<float> &m = resp[k];
-            double pxx = 0, pyy = 0, pxy = 0, bxx = 0, byy = 0, bxy = 0;
-            for (int dy = -r; dy <= r; ++dy) {
-                const int yy = y + dy;
-                if (yy < 1 || yy >= h - 1) continue;
-                for (int dx = -r; dx <= r; ++dx) {
-                    const int xx = x + dx;
-                    if (xx < 1 || xx >= w - 1) continue;
-                    const size_t j = size_t(yy) * w + xx;
-                    const double gx = 0.5 * (double(m[j + 1]) - m[j - 1]);
-                    const double gy = 0.5 * (double(m[j + w]) - m[j - w]);
-                    pxx += gx * gx;
-                    pyy += gy * gy;
-                    pxy += gx * gy;
-                    const double sx = gx > 0 ? 1 : (gx < 0 ? -1 : 0);
-                    const double sy = gy > 0 ? 1 : (gy < 0 ? -1 : 0);
-                    bxx += sx * sx;
-                    byy += sy * sy;
-                    bxy += sx * sy;
-                }
-            }
-            if (lineLike(pxx, pyy, pxy, nLineProjected) || lineLike(bxx, byy, bxy, nLineBinarized)) continue;
-
-            keypoints.emplace_back(cv::Point2f(float(x), float(y)), keypointSize(r), -1.0f, std::fabs(v), k,
-                                   v > 0 ? 1 : 0);
+            if (hiX >= 0 && isExtremum(hiX, hiY, hi, true)) keep(hiX, hiY, hi);
+            // OpenCV's detector gives a dark keypoint the tile's bright level (its strongest
+            // response above the threshold, else the threshold), not its own; features match its.
+            if (loX >= 0 && isExtremum(loX, loY, lo, false)) keep(loX, loY, hi);
         }
+    }
+
+    const cv::Mat mask = maskArg.getMat();
+    if (!mask.empty()) {
+        std::vector<cv::KeyPoint> inside;
+        for (const cv::KeyPoint &k : keypoints)
+            if (mask.at<uchar>(int(k.pt.y), int(k.pt.x)) != 0) inside.push_back(k);
+        keypoints.swap(inside);
     }
 }

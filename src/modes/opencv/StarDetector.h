@@ -5,15 +5,20 @@
 
 #include <vector>
 
-// Centre-surround extrema ("star") keypoint detector. At every scale r (1 .. 3 maxSize / 8) a
-// bi-level filter compares the mean grey of an inner star (a square of half-size r overlaid with a
-// diamond of radius 3r/2) with the mean of the ring out to the star twice as large. Each pixel keeps
-// the scale with the strongest response; a keypoint is a pixel whose response is above the threshold
-// in magnitude and is the extremum of its suppressNonmaxSize window, unless the response around it is
-// line-like: the second-moment matrix of the response gradient (as measured, and binarised to signs)
-// over the scale's window must have trace^2 <= threshold * determinant.
-// Keypoints: position, size 8r/3 (the diameter of the disc the inner star matches best), response |filter|,
-// no angle (-1), octave = scale index, class_id 1 for a bright centre, 0 for a dark one.
+// CenSurE "star" keypoint detector (Agrawal, Konolige and Blas, ECCV 2008), as OpenCV's StarDetector
+// computes it, so that features agree with those of OpenCV's own detector.
+//
+// A star of size n is an upright square of half-size n overlaid with a diamond (|dx| + |dy| <= n + n/2);
+// its value is the sum over both, pixels inside both counted twice. A pattern is a pair of stars,
+// outer size s and inner size s/2, over the outer sizes 2, 4, 6, 8, 12, 16, 22, 32, 46, 64, 90, 128;
+// its response is the inner star's mean minus the mean of the ring between the two stars. The patterns
+// used run from the smallest to the first whose outer size reaches maxSize, fewer when the image is
+// small. Each pixel keeps the pattern with the strongest response (in magnitude), computed only at least
+// 1.5 x the largest outer size inside the image. Keypoints come from non-maximum suppression in tiles
+// of suppressNonmaxSize/2 + 1 pixels and a window of suppressNonmaxSize around each tile's extremum,
+// then a line test (trace^2 against determinant of gradient products of the best-response map and of
+// the best-pattern map, on a 9 x 9 grid). The smallest and the largest pattern give no keypoint.
+// Keypoints: integral position, size = outer size of the pattern, no angle (-1), octave 0, class_id -1.
 class StarDetector : public cv::Feature2D {
 public:
     StarDetector(int maxSize, int responseThreshold, int lineThresholdProjected, int lineThresholdBinarized,
@@ -22,8 +27,8 @@ public:
                                         int lineThresholdBinarized, int suppressNonmaxSize);
 
     using cv::Feature2D::detect;
-    // 8-bit grey image (other 8-bit images are converted); the mask, when given, keeps keypoints
-    // on its non-zero pixels only.
+    // 8-bit image (colour is converted to grey); the mask, when given, keeps keypoints on its non-zero
+    // pixels only. Safe to call from several threads at once.
     void detect(cv::InputArray image, std::vector<cv::KeyPoint> &keypoints,
                 cv::InputArray mask = cv::noArray()) override;
     cv::String getDefaultName() const override { return "Tavo.StarDetector"; }
@@ -34,9 +39,8 @@ public:
     int lineThresholdBinarized() const { return nLineBinarized; }
     int suppressNonmaxSize() const { return nSuppress; }
 
-    // Diamond radius that goes with a square of half-size s in one star.
-    static int diamondRadius(int s) { return s + s / 2; }
-    static float keypointSize(int r) { return 8.0f * float(r) / 3.0f; }
+    // Outer sizes of the patterns used on an image of the given size, smallest first; empty when none fits.
+    static std::vector<int> patternSizes(int maxSize, int width, int height);
 
 private:
     int nMaxSize;
