@@ -5,6 +5,7 @@
 #include "Logger.h"
 #include "OpenCVGroupFeatures.h"
 #include "StarDetector.h"
+#include "StarTestImages.h"
 #include "TestFeatures.h"
 #include "TestUtil.h"
 
@@ -56,9 +57,9 @@ cv::KeyPoint kp(float x, float y, float size, float response = 1.0f, float angle
     return cv::KeyPoint(cv::Point2f(x, y), size, angle, response);
 }
 
-// A black 8-bit grey image with bright discs.
-cv::Mat discs(int w, int h, const QList<QVector3D> &centreRadius, int level = 255) {
-    cv::Mat m(h, w, CV_8UC1, cv::Scalar(0));
+// An 8-bit grey image of discs of one level on a flat ground.
+cv::Mat discs(int w, int h, const QList<QVector3D> &centreRadius, int level = 255, int ground = 0) {
+    cv::Mat m(h, w, CV_8UC1, cv::Scalar(ground));
     for (const QVector3D &c : centreRadius) {
         const int r = int(c.z());
         for (int y = 0; y < h; ++y)
@@ -73,6 +74,27 @@ std::vector<cv::KeyPoint> star(const cv::Mat &m, int maxSize = 16, int response 
                                int lineB = 8, int suppress = 5) {
     std::vector<cv::KeyPoint> out;
     StarDetector::create(maxSize, response, lineP, lineB, suppress)->detect(m, out);
+    return out;
+}
+
+// Reference keypoints per picture name, as bench/star_oracle.sh wrote them.
+QHash<QString, std::vector<cv::KeyPoint>> starReference() {
+    static const char text[] =
+#include "star_reference_keypoints.inc"
+        ;
+    QHash<QString, std::vector<cv::KeyPoint>> out;
+    QString current;
+    for (const QString &line : QString::fromLatin1(text).split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("= "))) {
+            current = line.mid(2);
+            out[current];
+            continue;
+        }
+        const QStringList f = line.split(' ');
+        if (f.size() == 4)
+            out[current].emplace_back(cv::Point2f(f[0].toFloat(), f[1].toFloat()), f[2].toFloat(), -1.0f,
+                                      f[3].toFloat());
+    }
     return out;
 }
 
@@ -852,27 +874,88 @@ private slots:
 
     // ---- star detector ---------------------------------------------------------------------
 
-    void starFindsBlobs() {
-        const QList<QVector3D> blobs{{50, 60, 3}, {150, 70, 5}, {90, 170, 7}};
-        const cv::Mat m = discs(220, 220, blobs);
-        const std::vector<cv::KeyPoint> found = star(m);
-        QCOMPARE(int(found.size()), int(blobs.size()));
-        for (const QVector3D &b : blobs) {
-            bool hit = false;
-            for (const cv::KeyPoint &k : found) {
-                if (std::hypot(k.pt.x - b.x(), k.pt.y - b.y()) <= 1.5f) {
-                    hit = true;
-                    QVERIFY2(std::fabs(k.size - 2 * b.z()) <= 2.0f,
-                             qPrintable(QStringLiteral("radius %1 size %2").arg(b.z()).arg(k.size)));
-                    QVERIFY(k.response > 30.0f);
-                    QCOMPARE(k.angle, -1.0f);
-                }
-            }
-            QVERIFY2(hit, qPrintable(QStringLiteral("no keypoint at %1,%2").arg(b.x()).arg(b.y())));
+    // Keypoints of OpenCV's own StarDetector(16, 30, 10, 8, 5) on generated pictures: ours must give
+    // the same ones (position within 0.5 px, same size, response within 1 %), in the same order.
+    void starMatchesReference_data() {
+        QTest::addColumn<QString>("name");
+        for (const auto &fixture : startest::fixtureImages())
+            QTest::newRow(fixture.first.c_str()) << QString::fromStdString(fixture.first);
+    }
+    void starMatchesReference() {
+        QFETCH(QString, name);
+        const QHash<QString, std::vector<cv::KeyPoint>> reference = starReference();
+        QVERIFY(reference.contains(name));
+        const std::vector<cv::KeyPoint> &ref = reference[name];
+        QVERIFY(!ref.empty());
+        cv::Mat img;
+        for (const auto &fixture : startest::fixtureImages())
+            if (fixture.first == name.toStdString()) img = fixture.second;
+        const std::vector<cv::KeyPoint> got = star(img);
+        QCOMPARE(int(got.size()), int(ref.size()));
+        for (size_t i = 0; i < ref.size(); ++i) {
+            const cv::KeyPoint &r = ref[i], &g = got[i];
+            QVERIFY2(std::fabs(g.pt.x - r.pt.x) <= 0.5f && std::fabs(g.pt.y - r.pt.y) <= 0.5f && g.size == r.size &&
+                         std::fabs(g.response - r.response) <= 0.01f * std::fabs(r.response),
+                     qPrintable(QStringLiteral("#%1: ours %2,%3 size %4 response %5, reference %6,%7 size %8 response %9")
+                                    .arg(i)
+                                    .arg(g.pt.x)
+                                    .arg(g.pt.y)
+                                    .arg(g.size)
+                                    .arg(g.response)
+                                    .arg(r.pt.x)
+                                    .arg(r.pt.y)
+                                    .arg(r.size)
+                                    .arg(r.response)));
+            QCOMPARE(g.angle, -1.0f);
         }
-        // A dark blob on a bright ground is found as well.
-        cv::Mat inv = 255 - m;
-        QCOMPARE(int(star(inv).size()), int(blobs.size()));
+    }
+
+    void starPatternSizes_data() {
+        QTest::addColumn<int>("maxSize");
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::newRow("defaults") << 16 << 256 << 256 << QList<int>{2, 4, 6, 8, 12, 16};
+        QTest::newRow("first reaching maxSize") << 13 << 256 << 256 << QList<int>{2, 4, 6, 8, 12, 16};
+        QTest::newRow("45") << 45 << 256 << 256 << QList<int>{2, 4, 6, 8, 12, 16, 22, 32, 46};
+        QTest::newRow("all") << 1000 << 500 << 500 << QList<int>{2, 4, 6, 8, 12, 16, 22, 32, 46, 64, 90, 128};
+        // The next star, 1.5 x its size from the centre, would reach the shorter side.
+        QTest::newRow("narrow image") << 45 << 300 << 40 << QList<int>{2, 4, 6, 8, 12, 16, 22};
+        QTest::newRow("tiny image") << 16 << 100 << 6 << QList<int>{};
+        QTest::newRow("maxSize 2") << 2 << 256 << 256 << QList<int>{};
+    }
+    void starPatternSizes() {
+        QFETCH(int, maxSize);
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(QList<int>, sizes);
+        const std::vector<int> got = StarDetector::patternSizes(maxSize, w, h);
+        QCOMPARE(QList<int>(got.begin(), got.end()), sizes);
+    }
+
+    void starBlobSizesAndBorder() {
+        // Each disc is found at its centre with the outer size of the pattern that fits it best; the
+        // smallest pattern (size 2) reports nothing, so a disc of radius 1 or 2 is not found.
+        const QList<QVector3D> blobs{{40, 60, 1}, {80, 60, 2}, {120, 60, 3}, {160, 60, 4}, {200, 60, 5}, {250, 60, 7}};
+        std::vector<cv::KeyPoint> found = star(discs(300, 120, blobs));
+        QCOMPARE(int(found.size()), 4);
+        const float sizes[] = {4, 6, 8, 12};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(found[i].pt.x, blobs[i + 2].x());
+            QCOMPARE(found[i].pt.y, 60.0f);
+            QCOMPARE(found[i].size, sizes[i]);
+            QVERIFY(found[i].response > 200.0f);
+        }
+        // Nothing is computed within 1.5 x the largest pattern (24 px) of the edges.
+        found = star(discs(100, 100, {{8, 50, 3}, {50, 8, 3}, {91, 50, 3}, {50, 91, 3}}));
+        QVERIFY(found.empty());
+        found = star(discs(100, 100, {{22, 50, 3}, {50, 22, 3}, {50, 50, 3}, {77, 50, 3}, {50, 78, 3}}));
+        QCOMPARE(int(found.size()), 5);
+        for (const cv::KeyPoint &k : found)
+            QVERIFY(k.pt.x >= 24 && k.pt.x <= 75 && k.pt.y >= 24 && k.pt.y <= 75);
+        // Only the first and the last pattern fit a maxSize of 4: nothing is reported.
+        QVERIFY(star(discs(100, 100, {{50, 50, 3}}), 4).empty());
+        QCOMPARE(int(star(discs(100, 100, {{50, 50, 3}}), 8).size()), 1);
     }
 
     void starNothingOnFlatImages() {
@@ -882,61 +965,69 @@ private slots:
             QVERIFY(star(m, 16, 0, 1000, 1000, 0).empty());
         }
         QVERIFY(star(cv::Mat()).empty());
-        // No scale fits below a size of 2.
         QVERIFY(star(discs(80, 80, {{40, 40, 4}}), 1).empty());
+        // Too small for any response inside the border.
+        QVERIFY(star(discs(48, 48, {{24, 24, 3}})).empty());
     }
 
-    void starThresholdActs() {
+    void starThresholdAndDarkResponse() {
         // A disc 40 grey levels above its ground: found under threshold 20, not under 50.
-        const cv::Mat m = discs(100, 100, {{50, 50, 5}}, 40);
-        QCOMPARE(int(star(m, 16, 20).size()), 1);
-        QVERIFY(star(m, 16, 50).empty());
-    }
-
-    void starSuppressionActs() {
-        // Two discs 8 pixels apart: a small window keeps both, a wide one the stronger only.
-        const cv::Mat m = discs(100, 100, {{44, 50, 2}, {52, 50, 3}});
-        const auto small = star(m, 8, 30, 1000, 1000, 3);
-        const auto wide = star(m, 8, 30, 1000, 1000, 21);
-        auto bright = [](const std::vector<cv::KeyPoint> &kps) {
-            return std::count_if(kps.begin(), kps.end(),
-                                 [](const cv::KeyPoint &k) { return k.class_id == 1; });
-        };
-        QCOMPARE(int(bright(small)), 2);
-        QCOMPARE(int(bright(wide)), 1);
-        // Whatever the window, no two keypoints of one sign lie within its half-width.
-        for (int n : {3, 5, 9}) {
-            const auto kps = star(shapesMat(), 16, 10, 1000, 1000, n);
-            QVERIFY(!kps.empty());
-            for (size_t i = 0; i < kps.size(); ++i)
-                for (size_t j = i + 1; j < kps.size(); ++j) {
-                    const float dx = std::fabs(kps[i].pt.x - kps[j].pt.x),
-                                dy = std::fabs(kps[i].pt.y - kps[j].pt.y);
-                    if (kps[i].class_id == kps[j].class_id) QVERIFY(dx > n / 2 || dy > n / 2);
-                }
+        const cv::Mat faint = discs(100, 100, {{50, 50, 3}}, 40);
+        QCOMPARE(int(star(faint, 16, 20).size()), 1);
+        QVERIFY(star(faint, 16, 50).empty());
+        // A dark disc is found too; it carries its tile's bright level, which is the threshold when
+        // nothing in the tile is brighter than it (OpenCV's detector does the same).
+        const cv::Mat dark = discs(100, 100, {{50, 50, 3}}, 60, 128);
+        for (int threshold : {20, 30}) {
+            const std::vector<cv::KeyPoint> kps = star(dark, 16, threshold);
+            QCOMPARE(int(kps.size()), 1);
+            QCOMPARE(kps[0].pt, cv::Point2f(50, 50));
+            QCOMPARE(kps[0].response, float(threshold));
         }
     }
 
-    void starLineSuppression() {
-        // A long bright bar has strong responses along it, but nothing blob-like except its ends.
+    void starSuppression_data() {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("radius2");
+        QTest::addColumn<int>("expected");
+        // Two discs 12 px apart: both survive a window that does not reach from one to the other;
+        // in one that does, the stronger (radius 3) survives, and equal ones (a flat top) give nothing.
+        QTest::newRow("narrow, unequal") << 11 << 4 << 2;
+        QTest::newRow("narrow, equal") << 11 << 3 << 2;
+        QTest::newRow("wide, unequal") << 25 << 4 << 1;
+        QTest::newRow("wide, equal") << 25 << 3 << 0;
+    }
+    void starSuppression() {
+        QFETCH(int, window);
+        QFETCH(int, radius2);
+        QFETCH(int, expected);
+        const auto kps = star(discs(120, 100, {{44, 50, 3}, {56, 50, float(radius2)}}), 16, 30, 10, 8, window);
+        QCOMPARE(int(kps.size()), expected);
+        if (expected == 1) QCOMPARE(kps[0].pt, cv::Point2f(44, 50));
+    }
+
+    void starLineSuppressionAndMask() {
+        // A long bright bar: only its ends are blob-like, and even they lie on a line.
         cv::Mat m(100, 160, CV_8UC1, cv::Scalar(0));
         cv::rectangle(m, cv::Point(20, 48), cv::Point(140, 52), cv::Scalar(255), cv::FILLED);
         const auto loose = star(m, 16, 30, 100000, 100000, 5);
-        const auto strict = star(m, 16, 30, 10, 8, 5);
-        QVERIFY(loose.size() > strict.size());
-        for (const cv::KeyPoint &k : strict)
+        QVERIFY(!loose.empty());
+        for (const cv::KeyPoint &k : loose)
             QVERIFY2(k.pt.x < 35 || k.pt.x > 125, qPrintable(QString::number(k.pt.x)));
+        QVERIFY(star(m).empty());
+        // A mask keeps the keypoints on its non-zero pixels only.
+        const cv::Mat two = discs(100, 100, {{35, 50, 3}, {65, 50, 3}});
+        cv::Mat mask(100, 100, CV_8UC1, cv::Scalar(0));
+        mask(cv::Rect(0, 0, 50, 100)).setTo(255);
+        std::vector<cv::KeyPoint> kps;
+        StarDetector::create(16, 30, 10, 8, 5)->detect(two, kps, mask);
+        QCOMPARE(int(kps.size()), 1);
+        QCOMPARE(kps[0].pt, cv::Point2f(35, 50));
+        QCOMPARE(int(star(two).size()), 2);
     }
 
 private:
     static bool isImageName(const QString &n) { return !n.endsWith(".txt") && !n.endsWith(".doc"); }
-    static cv::Mat shapesMat() {
-        const QImage img = shapesImage(200, 200, 11).convertToFormat(QImage::Format_Grayscale8);
-        cv::Mat m(img.height(), img.width(), CV_8UC1);
-        for (int y = 0; y < img.height(); ++y)
-            memcpy(m.ptr(y), img.constScanLine(y), size_t(img.width()));
-        return m;
-    }
 };
 
 QTEST_GUILESS_MAIN(TestOpenCVFeature)

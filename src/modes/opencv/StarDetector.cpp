@@ -3,7 +3,9 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -15,32 +17,34 @@ int diamondRadius(int n) {
     return n + n / 2;
 }
 
-// Sums over an 8-bit image in constant time: a 2-D integral table for squares; for diamonds,
-// per-row prefix sums accumulated along both diagonals (down-right and down-left), so that each
-// of the four slanted edges of a diamond is the difference of two entries.
-class BoxSums {
+// Star sums over an 8-bit image in constant time: a 2-D integral table for the squares; for the
+// diamonds, per-row prefix sums accumulated along both diagonals (down-right and down-left), so that
+// each of the four slanted edges of a diamond is the difference of two entries. T is int while the
+// image's total fits, else int64_t.
+template <typename T>
+class StarSums {
 public:
-    explicit BoxSums(const cv::Mat &img) : w(img.cols), h(img.rows), W(img.cols + 1) {
-        const size_t cells = size_t(W) * (h + 1);
-        integral.assign(cells, 0);
-        diagDown.assign(cells, 0);
-        diagUp.assign(cells, 0);
-        std::vector<int64_t> prefix(W);
+    explicit StarSums(const cv::Mat &img)
+        : W(img.cols + 1), integral(new T[size_t(W) * (img.rows + 1)]), diagDown(new T[size_t(W) * (img.rows + 1)]),
+          diagUp(new T[size_t(W) * (img.rows + 1)]) {
+        const int w = img.cols, h = img.rows;
+        std::fill(integral.get(), integral.get() + W, T(0));
+        std::fill(diagDown.get(), diagDown.get() + W, T(0));
+        std::fill(diagUp.get(), diagUp.get() + W, T(0));
+        std::vector<T> prefix(W);
         for (int y = 0; y < h; ++y) {
             const uchar *p = img.ptr<uchar>(y);
-            int64_t run = 0;
+            T run = 0;
             for (int x = 0; x < w; ++x) {
                 prefix[x] = run;
                 run += p[x];
             }
             prefix[w] = run;
             // Row y of the image is row y + 1 of the tables; row 0 is all zero.
-            const int64_t *upI = &integral[size_t(y) * W];
-            int64_t *curI = &integral[size_t(y + 1) * W];
-            const int64_t *upA = &diagDown[size_t(y) * W];
-            int64_t *curA = &diagDown[size_t(y + 1) * W];
-            const int64_t *upB = &diagUp[size_t(y) * W];
-            int64_t *curB = &diagUp[size_t(y + 1) * W];
+            const T *upI = integral.get() + size_t(y) * W, *upA = diagDown.get() + size_t(y) * W,
+                    *upB = diagUp.get() + size_t(y) * W;
+            T *curI = integral.get() + size_t(y + 1) * W, *curA = diagDown.get() + size_t(y + 1) * W,
+              *curB = diagUp.get() + size_t(y + 1) * W;
             for (int x = 0; x <= w; ++x) {
                 curI[x] = upI[x] + prefix[x];
                 curA[x] = prefix[x] + (x > 0 ? upA[x - 1] : 0);
@@ -48,35 +52,38 @@ public:
             }
         }
     }
-    // Pixels with |dx| <= s and |dy| <= s; the square lies inside the image.
-    int64_t square(int cx, int cy, int s) const {
-        const int x0 = cx - s, x1 = cx + s + 1, y0 = cy - s, y1 = cy + s + 1;
-        return integral[size_t(y1) * W + x1] - integral[size_t(y0) * W + x1] - integral[size_t(y1) * W + x0] +
-               integral[size_t(y0) * W + x0];
-    }
-    // Pixels with |dx| + |dy| <= d; the diamond lies inside the image. Row by row it is
-    // prefix(right end + 1) - prefix(left end); the right ends run along two diagonals, and so do
-    // the left ends.
-    int64_t diamond(int cx, int cy, int d) const {
-        const int64_t right = A(cy, cx + d + 1) - A(cy - d - 1, cx) + B(cy + d, cx + 1) - B(cy, cx + d + 1);
-        const int64_t left = B(cy, cx - d) - B(cy - d - 1, cx + 1) + A(cy + d, cx) - A(cy, cx - d);
-        return right - left;
-    }
-    // Square and diamond of one star, the pixels inside both counted twice.
-    int64_t star(int cx, int cy, int n) const { return square(cx, cy, n) + diamond(cx, cy, diamondRadius(n)); }
 
-    const int w, h;
+    // Table offsets of one star size, relative to the cell of the star's centre.
+    struct Star {
+        ptrdiff_t sq[4];
+        ptrdiff_t dia[8];
+    };
+    // Square: pixels with |dx| <= n and |dy| <= n. Diamond: |dx| + |dy| <= d with d = n + n/2; row by
+    // row it is prefix(right end + 1) - prefix(left end); the right ends run along two diagonals,
+    // and so do the left ends (diagDown entries 0, 1, 6, 7; diagUp entries 2, 3, 4, 5).
+    Star star(int n) const {
+        const ptrdiff_t s = n, d = diamondRadius(n), w = W;
+        // The diagonal tables are one row down from the image: their offsets include + w.
+        return {{(s + 1) * w + s + 1, -s * w + s + 1, (s + 1) * w - s, -s * w - s},
+                {w + d + 1, -d * w, (d + 1) * w + 1, w + d + 1, w - d, -d * w + 1, (d + 1) * w, w - d}};
+    }
+    // Sums of one star centred on the image pixels (x0 .. x0 + n - 1, y); the stars lie inside the image.
+    void row(const Star &st, int x0, int y, int n, T *out) const {
+        const size_t c = size_t(y) * W + x0;
+        const T *I = integral.get() + c, *A = diagDown.get() + c, *B = diagUp.get() + c;
+        for (int x = 0; x < n; ++x) {
+            const T square = I[x + st.sq[0]] - I[x + st.sq[1]] - I[x + st.sq[2]] + I[x + st.sq[3]];
+            const T right = A[x + st.dia[0]] - A[x + st.dia[1]] + B[x + st.dia[2]] - B[x + st.dia[3]];
+            const T left = B[x + st.dia[4]] - B[x + st.dia[5]] + A[x + st.dia[6]] - A[x + st.dia[7]];
+            out[x] = square + (right - left);
+        }
+    }
 
 private:
-    // Sum of prefix(y - i, x - i) for i >= 0 while inside (image rows from y up, y >= -1).
-    int64_t A(int y, int x) const { return diagDown[size_t(y + 1) * W + x]; }
-    // Sum of prefix(y - i, x + i) for i >= 0 while inside.
-    int64_t B(int y, int x) const { return diagUp[size_t(y + 1) * W + x]; }
-
     const int W;
-    std::vector<int64_t> integral;
-    std::vector<int64_t> diagDown;
-    std::vector<int64_t> diagUp;
+    std::unique_ptr<T[]> integral;
+    std::unique_ptr<T[]> diagDown;
+    std::unique_ptr<T[]> diagUp;
 };
 
 int starArea(int n) {
@@ -92,6 +99,58 @@ struct ResponseMap {
     float at(int x, int y) const { return value[size_t(y) * w + x]; }
     int patternAt(int x, int y) const { return pattern[size_t(y) * w + x]; }
 };
+
+// Fills the map inside the border with each pixel's strongest pattern response.
+template <typename T>
+void computeResponses(const cv::Mat &img, const std::vector<int> &outer, int border, ResponseMap &map) {
+    // Star sums of every size a pattern uses, once per pixel: inner sizes are half the outer ones,
+    // and the inner size of one pattern is often the outer size of another.
+    const StarSums<T> sums(img);
+    const int nPatterns = int(outer.size());
+    std::vector<typename StarSums<T>::Star> stars;
+    std::vector<int> starSizes, innerIdx(nPatterns), outerIdx(nPatterns);
+    auto indexOf = [&](int n) {
+        for (size_t i = 0; i < starSizes.size(); ++i)
+            if (starSizes[i] == n) return int(i);
+        starSizes.push_back(n);
+        stars.push_back(sums.star(n));
+        return int(starSizes.size()) - 1;
+    };
+    std::vector<float> invInner(nPatterns), invRing(nPatterns);
+    for (int p = 0; p < nPatterns; ++p) {
+        innerIdx[p] = indexOf(outer[p] / 2);
+        outerIdx[p] = indexOf(outer[p]);
+        const int innerArea = starArea(outer[p] / 2);
+        invInner[p] = 1.0f / float(innerArea);
+        invRing[p] = 1.0f / float(starArea(outer[p]) - innerArea);
+    }
+    // Row by row, each loop over x with fixed offsets, so that the compiler can vectorise them.
+    const int w = map.w, h = map.h, x0 = border, n = w - 2 * border;
+    if (n <= 0) return;
+    std::vector<T> rowSums(stars.size() * size_t(n));
+    std::vector<float> best(n);
+    std::vector<int32_t> bestPattern(n); // as wide as a float: the loop below vectorises
+    for (int y = border; y < h - border; ++y) {
+        for (size_t i = 0; i < stars.size(); ++i)
+            sums.row(stars[i], x0, y, n, rowSums.data() + i * n);
+        std::fill(best.begin(), best.end(), 0.0f);
+        std::fill(bestPattern.begin(), bestPattern.end(), -1);
+        for (int p = 0; p < nPatterns; ++p) {
+            const T *in = rowSums.data() + size_t(innerIdx[p]) * n, *all = rowSums.data() + size_t(outerIdx[p]) * n;
+            const float a = invInner[p], b = invRing[p];
+            for (int x = 0; x < n; ++x) {
+                // Single precision as OpenCV's detector, so that near ties pick the same pattern.
+                const float r = float(in[x]) * a - float(all[x] - in[x]) * b;
+                const bool stronger = std::fabs(r) > std::fabs(best[x]);
+                best[x] = stronger ? r : best[x];
+                bestPattern[x] = stronger ? p : bestPattern[x];
+            }
+        }
+        std::copy(best.begin(), best.end(), map.value.begin() + size_t(y) * w + x0);
+        std::transform(bestPattern.begin(), bestPattern.end(), map.pattern.begin() + size_t(y) * w + x0,
+                       [](int32_t p) { return static_cast<signed char>(p); });
+    }
+}
 
 // True when the neighbourhood of (x, y) looks like an edge or a ridge rather than a blob: with the
 // gradients of the response map (as measured, then of "has the keypoint's pattern" as 0/1) summed
@@ -171,53 +230,16 @@ void StarDetector::detect(cv::InputArray image, std::vector<cv::KeyPoint> &keypo
     if (nPatterns < 3) return;
     const int border = diamondRadius(outer.back());
 
-    // Star sums of every size a pattern uses, once per pixel: inner sizes are half the outer ones,
-    // and the inner size of one pattern is often the outer size of another.
-    std::vector<int> starSizes;
-    std::vector<int> innerIdx(nPatterns), outerIdx(nPatterns);
-    auto indexOf = [&](int n) {
-        for (size_t i = 0; i < starSizes.size(); ++i)
-            if (starSizes[i] == n) return int(i);
-        starSizes.push_back(n);
-        return int(starSizes.size()) - 1;
-    };
-    std::vector<float> invInner(nPatterns), invRing(nPatterns);
-    for (int p = 0; p < nPatterns; ++p) {
-        innerIdx[p] = indexOf(outer[p] / 2);
-        outerIdx[p] = indexOf(outer[p]);
-        const int innerArea = starArea(outer[p] / 2);
-        invInner[p] = 1.0f / float(innerArea);
-        invRing[p] = 1.0f / float(starArea(outer[p]) - innerArea);
-    }
-
-    const BoxSums sums(img);
     ResponseMap map;
     map.w = w;
     map.h = h;
     map.value.assign(size_t(w) * h, 0.0f);
     map.pattern.assign(size_t(w) * h, -1);
-    std::vector<int64_t> star(starSizes.size());
-    for (int y = border; y < h - border; ++y) {
-        for (int x = border; x < w - border; ++x) {
-            for (size_t i = 0; i < starSizes.size(); ++i)
-                star[i] = sums.star(x, y, starSizes[i]);
-            float best = 0.0f;
-            int bestPattern = -1;
-            for (int p = 0; p < nPatterns; ++p) {
-                const int64_t in = star[innerIdx[p]];
-                const int64_t ring = star[outerIdx[p]] - in;
-                // Single precision as OpenCV's detector, so that near ties pick the same pattern.
-                const float r = float(in) * invInner[p] - float(ring) * invRing[p];
-                if (std::fabs(r) > std::fabs(best)) {
-                    best = r;
-                    bestPattern = p;
-                }
-            }
-            const size_t i = size_t(y) * w + x;
-            map.value[i] = best;
-            map.pattern[i] = static_cast<signed char>(bestPattern);
-        }
-    }
+    // 32-bit sums while the whole image's sum fits.
+    if (double(w) * h * 255.0 < 2147483647.0)
+        computeResponses<int32_t>(img, outer, border, map);
+    else
+        computeResponses<int64_t>(img, outer, border, map);
 
     // Non-maximum suppression: the strongest bright and dark pixel of each tile beyond the threshold,
     // kept when no other pixel of the window around it is as strong (so a flat top gives nothing).
