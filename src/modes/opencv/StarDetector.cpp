@@ -280,14 +280,16 @@ void StarDetector::detect(cv::InputArray image, std::vector<cv::KeyPoint> &keypo
                     }
                 }
             if (hiX >= 0 && isExtremum(hiX, hiY, hi, true)) keep(hiX, hiY, hi);
-            // OpenCV's detector gives a dark keypoint the tile's bright level (its strongest
-            // response above the threshold, else the threshold), not its own; features match its.
+            // A dark keypoint carries the tile's bright level (its strongest response above the
+            // threshold, else the threshold), not its own, as in OpenCV's detector: the histogram
+            // ranks keypoints by response, so features agree only this way.
             if (loX >= 0 && isExtremum(loX, loY, lo, false)) keep(loX, loY, hi);
         }
     }
 
     const cv::Mat mask = maskArg.getMat();
     if (!mask.empty()) {
+        CV_Assert(mask.type() == CV_8UC1 && mask.size() == img.size());
         std::vector<cv::KeyPoint> inside;
         for (const cv::KeyPoint &k : keypoints)
             if (mask.at<uchar>(int(k.pt.y), int(k.pt.x)) != 0) inside.push_back(k);
