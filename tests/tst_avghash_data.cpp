@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 #include "AuxZip.h"
 #include "AvgHashFileOps.h"
+#include "AvgHashGroupOps.h"
 #include "DataAvgHashFile.h"
 #include "DataAvgHashGroup.h"
 #include "NodeAvgHashFile.h"
@@ -8,6 +9,8 @@
 #include "NodeUtil.h"
 #include "TestFeatures.h"
 #include "TestUtil.h"
+#include "ThreadDataLoad.h"
+#include "ThreadDataSave.h"
 
 #include <QMutexLocker>
 #include <QRandomGenerator>
@@ -560,6 +563,40 @@ private slots:
         }
     }
 
+    // A save never writes a file its own loader refuses: a header the reader would reject fails
+    // the save and the file already at the path stays as it was.
+    void saveChecksItsHeader() {
+        QTemporaryDir tmp;
+        const QString file = tmp.filePath("r.avh_f.tavo");
+        QVERIFY(testutil::writeFile(file, "old"));
+        DataAvgHashFile d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        d.imgFeature()->nbit = 0;
+        QVERIFY(d.addNode(new NodeAvgHashFile(d.newNID(), tmp.filePath("a.png"), hashOf(5), 1), Side::Target));
+        {
+            ThreadDataSave save(&d, file, true);
+            save.start();
+            QVERIFY(save.wait(120000));
+            QVERIFY(!save.isSucceeded());
+            QCOMPARE(save.resultMessage(), QString("ERR Failed Write File r.avh_f.tavo"));
+            QCOMPARE(testutil::readFile(file), QByteArray("old"));
+        }
+        d.imgFeature()->nbit = 16;
+        ThreadDataSave save(&d, file, true);
+        save.start();
+        QVERIFY(save.wait(120000));
+        QVERIFY(save.isSucceeded());
+        DataAvgHashFile r;
+        ThreadDataLoad load(&r, file);
+        load.start();
+        QVERIFY(load.wait(120000));
+        QVERIFY(load.isSucceeded());
+        QCOMPARE(r.nodeCount(Side::Target), 1);
+        QCOMPARE(r.imgFeature()->nbit, 16);
+        d.clear();
+        r.clear();
+    }
+
     void nodeRecords() {
         NodeAvgHashGroup g(7, "/no/such/folder", {"a.jpg", "b.jpg"}, {hashOf(1), FeatureAvgHash()}, 2);
         g.bDir = true;
@@ -695,6 +732,46 @@ private slots:
         d.updateNodeEdges(A, affected);
         QCOMPARE(affected, QList<NodeAvgHashGroup *>{B});
         QVERIFY(!d.edgeBetween_lock(A, B));
+        d.clear();
+    }
+
+    // As in the OpenCV group graph: a zip group with a member that is no image is read once, and
+    // the window's pair test of a group holding only representatives reads nothing.
+    void completedZipGroupNotReadAgain() {
+        QTemporaryDir tmp;
+        for (const char *g : {"a", "b"}) {
+            QList<QPair<QString, QByteArray>> members;
+            for (int i = 1; i <= 3; ++i)
+                members.append(qMakePair(QString("%1.png").arg(i), pngBytes(testutil::photo(quint32(i)))));
+            members.append(qMakePair(QString("readme.txt"), QByteArray("not an image")));
+            QVERIFY(writeZip(tmp.filePath(QString(g) + ".zip"), members));
+        }
+        DataAvgHashGroup d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        auto *a = static_cast<NodeAvgHashGroup *>(d.newNodeOfPath(tmp.filePath("a.zip")));
+        auto *b = static_cast<NodeAvgHashGroup *>(d.newNodeOfPath(tmp.filePath("b.zip")));
+        QVERIFY(a && b);
+        QCOMPARE(a->files.size(), 4);
+        float first = 0.0f;
+        const QByteArray text = d.groupSimValue_lock(a, b, &first, nullptr, nullptr);
+        QCOMPARE(first, 1.0f);
+        const QList<FeatureAvgHash> completed = a->hashes;
+        QCOMPARE(completed.size(), 3);
+        QVERIFY(QFile::remove(tmp.filePath("a.zip")) && QFile::remove(tmp.filePath("b.zip")));
+        QCOMPARE(d.groupSimValue_lock(a, b, nullptr, nullptr, nullptr), text);
+        QCOMPARE(a->hashes, completed);
+
+        auto *c = new NodeAvgHashGroup(d.newNID(), tmp.filePath("c.zip"), {"1.png", "2.png", "t.txt"},
+                                       {completed.first()}, 1);
+        QVERIFY(d.addNode(c, Side::Target));
+        auto *e = new Edge(d.newEID(), "0.50/0.50/0.50", 1);
+        d.addEdge(c, a, e, Side::Target);
+        AvgHashGroupOps ops;
+        QVERIFY(ops.pairStillMatches(&d, c, a));
+        d.setPairText(e, "0.00/0.00/0.00");
+        QVERIFY(!ops.pairStillMatches(&d, c, a));
+        QCOMPARE(c->hashes.size(), 1);
+        QVERIFY(ops.pairStillMatches(&d, a, b));
         d.clear();
     }
 

@@ -170,8 +170,10 @@ private slots:
         QSignalSpy val(&t, &ThreadAvgHashFileLoad::sig_progVal);
         QCOMPARE(load(t), QString("c.tavo load end"));
         QCOMPARE(d.nodeCount(Side::Target), 3);
-        Node *p = d.nodeOfPath("/pics/p.jpg", Side::Target);
-        Node *q = d.nodeOfPath("/pics/q.jpg", Side::Target);
+        // The base folder is gone and shares no name with the data file's folder, which stands in.
+        QCOMPARE(d.dirBase(), tmp.path());
+        Node *p = d.nodeOfPath(tmp.path() + "/p.jpg", Side::Target);
+        Node *q = d.nodeOfPath(tmp.path() + "/q.jpg", Side::Target);
         QVERIFY(p && q);
         QVERIFY(p->id >= 40 && q->id >= 40);
         QCOMPARE(d.edgeCount(Side::Target), 1);
@@ -196,8 +198,9 @@ private slots:
         DataAvgHashGroup d;
         ThreadAvgHashGroupLoad t(&d, file);
         QCOMPARE(load(t), QString("g.tavo load end"));
-        Node *A = d.nodeOfPath("/base/A", Side::Target);
-        Node *Z = d.nodeOfPath("/base/z.zip", Side::Target);
+        // The missing base folder gives way to the data file's folder.
+        Node *A = d.nodeOfPath(tmp.path() + "/A", Side::Target);
+        Node *Z = d.nodeOfPath(tmp.path() + "/z.zip", Side::Target);
         QVERIFY(A && Z);
         QCOMPARE(A->id, 3);
         QVERIFY(!static_cast<NodeAvgHashGroup *>(Z)->bDir);

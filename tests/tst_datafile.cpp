@@ -3,6 +3,12 @@
 #include "AppSettings.h"
 #include "AuxSys.h"
 #include "Data.h"
+#include "DataAvgHashFile.h"
+#include "DataAvgHashGroup.h"
+#include "DataBinFile.h"
+#include "DataBinGroup.h"
+#include "DataOpenCVFile.h"
+#include "DataOpenCVGroup.h"
 #include "DataFile.h"
 #include "Edge.h"
 #include "NodeBinFile.h"
@@ -180,6 +186,12 @@ template <class T> bool runThread(T &t, QString *message = nullptr) {
     t.wait();
     if (message) *message = t.resultMessage();
     return t.isSucceeded();
+}
+
+// Frees every node and edge of a mode graph (their destructors free what is left as well).
+void clearGraph(Data &d) {
+    if (auto *f = dynamic_cast<DataFeatureBase *>(&d)) f->clear();
+    else if (auto *b = dynamic_cast<DataBinBase *>(&d)) b->clear();
 }
 
 bool save(Data *d, const QString &path, bool all, QString *msg = nullptr) {
@@ -597,6 +609,75 @@ private slots:
         QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         left.removeAll("plainfile");
         QCOMPARE(left, QStringList{"keep.bf.tavo"});
+    }
+
+    // A load reads into a fresh graph of the mode and swaps it in: afterwards the graph holds the
+    // file's result with working look-ups and index, and the fresh graph the old result, which
+    // it frees alone (no node or edge shared).
+    void swapInLoadedResult_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char *k : {"bin file", "bin group", "avghash file", "avghash group", "opencv file", "opencv group"})
+            QTest::newRow(k) << QString(k);
+    }
+    void swapInLoadedResult() {
+        QFETCH(QString, kind);
+        auto newGraph = [&]() -> std::unique_ptr<Data> {
+            if (kind == "bin file") return std::make_unique<DataBinFile>();
+            if (kind == "bin group") return std::make_unique<DataBinGroup>();
+            if (kind == "avghash file") return std::make_unique<DataAvgHashFile>();
+            if (kind == "avghash group") return std::make_unique<DataAvgHashGroup>();
+            if (kind == "opencv file") return std::make_unique<DataOpenCVFile>();
+            return std::make_unique<DataOpenCVGroup>();
+        };
+        // Nodes enter as a loader's would: listed, then indexed.
+        auto put = [&](Data &d, const QString &name, int variant) {
+            Node *n = nodeOfKind(kind, qint32(d.newNID()), tmp.path() + "/swap/" + name, 1, {"a.jpg"}, variant)
+                          .release();
+            {
+                QMutexLocker dl(&d.mutex);
+                d.sNs.append(n);
+            }
+            d.indexNodes({{n->id, n}});
+            return n;
+        };
+        const QString file = tmp.path() + "/swap-" + QString(kind).replace(' ', '-') + ".tavo";
+        {
+            std::unique_ptr<Data> source = newGraph();
+            Node *a = put(*source, "a", 1);
+            Node *b = put(*source, "b", 1);
+            put(*source, "c", 2);
+            source->addEdge(a, b, new Edge(source->newEID(), "1.00", 1), Side::Target);
+            QVERIFY(save(source.get(), file, true));
+            clearGraph(*source);
+        }
+        std::unique_ptr<Data> shown = newGraph();
+        Node *old = put(*shown, "old", 2);
+        shown->setEdit();
+        std::unique_ptr<Data> fresh = newGraph();
+        QString msg;
+        QVERIFY2(load(fresh.get(), file, &msg), qPrintable(msg));
+        QVERIFY(shown->swapContents(*fresh));
+
+        QCOMPARE(shown->nodeCount(Side::Target), 3);
+        Node *a = shown->nodeOfPath(tmp.path() + "/swap/a", Side::Target);
+        Node *b = shown->nodeOfPath(tmp.path() + "/swap/b", Side::Target);
+        QVERIFY(a && b);
+        QVERIFY(!shown->nodeOfPath(tmp.path() + "/swap/old", Side::Target));
+        QCOMPARE(shown->edgeCount(Side::Target), 1);
+        QVERIFY(shown->edgeBetween(a, b, Side::Target));
+        QVERIFY(shown->candidateNodes(a, 1).contains(b));
+        QVERIFY(!shown->isEdit());
+        QCOMPARE(shown->baFileKey, cacheKeyOfPath(file));
+        // The old result went to the fresh graph, whole.
+        QCOMPARE(fresh->nodeCount(Side::Target), 1);
+        QCOMPARE(fresh->nodeOfPath(tmp.path() + "/swap/old", Side::Target), old);
+        QVERIFY(fresh->isEdit());
+        // Another class is refused.
+        DataBinFile other;
+        QCOMPARE(shown->swapContents(other), kind == "bin file");
+        if (kind == "bin file") QVERIFY(shown->swapContents(other));
+        clearGraph(*fresh);
+        clearGraph(*shown);
     }
 
     void loadFailsCleanly_data() {

@@ -1,14 +1,21 @@
 // The frame interface every result frame implements, the table form the result
 // frames share, and the frame factory the main window builds its frames with.
+#include "AppSettings.h"
+#include "DataAvgHashBase.h"
+#include "DataOpenCVBase.h"
 #include "Frm.h"
 #include "FrmFactory.h"
 #include "FrmResultBase.h"
+#include "ImgFeatureOpenCV.h"
+#include "ModeInfo.h"
 
 #include <QGridLayout>
 #include <QMetaMethod>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -126,6 +133,39 @@ private slots:
         FrmResultBase ui2;
         ui2.setupUi(&named);
         QCOMPARE(named.objectName(), QStringLiteral("mine"));
+    }
+
+    // An AvgHash entry hashes with the side its slot's detector model names, in the file and in
+    // the group frame alike; an OpenCV entry likewise detects with its slot's model.
+    void builtInFramesUseTheirSlotModel_data() {
+        QTest::addColumn<int>("modeId");
+        QTest::newRow("AvgHash files") << int(ModeId::AVGHASH_FILE);
+        QTest::newRow("AvgHash groups") << int(ModeId::AVGHASH_GROUP);
+        QTest::newRow("OpenCV files") << int(ModeId::OPENCV_FILE);
+        QTest::newRow("OpenCV groups") << int(ModeId::OPENCV_GROUP);
+    }
+    void builtInFramesUseTheirSlotModel() {
+        QFETCH(int, modeId);
+        AppSettings *st = AppSettings::instance();
+        st->setDefaults();
+        const int slot = 7, model = 21;
+        st->setInt(ACT_MODE_OPENCV0_DETECTOR + 2 * slot, model);
+        st->setStringList(USER0_DETECTOR + 2 * model, modeId == ModeId::AVGHASH_FILE || modeId == ModeId::AVGHASH_GROUP
+                                                          ? QStringList{"AVGHASH", "16"}
+                                                          : QStringList{"ORB", "50"});
+        registerBuiltInFrames();
+        std::unique_ptr<Frm> f(FrmFactory::create(modeId, 0, slot));
+        QVERIFY(f);
+        Data *d = f->getData();
+        if (auto *avg = dynamic_cast<DataAvgHashBase *>(d)) {
+            QVERIFY(avg->imgFeature());
+            QCOMPARE(avg->imgFeature()->nbit, 16);
+        } else {
+            auto *ocv = dynamic_cast<DataOpenCVBase *>(d);
+            QVERIFY(ocv && ocv->imgFeature());
+            QCOMPARE(ocv->imgFeature()->detectorList(), (QStringList{"ORB", "50"}));
+        }
+        st->setDefaults();
     }
 
     void factoryMakesRegisteredModesOnly() {

@@ -1,6 +1,8 @@
 // OpenCV nodes, file and group result graphs, their edits and the older OpenCV data-file readers.
 #include "AppSettings.h"
 #include "AuxFile.h"
+#include "AuxZip.h"
+#include "DataFile.h"
 #include "DataOpenCVFile.h"
 #include "DataOpenCVGroup.h"
 #include "GroupMatch.h"
@@ -9,8 +11,10 @@
 #include "NodeOpenCVFile.h"
 #include "NodeOpenCVGroup.h"
 #include "NodeUtil.h"
+#include "OpenCVGroupOps.h"
 #include "TestUtil.h"
 #include "ThreadOpenCVFileLoad.h"
+#include "ThreadOpenCVGroup.h"
 #include "ThreadOpenCVGroupLoad.h"
 #include "ThreadDataLoad.h"
 #include "ThreadDataSave.h"
@@ -19,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 
@@ -514,6 +520,145 @@ private slots:
         QCOMPARE(settingDouble(VIEW_SIM_VAL_LIMIT_HIGH), 1.0);
     }
 
+    // A header's detector list that builds nothing (a typo, an unknown name, an empty list)
+    // leaves the graph's own detector and feature parameters; the limits after it are still read.
+    void refusedHeaderListsStillRead_data() {
+        QTest::addColumn<QStringList>("detector");
+        QTest::newRow("typo") << QStringList{"fsat", "5"};
+        QTest::newRow("unknown") << QStringList{"SURF"};
+        QTest::newRow("empty") << QStringList{};
+    }
+    void refusedHeaderListsStillRead() {
+        QFETCH(QStringList, detector);
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            setDataStreamFormat(out);
+            out << detector << QStringList{"128"} << 0.99 << 0.85 << 0.75;
+        }
+        DataOpenCVFile r;
+        auto *ex = new ImgFeatureOpenCV;
+        QVERIFY(ex->setModel(0));
+        r.setImgFeature(ex);
+        const QStringList own = ex->detectorList();
+        const int ownWidth = ex->maxSizeW;
+        QVERIFY(ownWidth != 128);
+        {
+            QDataStream check(bytes);
+            setDataStreamFormat(check);
+            QVERIFY(r.headerReadable(check));
+        }
+        QDataStream in(bytes);
+        setDataStreamFormat(in);
+        r.readHeader(in);
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QVERIFY(in.atEnd());
+        QCOMPARE(r.imgFeature()->detectorList(), own);
+        QCOMPARE(r.imgFeature()->maxSizeW, ownWidth);
+        QCOMPARE(settingDouble(VIEW_SIM_VAL_LIMIT_HIGH), 0.99);
+        QCOMPARE(settingDouble(VIEW_SIM_VAL_LIMIT_LOW), 0.85);
+        QCOMPARE(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE), 0.75);
+    }
+
+    // A list count the rest of the header cannot hold is damage, found before anything is
+    // reserved or read, and nothing of the header is taken over.
+    void headerListCountBeyondFile() {
+        for (int which = 0; which < 2; ++which) {
+            QByteArray bytes;
+            {
+                QDataStream out(&bytes, QIODevice::WriteOnly);
+                setDataStreamFormat(out);
+                if (which == 1) out << QStringList{"FAST", "5"};
+                out << quint32(1000000) << QString("x");
+                out << 0.5 << 0.5 << 0.5;
+            }
+            AppSettings::instance()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.8);
+            DataOpenCVFile r;
+            QDataStream in(bytes);
+            setDataStreamFormat(in);
+            r.readHeader(in);
+            QCOMPARE(in.status(), QDataStream::ReadCorruptData);
+            QCOMPARE(settingDouble(VIEW_SIM_VAL_LIMIT_LOW), 0.8);
+            QVERIFY(!r.imgFeature() || !r.imgFeature()->hasDetector());
+        }
+    }
+
+    // A model's detector list edited into one that builds nothing after the graph was built:
+    // the save still writes a file that loads again, naming the detector the graph used.
+    void saveAfterDetectorListEdited() {
+        QTemporaryDir tmp;
+        const QString file = tmp.filePath("r.ocv0.tavo");
+        DataOpenCVFile d;
+        auto *ex = new ImgFeatureOpenCV;
+        QVERIFY(ex->setModel(0));
+        d.setImgFeature(ex);
+        QVERIFY(d.addNode(new NodeOpenCVFile(d.newNID(), tmp.filePath("a.jpg"), cell(1), 1), Side::Target));
+        AppSettings::instance()->setStringList(USER0_DETECTOR, {"fsat", "5"});
+        ThreadDataSave save(&d, file, true);
+        save.start();
+        QVERIFY(save.wait(120000));
+        QVERIFY(save.isSucceeded());
+        DataOpenCVFile r;
+        ThreadDataLoad load(&r, file);
+        load.start();
+        QVERIFY(load.wait(120000));
+        QVERIFY2(load.isSucceeded(), qPrintable(load.resultMessage()));
+        QCOMPARE(r.nodeCount(Side::Target), 1);
+        QVERIFY(r.imgFeature());
+        QCOMPARE(r.imgFeature()->detectorList(), ex->detectorList());
+        d.clear();
+        r.clear();
+    }
+
+    // A weight that is not a finite number comes from no extractor: the record is damage, and a
+    // data file holding one is refused whole, the graph staying as it was.
+    void nonFiniteWeightsRefused_data() {
+        QTest::addColumn<float>("bad");
+        QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("+inf") << std::numeric_limits<float>::infinity();
+        QTest::newRow("-inf") << -std::numeric_limits<float>::infinity();
+    }
+    void nonFiniteWeightsRefused() {
+        QFETCH(float, bad);
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            setDataStreamFormat(out);
+            out << quint32(2) << qint32(5) << 0.5f << qint32(3) << bad;
+        }
+        FeatureOpenCV f = cell(1);
+        QDataStream in(bytes);
+        setDataStreamFormat(in);
+        f.read(in);
+        QVERIFY(f.isEmpty());
+        QCOMPARE(in.status(), QDataStream::ReadCorruptData);
+
+        QTemporaryDir tmp;
+        const QString file = tmp.filePath("r.og.tavo");
+        {
+            DataOpenCVGroup d;
+            QVERIFY(d.addNode(new NodeOpenCVGroup(d.newNID(), tmp.filePath("g"), {"x.jpg", "y.jpg"},
+                                                  {cell(1), feat({{2, 0.5f}, {4, bad}})}, 1),
+                              Side::Target));
+            ThreadDataSave save(&d, file, true);
+            save.start();
+            QVERIFY(save.wait(120000));
+            QVERIFY(save.isSucceeded());
+            d.clear();
+        }
+        DataOpenCVGroup r;
+        QVERIFY(r.addNode(new NodeOpenCVGroup(r.newNID(), tmp.filePath("kept"), {"k.jpg"}, {cell(7)}, 1),
+                          Side::Target));
+        ThreadDataLoad load(&r, file);
+        load.start();
+        QVERIFY(load.wait(120000));
+        QVERIFY(!load.isSucceeded());
+        QCOMPARE(load.resultMessage(), QString("ERR UnSupport Format r.og.tavo"));
+        QCOMPARE(r.nodeCount(Side::Target), 1);
+        QVERIFY(r.nodeOfPath(tmp.filePath("kept"), Side::Target));
+        r.clear();
+    }
+
     // ---- group graph ------------------------------------------------------------------------
 
     void groupGraphBasics() {
@@ -665,6 +810,34 @@ private slots:
         d.clear();
     }
 
+    // A re-targeted group whose histograms changed is searched for, and searches, under its new
+    // histograms: its old leaves go when the pipeline files it again.
+    void retargetedGroupIndexedAnew() {
+        DataOpenCVGroup d;
+        QList<Node *> all;
+        // Enough groups for the tree to split on its keys.
+        for (int k = 0; k < 40; ++k) {
+            auto *g = new NodeOpenCVGroup(d.newNID(), QString("/x/g%1").arg(k), {"1.jpg"}, {cell(k)}, 1);
+            QVERIFY(d.addNode(g, Side::Target));
+            all << g;
+        }
+        Node *a = all[1];
+        Node *b = all[30];
+        QVERIFY(d.tree.containsFeature(cell(1), a));
+        NodeOpenCVGroup copy;
+        d.copyNode(a, &copy);
+        copy.features = {cell(30)};
+        d.Data::updateNode(a, &copy);
+        QList<Node *> affected;
+        OpenCVGroupPipeOps::refile(&d, a, affected);
+        QVERIFY(!d.tree.containsFeature(cell(1), a));
+        QVERIFY(d.tree.containsFeature(cell(30), a));
+        QList<Node *> near;
+        d.neighbourNodes(b, &near, 1);
+        QVERIFY(near.contains(a));
+        d.clear();
+    }
+
     void zipGroupEditsRefused() {
         QTemporaryDir tmp;
         DataOpenCVGroup d;
@@ -678,6 +851,53 @@ private slots:
         QVERIFY(!d.moveFileBetweenDirs(z, g, {"m.jpg"}, names));
         QVERIFY(!d.moveFileBetweenDirs(g, z, {"m.jpg"}, names));
         QCOMPARE(z->files, QStringList{"m.jpg"});
+        d.clear();
+    }
+
+    // A zip group holding a member that is no image is complete once compared: later comparisons
+    // read nothing (the archive may even be gone). The window's pair test never reads: a group
+    // holding only its representatives is judged by the pair's stored edge text.
+    void completedZipGroupNotReadAgain() {
+        QTemporaryDir tmp;
+        for (const char *g : {"a", "b"}) {
+            const QString dir = tmp.filePath(g);
+            for (int i = 1; i <= 3; ++i)
+                QVERIFY(testutil::writeFile(dir + QString("/%1.png").arg(i), testutil::pngBytes(testutil::photo(quint32(i)))));
+            QVERIFY(testutil::writeFile(dir + "/readme.txt", "not an image"));
+            QString zip = tmp.filePath(QString(g) + ".zip");
+            QVERIFY(zipDir(dir, zip));
+        }
+        DataOpenCVGroup d;
+        auto *ex = new ImgFeatureOpenCV;
+        QVERIFY(ex->setModel(0));
+        d.setImgFeature(ex);
+        Node *a = d.newNodeOfPath(tmp.filePath("a.zip"));
+        Node *b = d.newNodeOfPath(tmp.filePath("b.zip"));
+        QVERIFY(a && b);
+        QCOMPARE(static_cast<NodeOpenCVGroup *>(a)->files.size(), 4);
+        float first = 0.0f;
+        const QByteArray text = d.pairSimText_lock(a, b, &first, nullptr, nullptr);
+        QVERIFY(first > 0.0f);
+        const QList<FeatureOpenCV> completed = static_cast<NodeOpenCVGroup *>(a)->features;
+        QCOMPARE(completed.size(), 3);
+        QVERIFY(QFile::remove(tmp.filePath("a.zip")) && QFile::remove(tmp.filePath("b.zip")));
+        float again = 0.0f;
+        QCOMPARE(d.pairSimText_lock(a, b, &again, nullptr, nullptr), text);
+        QVERIFY(featureListsEqualAll(static_cast<NodeOpenCVGroup *>(a)->features, completed));
+
+        // Representatives only (two images, one histogram), the archive gone.
+        auto *c = new NodeOpenCVGroup(d.newNID(), tmp.filePath("c.zip"), {"1.png", "2.png", "t.txt"},
+                                      {completed.first()}, 1);
+        QVERIFY(d.addNode(c, Side::Target));
+        OpenCVGroupOps ops;
+        auto *e = new Edge(d.newEID(), "0.500/0.500/0.500", 1);
+        d.linkPair(c, a, e);
+        QVERIFY(ops.pairStillMatches(&d, c, a));
+        d.setPairText(e, "0.000/0.000/0.000");
+        QVERIFY(!ops.pairStillMatches(&d, c, a));
+        QCOMPARE(c->features.size(), 1);
+        // Two complete groups are matched as they stand.
+        QVERIFY(ops.pairStillMatches(&d, a, b));
         d.clear();
     }
 
@@ -784,8 +1004,11 @@ private slots:
         d.uniNID = 4;
         ThreadOpenCVFileLoad t(&d, file);
         QSignalSpy range(&t, &ThreadOpenCVFileLoad::sig_progRange);
+        QSignalSpy values(&t, &ThreadOpenCVFileLoad::sig_progVal);
         QCOMPARE(runLoad(t), QString("old.tavo load end"));
         QCOMPARE(range.isEmpty(), magic == "TAVO_CF_1_0");
+        // Without a total no range is sent, but the counts still are.
+        QVERIFY(!values.isEmpty());
         QCOMPARE(d.nodeCount(Side::Target), 4);
         Node *a = d.nodeOfPath(base + "/a.jpg", Side::Target);
         Node *b = d.nodeOfPath(base + "/b.jpg", Side::Target);
@@ -795,6 +1018,43 @@ private slots:
         QVERIFY(d.edgeBetween_lock(a, b));
         QVERIFY(d.tree.contains(a) && d.tree.contains(b));
         d.clear();
+    }
+
+    // A base folder that no longer exists follows the data file: below the last folder name
+    // both paths share, else the data file's own folder (never the old base again).
+    void olderLoadersRebase_data() {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("files, shared name") << false << "/gone/b/photos" << "b/photos";
+        QTest::newRow("files, nothing shared") << false << "/gone/elsewhere" << "b";
+        QTest::newRow("groups, nothing shared") << true << "/gone/elsewhere" << "b";
+    }
+    void olderLoadersRebase() {
+        QFETCH(bool, group);
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        QTemporaryDir tmp;
+        QVERIFY(QDir().mkpath(tmp.filePath("b")));
+        const QString file = tmp.filePath("b/old.tavo");
+        {
+            OldFile w(file);
+            w.out << QString(group ? "TAVO_OPENCVG_5_0" : "TAVO_OPENCVF_4_0") << qint32(0) << stored << qint32(0)
+                  << qint32(0) << qint32(0);
+        }
+        std::unique_ptr<Data> d;
+        std::unique_ptr<QThread> t;
+        if (group) {
+            d = std::make_unique<DataOpenCVGroup>();
+            t = std::make_unique<ThreadOpenCVGroupLoad>(d.get(), file);
+        } else {
+            d = std::make_unique<DataOpenCVFile>();
+            t = std::make_unique<ThreadOpenCVFileLoad>(d.get(), file);
+        }
+        t->start();
+        QVERIFY(t->wait(120000));
+        QCOMPARE(static_cast<ThreadLegacyLoad *>(t.get())->strResult, QString("old.tavo load end"));
+        QCOMPARE(d->dirBase(), tmp.filePath(expected));
     }
 
     void olderFileFailures_data() {

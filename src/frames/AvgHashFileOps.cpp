@@ -27,7 +27,9 @@ int AvgHashFileOps::modeId() const {
 }
 
 Data *AvgHashFileOps::newData() const {
-    return new DataAvgHashFile;
+    auto *d = new DataAvgHashFile;
+    d->setImgFeature(ImgFeatureAvgHash::newOfModel(iModel));
+    return d;
 }
 
 ComputeJob *AvgHashFileOps::newAddTarget(Data *data, const QStringList &targets, bool reTarget) const {

@@ -4,6 +4,10 @@
 
 class AvgHashFileOps : public SimFileOps {
 public:
+    // model: the user detector model the graph's hash parameters come from (below 0, or a
+    // model that is no AvgHash model: the defaults).
+    explicit AvgHashFileOps(int model = -1) : iModel(model) {}
+
     int modeId() const override;
     const char *trContext() const override { return "FrmAvgHashFileResultBase"; }
     Data *newData() const override;
@@ -23,4 +27,7 @@ public:
     QString featureLine(const Node *node) const override;
     ComputeJob *newReEdge(Data *data, const QList<Edge *> &selected, int skip) const override;
     ComputeJob *newReNode(Data *data, const QList<Node *> &nodes, int skip, bool repair) const override;
+
+private:
+    int iModel;
 };

@@ -27,7 +27,7 @@ int AvgHashGroupOps::modeId() const {
 
 Data *AvgHashGroupOps::newData() const {
     auto *d = new DataAvgHashGroup;
-    d->setImgFeature(new ImgFeatureAvgHash);
+    d->setImgFeature(ImgFeatureAvgHash::newOfModel(iModel));
     return d;
 }
 
@@ -48,9 +48,7 @@ ComputeJob *AvgHashGroupOps::newReNode(Data *data, const QList<Node *> &nodes, i
 }
 
 bool AvgHashGroupOps::pairStillMatches(Data *data, Node *a, Node *b) const {
-    float share = 0.0f;
-    avg(data)->pairSimText_lock(a, b, &share, nullptr, nullptr);
-    return share != 0.0f;
+    return avg(data)->pairStillMatchesWithoutReading(a, b);
 }
 
 bool AvgHashGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) const {

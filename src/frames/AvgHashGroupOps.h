@@ -7,6 +7,9 @@
 
 class AvgHashGroupOps : public GroupOpsOf<SimGroupOps, DataAvgHashGroup, NodeAvgHashGroup> {
 public:
+    // model: as for the file mode (AvgHashFileOps).
+    explicit AvgHashGroupOps(int model = -1) : iModel(model) {}
+
     int modeId() const override;
     const char *trContext() const override { return "FrmAvgHashGroupResultBase"; }
     Data *newData() const override;
@@ -29,4 +32,7 @@ public:
     DlgFileViewPairBase *newPairView() const override;
     void setPairView(DlgFileViewPairBase *view, Data *data, const QList<void *> &handles, Node *a,
                      Node *b) const override;
+
+private:
+    int iModel;
 };

@@ -51,9 +51,7 @@ ComputeJob *OpenCVGroupOps::newReNode(Data *data, const QList<Node *> &nodes, in
 }
 
 bool OpenCVGroupOps::pairStillMatches(Data *data, Node *a, Node *b) const {
-    float share = 0.0f;
-    ocv(data)->pairSimText_lock(a, b, &share, nullptr, nullptr);
-    return share != 0.0f;
+    return ocv(data)->pairStillMatchesWithoutReading(a, b);
 }
 
 bool OpenCVGroupOps::renameGroupPath(Data *data, Node *node, QString &newPath) const {

@@ -728,6 +728,48 @@ void Data::readHeaderPrev(QDataStream &) {}
 
 void Data::writeHeader(QDataStream &) {}
 
+bool Data::swapContents(Data &o) {
+    if (&o == this) return true;
+    if (typeid(*this) != typeid(o)) return false;
+    swapContentsIn(o);
+    return true;
+}
+
+void Data::swapContentsIn(Data &o) {
+    QMutexLocker a(&mutex);
+    QMutexLocker b(&o.mutex);
+    std::swap(baFileKey, o.baFileKey);
+    std::swap(bEdit, o.bEdit);
+    std::swap(strDirBase, o.strDirBase);
+    std::swap(uniNID, o.uniNID);
+    std::swap(uniEID, o.uniEID);
+    std::swap(sNs, o.sNs);
+    std::swap(sNq, o.sNq);
+    std::swap(nCacheBlock, o.nCacheBlock);
+    std::swap(mCacheBlock, o.mCacheBlock);
+    std::swap(lCacheBlock, o.lCacheBlock);
+    std::swap(sEs, o.sEs);
+    std::swap(sEq, o.sEq);
+    std::swap(mPathNodes, o.mPathNodes);
+    std::swap(mPathNodeq, o.mPathNodeq);
+    std::swap(nCacheMem, o.nCacheMem);
+    std::swap(nEdgeMem, o.nEdgeMem);
+    std::swap(mNEs, o.mNEs);
+    std::swap(mNEq, o.mNEq);
+    std::swap(bsEsSorted, o.bsEsSorted);
+    std::swap(bsEqSorted, o.bsEqSorted);
+    std::swap(mBlockIds, o.mBlockIds);
+    std::swap(edgeEndsMapSize, o.edgeEndsMapSize);
+    std::swap(placesNs, o.placesNs);
+    std::swap(placesNq, o.placesNq);
+    std::swap(placesEs, o.placesEs);
+    std::swap(placesEq, o.placesEq);
+}
+
+bool Data::headerReadable(QDataStream &in) {
+    return in.status() == QDataStream::Ok;
+}
+
 void Data::printDebug() {
     printDebugLines("Data", true);
 }

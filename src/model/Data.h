@@ -141,7 +141,17 @@ public:
     virtual void readHeader(QDataStream &in);
     virtual void readHeaderPrev(QDataStream &in);
     virtual void writeHeader(QDataStream &out);
+    // Whether the reader of the current version takes a mode header as writeHeader wrote it,
+    // read to its end; nothing of the graph changes. A save checks its own header with it, so
+    // it never writes a file its loader refuses.
+    virtual bool headerReadable(QDataStream &in);
     virtual void printDebug();
+    // Exchanges the whole result with other, a graph of the same class: nodes, edges, maps,
+    // counters, base folder, file key, cache state, edited flag and the mode's indexes and
+    // parameters. The frame identity (iCacheId, bNoCache) stays. A load reads into a fresh graph
+    // and swaps it in once the file was read whole, so a bad file never costs the shown result.
+    // No job may run on either graph. False, and nothing exchanged, for a graph of another class.
+    bool swapContents(Data &other);
 
     void addNodeS(Node *node);
     void addNodeQ(Node *node);
@@ -240,6 +250,9 @@ protected:
     // Mutex held.
     void dropQuerySideIn();
     DeferredEdgeFree edgeFrees;
+
+    // swapContents once the classes agree: each class exchanges its own part, then its base's.
+    virtual void swapContentsIn(Data &other);
 
     // Unlocked forms for callers that hold the mutex.
     bool hasNodeIn(Node *node, Side side) const;

@@ -467,6 +467,19 @@ void DataFeatureBase::freeContentsIn() {
     pathKeyQ.clear();
 }
 
+void DataFeatureBase::swapContentsIn(Data &other) {
+    auto &o = static_cast<DataFeatureBase &>(other);
+    Data::swapContentsIn(o);
+    QMutexLocker a(&mutex);
+    QMutexLocker b(&o.mutex);
+    std::swap(members, o.members);
+    std::swap(markStamp, o.markStamp);
+    std::swap(nMemberS, o.nMemberS);
+    std::swap(nMemberQ, o.nMemberQ);
+    std::swap(pathKeyS, o.pathKeyS);
+    std::swap(pathKeyQ, o.pathKeyQ);
+}
+
 void DataFeatureBase::clear() {
     QMutexLocker lock(&modeMutex);
     if (clearEmptiesCache() && settingBool(B_CACHE_MEM)) clearCacheAll();

@@ -159,6 +159,8 @@ protected:
 
     // Deletes every node and edge and empties the graph and its indexes (modeMutex held).
     void freeContentsIn();
+    // The side and path indexes, then the base's part; the mode classes add their tree.
+    void swapContentsIn(Data &other) override;
 
 private:
     void rebuildMembers();

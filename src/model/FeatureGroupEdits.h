@@ -12,8 +12,12 @@
 //   fullFeaturesIn(copy)    one feature per file, read under the files' present names
 //   featureOfFile(path)     the feature of one file
 //   relinkEdited(node)      the stored group's tree place and edges after an edit
+//
+// Besides, the frames' test whether a shown pair still matches, which reads no file.
 #include "AppSettings.h"
+#include "Edge.h"
 #include "GroupFileEdits.h"
+#include "GroupMatch.h"
 #include "Node.h"
 
 #include <QMutexLocker>
@@ -81,6 +85,24 @@ public:
         relinkEdited(source);
         relinkEdited(target);
         return true;
+    }
+
+    // Whether the pair still matches (a valid share above 0), for the window: two complete
+    // groups are matched as they stand; while either holds only its representatives, the edge
+    // text the last detailed comparison stored answers. No folder or archive is read.
+    bool pairStillMatchesWithoutReading(Node *a, Node *b) {
+        QMutexLocker lock(&this->modeMutex);
+        GroupNode ca, cb;
+        this->copyNode(a, &ca);
+        this->copyNode(b, &cb);
+        if (groupFeaturesComplete(ca.files, featuresOf(ca).size()) &&
+            groupFeaturesComplete(cb.files, featuresOf(cb).size())) {
+            float valid = 0.0f;
+            this->simValue(a, b, &valid);
+            return valid != 0.0f;
+        }
+        const Edge *e = this->edgeBetween(a, b);
+        return e && e->simNumber() != 0.0f;
     }
 
 protected:

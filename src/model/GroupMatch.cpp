@@ -89,6 +89,14 @@ QList<int> representativeIndexes(const QList<bool> &image, int type) {
     return out;
 }
 
+bool groupFeaturesComplete(const QStringList &names, qsizetype featureCount) {
+    if (featureCount == names.size()) return true;
+    qsizetype images = 0;
+    for (const QString &n : names)
+        if (isImageFile(n)) ++images;
+    return featureCount == images;
+}
+
 QList<int> representativeIndexes(const QStringList &names, int type) {
     QList<bool> image;
     image.reserve(names.size());

@@ -14,6 +14,11 @@ QList<int> representativeIndexes(int n, int type);
 QList<int> representativeIndexes(const QList<bool> &isImage, int type);
 // Among names; an entry is an image when its name is (isImageFile).
 QList<int> representativeIndexes(const QStringList &names, int type);
+// Whether a group's feature list is already the complete one (what a comparison in detail makes
+// of it: one feature per image entry, in order) rather than its representatives: as many
+// features as entries, or as image entries. A complete group is never read again for a
+// comparison, also when some of its entries are no images.
+bool groupFeaturesComplete(const QStringList &names, qsizetype featureCount);
 
 // Entry by entry equal (each pair compared, even for lists that share their data).
 template <class T> bool sameEntries(const QList<T> &a, const QList<T> &b) {

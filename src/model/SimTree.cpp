@@ -86,6 +86,16 @@ void SimTree::reset() {
     resetUnlocked();
 }
 
+void SimTree::swapContents(SimTree &o) {
+    if (&o == this) return;
+    QMutexLocker a(&mutex);
+    QMutexLocker b(&o.mutex);
+    std::swap(root, o.root);
+    std::swap(nLeaf, o.nLeaf);
+    std::swap(mLeaves, o.mLeaves);
+    std::swap(nLeaves, o.nLeaves);
+}
+
 bool SimTree::contains(Node *node) {
     QMutexLocker lock(&mutex);
     return mLeaves.contains(node);

@@ -74,6 +74,9 @@ public:
 
     // Drops every element; the leaf limit becomes KDTREE_NLEAF when that setting is above 0.
     void reset();
+    // Exchanges every element and the leaf limit with another tree of the same class (the
+    // graphs' swap of their results); the hooks the graphs installed stay with their trees.
+    void swapContents(SimTree &other);
     // True when the node has a leaf.
     bool contains(Node *node);
     // Removes every leaf of the node; emptied buckets stay.

@@ -74,9 +74,25 @@ void ThreadDataSave::run() {
     const int edgeCount = int(data->sEs.size());
     const qint32 total = qint32(nodeCount + 2 * edgeCount);
 
+    // The mode header goes through a buffer: one the graph's own reader would refuse (settings
+    // edited since the graph was built) never reaches the file.
+    QByteArray header;
+    {
+        QDataStream h(&header, QIODevice::WriteOnly);
+        setDataStreamFormat(h);
+        data->writeHeader(h);
+    }
+    {
+        QDataStream h(header);
+        setDataStreamFormat(h);
+        if (!data->headerReadable(h) || h.status() != QDataStream::Ok || !h.atEnd()) {
+            file.cancelWriting();
+            return finish(false, failText);
+        }
+    }
     out << dataFileMagic(modeId, QString::fromLatin1(DATA_FILE_VERSION));
     out << complete;
-    data->writeHeader(out);
+    out.writeRawData(header.constData(), int(header.size()));
     out << total;
     out << base;
     out << qint32(nodeCount);

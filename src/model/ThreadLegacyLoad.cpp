@@ -22,17 +22,6 @@ ThreadLegacyLoad::~ThreadLegacyLoad() = default;
 
 namespace {
 
-// A base folder that no longer exists, moved next to the data file by the longest common name.
-QString rebase(const QString &dataFile, const QString &base) {
-    const QString parent = parentOfPath(dataFile);
-    const QStringList a = parent.split(QLatin1Char('/'));
-    const QStringList b = base.split(QLatin1Char('/'));
-    for (int i = int(a.size()) - 1; i >= 0; --i)
-        for (int j = int(b.size()) - 1; j >= 0; --j)
-            if (a[i] == b[j]) return (a.mid(0, i + 1) + b.mid(j + 1)).join(QLatin1Char('/'));
-    return parent;
-}
-
 // A stored path that names itself (absolute) or stays inside the base folder once resolved.
 bool insideBase(const QString &stored) {
     if (QDir::isAbsolutePath(stored)) return true;
@@ -115,7 +104,7 @@ void ThreadLegacyLoad::run() {
     }
     QString base;
     in >> base;
-    if (!base.isEmpty() && !QFile::exists(base)) base = rebase(path, base);
+    if (!base.isEmpty() && !QFile::exists(base)) base = rebasedDirBase(parentOfPath(path), base);
     {
         QMutexLocker dl(&d->mutex);
         d->strDirBase = base;
@@ -123,7 +112,7 @@ void ThreadLegacyLoad::run() {
     auto check = [&](int k) {
         if (k % 16 != 0) return true;
         if (stop.load()) return false;
-        if (hasTotal) emit sig_progVal(progress);
+        if (hasTotal || progressWithoutTotal()) emit sig_progVal(progress);
         return true;
     };
     auto resolve = [&](const QString &p) { return base.isEmpty() ? p : QDir(base).absoluteFilePath(p); };

@@ -56,4 +56,6 @@ protected:
     virtual bool groupLayout() const = 0;
     // A safe load drops a node without contents (a group without features).
     virtual bool emptyContents(Node *node) const = 0;
+    // A layout without a total still reports how many records were read (no range is sent).
+    virtual bool progressWithoutTotal() const { return false; }
 };

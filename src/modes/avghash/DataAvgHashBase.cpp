@@ -31,6 +31,16 @@ void DataAvgHashBase::treeRefile(Node *node) {
         tree.update(node);
 }
 
+void DataAvgHashBase::swapContentsIn(Data &other) {
+    auto &o = static_cast<DataAvgHashBase &>(other);
+    QMutexLocker a(&modeMutex);
+    QMutexLocker b(&o.modeMutex);
+    DataFeatureBase::swapContentsIn(o);
+    tree.swapContents(o.tree);
+    std::swap(featureParam, o.featureParam);
+    std::swap(strHeaderError, o.strHeaderError);
+}
+
 void DataAvgHashBase::treeNeighbours(Node *node, QList<Node *> *out) {
     tree.findNeighbours(node, out, this);
 }
@@ -157,6 +167,13 @@ void DataAvgHashBase::readHeader(QDataStream &in) {
     if (!readLimits(in, limits)) return;
     if (!takeHeaderBits(nbit, in)) return;
     storeLimits(limits);
+}
+
+bool DataAvgHashBase::headerReadable(QDataStream &in) {
+    qint32 nbit = 0;
+    in >> nbit;
+    HeaderLimits limits;
+    return readLimits(in, limits) && ImgFeatureAvgHash::isValidBits(nbit);
 }
 
 // ---- matching -------------------------------------------------------------------------------

@@ -28,6 +28,7 @@ public:
     void keepShownCandidates(Node *node, QList<Node *> &cands) override;
     void readHeader(QDataStream &in) override;
     void writeHeader(QDataStream &out) override;
+    bool headerReadable(QDataStream &in) override;
 
     using DataFeatureBase::edgesOfNodes_lock;
     using DataFeatureBase::linkedNodes_lock;
@@ -65,6 +66,8 @@ protected:
     void treeReset() override { tree.reset(); }
     void treeNeighbours(Node *node, QList<Node *> *out) override;
     void treeRefile(Node *node) override;
+    // The tree and the hash parameters (a loaded file's side) go with the result.
+    void swapContentsIn(Data &other) override;
 
     // A header's hash side: taken when it is 1..64; otherwise the header is refused (logged,
     // kept in headerError, stream marked corrupt) and false.

@@ -132,7 +132,7 @@ QByteArray DataAvgHashGroup::groupSimValue(Node *a, Node *b, float *fraction, fl
     const ImgFeatureAvgHash *params = featureParam ? featureParam.get() : &def;
     // A group compared for the first time gets one hash per file.
     auto complete = [&](Node *stored, NodeAvgHashGroup &c) {
-        if (c.files.size() == c.hashes.size() || c.path.isEmpty()) return;
+        if (groupFeaturesComplete(c.files, c.hashes.size()) || c.path.isEmpty()) return;
         QList<FeatureAvgHash> all;
         if (c.bDir) {
             groupHashesFromDir(c.path, c.files, params, &all, 3);

@@ -16,6 +16,13 @@ bool ImgFeatureAvgHash::setModel(int m) {
     return setDetectorParam(settingStringList(USER0_DETECTOR + 2 * m));
 }
 
+ImgFeatureAvgHash *ImgFeatureAvgHash::newOfModel(int m) {
+    auto *p = new ImgFeatureAvgHash;
+    // Fifty user models, 0 to 49.
+    if (m >= 0 && m < 50) p->setModel(m);
+    return p;
+}
+
 bool ImgFeatureAvgHash::setDetectorParam(const QStringList &items) {
     if (items.isEmpty()) return false;
     if (items.first().toLower() != QLatin1String("avghash")) return false;

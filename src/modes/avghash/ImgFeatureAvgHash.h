@@ -19,6 +19,9 @@ public:
 
     // Reads the detector list of user model m; false leaves nbit unchanged.
     bool setModel(int m);
+    // New parameters of user model m for a mode entry; the defaults when m is below 0 or names
+    // no AvgHash model. The caller owns them.
+    static ImgFeatureAvgHash *newOfModel(int m);
     // Parses ("AvgHash" [, nbit]); false for an empty list, another detector or an nbit outside 1..64.
     bool setDetectorParam(const QStringList &items);
     QStringList paramTextList() const;

@@ -20,6 +20,18 @@ DataBinBase::~DataBinBase() {
     clear();
 }
 
+void DataBinBase::swapContentsIn(Data &other) {
+    auto &o = static_cast<DataBinBase &>(other);
+    QMutexLocker a(&binMutex);
+    QMutexLocker b(&o.binMutex);
+    Data::swapContentsIn(o);
+    QMutexLocker dl(&mutex);
+    QMutexLocker ol(&o.mutex);
+    std::swap(mFN, o.mFN);
+    std::swap(iCatRangeS, o.iCatRangeS);
+    std::swap(iCatRangeQ, o.iCatRangeQ);
+}
+
 void DataBinBase::removeNodeIn(Node *node) {
     QMutexLocker dl(&mutex);
     bEdit = true;

@@ -112,5 +112,8 @@ protected:
     QList<int> iCatRangeS;
     QList<int> iCatRangeQ;
 
+    // The digest index and the category ranges go with the result.
+    void swapContentsIn(Data &other) override;
+
 private:
 };

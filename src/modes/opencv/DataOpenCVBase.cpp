@@ -5,6 +5,7 @@
 #include "AuxFile.h"
 #include "ImgFeatureOpenCV.h"
 #include "NodeOpenCVFile.h"
+#include "OpenCVLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,6 +48,15 @@ bool DataOpenCVBase::deleteNodeToDust(Node *node, QString &dustPath) {
     return true;
 }
 
+void DataOpenCVBase::swapContentsIn(Data &other) {
+    auto &o = static_cast<DataOpenCVBase &>(other);
+    QMutexLocker a(&modeMutex);
+    QMutexLocker b(&o.modeMutex);
+    DataFeatureBase::swapContentsIn(o);
+    kdTree().swapContents(o.kdTree());
+    std::swap(featureMaker, o.featureMaker);
+}
+
 // ---- header ---------------------------------------------------------------------------------
 
 void DataOpenCVBase::writeHeader(QDataStream &out) {
@@ -63,10 +73,23 @@ void DataOpenCVBase::readHeaderPrev(QDataStream &in) {
     readHeaderLimits(in, false);
 }
 
+bool DataOpenCVBase::headerReadable(QDataStream &in) {
+    QStringList detector, features;
+    HeaderLimits limits;
+    return ImgFeatureOpenCV::readLists(in, &detector, &features) && readLimits(in, limits);
+}
+
 void DataOpenCVBase::readHeaderLimits(QDataStream &in, bool withHigh) {
-    if (!featureMaker) featureMaker = std::make_unique<ImgFeatureOpenCV>();
-    if (!featureMaker->read(in)) return;
+    // The whole header is read before anything is taken over, whatever the lists hold.
+    QStringList detector, features;
     HeaderLimits limits;
     limits.withHigh = withHigh;
-    if (readLimits(in, limits)) storeLimits(limits);
+    if (!ImgFeatureOpenCV::readLists(in, &detector, &features) || !readLimits(in, limits)) return;
+    if (!featureMaker) featureMaker = std::make_unique<ImgFeatureOpenCV>();
+    // Lists that build no detector (a name edited in the settings after the graph was built):
+    // the graph keeps its own.
+    if (!featureMaker->setDetector(detector, features))
+        qCDebug(lcOpenCV).noquote() << "data file detector list refused, kept:"
+                                    << featureMaker->detectorList().join(QLatin1Char(','));
+    storeLimits(limits);
 }

@@ -27,6 +27,7 @@ public:
     void writeHeader(QDataStream &out) override;
     void readHeader(QDataStream &in) override;
     void readHeaderPrev(QDataStream &in) override;
+    bool headerReadable(QDataStream &in) override;
 
     // The side an edge of a and b lives on: Target when both are targets, otherwise Query.
     Side edgeSideOf(Node *a, Node *b);
@@ -57,6 +58,8 @@ protected:
     bool treeContains(Node *node) override { return kdTree().contains(node); }
     void treeReset() override { kdTree().reset(); }
     void treeNeighbours(Node *node, QList<Node *> *out) override { kdTree().neighbours(node, out, this); }
+    // The tree and the extractor (a loaded file's detector lists) go with the result.
+    void swapContentsIn(Data &other) override;
 
 private:
     void readHeaderLimits(QDataStream &in, bool withHigh);

@@ -108,7 +108,7 @@ float DataOpenCVGroup::similarity(Node *a, Node *b) {
 }
 
 void DataOpenCVGroup::completeIn(Node *stored, NodeOpenCVGroup &c) {
-    if (c.files.size() == c.features.size()) return;
+    if (groupFeaturesComplete(c.files, c.features.size())) return;
     ImgFeatureOpenCV def;
     ImgFeatureOpenCV *e = imgFeature() ? imgFeature() : &def;
     QList<FeatureOpenCV> list;
@@ -211,16 +211,22 @@ void DataOpenCVGroup::deleteNodeToDustAt(Node *node) {
     deleteNodeToDust(node, dust);
 }
 
-void DataOpenCVGroup::refreshNodeFeatures(Node *node) {
+bool DataOpenCVGroup::reindexIn(Node *node, bool always) {
     NodeOpenCVGroup c;
     copyNode(node, &c);
     const QList<FeatureOpenCV> reps = c.representativeCopies(settingInt(GRP_SIM_TYPE));
     bool changed = !tree.contains(node);
     for (const FeatureOpenCV &f : reps)
         if (!changed && !tree.containsFeature(f, node)) changed = true;
+    if (!changed && !always) return false;
     // The leaves follow the node's current representatives (no stale or repeated leaf stays).
     tree.remove(node);
     tree.insertFeatures(reps, node);
+    return changed;
+}
+
+void DataOpenCVGroup::refreshNodeFeatures(Node *node) {
+    const bool changed = reindexIn(node, true);
     for (Side side : {Side::Target, Side::Query}) {
         QList<Edge *> list;
         {
@@ -294,10 +300,10 @@ void DataOpenCVGroup::replaceRepresentatives(Node *node, const QList<FeatureOpen
 }
 
 void DataOpenCVGroup::treeRefile(Node *node) {
-    if (!tree.contains(node))
-        enterRepresentatives(node, settingInt(GRP_SIM_TYPE));
-    else
-        tree.update(node);
+    // Leaves are copies of the histograms they were made from: a group whose representatives
+    // changed (a re-targeted folder) is indexed anew, else its new partners are searched with
+    // the old ones.
+    if (!reindexIn(node, false)) tree.update(node);
 }
 
 bool DataOpenCVGroup::pairHolds(Node *node, Node *other) {

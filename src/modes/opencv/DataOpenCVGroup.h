@@ -88,6 +88,9 @@ protected:
 private:
     // The group's histograms of every file, when its lists do not pair up yet.
     void completeIn(Node *stored, NodeOpenCVGroup &copy);
+    // modeMutex held: the node's leaves become its current representatives when one of them has
+    // no leaf (or the node none at all), or always; true when one was missing.
+    bool reindexIn(Node *node, bool always);
     void extraLeavesIn(NodeOpenCVGroup &a, Node *storedB, NodeOpenCVGroup &b);
     void enterRepresentatives(Node *node, int type);
     static int settingIntGrpSimType();

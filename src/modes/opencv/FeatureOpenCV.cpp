@@ -4,6 +4,8 @@
 
 #include <QIODevice>
 
+#include <cmath>
+
 float FeatureOpenCV::compare(const Feature &other) const {
     return intersection(static_cast<const FeatureOpenCV &>(other));
 }
@@ -72,6 +74,12 @@ QDataStream &FeatureOpenCV::read(QDataStream &in) {
         float v = 0.0f;
         in >> key >> v;
         if (in.status() != QDataStream::Ok) return in;
+        // No extractor makes such a weight; the sorts of the tree split and the group matching
+        // need an order on every weight.
+        if (!std::isfinite(v)) {
+            in.setStatus(QDataStream::ReadCorruptData);
+            return in;
+        }
         h.insert(key, v);
     }
     mHist = h;

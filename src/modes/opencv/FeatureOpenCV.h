@@ -35,8 +35,9 @@ public:
     // Stream form: quint32 count, then (qint32 key, weight as the stream writes a float) from the
     // largest key down to the smallest. The order is part of the data-file format.
     QDataStream &write(QDataStream &out) const;
-    // Replaces the entries. A count larger than the bytes left, or a stream that fails on the
-    // way, leaves the histogram empty; a stream already in error is left as it was.
+    // Replaces the entries. A count larger than the bytes left, a weight that is not a finite
+    // number (status ReadCorruptData) or a stream that fails on the way leaves the histogram
+    // empty; a stream already in error is left as it was.
     QDataStream &read(QDataStream &in);
 
     // qint32 count, then each histogram's stream form in list order.

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "AuxImage.h"
 #include "AuxText.h"
+#include "DataFile.h"
 #include "Logger.h"
 #include "OpenCVLog.h"
 #include "StarDetector.h"
@@ -94,6 +95,7 @@ ImgFeatureOpenCV::~ImgFeatureOpenCV() = default;
 std::shared_ptr<ImgFeatureOpenCV> ImgFeatureOpenCV::copyOfSettings() const {
     auto copy = std::make_shared<ImgFeatureOpenCV>();
     if (hasDetector()) copy->setDetector(detectorList(), {});
+    copy->featureParams = featureParams;
     copy->bAngle = bAngle;
     copy->maxSizeW = maxSizeW;
     copy->maxSizeH = maxSizeH;
@@ -192,6 +194,7 @@ bool ImgFeatureOpenCV::setDetector(QStringList detector, QStringList features) {
     if (detector.isEmpty()) return false;
     if (!buildDetector(detector)) return false;
     detectorParams = detector;
+    featureParams = features;
     serial = nextSerial.fetch_add(1);
     bAngle = isAngleDetector(detector.first().toLower());
 
@@ -229,14 +232,27 @@ cv::Ptr<cv::Feature2D> ImgFeatureOpenCV::threadDetector() const {
 
 void ImgFeatureOpenCV::write(QDataStream &out) const {
     const bool known = modelIndex >= 0 && modelIndex < kModelCount;
-    out << (known ? settingStringList(USER0_DETECTOR + 2 * modelIndex) : QStringList())
-        << (known ? settingStringList(USER0_FS + 2 * modelIndex) : QStringList());
+    QStringList detector = known ? settingStringList(USER0_DETECTOR + 2 * modelIndex) : QStringList();
+    QStringList features = known ? settingStringList(USER0_FS + 2 * modelIndex) : QStringList();
+    if (hasDetector() && !buildDetector(detector)) {
+        detector = detectorParams;
+        features = featureParams;
+    }
+    out << detector << features;
+}
+
+bool ImgFeatureOpenCV::readLists(QDataStream &in, QStringList *detector, QStringList *features) {
+    if (!readBoundedList(in, *detector) || !readBoundedList(in, *features)) {
+        detector->clear();
+        features->clear();
+        return false;
+    }
+    return true;
 }
 
 bool ImgFeatureOpenCV::read(QDataStream &in) {
     QStringList detector, features;
-    in >> detector >> features;
-    if (in.status() != QDataStream::Ok) return false;
+    if (!readLists(in, &detector, &features)) return false;
     return setDetector(detector, features);
 }
 

@@ -42,11 +42,16 @@ public:
     // The accepted detector list, name first (empty before a successful set-up).
     QStringList detectorList() const { return detectorParams; }
 
-    // The settings lists of modelIndex, as the data-file header holds them.
+    // The settings lists of modelIndex, as the data-file header holds them. When the settings'
+    // detector list builds no detector (edited since this extractor was set up), the lists this
+    // extractor was built from are written instead, so the file names a detector again.
     void write(QDataStream &out) const;
     // Reads the two lists and builds from them; false (nothing changed) on a damaged stream or a
     // list that builds no detector. modelIndex and the settings stay as they are.
     bool read(QDataStream &in);
+    // The two lists of the stream form, each count held to what the bytes left can hold; false
+    // (lists empty, stream status set) on a damaged stream.
+    static bool readLists(QDataStream &in, QStringList *detector, QStringList *features);
 
     QStringList paramTextList() const;
 
@@ -84,6 +89,8 @@ private:
     cv::Ptr<cv::Feature2D> threadDetector() const;
 
     QStringList detectorParams;
+    // The feature list given with the accepted detector list.
+    QStringList featureParams;
     // Changes with every accepted list, so per-thread detectors of an older list are not reused.
     quint64 serial = 0;
 };

@@ -16,4 +16,5 @@ protected:
     Node *newRecordNode() const override;
     bool groupLayout() const override { return false; }
     bool emptyContents(Node *) const override { return false; }
+    bool progressWithoutTotal() const override { return true; }
 };
