@@ -1,24 +1,36 @@
-// Clearing a large dust folder through the window's clear job, beside "rm -rf" of a copy.
-// Usage: bench_dustclear [folders=1000] [filesPerFolder=50]
-// Prints both times and the longest gap between GUI timer ticks during the clear
-// (targets: at most 1.2 times rm -rf, gap under 100 ms).
+// Emptying a large dust folder through the window's clear job, which hands every entry to the
+// desktop's trash, beside the plain equivalent: a loop that writes each entry's trash record and
+// renames the entry into a trash folder. "rm -rf" of a copy and "gio trash" (when installed) are
+// printed for reference. The trash is one of the benchmark's own (HOME and XDG_DATA_HOME in its
+// scratch folder): the user's is never touched.
+// Usage: bench_dustclear [folders=1000] [filesPerFolder=50] [looseFiles=1000]
+// Targets: the clear at most 1.2 times the plain loop; longest GUI gap under 100 ms.
 #include "AppSettings.h"
 #include "AuxDust.h"
 #include "BenchHeartbeat.h"
 #include "MWTavoBase.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
-void makeTree(const QString &root, int folders, int files) {
+constexpr double TIME_TARGET = 1.2;
+constexpr qint64 STALL_TARGET_MS = 100;
+
+void makeTree(const QString &root, int folders, int files, int loose) {
     for (int d = 0; d < folders; ++d) {
         const QString dir = QStringLiteral("%1/g%2").arg(root).arg(d);
         QDir().mkpath(dir);
@@ -27,28 +39,79 @@ void makeTree(const QString &root, int folders, int files) {
             if (out.open(QIODevice::WriteOnly)) out.write("0123456789abcdef");
         }
     }
+    for (int f = 0; f < loose; ++f) {
+        QFile out(QStringLiteral("%1/loose%2.jpg").arg(root).arg(f));
+        if (out.open(QIODevice::WriteOnly)) out.write("0123456789abcdef");
+    }
+}
+
+// What the trash needs per entry and nothing more: a record made exclusively, then one rename.
+qint64 plainTrashLoop(const QString &root, const QString &trash) {
+    QDir().mkpath(trash + QStringLiteral("/files"));
+    QDir().mkpath(trash + QStringLiteral("/info"));
+    QElapsedTimer t;
+    t.start();
+    const QStringList names = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QString &name : names) {
+        const QString path = root + QLatin1Char('/') + name;
+        const QByteArray info = QFile::encodeName(trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo"));
+        const int fd = ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) continue;
+        const QByteArray record = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(path, "/") + "\nDeletionDate=" +
+                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toUtf8() +
+                                  "\n";
+        const bool ok = ::write(fd, record.constData(), size_t(record.size())) == record.size();
+        ::close(fd);
+        if (ok) ::rename(QFile::encodeName(path).constData(),
+                         QFile::encodeName(trash + QStringLiteral("/files/") + name).constData());
+    }
+    return t.elapsed();
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir tmp;
+    // The desktop of the benchmark: set before anything asks where the data folder is.
+    const QString home = tmp.filePath(QStringLiteral("home"));
+    QDir().mkpath(home + QStringLiteral("/.local/share"));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
     QApplication app(argc, argv);
     const int folders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
     const int files = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 50;
-    QTemporaryDir tmp;
+    const int loose = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 1000;
     const QString dust = tmp.filePath(QStringLiteral("dust"));
-    const QString copy = tmp.filePath(QStringLiteral("copy"));
+    const QString plainCopy = tmp.filePath(QStringLiteral("plain"));
+    const QString rmCopy = tmp.filePath(QStringLiteral("rm"));
+    const QString gioCopy = tmp.filePath(QStringLiteral("gio"));
     makeDustDir(dust);
-    makeTree(dust, folders, files);
-    makeTree(copy, folders, files);
+    makeTree(dust, folders, files, loose);
+    makeTree(plainCopy, folders, files, loose);
+    makeTree(rmCopy, folders, files, loose);
+
+    const qint64 plainMs = plainTrashLoop(plainCopy, tmp.filePath(QStringLiteral("plain-trash")));
 
     QElapsedTimer t;
     t.start();
     QProcess rm;
-    rm.start(QStringLiteral("rm"), {QStringLiteral("-rf"), copy});
+    rm.start(QStringLiteral("rm"), {QStringLiteral("-rf"), rmCopy});
     rm.waitForFinished(-1);
     const qint64 rmMs = t.elapsed();
+
+    qint64 gioMs = -1;
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (!gio.isEmpty()) {
+        makeTree(gioCopy, folders, files, loose);
+        QStringList args{QStringLiteral("trash")};
+        for (const QString &n : QDir(gioCopy).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            args << gioCopy + QLatin1Char('/') + n;
+        t.restart();
+        QProcess p;
+        p.start(gio, args);
+        if (p.waitForFinished(-1) && p.exitCode() == 0) gioMs = t.elapsed();
+    }
 
     AppSettings *st = AppSettings::instance();
     st->setBool(B_UNION_DUST, true);
@@ -65,12 +128,19 @@ int main(int argc, char **argv) {
         beat.stop();
     }
     const int left = int(QDir(dust).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size());
-    std::printf("entries: %d folders x %d files\n", folders, files);
-    std::printf("rm -rf:        %lld ms\n", static_cast<long long>(rmMs));
-    std::printf("clear job:     %lld ms (%.2f x rm -rf)\n", static_cast<long long>(clearMs),
-                rmMs > 0 ? double(clearMs) / double(rmMs) : 0.0);
-    std::printf("longest GUI gap: %lld ms (%lld ticks)\n", static_cast<long long>(beat.longestGapMs()),
-                static_cast<long long>(beat.ticks()));
-    std::printf("left in dust:  %d (the marker)\n", left);
+    const int trashed =
+        int(QDir(home + QStringLiteral("/.local/share/Trash/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+    const double ratio = plainMs > 0 ? double(clearMs) / double(plainMs) : 0.0;
+    std::printf("entries: %d folders x %d files, %d loose files\n", folders, files, loose);
+    std::printf("plain trash loop: %lld ms\n", static_cast<long long>(plainMs));
+    std::printf("rm -rf:           %lld ms (for reference: erasing)\n", static_cast<long long>(rmMs));
+    if (gioMs >= 0)
+        std::printf("gio trash:        %lld ms (for reference)\n", static_cast<long long>(gioMs));
+    std::printf("clear job:        %lld ms (%.2f x the plain loop, target %.1f) %s\n", static_cast<long long>(clearMs),
+                ratio, TIME_TARGET, ratio <= TIME_TARGET ? "(ok)" : "(OVER)");
+    std::printf("longest GUI gap:  %lld ms (target %lld, %lld ticks) %s\n", static_cast<long long>(beat.longestGapMs()),
+                static_cast<long long>(STALL_TARGET_MS), static_cast<long long>(beat.ticks()),
+                beat.longestGapMs() <= STALL_TARGET_MS ? "(ok)" : "(OVER)");
+    std::printf("left in dust:     %d (the marker); in the trash: %d\n", left, trashed);
     return 0;
 }

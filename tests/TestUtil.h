@@ -102,6 +102,46 @@ inline QStringList treeOf(const QString &root) {
     return out;
 }
 
+// A home and data folder of the test's own (HOME, XDG_DATA_HOME) for as long as it lives, so the
+// desktop's trash is a folder the test can look into and the user's is never touched. dataHome
+// may name something else than a folder below the home (a file: no trash can be made there).
+class ScratchDesktop {
+public:
+    explicit ScratchDesktop(const QString &root, const QString &dataHome = QString())
+        : oldHome(qgetenv("HOME")), oldData(qgetenv("XDG_DATA_HOME")), hadData(qEnvironmentVariableIsSet("XDG_DATA_HOME")),
+          home(root + QStringLiteral("/home")),
+          data(dataHome.isEmpty() ? home + QStringLiteral("/.local/share") : dataHome) {
+        QDir().mkpath(home);
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    }
+    ~ScratchDesktop() {
+        qputenv("HOME", oldHome);
+        if (hadData)
+            qputenv("XDG_DATA_HOME", oldData);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+    ScratchDesktop(const ScratchDesktop &) = delete;
+    ScratchDesktop &operator=(const ScratchDesktop &) = delete;
+    // The home trash's folders of trashed entries and of their records.
+    QString trashFiles() const { return data + QStringLiteral("/Trash/files"); }
+    QString trashInfo() const { return data + QStringLiteral("/Trash/info"); }
+    // The original path a trashed entry's record names ("" when it has none).
+    QString trashedFrom(const QString &name) const {
+        QFile f(trashInfo() + QLatin1Char('/') + name + QStringLiteral(".trashinfo"));
+        if (!f.open(QIODevice::ReadOnly)) return QString();
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith("Path=")) return QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(5)));
+        return QString();
+    }
+
+private:
+    QByteArray oldHome, oldData;
+    bool hadData;
+    QString home, data;
+};
+
 // A drop with a chosen proposed action (the offscreen platform proposes none by itself).
 class ProposedDrop : public QDropEvent {
 public:

@@ -419,8 +419,10 @@ private slots:
         QCOMPARE(c.size(), 1);
         QVERIFY(d.newEdge(again, c[0], false));
         QCOMPARE(edgeSet(d, r), (QSet<QString>{"/a/x.jpg|/b/x.jpg|1:1"}));
-        // a dust move that fails leaves the graph unchanged and says so
-        AppSettings::instance()->setString(DUST_PATH, r + "/no/such/dust");
+        // a dust move that fails leaves the graph unchanged and says so (a dust folder that has
+        // gone is made again, so this one cannot be made: a file stands in its way)
+        QVERIFY(testutil::writeFile(r + "/in-the-way", "f"));
+        AppSettings::instance()->setString(DUST_PATH, r + "/in-the-way/dust");
         const int nodes = d.nodeCount(Side::Target);
         QString dust2;
         QVERIFY(!d.deleteNode(again, dust2));

@@ -1,6 +1,7 @@
 // Rename and delete in the file-mode frames through the undo stack, on real files: disk,
 // graph, rows and stack after each step, for each mode.
 #include "AppSettings.h"
+#include "AuxDust.h"
 #include "AuxFile.h"
 #include "AuxSys.h"
 #include "AvgHashFileOps.h"
@@ -26,6 +27,7 @@
 #include <QMutex>
 #include <QWaitCondition>
 #include <QSemaphore>
+#include <QShortcut>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTableView>
@@ -953,6 +955,62 @@ private slots:
         QVERIFY(!CmdMng::undo(1));
         QVERIFY(!f.data->nodeOfPath(dir.path() + "/a.png", Side::Target));
         QCOMPARE(f.data->nodeCount(Side::Target), 1);
+    }
+
+    // Select All and the delete key on a set of three copies, undo as far as the stack reaches
+    // (it keeps fewer commands than there were deletes), then the dust emptied: every copy is back
+    // in place or in the desktop's trash with a record of where it was, and none is erased.
+    void selectAllDeleteThenEmptyDust_data() { modes_data(); }
+    void selectAllDeleteThenEmptyDust() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir;
+        testutil::ScratchDesktop desk(dir.path());
+        const QString pics = dir.path() + "/pics";
+        const QString dust = dir.path() + "/dust";
+        QVERIFY(QDir().mkpath(pics));
+        QVERIFY(makeDustDir(dust));
+        S()->setString(DUST_PATH, dust);
+        S()->setInt(CMD_STACK_SIZE, 2);
+        CmdMng::release();
+        const QStringList names{"a.png", "b.png", "c.png"};
+        writePictures(pics, names);
+        QMap<QString, QByteArray> bytes;
+        for (const QString &n : names) bytes[n] = bytesOf(pics + "/" + n);
+        Fixture f = makeFrame(mode);
+        QList<Node *> nodes;
+        for (const QString &n : names) nodes << f.add(pics + "/" + n);
+        for (int i = 0; i < 3; ++i)
+            for (int j = i + 1; j < 3; ++j) QVERIFY(f.frame->addEdge_unlock(f.link(nodes[i], nodes[j])));
+        QCOMPARE(f.frame->rowCount(), 3);
+
+        f.frame->slotSelectAll();
+        QShortcut *del = nullptr;
+        for (QShortcut *sc : f.frame->findChildren<QShortcut *>())
+            if (sc->key() == QKeySequence(S()->getString(KB_DELETE))) del = sc;
+        QVERIFY(del);
+        emit del->activated();
+        QTRY_VERIFY_WITH_TIMEOUT(!CmdMng::isRunning(), 60000);
+        for (const QString &n : names) QVERIFY2(!QFile::exists(pics + "/" + n), qPrintable(n));
+        QCOMPARE(f.frame->rowCount(), 0);
+        QCOMPARE(CmdMng::undoTexts().size(), 2);
+
+        CmdMng::undo(-1);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.frame->isRestorePending(), 60000);
+        QStringList failures;
+        QString why;
+        QVERIFY2(clearDustDir(dust, failures, &why), qPrintable(why + failures.join('\n')));
+        QCOMPARE(testutil::treeOf(dust), QStringList{DUST_MARKER_NAME});
+        int inPlace = 0, inTrash = 0;
+        for (const QString &n : names) {
+            const bool here = QFile::exists(pics + "/" + n);
+            const bool trashed = QFile::exists(desk.trashFiles() + "/" + n);
+            QVERIFY2(here != trashed, qPrintable(n));
+            QCOMPARE(bytesOf(here ? pics + "/" + n : desk.trashFiles() + "/" + n), bytes[n]);
+            if (trashed) QCOMPARE(desk.trashedFrom(n), dust + "/" + n);
+            (here ? inPlace : inTrash) += 1;
+        }
+        QCOMPARE(inPlace, 2);
+        QCOMPARE(inTrash, 1);
     }
 
     // A delete in every mode as the disk has it: the file goes into the dust (under a free name

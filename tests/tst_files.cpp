@@ -7,6 +7,7 @@
 #include "AppSettings.h"
 #include "AuxDust.h"
 #include "AuxFile.h"
+#include "GroupFileEdits.h"
 #include "TestUtil.h"
 
 #include <cstring>
@@ -113,6 +114,10 @@ private slots:
     void removeEmptyDirsDeepestFirst();
     void dustClearedOnlyWhenOurs_data();
     void dustClearedOnlyWhenOurs();
+    void dustEmptiedIntoTrash_data();
+    void dustEmptiedIntoTrash();
+    void vanishedDustFolderRemadeMarked_data();
+    void vanishedDustFolderRemadeMarked();
     void dirTreeFileless();
 };
 
@@ -923,6 +928,8 @@ void TestFiles::moveToDustMakesFolderWhenMissing() {
         QVERIFY(!QFileInfo::exists(source));
     }
     if (nameTaken) QCOMPARE(readFile(dust + "/a.jpg"), QByteArray("old"));
+    // A folder the move had to make is a dust folder like the first one: marked, so it is emptied.
+    if (!dustThere && sourceThere) QVERIFY(isMarkedDustDir(dust));
     AppSettings::release();
 }
 
@@ -1094,6 +1101,116 @@ void TestFiles::dustClearedOnlyWhenOurs() {
         QVERIFY(why.contains(dust));
         QCOMPARE(treeOf(dust), before);
     }
+}
+
+void TestFiles::dustEmptiedIntoTrash_data() {
+    QTest::addColumn<QString>("trash"); // home: a trash on the dust's volume; none; elsewhere: another volume
+    QTest::newRow("home trash") << "home";
+    QTest::newRow("no trash can be made") << "none";
+    QTest::newRow("trash on another volume") << "elsewhere";
+}
+
+// Emptying the dust hands every entry to the desktop's trash (its record names where it was), so it
+// can still be restored; only where there is no trash for the dust folder is it erased. Either way a
+// link's target stays, the marker stays, and a folder without the marker is not emptied. Qt alone
+// would "trash" into the current folder when it finds no trash: nothing may land there.
+void TestFiles::dustEmptiedIntoTrash() {
+    QFETCH(QString, trash);
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    QString dataHome;
+    std::unique_ptr<QTemporaryDir> other;
+    if (trash == "none") {
+        QVERIFY(writeFile(d + "/not-a-folder", "x"));
+        dataHome = d + "/not-a-folder";
+    } else if (trash == "elsewhere") {
+        other = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tavo-test-XXXXXX"));
+        if (!other->isValid() || QStorageInfo(other->path()) == QStorageInfo(d))
+            QSKIP("no second volume at /dev/shm");
+        dataHome = other->path();
+    }
+    testutil::ScratchDesktop desk(d, dataHome);
+    QVERIFY(QDir().mkpath(d + "/cwd"));
+    const QString oldCwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(d + "/cwd"));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(oldCwd); });
+
+    const QString dust = d + "/dust";
+    QVERIFY(makeDustDir(dust));
+    QVERIFY(writeFile(d + "/outside.txt", "keep"));
+    QVERIFY(writeFile(dust + "/x.jpg", "x"));
+    QVERIFY(writeFile(dust + "/.hidden", "h"));
+    QVERIFY(writeFile(dust + "/g/y.jpg", "y"));
+    QVERIFY(makeLink(d + "/outside.txt", dust + "/filelink"));
+    QVERIFY(makeLink(d + "/missing", dust + "/dangling"));
+    QVERIFY(writeFile(d + "/photos/own.jpg", "own"));
+
+    const DustDisposal how = dustDisposalOf(dust);
+    QCOMPARE(how.toTrash, trash == "home");
+    // A name the trash holds already is numbered, the older entry kept.
+    if (trash == "home") QVERIFY(writeFile(desk.trashFiles() + "/x.jpg", "older"));
+    QStringList failures, notOurs;
+    QString why;
+    QVERIFY(!clearDustDir(d + "/photos", notOurs, &why));
+    QCOMPARE(treeOf(d + "/photos"), QStringList{"own.jpg"});
+    QVERIFY(clearDustDir(dust, failures, &why));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QCOMPARE(treeOf(dust), QStringList{DUST_MARKER_NAME});
+    QVERIFY(isMarkedDustDir(dust));
+    QCOMPARE(readFile(d + "/outside.txt"), QByteArray("keep"));
+    QCOMPARE(treeOf(d + "/cwd"), QStringList());
+    if (trash == "home") {
+        // The dangling link held nothing: it is just gone.
+        QCOMPARE(treeOf(desk.trashFiles()),
+                 (QStringList{".hidden", "filelink", "g", "g/y.jpg", "x(1).jpg", "x.jpg"}));
+        QCOMPARE(readFile(desk.trashFiles() + "/g/y.jpg"), QByteArray("y"));
+        QCOMPARE(readFile(desk.trashFiles() + "/x(1).jpg"), QByteArray("x"));
+        QCOMPARE(readFile(desk.trashFiles() + "/x.jpg"), QByteArray("older"));
+        QVERIFY(QFileInfo(desk.trashFiles() + "/filelink").isSymLink());
+        for (const char *name : {".hidden", "filelink", "g"})
+            QCOMPARE(desk.trashedFrom(name), dust + "/" + name);
+        QCOMPARE(desk.trashedFrom("x(1).jpg"), dust + "/x.jpg");
+        QCOMPARE(treeOf(desk.trashInfo()), (QStringList{".hidden.trashinfo", "filelink.trashinfo", "g.trashinfo",
+                                                        "x(1).jpg.trashinfo"}));
+    } else {
+        QVERIFY(!QFileInfo::exists(desk.trashFiles()));
+    }
+}
+
+void TestFiles::vanishedDustFolderRemadeMarked_data() {
+    QTest::addColumn<QString>("mover");
+    QTest::newRow("file delete") << "moveToDust";
+    QTest::newRow("group or zip delete") << "moveToDustWith";
+    QTest::newRow("file of a group") << "deleteToDust";
+}
+
+// The dust folder vanished during a session: the next delete makes it again with its marker, so
+// emptying it still works.
+void TestFiles::vanishedDustFolderRemadeMarked() {
+    QFETCH(QString, mover);
+    QTemporaryDir tmp;
+    testutil::ScratchDesktop desk(tmp.path());
+    const QString dust = tmp.path() + "/dust";
+    AppSettings *s = AppSettings::instance();
+    s->setBool(B_UNION_DUST, true);
+    s->setString(DUST_PATH, dust);
+    QVERIFY(makeDustDir(dust));
+    QVERIFY(removeDirRecursive(dust));
+    QVERIFY(writeFile(tmp.path() + "/g/a.jpg", "a"));
+    QString target;
+    if (mover == "moveToDust")
+        QVERIFY(moveToDust(tmp.path() + "/g/a.jpg", target));
+    else if (mover == "moveToDustWith")
+        QVERIFY(moveToDustWith(tmp.path() + "/g", target, moveDirToFreeName));
+    else
+        QVERIFY(deleteToDust(tmp.path() + "/g", "a.jpg", dust, target));
+    QVERIFY(QFileInfo::exists(target));
+    QVERIFY(isMarkedDustDir(dust));
+    QStringList failures;
+    QString why;
+    QVERIFY2(clearDustDir(dust, failures, &why), qPrintable(why));
+    QCOMPARE(treeOf(dust), QStringList{DUST_MARKER_NAME});
+    AppSettings::release();
 }
 
 void TestFiles::dirTreeFileless() {

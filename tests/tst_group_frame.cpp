@@ -1085,8 +1085,7 @@ private slots:
         Node *y = f.groupOfPath(r + "/g/y");
         QVERIFY(x && y);
 
-        // Rename to a taken name is refused; to a free one done; undo back.
-        QVERIFY(!f.slotRenameNode(x, "y"));
+        // A name with a folder part is refused; a free one done; undo back.
         QVERIFY(!f.slotRenameNode(x, "../x2"));
         QVERIFY(f.slotRenameNode(x, "x2"));
         QCOMPARE(x->path, r + "/g/x2");
@@ -1123,6 +1122,52 @@ private slots:
         QVERIFY(QFileInfo(r + "/g/x").isDir());
     }
 
+
+    // A folder or archive renamed onto a taken name gets a free numbered one (the other stays as
+    // it is); its undo, when its old name was taken meanwhile, takes a free one as well, and the
+    // redo and undo after it start from where the group really is.
+    void renameOntoTakenName_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("zip");
+        for (const QString &m : kModes) {
+            QTest::newRow(qPrintable(m + " folder")) << m << false;
+            QTest::newRow(qPrintable(m + " archive")) << m << true;
+        }
+    }
+    void renameOntoTakenName() {
+        QFETCH(QString, mode);
+        QFETCH(bool, zip);
+        QTemporaryDir tmp;
+        const QString g = tmp.path() + "/g";
+        const QString sfx = zip ? QStringLiteral(".zip") : QString();
+        const auto make = [&](const QString &name, const QByteArray &bytes) {
+            return zip ? writeFile(g + "/" + name + sfx, bytes) : writeFile(g + "/" + name + "/a.png", bytes);
+        };
+        QVERIFY(make("x", "x") && make("y", "y"));
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        Node *x = f.node(g + "/x" + sfx);
+        Node *y = f.node(g + "/y" + sfx);
+        f.pair(x, y, plainSim(mode));
+
+        QVERIFY(f.slotRenameNode(x, "y" + sfx));
+        QCOMPARE(x->path, g + "/y(1)" + sfx);
+        QCOMPARE(f.groupOfPath(g + "/y(1)" + sfx), x);
+        QCOMPARE(y->path, g + "/y" + sfx);
+        QCOMPARE(testutil::readFile(g + "/y" + sfx + (zip ? "" : "/a.png")), QByteArray("y"));
+
+        // The old name taken meanwhile: the undo takes a free one beside it.
+        QVERIFY(make("x", "new"));
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(x->path, g + "/x(1)" + sfx);
+        QCOMPARE(testutil::readFile(g + "/x" + sfx + (zip ? "" : "/a.png")), QByteArray("new"));
+        QVERIFY(CmdMng::redo(1));
+        QCOMPARE(x->path, g + "/y(1)" + sfx);
+        QVERIFY(CmdMng::undo(1));
+        QCOMPARE(x->path, g + "/x(1)" + sfx);
+        QCOMPARE(testutil::readFile(g + "/x(1)" + sfx + (zip ? "" : "/a.png")), QByteArray("x"));
+        QVERIFY(!QFileInfo::exists(g + "/y(1)" + sfx));
+    }
 
     // An undo refused while the frame is busy leaves the edit done and the stack as it was: a
     // later redo has nothing to redo, and the undo works once the frame is free again.
@@ -1259,7 +1304,9 @@ private slots:
         QCOMPARE(contentsOf(r), before);
     }
 
-    // Undo of a group delete whose way back is locked fails, changes nothing and stays undoable.
+    // Undo of a group delete whose way back is locked fails and changes nothing: the folder stays in
+    // the dust, and the command leaves the stack with a message naming it, so that it cannot stand
+    // before every older edit; an older edit is still undone.
     void groupDeleteUndoBlocked_data() { modeRows(); }
     void groupDeleteUndoBlocked() {
         QFETCH(QString, mode);
@@ -1270,26 +1317,29 @@ private slots:
         Probe &f = *fp;
         Node *x = f.groupOfPath(r + "/g/x");
         QVERIFY(x);
+        Node *y = f.groupOfPath(r + "/g/y");
+        QVERIFY(y);
+        // An older edit inside the other group, whose undo does not need the locked folder.
+        QVERIFY(f.slotRenameFile(y, "2.jpg", "z.jpg"));
         QVERIFY(f.slotDeleteGroup(x));
         QCOMPARE(filesIn(r + "/dust/x"), QStringList({"1.jpg", "2.jpg"}));
-        const QStringList before = contentsOf(r);
         const int nodes = f.graph().nodeCount(Side::Target);
+        QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
         {
             testutil::LockedDir lock(r + "/g");
             if (!lock.ok()) QSKIP("no way to lock a folder here");
             QVERIFY(!CmdMng::undo(1));
         }
-        QCOMPARE(contentsOf(r), before);
         QVERIFY(!f.groupOfPath(r + "/g/x"));
+        QVERIFY(!QFileInfo::exists(r + "/g/x"));
+        QCOMPARE(filesIn(r + "/dust/x"), QStringList({"1.jpg", "2.jpg"}));
         QCOMPARE(f.graph().nodeCount(Side::Target), nodes);
-        QCOMPARE(f.rowCount(), 0);
-        QCOMPARE(CmdMng::undoTexts().size(), 1);
-        QVERIFY(!CmdMng::canRedo());
-        // Unlocked, the same undo brings it back.
-        QVERIFY(CmdMng::undo(1));
-        QCOMPARE(filesIn(r + "/g/x"), QStringList({"1.jpg", "2.jpg"}));
-        QTRY_VERIFY_WITH_TIMEOUT(f.groupOfPath(r + "/g/x"), kJobGuardMs);
-        QCOMPARE(f.rowCount(), 1);
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(failed.at(0).at(0).toString().contains(r + "/g/x"));
+        // The older edit was undone in the same step; only it is left to redo.
+        QCOMPARE(filesIn(r + "/g/y"), QStringList({"1.jpg", "2.jpg"}));
+        QVERIFY(!CmdMng::canUndo());
+        QCOMPARE(CmdMng::redoTexts().size(), 1);
     }
 
     // A group delete undone, then its group or folder changes behind the command before the redo:
@@ -1412,7 +1462,8 @@ private slots:
     }
 
     // A group delete or its undo whose move the disk refuses changes nothing and says why in the
-    // status bar (naming what did not move), besides the stack's failure notice.
+    // status bar (naming what did not move), besides the stack's failure notice; the failed undo
+    // leaves the stack, so it cannot stand before older edits.
     void groupMoveRefusedTellsWhy_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("step"); // delete, undo
@@ -1448,7 +1499,7 @@ private slots:
         QCOMPARE(status.count(), 1);
         const QString unmoved = step == "delete" ? r + "/g/x" : r + "/dust/x";
         QVERIFY2(status.first().first().toString().contains(unmoved), qPrintable(status.first().first().toString()));
-        QCOMPARE(CmdMng::undoTexts().size(), step == "delete" ? 0 : 1);
+        QCOMPARE(CmdMng::undoTexts().size(), 0);
         if (step == "delete") QCOMPARE(f.groupOfPath(r + "/g/x"), x);
     }
 

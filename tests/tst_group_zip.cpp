@@ -302,8 +302,8 @@ private slots:
         QVERIFY(end.last().at(0).toString().contains("1 failed"));
     }
 
-    // Members named to land outside the folder ("../../x", "/abs") or stored as links: nothing is
-    // written outside the new folder, no link is made, the refused ones are counted.
+    // An archive with members named to land outside the folder ("a/../../x", "/abs") or stored as
+    // links is not unzipped at all: its members would live on only in the dust otherwise.
     void zipSlip() {
         QTemporaryDir tmp;
         const QString g = tmp.path() + "/in/g";
@@ -327,19 +327,21 @@ private slots:
         QSignalSpy end(&f, &Frm::sig_StatusProgressEnd);
         QVERIFY(runZip(f));
 
-        // Every file below the test folder but the dust: the leading "../" is dropped, so z.png
-        // lands inside; the rest of the refused members are written nowhere.
+        // The unzip failed whole: the archive is where it was, nothing new is on disk, the group
+        // is still the archive, and the end text names the members that could not be written.
         QStringList files;
-        QDirIterator it(tmp.path() + "/in", QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        QDirIterator it(tmp.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) files << QDir(tmp.path()).relativeFilePath(it.next());
         files.sort();
-        QCOMPARE(files, QStringList({"in/g/evil/ok.png", "in/g/evil/z.png", "in/g/other/1.png"}));
-        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
-                 QStringList({"dust", "in"}));
+        QCOMPARE(files, QStringList({"in", "in/g", "in/g/evil.zip", "in/g/other", "in/g/other/1.png"}));
         QVERIFY(!QFileInfo::exists("/tmp/abs-tavo-test.png"));
-        QVERIFY(!QFileInfo(g + "/evil/ln.png").exists() && !QFileInfo(g + "/evil/ln.png").isSymLink());
-        QVERIFY(f.groupOfPath(g + "/evil"));
-        QVERIFY2(end.last().at(0).toString().contains("3 unsafe members skipped"), qPrintable(end.last().at(0).toString()));
+        QVERIFY(f.groupOfPath(g + "/evil.zip"));
+        QVERIFY(!f.groupOfPath(g + "/evil"));
+        const QString text = end.last().at(0).toString();
+        for (const char *name : {"a/../../y.png", "/tmp/abs-tavo-test.png", "ln.png"})
+            QVERIFY2(text.contains(QLatin1String(name)), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("z.png")), qPrintable(text));
     }
 
     // A zip started after the last one's thread ended but before its end arrived: the last one is

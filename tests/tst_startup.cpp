@@ -171,6 +171,39 @@ private slots:
         QVERIFY(QFile::exists(fakeTemp + "/keep.txt"));
     }
 
+    // A relative dust folder lies in the user's data folder (never beside the program, which may be
+    // a build or system folder) and is made there with its marker; an absolute one is kept.
+    void dustFolderPlace_data() {
+        QTest::addColumn<QString>("setting"); // "" leaves the default
+        QTest::addColumn<QString>("expected"); // below the test folder; "@" stands for the data folder
+        QTest::newRow("default") << "" << "@/tavo/dust";
+        QTest::newRow("relative") << "bin/of/mine" << "@/tavo/bin/of/mine";
+        QTest::newRow("absolute") << "abs-dust" << "abs-dust";
+    }
+    void dustFolderPlace() {
+        QFETCH(QString, setting);
+        QFETCH(QString, expected);
+        const QString dir = freshDir("place-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+        const QString data = dir + "/data";
+        const QString folder = expected.startsWith('@') ? data + expected.mid(1) : dir + "/" + expected;
+        QString value = setting;
+        if (setting == "abs-dust") {
+            value = dir + "/abs-dust";
+            QVERIFY(QDir().mkpath(value));
+        }
+        QByteArray ini = "[General]\n";
+        if (!value.isEmpty()) ini += "DUST_PATH=" + value.toUtf8() + "\n";
+        QVERIFY(testutil::writeFile(dir + "/tavo.ini", ini));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", data);
+        const RunResult r = run({"-ini", dir + "/tavo.ini", "-v"}, dir, env);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+        QVERIFY(QFileInfo::exists(folder + "/.tavo-dust"));
+        QVERIFY(!QFileInfo::exists(dir + "/dust"));
+        if (setting == "abs-dust") QVERIFY(!QFileInfo::exists(data + "/tavo/dust"));
+    }
+
     // Batch lists run offscreen and end with 0, or 1 when a command failed or was refused.
     void batchList_data() {
         QTest::addColumn<QString>("list");

@@ -31,10 +31,12 @@ public:
         seenUndo = CmdMng::undoTexts();
         seenRedo = CmdMng::redoTexts();
         g_log << QStringLiteral("redo %1").arg(strName);
+        if (bRefuse) CmdMng::refuseStep();
         return bRedoOk;
     }
     bool undo() override {
         g_log << QStringLiteral("undo %1").arg(strName);
+        if (bRefuse) CmdMng::refuseStep();
         return bUndoOk;
     }
     QString text() const override { return strName; }
@@ -44,6 +46,8 @@ public:
     bool bRedoOk;
     bool bUndoOk;
     bool bNothing = false;
+    // A failing step was refused by a busy frame (it could run later) rather than failed.
+    bool bRefuse = false;
     QStringList seenUndo;
     QStringList seenRedo;
 };
@@ -159,7 +163,9 @@ private slots:
     void pushClearsRedo();
     void undoCounts_data();
     void undoCounts();
-    void failureStopsWalk();
+    void refusedStepStopsWalk();
+    void failedStepLeavesStack_data();
+    void failedStepLeavesStack();
     void redoThatChangedNothingNotKept_data();
     void redoThatChangedNothingNotKept();
     void redoTakesLastUndone();
@@ -174,7 +180,8 @@ private slots:
     void seriesStopAndOwnerGone_data();
     void seriesStopAndOwnerGone();
     void seriesFailedStepGoesOn();
-    void seriesUndoStopsAtFailure();
+    void seriesUndoStopsAtRefusal();
+    void seriesUndoPassesFailure();
 
     void registryGrowth();
     void registerByMode();
@@ -339,6 +346,13 @@ void TestUndo::redoThatChangedNothingNotKept() {
         QCOMPARE(CmdMng::redo(1), !fails);
     }
     QCOMPARE(failed.count(), fails ? 1 : 0);
+    if (fails) {
+        // A failed step does not count as the one asked for: the next newer edit is redone.
+        QCOMPARE(g_log, (QStringList{"redo c2", "delete c2", "redo c3"}));
+        QCOMPARE(CmdMng::undoTexts(), (QStringList{"c1", "c3"}));
+        QCOMPARE(CmdMng::redoTexts(), QStringList());
+        return;
+    }
     QCOMPARE(g_log, (QStringList{"redo c2", "delete c2"}));
     QCOMPARE(CmdMng::undoTexts(), QStringList{"c1"});
     QCOMPARE(CmdMng::redoTexts(), QStringList{"c3"});
@@ -349,15 +363,17 @@ void TestUndo::redoThatChangedNothingNotKept() {
     QCOMPARE(CmdMng::undoTexts(), (QStringList{"c1", "c3"}));
 }
 
-void TestUndo::failureStopsWalk() {
+// A step refused because its frame is busy changed nothing and may run later: it stays where it
+// is, and the walk ends there (nothing older is undone past it, nothing runs twice).
+void TestUndo::refusedStepStopsWalk() {
     CmdMng::push(new TestCmd("c1"));
     auto *c2 = new TestCmd("c2", true, false);
+    c2->bRefuse = true;
     CmdMng::push(c2);
     CmdMng::push(new TestCmd("c3"));
     QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
     QSignalSpy menu(CmdMng::instance(), &CmdMng::sig_updateMenuEdit);
     g_log.clear();
-    // The failing command stays done and nothing older is undone past it.
     QVERIFY(!CmdMng::undo(3));
     QCOMPARE(g_log, (QStringList{"undo c3", "undo c2"}));
     QCOMPARE(CmdMng::undoTexts(), (QStringList{"c1", "c2"}));
@@ -366,7 +382,7 @@ void TestUndo::failureStopsWalk() {
     QVERIFY(failed.at(0).at(0).toString().contains("c2"));
     QCOMPARE(menu.count(), 1);
 
-    // Once it can be undone the walk goes on; a failing redo stays undone in the same way.
+    // Once its frame takes it the walk goes on; a refused redo stays undone in the same way.
     c2->bUndoOk = true;
     QVERIFY(CmdMng::undo(-1));
     QCOMPARE(CmdMng::redoTexts(), (QStringList{"c3", "c2", "c1"}));
@@ -378,6 +394,50 @@ void TestUndo::failureStopsWalk() {
     QCOMPARE(CmdMng::redoTexts(), (QStringList{"c3", "c2"}));
     QCOMPARE(failed.count(), 2);
     QVERIFY(failed.at(1).at(0).toString().contains("c2"));
+}
+
+void TestUndo::failedStepLeavesStack_data() {
+    QTest::addColumn<bool>("redoSide");
+    QTest::newRow("undo") << false;
+    QTest::newRow("redo") << true;
+}
+
+// A step that failed on its own (the dust copy of a deleted file has gone, its frame is gone) can
+// only fail again: it leaves the stack with a message naming it, and the walk goes on, so one
+// Undo still undoes the next older step and every older one stays reachable.
+void TestUndo::failedStepLeavesStack() {
+    QFETCH(bool, redoSide);
+    CmdMng::push(new TestCmd("A"));
+    auto *b = new TestCmd("B", true, redoSide);
+    CmdMng::push(b);
+    CmdMng::push(new TestCmd("C"));
+    if (redoSide) {
+        QVERIFY(CmdMng::undo(-1));
+        b->bRedoOk = false;
+    } else {
+        QVERIFY(CmdMng::undo(1));
+    }
+    QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
+    QSignalSpy menu(CmdMng::instance(), &CmdMng::sig_updateMenuEdit);
+    g_log.clear();
+    if (redoSide) {
+        // Two redos asked: A, then B fails and leaves, then C (the failed one does not count).
+        QVERIFY(!CmdMng::redo(2));
+        QCOMPARE(g_log, (QStringList{"redo A", "redo B", "delete B", "redo C"}));
+        QCOMPARE(CmdMng::undoTexts(), (QStringList{"A", "C"}));
+        QCOMPARE(CmdMng::redoTexts(), QStringList());
+    } else {
+        // One undo asked: B fails and leaves, and A, the next older step, is undone.
+        QVERIFY(!CmdMng::undo(1));
+        QCOMPARE(g_log, (QStringList{"undo B", "delete B", "undo A"}));
+        QCOMPARE(CmdMng::undoTexts(), QStringList());
+        QCOMPARE(CmdMng::redoTexts(), (QStringList{"C", "A"}));
+    }
+    QCOMPARE(menu.count(), 1);
+    QCOMPARE(failed.count(), 1);
+    const QString message = failed.at(0).at(0).toString();
+    QVERIFY2(message.startsWith(redoSide ? "Redo failed" : "Undo failed") && message.endsWith(": B"),
+             qPrintable(message));
 }
 
 void TestUndo::redoTakesLastUndone() {
@@ -599,12 +659,15 @@ void TestUndo::missingFrame() {
     QCOMPARE(failed.count(), 3);
     QVERIFY(bin.calls.isEmpty());
 
-    // The frame goes away after the push: undo reports false and the command stays done.
+    // The frame goes away after the push: the undo can never work, so it reports false and the
+    // command leaves the stack, named.
     QVERIFY(cmdNodeRename(1, "/a", "/b", 0));
     releaseCmdFramesBinFile();
     QVERIFY(!CmdMng::undo(1));
-    QVERIFY(CmdMng::canUndo());
+    QVERIFY(!CmdMng::canUndo());
     QVERIFY(!CmdMng::canRedo());
+    QCOMPARE(failed.count(), 4);
+    QVERIFY(failed.last().at(0).toString().contains("/b"));
     QCOMPARE(bin.calls.size(), 1);
 }
 
@@ -905,10 +968,14 @@ void TestUndo::seriesFailedStepGoesOn() {
     QCOMPARE(ran, (QList<int>{0, 1, 2}));
 }
 
-// An undo series stops at a command that cannot be undone: it stays done, nothing older is
-// undone past it; a redo series likewise.
-void TestUndo::seriesUndoStopsAtFailure() {
-    for (int i = 1; i <= 3; ++i) QVERIFY(CmdMng::push(new TestCmd(QStringLiteral("c%1").arg(i), true, i != 2)));
+// An undo series stops at a command its frame refuses: it stays done, nothing older is undone
+// past it; a redo series likewise.
+void TestUndo::seriesUndoStopsAtRefusal() {
+    for (int i = 1; i <= 3; ++i) {
+        auto *c = new TestCmd(QStringLiteral("c%1").arg(i), true, i != 2);
+        c->bRefuse = i == 2;
+        QVERIFY(CmdMng::push(c));
+    }
     QSignalSpy ended(CmdMng::instance(), &CmdMng::sig_runEnded);
     QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
     g_log.clear();
@@ -925,6 +992,7 @@ void TestUndo::seriesUndoStopsAtFailure() {
     CmdMng::push(bad);
     QVERIFY(CmdMng::undo(2));
     bad->bRedoOk = false;
+    bad->bRefuse = true;
     g_log.clear();
     ended.clear();
     QVERIFY(CmdMng::redoRun(-1));
@@ -932,6 +1000,21 @@ void TestUndo::seriesUndoStopsAtFailure() {
     QCOMPARE(ended.first().at(0).toBool(), false);
     QCOMPARE(g_log, (QStringList{"redo c4", "redo c5"}));
     QCOMPARE(CmdMng::redoTexts(), QStringList{"c5"});
+}
+
+// A command that fails on its own leaves the stack in a series too, and the series goes on.
+void TestUndo::seriesUndoPassesFailure() {
+    for (int i = 1; i <= 3; ++i) QVERIFY(CmdMng::push(new TestCmd(QStringLiteral("c%1").arg(i), true, i != 2)));
+    QSignalSpy ended(CmdMng::instance(), &CmdMng::sig_runEnded);
+    QSignalSpy failed(CmdMng::instance(), &CmdMng::sig_cmdFailed);
+    g_log.clear();
+    QVERIFY(CmdMng::undoRun(-1));
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(ended.first().at(0).toBool(), false);
+    QCOMPARE(g_log, (QStringList{"undo c3", "undo c2", "delete c2", "undo c1"}));
+    QCOMPARE(CmdMng::undoTexts(), QStringList());
+    QCOMPARE(CmdMng::redoTexts(), (QStringList{"c3", "c1"}));
+    QCOMPARE(failed.size(), 1);
 }
 
 QTEST_MAIN(TestUndo)

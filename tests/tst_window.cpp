@@ -47,6 +47,8 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <memory>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -123,6 +125,7 @@ class TstWindow : public QObject {
 
 private:
     QTemporaryDir tmp;
+    std::unique_ptr<testutil::ScratchDesktop> desktop;
     QString dust;
     QString ini;
     QList<FakeFrame *> made;
@@ -180,6 +183,8 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(tmp.isValid());
+        // Emptying the dust fills a trash: one of the test's own, on the volume of its files.
+        desktop = std::make_unique<testutil::ScratchDesktop>(tmp.filePath(QStringLiteral("desk")));
         dust = tmp.filePath(QStringLiteral("dust"));
         QVERIFY(makeDustDir(dust));
         ini = tmp.filePath(QStringLiteral("tavo.ini"));
@@ -1134,7 +1139,9 @@ private slots:
         QCOMPARE(st()->getInt(NE_MAX), 0);
     }
 
+    // The entries go to the desktop's trash, each with a record of where it was.
     void clearDustbox() {
+        const testutil::ScratchDesktop &desk = *desktop;
         const QString d = tmp.filePath(QStringLiteral("dust-clear"));
         QVERIFY(makeDustDir(d));
         st()->setString(DUST_PATH, d);
@@ -1167,6 +1174,10 @@ private slots:
         QVERIFY(QFile::exists(outside + "/keep.txt"));
         QVERIFY(!CmdMng::canUndo());
         QVERIFY(!w->actEditUndo->isEnabled());
+        const QStringList trashed = QDir(desk.trashFiles()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+        QCOMPARE(trashed, (QStringList{"f1", "f2", "file0.jpg", "file1.jpg", "file2.jpg", "file3.jpg", "file4.jpg"}));
+        QVERIFY(QFileInfo(desk.trashFiles() + "/f1/sub/link").isSymLink());
+        QCOMPARE(desk.trashedFrom("file3.jpg"), d + "/file3.jpg");
     }
 
     // Abort Delete stops between entries: what is left stays, the undo stack is emptied anyway.

@@ -25,6 +25,7 @@ namespace {
 struct Member {
     QString name;
     QByteArray data;
+    quint32 attr = 0; // external attributes (a Unix link: 0120777 << 16)
 };
 
 // Writes an archive with the members as given (names taken literally, no checks).
@@ -35,6 +36,7 @@ bool makeZip(const QString &path, const QList<Member> &members, const QDateTime 
         QuaZipFile f(&zip);
         QuaZipNewInfo info(m.name);
         if (when.isValid()) info.dateTime = when;
+        if (m.attr) info.externalAttr = m.attr;
         if (!f.open(QIODevice::WriteOnly, info)) return false;
         if (f.write(m.data) != m.data.size()) return false;
         f.close();
@@ -101,6 +103,7 @@ private slots:
     void zipDirFailsOnEntryItCannotPack();
     void zipDirKeepsOrderAndBytesOfManyFiles();
     void zipHoldsDirChecksEveryFile();
+    void emptyFolderZipsAndChecks();
     void readMissingOrBadArchive();
     void readSkipsFolderEntries();
 
@@ -114,6 +117,10 @@ private slots:
     void safeMemberNames();
     void craftedArchiveExtractsNothingOutside();
     void unzipDoesNotFollowPlantedLink();
+    void unzipBoundOfArchive_data();
+    void unzipBoundOfArchive();
+    void unzipRefusesOversize_data();
+    void unzipRefusesOversize();
 
     void sizeCapRefusesOversizedMember_data();
     void sizeCapRefusesOversizedMember();
@@ -305,6 +312,27 @@ void TestZip::zipHoldsDirChecksEveryFile() {
     QVERIFY(!zipHoldsDir(tmp.path() + "/missing.zip", folder));
 }
 
+// An archive without members cannot be opened again, so nothing could check or unpack it: an empty
+// folder is not packed, and the check refuses such an archive too; a folder of empty folders is.
+void TestZip::emptyFolderZipsAndChecks() {
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + "/empty";
+    QVERIFY(QDir().mkpath(folder));
+    QString zipPath;
+    QVERIFY(!zipDir(folder, zipPath));
+    QCOMPARE(treeOf(tmp.path()), QStringList{"empty"});
+    QVERIFY(makeZip(tmp.path() + "/none.zip", {}));
+    QVERIFY(!zipHoldsDir(tmp.path() + "/none.zip", folder));
+
+    QVERIFY(QDir().mkpath(folder + "/inner"));
+    zipPath.clear();
+    QVERIFY(zipDir(folder, zipPath));
+    QVERIFY(zipHoldsDir(zipPath, folder));
+    // Not once the folder holds something the archive does not.
+    QVERIFY(writeFile(folder + "/late.jpg", "l"));
+    QVERIFY(!zipHoldsDir(zipPath, folder));
+}
+
 void TestZip::readMissingOrBadArchive() {
     QTemporaryDir tmp;
     QList<FileData> out{FileData()};
@@ -395,7 +423,7 @@ void TestZip::failedUnzipRemovesOnlyFoldersItMade() {
     QVERIFY(!QFile::exists(tmp.path() + "/new"));
 }
 
-// The member that fails is not left half written: what stays is exactly what was listed.
+// A member that fails fails the whole unzip: nothing it wrote stays, not even the members before.
 void TestZip::failedUnzipLeavesNoUnlistedFile() {
     QTemporaryDir tmp;
     const QString zipPath = tmp.path() + "/p.zip";
@@ -405,8 +433,9 @@ void TestZip::failedUnzipLeavesNoUnlistedFile() {
     QVERIFY(QDir().mkpath(target));
     QStringList extracted;
     QVERIFY(!unzipToDir(zipPath, target, false, &extracted));
-    QCOMPARE(extracted, QStringList{target + "/a.jpg"});
-    QCOMPARE(treeOf(target), QStringList{"a.jpg"});
+    QCOMPARE(extracted, QStringList());
+    QCOMPARE(treeOf(target), QStringList());
+    QVERIFY(QFileInfo(target).isDir());
 }
 
 void TestZip::safeMemberNames_data() {
@@ -443,29 +472,44 @@ void TestZip::safeMemberNames() {
     if (safe) QCOMPARE(rel, relative);
 }
 
+// An archive with members that would land outside the folder, or links, is not unpacked at all:
+// nothing is written (not even its safe members), and the refused members are named. Leading "../"
+// parts alone are dropped: such a member lands in the folder.
 void TestZip::craftedArchiveExtractsNothingOutside() {
     QTemporaryDir tmp;
     const QString base = tmp.path() + "/base";
     QVERIFY(QDir().mkpath(base));
     const QString zipPath = tmp.path() + "/evil.zip";
     const bool absBefore = QFile::exists("/abs.txt");
+    const quint32 link = quint32(0120777) << 16;
     QVERIFY(makeZip(zipPath, {{"../../x.jpg", "e"},
                               {"/abs.txt", "a"},
                               {"a/../../x", "x"},
                               {"a\\..\\y", "y"},
                               {"../../z/", {}},
+                              {"ln.jpg", "/etc/hostname", link},
                               {"ok.txt", "ok"}}));
     QString target = base + "/out";
-    QStringList extracted;
-    QVERIFY(unzipToDir(zipPath, target, false, &extracted));
-    // Leading "../" parts are dropped: such members land in the folder itself.
-    QCOMPARE(extracted, QStringList({target + "/x.jpg", target + "/ok.txt"}));
-    QCOMPARE(readFile(target + "/x.jpg"), QByteArray("e"));
-    QCOMPARE(treeOf(tmp.path()), QStringList({"base", "base/out", "base/out/ok.txt", "base/out/x.jpg",
-                                              "base/out/z", "evil.zip"}));
+    QStringList extracted{"stale"};
+    UnzipRefusals refused;
+    QVERIFY(!unzipToDir(zipPath, target, false, &extracted, nullptr, &refused));
+    QCOMPARE(refused.unsafe, (QStringList{"/abs.txt", "a/../../x", "a\\..\\y", "ln.jpg"}));
+    QVERIFY(refused.oversize.isEmpty());
+    QCOMPARE(extracted, QStringList());
+    QCOMPARE(treeOf(tmp.path()), (QStringList{"base", "evil.zip"}));
     if (!absBefore) QVERIFY(!QFile::exists("/abs.txt"));
+
+    // Without the unsafe ones the same archive unpacks, leading "../" dropped.
+    QVERIFY(QFile::remove(zipPath));
+    QVERIFY(makeZip(zipPath, {{"../../x.jpg", "e"}, {"../../z/", {}}, {"ok.txt", "ok"}}));
+    QVERIFY(unzipToDir(zipPath, target, false, &extracted, nullptr, &refused));
+    QVERIFY(refused.isEmpty());
+    QCOMPARE(extracted, QStringList({target + "/x.jpg", target + "/ok.txt"}));
+    QCOMPARE(treeOf(base), (QStringList{"out", "out/ok.txt", "out/x.jpg", "out/z"}));
 }
 
+// A link found in the target folder is never followed: the member that would go through it is
+// refused and the unzip fails whole, so nothing lands outside and nothing else stays.
 void TestZip::unzipDoesNotFollowPlantedLink() {
     QTemporaryDir tmp;
     const QString outside = tmp.path() + "/outside";
@@ -475,12 +519,73 @@ void TestZip::unzipDoesNotFollowPlantedLink() {
     QVERIFY(QFile::link(outside, target0 + "/lnk"));
     QVERIFY(QFile::link(outside + "/made.txt", target0 + "/dangling.txt"));
     const QString zipPath = tmp.path() + "/l.zip";
-    QVERIFY(makeZip(zipPath, {{"lnk/x.txt", "x"}, {"lnk/sub/", {}}, {"dangling.txt", "d"}}));
+    QVERIFY(makeZip(zipPath, {{"dangling.txt", "d"}, {"lnk/x.txt", "x"}, {"lnk/sub/", {}}}));
     QString target = target0;
     QStringList extracted;
-    QVERIFY(unzipToDir(zipPath, target, false, &extracted));
+    UnzipRefusals refused;
+    QVERIFY(!unzipToDir(zipPath, target, false, &extracted, nullptr, &refused));
+    QCOMPARE(refused.unsafe, QStringList{"lnk/x.txt"});
     QCOMPARE(treeOf(outside), QStringList());
-    QCOMPARE(extracted, QStringList{target0 + "/dangling(1).txt"});
+    QCOMPARE(extracted, QStringList());
+    QCOMPARE(treeOf(target0), (QStringList{"dangling.txt", "lnk"}));
+}
+
+void TestZip::unzipBoundOfArchive_data() {
+    QTest::addColumn<qint64>("archive");
+    QTest::addColumn<qint64>("free");
+    QTest::addColumn<qint64>("bound");
+    const qint64 MiB = 1024 * 1024, GiB = 1024 * MiB;
+    QTest::newRow("small archive: the floor") << 100 * 1024LL << 100 * GiB << UNZIP_FLOOR_BYTES;
+    QTest::newRow("600 KiB archive: not past the floor") << 600 * 1024LL << 100 * GiB << UNZIP_FLOOR_BYTES;
+    QTest::newRow("1 MiB archive: 100 times") << MiB << 100 * GiB << 100 * MiB;
+    QTest::newRow("10 MiB archive: 100 times") << 10 * MiB << 100 * GiB << 1000 * MiB;
+    QTest::newRow("1 GiB archive: the cap") << GiB << 100 * GiB << UNZIP_MAX_BYTES;
+    QTest::newRow("huge archive: the cap") << 1000 * GiB << 10000 * GiB << UNZIP_MAX_BYTES;
+    QTest::newRow("little free space") << 10 * MiB << 200 * MiB << 200 * MiB - UNZIP_RESERVE_BYTES;
+    QTest::newRow("no free space") << 10 * MiB << 10 * MiB << 0LL;
+}
+
+void TestZip::unzipBoundOfArchive() {
+    QFETCH(qint64, archive);
+    QFETCH(qint64, free);
+    QFETCH(qint64, bound);
+    QCOMPARE(unzipBound(archive, free), bound);
+}
+
+void TestZip::unzipRefusesOversize_data() {
+    QTest::addColumn<qint64>("maxBytes"); // -1: the bound of the archive and the free space
+    QTest::addColumn<QStringList>("oversize");
+    const qint64 MiB = 1024 * 1024;
+    // Members: 96 MiB of zeros (a few hundred KiB packed: far over 100:1), then 1 MiB and 2 MiB.
+    QTest::newRow("bomb over the ratio") << qint64(-1) << QStringList{"zeros.bin"};
+    QTest::newRow("all fit") << 100 * MiB << QStringList();
+    QTest::newRow("the total passes at the last") << 98 * MiB << QStringList{"c.bin"};
+    QTest::newRow("each over") << 512 * 1024LL << QStringList{"zeros.bin", "b.bin", "c.bin"};
+}
+
+// Sizes are checked before anything is written: an archive over the bound leaves nothing behind.
+void TestZip::unzipRefusesOversize() {
+    QFETCH(qint64, maxBytes);
+    QFETCH(QStringList, oversize);
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.path() + "/bomb.zip";
+    QVERIFY(makeZip(zipPath, {{"zeros.bin", QByteArray(96 * 1024 * 1024, '\0')},
+                              {"b.bin", QByteArray(1024 * 1024, 'b')},
+                              {"c.bin", QByteArray(2 * 1024 * 1024, 'c')}}));
+    QVERIFY(QFileInfo(zipPath).size() < 1024 * 1024);
+    QString target;
+    QStringList extracted;
+    UnzipRefusals refused;
+    const bool ok = unzipToDir(zipPath, target, true, &extracted, nullptr, &refused, maxBytes);
+    QCOMPARE(ok, oversize.isEmpty());
+    QCOMPARE(refused.oversize, oversize);
+    if (ok) {
+        QCOMPARE(extracted.size(), 3);
+        QCOMPARE(QFileInfo(target + "/zeros.bin").size(), qint64(96 * 1024 * 1024));
+    } else {
+        QCOMPARE(extracted, QStringList());
+        QCOMPARE(treeOf(tmp.path()), QStringList{"bomb.zip"});
+    }
 }
 
 void TestZip::sizeCapRefusesOversizedMember_data() {

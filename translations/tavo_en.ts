@@ -19,6 +19,14 @@
         <source>Busy: the running edits must end first</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Undo failed, taken off the undo list: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redo failed, taken off the redo list: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DFVAvgHashTableWidget2</name>
@@ -2624,10 +2632,6 @@ Skip [0 ~ %1] = </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>, %1 unsafe members skipped</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>add target stop</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2694,6 +2698,14 @@ Skip [0 ~ %1] = </source>
     </message>
     <message>
         <source>could not move %1 back to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 not unzipped, unsafe members: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 not unzipped, members too large: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

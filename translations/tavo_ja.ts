@@ -19,6 +19,14 @@
         <source>Busy: the running edits must end first</source>
         <translation>処理中: 実行中の編集が終わるまでお待ちください</translation>
     </message>
+    <message>
+        <source>Undo failed, taken off the undo list: %1</source>
+        <translation>元に戻せず、元に戻す一覧から外しました: %1</translation>
+    </message>
+    <message>
+        <source>Redo failed, taken off the redo list: %1</source>
+        <translation>やり直せず、やり直す一覧から外しました: %1</translation>
+    </message>
 </context>
 <context>
     <name>DFVAvgHashTableWidget2</name>
@@ -2626,10 +2634,6 @@ Skip [0 ~ %1] = </source>
         <translation>、%1 件停止</translation>
     </message>
     <message>
-        <source>, %1 unsafe members skipped</source>
-        <translation>、安全でない %1 個のメンバーを飛ばしました</translation>
-    </message>
-    <message>
         <source>add target stop</source>
         <translation>対象追加 停止</translation>
     </message>
@@ -2698,6 +2702,14 @@ Skip [0 ~ %1] = </source>
     <message>
         <source>could not move %1 back to %2</source>
         <translation>%1 を %2 に戻せませんでした</translation>
+    </message>
+    <message>
+        <source>%1 not unzipped, unsafe members: %2</source>
+        <translation>%1 は展開していません。安全でないメンバー: %2</translation>
+    </message>
+    <message>
+        <source>%1 not unzipped, members too large: %2</source>
+        <translation>%1 は展開していません。大きすぎるメンバー: %2</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <cstdio>
 
 // The path below its root: "C:/work/dust" gives "work/dust", "/work/dust" too.
@@ -43,14 +44,27 @@ bool isUnsafeDustDir(const QString &dir, const QStringList &alsoForbidden) {
     return false;
 }
 
-// Makes DUST_PATH absolute and existing: the configured folder when it exists,
-// else "dust" beside the executable, else a folder of our own in the temporary
-// folder (never the temporary folder itself, which clearing would empty).
+QString dustFolderOf(const QString &setting) {
+    if (setting.isEmpty() || QDir::isAbsolutePath(setting)) return absCleanPath(setting);
+    // The program's folder is a build or system folder, not a place for user data.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (data.isEmpty()) return QString();
+    return QDir::cleanPath(data + QLatin1Char('/') + setting);
+}
+
+// Makes DUST_PATH absolute and existing: the configured folder when it is there and safe, or when
+// it is relative (it then lies in our own data folder and is made); else "dust" in the user's data
+// folder; else a folder of our own in the temporary folder (never the temporary folder itself,
+// which clearing would empty).
 void prepareDustFolder(AppSettings *st) {
-    const QString configured = absCleanPath(st->getString(DUST_PATH));
-    if (QFileInfo(configured).isDir() && !isUnsafeDustDir(configured)) {
-        st->setString(DUST_PATH, configured);
-        st->setString(DRIVE_DUST_PATH, pathBelowRoot(configured));
+    const QString setting = st->getString(DUST_PATH);
+    const QString configured = dustFolderOf(setting);
+    const auto take = [st](const QString &dir) {
+        st->setString(DUST_PATH, dir);
+        st->setString(DRIVE_DUST_PATH, pathBelowRoot(dir));
+    };
+    if (!configured.isEmpty() && QFileInfo(configured).isDir() && !isUnsafeDustDir(configured)) {
+        take(configured);
         // A folder that already holds files of its own is used but never emptied.
         if (!adoptDustDir(configured))
             Logger::warning(QStringLiteral("dust folder %1 holds files tavo did not put there: it will not "
@@ -58,21 +72,23 @@ void prepareDustFolder(AppSettings *st) {
                                 .arg(configured));
         return;
     }
-    if (QFileInfo(configured).isDir())
+    if (!configured.isEmpty() && pathTaken(configured))
         std::fprintf(stderr, "tavo: refusing dust folder %s, using the default\n", qPrintable(configured));
-
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/dust");
-    st->setString(DUST_PATH, beside);
-    if (QFileInfo(beside).isDir()) {
-        adoptDustDir(beside);
+    else if (!configured.isEmpty() && !QDir::isAbsolutePath(setting) && makeDustDir(configured)) {
+        take(configured);
         return;
     }
-    if (makeDustDir(beside)) {
-        st->setString(DRIVE_DUST_PATH, pathBelowRoot(beside));
-        return;
+
+    const QString own = dustFolderOf(QStringLiteral("dust"));
+    if (!own.isEmpty() && own != configured && !isUnsafeDustDir(own)) {
+        // An existing one is used as before; it is emptied only when it carries the marker.
+        if (QFileInfo(own).isDir()) adoptDustDir(own);
+        if (QFileInfo(own).isDir() || makeDustDir(own)) {
+            take(own);
+            return;
+        }
     }
     const QString ownTemp = QDir::tempPath() + QStringLiteral("/tavo-dust");
     makeDustDir(ownTemp);
     st->setString(DUST_PATH, ownTemp);
 }
-

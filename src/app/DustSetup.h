@@ -11,6 +11,9 @@ QString pathBelowRoot(const QString &path);
 // A folder that clearing must never empty: "/", home, the temporary folder, any
 // of their ancestors, the program's folder and the cache folder.
 bool isUnsafeDustDir(const QString &dir, const QStringList &alsoForbidden = {});
-// Makes DUST_PATH absolute and existing: the configured folder when it is safe,
-// else "dust" beside the executable, else a folder of our own in the temporary folder.
+// The folder a DUST_PATH setting names: an absolute one as it is, a relative one below the
+// user's data folder (QStandardPaths::AppLocalDataLocation); empty when there is none.
+QString dustFolderOf(const QString &setting);
+// Makes DUST_PATH absolute and existing: the configured folder (made when missing) when it is
+// safe, else a folder of our own in the temporary folder.
 void prepareDustFolder(AppSettings *st);

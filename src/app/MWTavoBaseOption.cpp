@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
@@ -251,22 +252,27 @@ void MWTavoBase::slotOptDefault() {
 
 // ---------------------------------------------------------------- Clear Dustbox
 
-// Empties the dust folder(s); with confirm the user is asked first. Emptying the
-// dust also empties the undo stack: moved-away files cannot come back. The deletes
-// run in a worker; the window-modal progress dialog can stop them between entries.
+// Empties the dust folder(s); with confirm the user is asked first. The entries go to the desktop's
+// trash, where the user can still restore them; only a dust folder without a trash on its volume is
+// erased. Emptying the dust also empties the undo stack: moved-away files cannot come back by undo.
+// The work runs in a worker; the window-modal progress dialog can stop it between entries.
 void MWTavoBase::slotOptClearDust(bool confirm) {
     if (bMenuLock) return;
     AppSettings *st = settings();
     QStringList dirs, files;
+    QHash<QString, int> folderOf; // entry -> index in `folders`
+    QStringList folders;
     QString baseText;
     // Only folders marked as ours are emptied, and their marker stays.
     auto collect = [&](const QString &folder) {
         if (!isMarkedDustDir(folder)) return;
-        listDirs(folder, dirs, false);
-        QStringList found;
-        listFiles(folder, found, false, true);
-        for (const QString &f : std::as_const(found))
-            if (QFileInfo(f).fileName() != QLatin1String(DUST_MARKER_NAME)) files << f;
+        QStringList d, f;
+        listDustEntries(folder, d, f);
+        for (const QString &e : std::as_const(d) + f)
+            folderOf.insert(e, int(folders.size()));
+        folders << folder;
+        dirs << d;
+        files << f;
     };
     if (st->getBool(B_UNION_DUST)) {
         baseText = st->getString(DUST_PATH);
@@ -295,16 +301,16 @@ void MWTavoBase::slotOptClearDust(bool confirm) {
     const QDir base(baseText);
     QStringList failures;
     QThread *worker = QThread::create([&] {
-        for (const QString &d : std::as_const(dirs)) {
+        // Where each folder's entries go is decided once per folder (it may make the trash folder).
+        QList<DustDisposal> disposal;
+        for (const QString &f : std::as_const(folders))
+            disposal << dustDisposalOf(f);
+        for (const QString &e : std::as_const(dirs) + files) {
             if (stop.load()) return;
             QStringList details;
-            // Links are unlinked, never followed: a planted link's target stays.
-            if (!clearDirContents(d, details, true)) failures << base.relativeFilePath(d);
-            done.fetch_add(1);
-        }
-        for (const QString &f : std::as_const(files)) {
-            if (stop.load()) return;
-            if (!QFile::remove(f)) failures << base.relativeFilePath(f);
+            // Links are unlinked or trashed, never followed: a planted link's target stays.
+            if (!disposeDustEntry(e, disposal.at(folderOf.value(e)), details))
+                failures << base.relativeFilePath(e);
             done.fetch_add(1);
         }
     });

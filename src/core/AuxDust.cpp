@@ -6,11 +6,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QStandardPaths>
 #include <QStorageInfo>
+#include <QUrl>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 static const QDir::Filters kAllEntries =
@@ -66,16 +72,26 @@ QString dustPathOf(const QString &path) {
                       settingString(DRIVE_DUST_PATH));
 }
 
-bool moveToDust(const QString &path, QString &target) {
+bool moveToDustWith(const QString &path, QString &target,
+                    const std::function<bool(const QString &, QString &)> &move) {
     const QString place = dustPathOf(path);
     // The dust folder is there as a rule: it is made (and the move tried again) only when missing.
     target = place;
-    // Mostly the name is free there: one rename, without looking at both paths first.
-    if (renameIfFree(path, target) || moveToFreeName(path, target)) return true;
+    if (move(path, target)) return true;
     const QString folder = parentOfPath(place);
-    if (QFileInfo::exists(folder) || !QDir().mkpath(folder)) return false;
+    if (pathTaken(folder) || !ensureDustDir(folder)) return false;
     target = place;
-    return moveToFreeName(path, target);
+    return move(path, target);
+}
+
+bool moveToDust(const QString &path, QString &target) {
+    return moveToDustWith(path, target, [](const QString &from, QString &to) {
+        // Mostly the name is free there: one rename, without looking at both paths first.
+        const QString wanted = to;
+        if (renameIfFree(from, to)) return true;
+        to = wanted;
+        return moveToFreeName(from, to);
+    });
 }
 
 // Only a path the system says is not there counts as gone: a look that fails for another reason
@@ -227,6 +243,169 @@ bool makeDustDir(const QString &dir) {
     return adoptDustDir(dir);
 }
 
+bool ensureDustDir(const QString &dir) {
+    if (dir.isEmpty()) return false;
+    if (!pathTaken(dir)) makeDustDir(dir);
+    return QFileInfo(dir).isDir();
+}
+
+// ---------------------------------------------------------------- emptying into the trash
+
+static const QString kFailedTrash = QStringLiteral("FAILED: trash=");
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#define TAVO_FREEDESKTOP_TRASH 1
+
+static bool statOf(const QString &path, struct stat &st, bool follow) {
+    const QByteArray p = QFile::encodeName(path);
+    return (follow ? ::stat(p.constData(), &st) : ::lstat(p.constData(), &st)) == 0;
+}
+
+// A trash folder of our own under parent: made private when missing; never a link.
+static QString trashFolderIn(const QString &parent, const QString &name) {
+    const QString dir = joinPath(parent, name);
+    ::mkdir(QFile::encodeName(dir).constData(), S_IRWXU);
+    struct stat st;
+    if (!statOf(dir, st, false) || !S_ISDIR(st.st_mode)) return QString();
+    return dir;
+}
+
+// The freedesktop trash folder for a path, made when missing: on a volume other than the home's its
+// own $topdir/.Trash/$uid (when $topdir/.Trash is a real folder with the sticky bit) or
+// $topdir/.Trash-$uid, else the home trash $XDG_DATA_HOME/Trash; empty when there is none. *top
+// gets the volume's root for a volume's own trash, and stays empty for the home trash.
+static QString freedesktopTrashOf(const QString &path, QString *top) {
+    const QStorageInfo source(path);
+    if (source.isValid() && source != QStorageInfo(QDir::home())) {
+        const QString root = source.rootPath();
+        const QString uid = QString::number(::getuid());
+        const QString shared = joinPath(root, QStringLiteral(".Trash"));
+        struct stat st;
+        QString t;
+        if (statOf(shared, st, false) && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX))
+            t = trashFolderIn(shared, uid);
+        if (t.isEmpty()) t = trashFolderIn(root, QStringLiteral(".Trash-") + uid);
+        if (!t.isEmpty()) {
+            *top = root;
+            return t;
+        }
+    }
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty()) return QString();
+    QDir().mkpath(data);
+    return trashFolderIn(data, QStringLiteral("Trash"));
+}
+
+static bool sameDevice(const QString &a, const QString &b) {
+    struct stat sa, sb;
+    return statOf(a, sa, true) && statOf(b, sb, true) && sa.st_dev == sb.st_dev;
+}
+
+// Moves one entry into a freedesktop trash folder: its record first (made exclusively, which also
+// claims a name no other trashing takes), then the entry by one rename that never replaces.
+static bool moveIntoTrash(const QString &path, const DustDisposal &how) {
+    const QString files = how.trashDir + QStringLiteral("/files/");
+    const QString info = how.trashDir + QStringLiteral("/info/");
+    const QString name = lastNameOfPath(path);
+    QString recorded = absCleanPath(path);
+    // A volume's own trash records the path below the volume's root.
+    if (!how.volumeRoot.isEmpty() && how.volumeRoot != QLatin1String("/"))
+        recorded = QDir(how.volumeRoot).relativeFilePath(recorded);
+    const QByteArray record = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(recorded, "/") +
+                              "\nDeletionDate=" +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toUtf8() +
+                              "\n";
+    // Taken names are numbered before the suffix, as everywhere: x.jpg, x(1).jpg, ...
+    const QFileInfo fi(name);
+    const bool split = !fi.completeBaseName().isEmpty() && !fi.suffix().isEmpty();
+    const QString head = split ? fi.completeBaseName() : name;
+    const QString tail = split ? QLatin1Char('.') + fi.suffix() : QString();
+    for (int n = 0; n < 100000; ++n) {
+        const QString used = n == 0 ? name : QStringLiteral("%1(%2)%3").arg(head, QString::number(n), tail);
+        if (pathTaken(files + used)) continue;
+        const QByteArray infoPath = QFile::encodeName(info + used + QStringLiteral(".trashinfo"));
+        const int fd = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        const bool written = ::write(fd, record.constData(), size_t(record.size())) == record.size();
+        const bool closed = ::close(fd) == 0;
+        const QByteArray from = QFile::encodeName(path);
+        const QByteArray to = QFile::encodeName(files + used);
+        bool moved = false;
+        if (written && closed) {
+            moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
+            // A file system without no-replace renames: the name was checked free just above.
+            if (!moved && (errno == EINVAL || errno == ENOSYS) && !pathTaken(files + used))
+                moved = ::rename(from.constData(), to.constData()) == 0;
+        }
+        // No entry in the trash without its record, and no record without its entry.
+        if (!moved) ::unlink(infoPath.constData());
+        return moved;
+    }
+    return false;
+}
+#endif
+
+DustDisposal dustDisposalOf(const QString &dustDir) {
+    DustDisposal how;
+#ifdef TAVO_FREEDESKTOP_TRASH
+    // Qt's QFile::moveToTrash (Qt 6.4) moves entries into the current folder when it finds no trash
+    // and reads the mount table several times per entry: the trash is found here, once per folder.
+    const QString dir = absCleanPath(dustDir);
+    QString top;
+    const QString trash = freedesktopTrashOf(dir, &top);
+    // The trash takes an entry by a rename: a trash on another volume is no trash for this folder.
+    if (trash.isEmpty() || !sameDevice(trash, dir)) return how;
+    if (trashFolderIn(trash, QStringLiteral("files")).isEmpty() || trashFolderIn(trash, QStringLiteral("info")).isEmpty())
+        return how;
+    how.toTrash = true;
+    how.trashDir = trash;
+    how.volumeRoot = top;
+#else
+    // Elsewhere the platform keeps its own trash and decides itself what to do without one.
+    Q_UNUSED(dustDir);
+    how.toTrash = true;
+#endif
+    return how;
+}
+
+static bool trashEntry(const QString &path, const DustDisposal &how) {
+#ifdef TAVO_FREEDESKTOP_TRASH
+    if (!how.trashDir.isEmpty()) return moveIntoTrash(path, how);
+#endif
+    return QFile::moveToTrash(path);
+}
+
+bool disposeDustEntry(const QString &path, const DustDisposal &how, QStringList &failures) {
+    const QFileInfo fi(path);
+    if (!fi.exists() && !fi.isSymLink()) return true;
+    // A link that names nothing holds nothing to restore.
+    const bool dangling = fi.isSymLink() && !fi.exists();
+    if (how.toTrash && !dangling) {
+        if (trashEntry(path, how)) return true;
+        failures.append(kFailedTrash + QDir::toNativeSeparators(path));
+        return false;
+    }
+    if (fi.isDir() && !fi.isSymLink()) return clearDirContents(path, failures, true);
+    if (QFile::remove(path)) return true;
+    failures.append(kFailedFile + QDir::toNativeSeparators(path));
+    return false;
+}
+
+void listDustEntries(const QString &dir, QStringList &folders, QStringList &files) {
+    const QFileInfoList entries = QDir(dir).entryInfoList(kAllEntries, QDir::Name);
+    for (const QFileInfo &e : entries) {
+        if (e.fileName() == QLatin1String(DUST_MARKER_NAME)) continue;
+        const QString p = joinPath(dir, e.fileName());
+        if (e.isDir() && !e.isSymLink())
+            folders.append(p);
+        else
+            files.append(p);
+    }
+}
+
 bool clearDustDir(const QString &dir, QStringList &failures, QString *why) {
     if (!isMarkedDustDir(dir)) {
         if (why)
@@ -235,7 +414,12 @@ bool clearDustDir(const QString &dir, QStringList &failures, QString *why) {
                        .arg(dir);
         return false;
     }
-    bool ok = clearDirContents(dir, failures, false);
+    const DustDisposal how = dustDisposalOf(dir);
+    QStringList folders, files;
+    listDustEntries(dir, folders, files);
+    bool ok = true;
+    for (const QString &e : folders + files)
+        if (!disposeDustEntry(e, how, failures)) ok = false;
     if (!writeMarker(dir)) ok = false;
     return ok;
 }

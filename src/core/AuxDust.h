@@ -18,6 +18,10 @@ QString dustPathOf(const QString &path, bool unionDust, const QString &dustPath,
 // the place's folder is made only when the move finds it missing. True with target set to the name
 // used; false when nothing was moved.
 bool moveToDust(const QString &path, QString &target);
+// Runs move(path, target) with target set to the dust place of path; when that fails because the
+// dust folder has gone, the folder is made again (ensureDustDir) and the move tried once more.
+bool moveToDustWith(const QString &path, QString &target,
+                    const std::function<bool(const QString &, QString &)> &move);
 // How a deleted file or folder goes into the dust, the same in every engine. True with target set
 // to the name used, or cleared when nothing was there any more (a dangling link included: it stays
 // where it is and nothing goes into the dust); false when the path is there and did not move
@@ -51,6 +55,27 @@ bool makeDustDir(const QString &dir);
 // Marks an existing empty folder chosen as dust folder; true when it carries the marker (now or before).
 bool adoptDustDir(const QString &dir);
 bool isMarkedDustDir(const QString &dir);
-// Empties a marked dust folder as clearDirContents does, keeping the folder and its marker. A folder
-// without the marker is left untouched: false, with the reason in *why.
+// The one way a dust folder comes into being: a missing folder is made and marked (makeDustDir), so
+// one that vanished during a session is still emptied later. True when the folder is there.
+bool ensureDustDir(const QString &dir);
+// Emptying a dust folder hands its entries to the desktop's trash (the freedesktop trash on Linux),
+// from where the user can still restore them; only where the platform has no trash for that folder
+// are they erased.
+struct DustDisposal {
+    bool toTrash = false;
+    // The freedesktop trash folder the entries go to (empty: the platform's own trash), and for a
+    // volume's own trash folder the volume's root, below which the trash records paths.
+    QString trashDir;
+    QString volumeRoot;
+};
+// How the entries of this dust folder go; a trash folder that is missing is made.
+DustDisposal dustDisposalOf(const QString &dustDir);
+// Gets rid of one entry of a dust folder (a file, a link, or a folder with its tree) as `how` says.
+// A failure is appended to failures ("FAILED: trash=" + path, or the texts of clearDirContents);
+// an entry the trash refused stays where it is. True when the entry has left the dust.
+bool disposeDustEntry(const QString &path, const DustDisposal &how, QStringList &failures);
+// The entries of a marked dust folder, marker left out: its folders and its files (sorted by name).
+void listDustEntries(const QString &dir, QStringList &folders, QStringList &files);
+// Empties a marked dust folder (disposeDustEntry for each entry), keeping the folder and its marker.
+// A folder without the marker is left untouched: false, with the reason in *why.
 bool clearDustDir(const QString &dir, QStringList &failures, QString *why);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStorageInfo>
 #include <QThread>
 #include <QThreadPool>
 #include <QtGlobal>
@@ -132,8 +133,23 @@ MakeDirs makeDirsInside(const QString &root, const QString &rel, QStringList &ma
     return MakeDirs::Ok;
 }
 
-// Copies the rest of one open device into another, in bounded pieces.
-bool copyBytes(QIODevice &from, QIODevice &to) {
+bool isLinkMember(const QuaZipFileInfo64 &info) {
+    // Unix file type in the high half of the external attributes: a link's "bytes" are its target,
+    // which could point anywhere.
+    return ((info.externalAttr >> 16) & 0170000) == 0120000;
+}
+
+// The free space of the volume a folder (made or not yet) would be on.
+qint64 freeBytesFor(const QString &folder) {
+    QString p = absCleanPath(folder);
+    while (!p.isEmpty() && !QFileInfo::exists(p) && parentOfPath(p) != p)
+        p = parentOfPath(p);
+    const QStorageInfo volume(p.isEmpty() ? QDir::rootPath() : p);
+    return volume.isValid() ? volume.bytesAvailable() : 0;
+}
+
+// Copies the rest of one open device into another, in bounded pieces, while the budget allows.
+bool copyBytes(QIODevice &from, QIODevice &to, qint64 *budget = nullptr) {
     // The size is only a hint for the buffer: reading goes on until the device says it is done.
     const qint64 hint = from.size();
     const qint64 piece = hint > 0 ? qMin(hint, ZIP_PIECE_SIZE) : qint64(65536);
@@ -142,22 +158,59 @@ bool copyBytes(QIODevice &from, QIODevice &to) {
         const qint64 got = from.read(buf.data(), piece);
         if (got < 0) return false;
         if (got == 0) return true;
+        if (budget && (*budget -= got) < 0) return false;
         if (to.write(buf.constData(), got) != got) return false;
     }
 }
 
 } // namespace
 
+qint64 unzipBound(qint64 archiveBytes, qint64 freeBytes) {
+    const qint64 byRatio =
+        archiveBytes > UNZIP_MAX_BYTES / UNZIP_RATIO ? UNZIP_MAX_BYTES : archiveBytes * UNZIP_RATIO;
+    const qint64 bound = qMin(qMax(byRatio, UNZIP_FLOOR_BYTES), UNZIP_MAX_BYTES);
+    return qMax<qint64>(0, qMin(bound, freeBytes - UNZIP_RESERVE_BYTES));
+}
+
 bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, QStringList *extracted,
-                const std::atomic<bool> *stop, int *skipped) {
-    if (skipped) *skipped = 0;
+                const std::atomic<bool> *stop, UnzipRefusals *refused, qint64 maxBytes) {
+    UnzipRefusals own;
+    UnzipRefusals &refusals = refused ? *refused : own;
+    refusals = UnzipRefusals();
     if (!QFileInfo::exists(zipPath)) return false;
     if (extracted) extracted->clear();
-    // Folders this call creates, parents first; a failed unzip removes those still empty, and only
-    // those: empty folders the user had there before are not ours to remove.
+
+    // The member list first: an archive that cannot be unpacked whole is not begun.
+    QList<QuaZipFileInfo64> infos;
+    {
+        QuaZip zip(zipPath);
+        if (zip.open(QuaZip::mdUnzip)) {
+            infos = zip.getFileInfoList64();
+            zip.close();
+        }
+    }
+    const QString baseDir = targetDir.isEmpty() ? parentOfPath(absCleanPath(zipPath)) : targetDir;
+    const qint64 bound =
+        maxBytes >= 0 ? maxBytes : unzipBound(QFileInfo(zipPath).size(), freeBytesFor(baseDir));
+    qint64 declared = 0;
+    for (const QuaZipFileInfo64 &info : std::as_const(infos)) {
+        if (isLinkMember(info) || !safeMemberPath(info.name, nullptr)) {
+            refusals.unsafe.append(info.name);
+            continue;
+        }
+        if (info.uncompressedSize > quint64(bound) || qint64(info.uncompressedSize) > bound - declared)
+            refusals.oversize.append(info.name);
+        else
+            declared += qint64(info.uncompressedSize);
+    }
+    if (!refusals.isEmpty()) return false;
+
+    // Folders this call creates, parents first, and files it writes; a failed unzip removes both,
+    // and only those: what the user had there before is not ours to remove.
     QStringList madeDirs;
+    QStringList written;
     if (targetDir.isEmpty()) {
-        QString dir = parentOfPath(absCleanPath(zipPath));
+        QString dir = baseDir;
         if (makeSubFolder) {
             const QString sub = freeNumberedName(joinPath(dir, baseNameOfPath(zipPath)));
             if (!QDir().mkpath(sub)) return false;
@@ -179,6 +232,8 @@ bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, 
             failed = true;
     }
 
+    // The bytes really written count too: a member may hold more than it declares.
+    qint64 budget = bound;
     QuaZip zip(zipPath);
     if (!failed && zip.open(QuaZip::mdUnzip)) {
         QuaZipFile file(&zip);
@@ -191,24 +246,25 @@ bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, 
             QuaZipFileInfo64 info;
             file.getFileInfo(&info);
             QString rel;
-            // Unix file type in the high half of the external attributes: a link's "bytes" are
-            // its target, which could point anywhere.
-            const bool link = ((info.externalAttr >> 16) & 0170000) == 0120000;
-            if (link || !safeMemberPath(info.name, &rel)) {
-                // Would land outside the folder, or is a link: not written.
+            // Checked above; a list that changed since is refused all the same.
+            if (isLinkMember(info) || !safeMemberPath(info.name, &rel)) {
                 file.close();
-                if (skipped) ++*skipped;
-                continue;
+                refusals.unsafe.append(info.name);
+                failed = true;
+                break;
             }
             const bool dirEntry =
                 info.name.endsWith(QLatin1Char('/')) || info.name.endsWith(QLatin1Char('\\'));
             const MakeDirs made = makeDirsInside(targetDir, dirEntry ? rel : parentOfPath(rel), madeDirs);
-            if (made != MakeDirs::Ok || dirEntry) {
+            if (made != MakeDirs::Ok) {
                 file.close();
-                if (made == MakeDirs::Failed) {
-                    failed = true;
-                    break;
-                }
+                // A link on the way could lead outside the folder: never followed.
+                if (made == MakeDirs::Refused) refusals.unsafe.append(info.name);
+                failed = true;
+                break;
+            }
+            if (dirEntry) {
+                file.close();
                 continue;
             }
             const QString target = freeFileName(joinPath(targetDir, rel));
@@ -218,18 +274,17 @@ bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, 
                 failed = true;
                 break;
             }
-            const bool copied = copyBytes(file, outFile);
+            written.append(target);
+            const bool copied = copyBytes(file, outFile, &budget);
             file.close();
             outFile.close();
-            // A CRC mismatch shows up on close: the bytes written are not the member's. The file was
-            // made new by this call and holds no whole member: it goes, so nothing unlisted is left.
+            // A CRC mismatch shows up on close: the bytes written are not the member's.
             if (!copied || outFile.error() != QFileDevice::NoError || file.getZipError() != UNZ_OK) {
-                QFile::remove(target);
+                if (budget < 0) refusals.oversize.append(info.name);
                 failed = true;
                 break;
             }
             setFileTimes(target, info.dateTime, QDateTime::currentDateTime(), info.dateTime);
-            if (extracted) extracted->append(target);
         }
         if (zip.getZipError() != UNZ_OK) failed = true;
         zip.close();
@@ -237,10 +292,15 @@ bool unzipToDir(const QString &zipPath, QString &targetDir, bool makeSubFolder, 
 
     const bool ok = opened && !failed;
     if (!ok) {
+        // The archive stays; nothing it made does.
+        for (const QString &f : std::as_const(written))
+            QFile::remove(f);
+        written.clear();
         // Deepest first; rmdir leaves any folder that holds something.
         for (qsizetype i = madeDirs.size() - 1; i >= 0; --i)
             QDir().rmdir(madeDirs.at(i));
     }
+    if (extracted) *extracted = written;
     return ok;
 }
 
@@ -334,6 +394,9 @@ bool zipDir(const QString &folder, QString &zipPath, const std::atomic<bool> *st
     if (!fi.exists() || !fi.isDir()) return false;
     QStringList files, emptyDirs;
     if (!collectZipEntries(QDir::cleanPath(folder), files, emptyDirs)) return false;
+    // An archive without members cannot be opened again (the zip reader refuses it), so it could
+    // never be checked nor unpacked: a folder with nothing in it is not packed.
+    if (files.isEmpty() && emptyDirs.isEmpty()) return false;
 
     // folder.zip, else folder(1).zip ...; a trailing "/" must not put the archive inside the folder.
     if (zipPath.isEmpty()) zipPath = freeFileName(QDir::cleanPath(folder) + QStringLiteral(".zip"));

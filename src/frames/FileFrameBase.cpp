@@ -130,6 +130,7 @@ bool FileFrameBase::slotRenameNode(Node *node, const QString &newPath) {
 
 bool FileFrameBase::redoNodeRename(QString &oldPath, QString &newPath) {
     if (isBusy()) {
+        CmdMng::refuseStep();
         refuseWhileBusy();
         return false;
     }
@@ -191,6 +192,7 @@ bool FileFrameBase::staysInFolders(const QStringList &from, const QStringList &t
 
 bool FileFrameBase::redoNodeRenameList(QStringList &oldPaths, QStringList &newPaths) {
     if (isBusy() || isJobRunning()) {
+        CmdMng::refuseStep();
         refuseWhileBusy();
         return false;
     }
@@ -322,6 +324,7 @@ void FileFrameBase::deleteNodes(const QList<Node *> &nodes, const std::function<
 
 bool FileFrameBase::redoNodeDelete(QString &path, QString &dustPath, Side side) {
     if (isBusy() || isJobRunning()) {
+        CmdMng::refuseStep();
         refuseWhileBusy();
         return false;
     }
@@ -345,6 +348,7 @@ bool FileFrameBase::redoNodeDelete(QString &path, QString &dustPath, Side side) 
 
 bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, Side side) {
     if (isBusy() || isJobRunning()) {
+        CmdMng::refuseStep();
         refuseWhileBusy();
         return false;
     }

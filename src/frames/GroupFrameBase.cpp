@@ -4,6 +4,7 @@
 #include "AuxDust.h"
 #include "AuxFile.h"
 #include "CmdFactory.h"
+#include "CmdMng.h"
 #include "ComputeJob.h"
 #include "Data.h"
 #include "DlgFileViewPairBase.h"
@@ -29,6 +30,14 @@ namespace {
 
 AppSettings *settings() {
     return AppSettings::instance();
+}
+
+// Member names in a status message: the first few, then how many more.
+QString namesForMessage(const QStringList &names) {
+    constexpr int kShown = 5;
+    QString text = names.mid(0, kShown).join(QStringLiteral(", "));
+    if (names.size() > kShown) text += QStringLiteral(", ... (+%1)").arg(names.size() - kShown);
+    return text;
 }
 
 // Whole-text wildcard match: "*" any text, "?" one character, everything else literal. Walked
@@ -269,10 +278,14 @@ private:
 
 bool GroupFrameBase::editAllowed() {
     if (isJobRunning()) {
+        // An undo or redo step refused now stays on its list, to be run later.
+        CmdMng::refuseStep();
         emit sig_StatusMessage(trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Busy, try again later.")));
         return false;
     }
-    return !refuseWhileBusy();
+    if (!refuseWhileBusy()) return true;
+    CmdMng::refuseStep();
+    return false;
 }
 
 Node *GroupFrameBase::groupOfPath(const QString &path) const {
@@ -347,9 +360,11 @@ bool GroupFrameBase::doFileMove(const QString &sourceGroup, const QString &targe
 bool GroupFrameBase::doDirRename(const QString &from, QString &to) {
     return editGroup(from, Side::Target, false, [&](Node *n) {
         to = absCleanPath(to);
+        if (to == n->path) return true;
         // The paths come from the edit slots, which keep a group in its folder or move it beside
-        // the group it was compared with; the way back is where it came from. Never over something.
-        if (!isDir(parentOfPath(to)) || pathTaken(to)) return false;
+        // the group it was compared with; the way back is where it came from. A taken name gives
+        // way to a free numbered one (name(1), ...), written back: never over something.
+        if (!isDir(parentOfPath(to))) return false;
         return ops->renameGroupPath(data.get(), n, to);
     });
 }
@@ -976,11 +991,17 @@ void GroupFrameBase::slotPopupFileZip() {
 
 void GroupFrameBase::applyZipJob(GroupZipJob *job) {
     job->wait();
-    int done = 0, failed = 0, stopped = 0, skipped = 0;
+    int done = 0, failed = 0, stopped = 0;
+    QStringList refusals;
     setTableSortingDisable();
     for (int i = 0; i < job->steps.size(); ++i) {
         const GroupZipJob::Step &st = job->steps[i];
-        skipped += st.skipped;
+        if (!st.refused.unsafe.isEmpty())
+            refusals << trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "%1 not unzipped, unsafe members: %2"))
+                            .arg(lastNameOfPath(st.source), namesForMessage(st.refused.unsafe));
+        if (!st.refused.oversize.isEmpty())
+            refusals << trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "%1 not unzipped, members too large: %2"))
+                            .arg(lastNameOfPath(st.source), namesForMessage(st.refused.oversize));
         if (!st.done) {
             if (st.stopped) {
                 ++stopped;
@@ -1028,9 +1049,8 @@ void GroupFrameBase::applyZipJob(GroupZipJob *job) {
     setTableSortingEnable();
     strZipSummary = trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "zip: %1 done, %2 failed")).arg(done).arg(failed);
     if (stopped) strZipSummary += trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", ", %1 stopped")).arg(stopped);
-    if (skipped)
-        strZipSummary +=
-            trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", ", %1 unsafe members skipped")).arg(skipped);
+    for (const QString &r : std::as_const(refusals))
+        strZipSummary += QStringLiteral("; ") + r;
     updateAlwaysDataInfo();
 }
 

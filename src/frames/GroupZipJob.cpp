@@ -97,9 +97,8 @@ void GroupZipJob::zipStep(Step &s) {
         if (!s.stopped) s.error = QStringLiteral("archive check failed %1").arg(zip);
         return;
     }
-    QString dust = dustPathOf(s.source);
-    QDir().mkpath(parentOfPath(dust));
-    if (!moveDirToFreeName(s.source, dust)) {
+    QString dust;
+    if (!moveToDustWith(s.source, dust, moveDirToFreeName)) {
         QFile::remove(zip);
         s.error = QStringLiteral("cannot move to the dust %1").arg(s.source);
         return;
@@ -113,21 +112,25 @@ void GroupZipJob::zipStep(Step &s) {
 void GroupZipJob::unzipStep(Step &s) {
     QString dir;
     QStringList written;
-    const bool ok = unzipToDir(s.source, dir, true, &written, &stopFlag(), &s.skipped);
+    const bool ok = unzipToDir(s.source, dir, true, &written, &stopFlag(), &s.refused);
     if (!ok || written.isEmpty() || isStopping()) {
         removeMadeFolder(dir, written);
         s.stopped = isStopping();
-        if (!s.stopped) s.error = QStringLiteral("cannot unzip %1").arg(s.source);
+        if (s.stopped) return;
+        s.error = QStringLiteral("cannot unzip %1").arg(s.source);
+        if (!s.refused.unsafe.isEmpty())
+            s.error += QStringLiteral(": unsafe members %1").arg(s.refused.unsafe.join(QStringLiteral(", ")));
+        if (!s.refused.oversize.isEmpty())
+            s.error += QStringLiteral(": members over the size bound %1").arg(s.refused.oversize.join(QStringLiteral(", ")));
         return;
     }
-    QString dust = dustPathOf(s.source);
-    QDir().mkpath(parentOfPath(dust));
-    const QString wanted = dust;
-    bool moved = renameFileToFreeName(s.source, dust);
-    if (!moved) {
-        dust = wanted;
-        moved = moveToFreeName(s.source, dust); // across mounts
-    }
+    QString dust;
+    const bool moved = moveToDustWith(s.source, dust, [](const QString &from, QString &to) {
+        const QString wanted = to;
+        if (renameFileToFreeName(from, to)) return true;
+        to = wanted;
+        return moveToFreeName(from, to); // across mounts
+    });
     if (!moved) {
         removeMadeFolder(dir, written);
         s.error = QStringLiteral("cannot move to the dust %1").arg(s.source);

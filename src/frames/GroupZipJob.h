@@ -4,6 +4,7 @@
 // (names and features) into a node of the mode that is not yet in the graph. The frame puts the
 // results into its graph and table once the job has finished. A step that fails or is stopped
 // changes nothing on disk: a partial archive or folder is removed and the source stays.
+#include "AuxZip.h"
 #include "ComputeJob.h"
 
 #include <QList>
@@ -23,7 +24,7 @@ public:
         QString made;     // the new archive or folder
         QString dustPath; // where the source went
         Node *newNode = nullptr; // the new group read from disk (null when it holds no image)
-        int skipped = 0;         // unzip: members not written (would land outside the folder, or links)
+        UnzipRefusals refused;   // unzip: members it would not write (any of them fails the step)
         bool stopped = false;    // Stop came before the step was done: nothing changed
         QString error;           // why a step that was tried changed nothing
     };

@@ -110,34 +110,52 @@ bool CmdMng::doPush(CmdBase *cmd) {
 }
 
 bool CmdMng::doUndo(int n) {
-    return walkStack(sUndo, sRedo, n, &CmdBase::undo, QT_TR_NOOP("Undo failed: %1"));
+    return walkStack(sUndo, sRedo, n, &CmdBase::undo, QT_TR_NOOP("Undo failed: %1"),
+                     QT_TR_NOOP("Undo failed, taken off the undo list: %1"));
 }
 
 bool CmdMng::doRedo(int n) {
-    return walkStack(sRedo, sUndo, n, &CmdBase::redo, QT_TR_NOOP("Redo failed: %1"));
+    return walkStack(sRedo, sUndo, n, &CmdBase::redo, QT_TR_NOOP("Redo failed: %1"),
+                     QT_TR_NOOP("Redo failed, taken off the redo list: %1"));
+}
+
+void CmdMng::refuseStep() {
+    if (s_instance) s_instance->bStepRefused = true;
 }
 
 bool CmdMng::walkStack(QList<CmdBase *> &from, QList<CmdBase *> &to, int n, bool (CmdBase::*step)(),
-                       const char *failure) {
+                       const char *refused, const char *dropped) {
     if (n < 0 || n > from.size()) n = int(from.size());
     bool result = true;
-    for (int i = 0; i < n; ++i) {
+    bWalkRefused = false;
+    for (int done = 0; done < n && !from.isEmpty();) {
         CmdBase *cmd = from.last();
-        // A step that failed or was refused changed nothing: the command stays where it was, and
-        // the walk ends there. Moving it on would let a later step run it a second time.
-        // Except a redo that found nothing to change (its file had gone meanwhile, or left the
-        // result): it is dropped, failed or not. Kept, it could only fail again, and as a failed
-        // step ends every walk, no newer edit could be redone or older one undone past it.
+        bStepRefused = false;
         const bool ok = (cmd->*step)();
-        const bool drop = step == &CmdBase::redo && cmd->changedNothing();
-        if (!ok) {
+        const bool wasRefused = !ok && bStepRefused;
+        bStepRefused = false;
+        // Translated only when a step fails: a series of a thousand steps asks for none.
+        if (wasRefused) {
+            // Refused by a busy frame, it changed nothing: it stays where it was, and the walk ends
+            // there. Moving it on would let a later step run it a second time.
             result = false;
-            // Translated only when a step fails: a series of a thousand steps asks for none.
-            reportFailure(tr(failure).arg(cmd->text()));
-            if (drop) delete from.takeLast();
+            bWalkRefused = true;
+            reportFailure(tr(refused).arg(cmd->text()));
             break;
         }
-        if (drop) {
+        if (!ok) {
+            // Failed on its own (its file or frame has gone, the disk said no): tried again it
+            // could only fail again, and kept, no older step could ever be undone past it. It
+            // changed nothing, so it leaves, named, and the walk goes on with the next one.
+            result = false;
+            reportFailure(tr(dropped).arg(cmd->text()));
+            delete from.takeLast();
+            continue;
+        }
+        ++done;
+        // A redo that found nothing to change (its file had gone meanwhile, or left the result)
+        // has nothing to undo either.
+        if (step == &CmdBase::redo && cmd->changedNothing()) {
             delete from.takeLast();
             continue;
         }
@@ -168,14 +186,14 @@ bool CmdMng::startRun(int count, std::function<bool(int)> step, QObject *owner, 
 bool CmdMng::undoRun(int n) {
     CmdMng *m = instance();
     if (n < 0 || n > m->sUndo.size()) n = int(m->sUndo.size());
-    // A command that cannot be undone stays done and ends the series, as in a plain undo.
-    return m->doStartRun(n, [m](int) { return m->doUndo(1) || (m->run.stop = true, false); }, nullptr, {});
+    // A command refused by its frame stays done and ends the series, as in a plain undo.
+    return m->doStartRun(n, [m](int) { return m->doUndo(1) || (m->run.stop = m->bWalkRefused, false); }, nullptr, {});
 }
 
 bool CmdMng::redoRun(int n) {
     CmdMng *m = instance();
     if (n < 0 || n > m->sRedo.size()) n = int(m->sRedo.size());
-    return m->doStartRun(n, [m](int) { return m->doRedo(1) || (m->run.stop = true, false); }, nullptr, {});
+    return m->doStartRun(n, [m](int) { return m->doRedo(1) || (m->run.stop = m->bWalkRefused, false); }, nullptr, {});
 }
 
 void CmdMng::setSliceMs(int ms) {

@@ -26,12 +26,16 @@ public:
     // it is deleted, both lists are left as they were and sig_cmdFailed tells the frames. One
     // whose redo succeeded but changed nothing goes the same way, without the failure notice.
     static bool push(CmdBase *cmd);
-    // Undoes up to n commands (all of them for a negative n). A command whose undo fails stays
-    // on the done list and the walk stops there; the result is false then.
+    // Undoes up to n commands (all of them for a negative n); the result is false when one failed.
+    // A command refused because its frame is busy (refuseStep) stays on the done list and ends the
+    // walk: nothing runs twice. One that failed otherwise can only fail again: it leaves the stack
+    // with a message naming it, and the walk goes on with the older ones (it does not count in n).
     static bool undo(int n);
-    // Redoes up to n commands (all of them for a negative n); a failing redo stays undone and
-    // stops the walk, as for undo.
+    // Redoes up to n commands (all of them for a negative n), with the same rule as undo.
     static bool redo(int n);
+    // Called by a frame that refuses a command's step because it is busy now: the command stays
+    // where it is, to be run later.
+    static void refuseStep();
     static bool canUndo();
     static bool canRedo();
     // Deletes every command of both lists without running any of them.
@@ -60,7 +64,8 @@ public:
                          std::function<void(bool)> onEnd = {});
     // Undo or redo of up to n commands (all for a negative n) as a series; the end is
     // sig_runEnded. False, and nothing starts, while another series runs or with nothing to do.
-    // A command that fails stays where it was and ends the series (not ok).
+    // A command refused by its frame stays where it was and ends the series; one that failed
+    // leaves the stack as in undo and redo (the series then ends not ok).
     static bool undoRun(int n);
     static bool redoRun(int n);
     static bool isRunning();
@@ -94,10 +99,11 @@ private:
     bool doUndo(int n);
     bool doRedo(int n);
     // Up to n commands (all of them when n is out of range) leave the end of from for the end
-    // of to, each once step succeeded on it; the first failed step is reported (failure: a
-    // text of this class to translate, with %1 for the command) and ends the walk.
+    // of to, each once step succeeded on it. A refused step is reported (refused: a text of this
+    // class to translate, with %1 for the command) and ends the walk; a failed one is reported
+    // (dropped: the same) and its command deleted.
     bool walkStack(QList<CmdBase *> &from, QList<CmdBase *> &to, int n, bool (CmdBase::*step)(),
-                   const char *failure);
+                   const char *refused, const char *dropped);
     void doClear();
     void reportFailure(const QString &message);
     // True (and a failure report) when a call from outside the running series must be refused.
@@ -120,6 +126,10 @@ private:
     bool bRunning = false;
     // Set while a step of the series runs: its pushes, undos and redos are the series' own.
     bool bInStep = false;
+    // Set by refuseStep during an undo or redo step.
+    bool bStepRefused = false;
+    // The last undo or redo walk ended at a refused step.
+    bool bWalkRefused = false;
     Run run;
     QBasicTimer runTimer;
 

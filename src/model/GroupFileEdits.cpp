@@ -1,5 +1,6 @@
 #include "GroupFileEdits.h"
 
+#include "AuxDust.h"
 #include "AuxFile.h"
 
 #include <QDir>
@@ -88,7 +89,7 @@ bool deleteToDust(const QString &dir, const QString &name, const QString &dustDi
     if (dir.isEmpty() || dustDir.isEmpty() || !isSafeGroupName(name)) return false;
     const QString source = inGroup(dir, name);
     if (!pathTaken(source)) return false;
-    if (!QFileInfo(dustDir).isDir() && !QDir().mkpath(dustDir)) return false;
+    if (!ensureDustDir(dustDir)) return false;
     // Only the last part of the name: a name with folders must not make folders in the dust.
     QString target = joinPath(dustDir, lastNameOfPath(QDir::cleanPath(name)));
     if (!moveToFreeName(source, target)) return false;

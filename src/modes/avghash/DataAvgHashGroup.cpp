@@ -272,9 +272,9 @@ bool DataAvgHashGroup::deleteNode(NodeAvgHashGroup *node, QString &dustPath) {
     // A folder already gone leaves no dust name behind: a later undo would take whatever holds
     // that name in the dust by then.
     const bool moved = moveToDustOrGone(copy.path, dustPath, [&copy](const QString &from, QString &to) {
-        to = dustPathOf(from);
-        QDir().mkpath(parentOfPath(to));
-        return copy.bDir ? moveDirToFreeName(from, to) : renameFileToFreeName(from, to);
+        return moveToDustWith(from, to, [&copy](const QString &f, QString &t) {
+            return copy.bDir ? moveDirToFreeName(f, t) : renameFileToFreeName(f, t);
+        });
     });
     if (!moved) return false;
     removeNodeIn(node);

@@ -406,8 +406,7 @@ bool DataBinBase::deleteNodeWith(Node *node, QString &dustPath,
     QMutexLocker lock(&binMutex);
     // A file or folder that did not move stays where it was, so does its node.
     const bool moved = moveToDustOrGone(pathOfNode(node), dustPath, [&move](const QString &from, QString &to) {
-        to = dustPathOf(from);
-        return move(from, to);
+        return moveToDustWith(from, to, move);
     });
     if (!moved) return false;
     removeNodeIn(node);
