@@ -375,6 +375,89 @@ private slots:
         QCOMPARE(f.frame->rowCount(), 1);
     }
 
+    // A renamed file's picture shows under its new name, and again after the undo, with no scroll.
+    void renamedNodeKeepsPicture_data() { modes_data(); }
+    void renamedNodeKeepsPicture() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir;
+        S()->setBool(VIEW_THUMBNAIL, true);
+        writeDistinct(dir.path(), {"a.png", "b.png"});
+        Fixture f = makeFrame(mode);
+        f.frame->resize(500, 300);
+        f.frame->show();
+        Node *a = f.add(dir.path() + "/a.png");
+        Node *b = f.add(dir.path() + "/b.png");
+        QVERIFY(f.frame->addEdge_unlock(f.link(a, b)));
+        const int thumb = f.frame->tableModel()->row(0).a == a ? ResultFrameBase::COL_THUMB_A : ResultFrameBase::COL_THUMB_B;
+        const auto shown = [&] { return !f.frame->tableModel()->index(0, thumb).data(Qt::DecorationRole).isNull(); };
+        f.frame->slotTableVScrollValueChanged(0);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), 30000);
+        QVERIFY(f.frame->slotRenameNode(a, dir.path() + "/c.png"));
+        QCOMPARE(a->path, dir.path() + "/c.png");
+        QTRY_VERIFY_WITH_TIMEOUT(f.frame->hasThumb(dir.path() + "/c.png") && shown(), 30000);
+        QVERIFY(CmdMng::undo(1));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), 30000);
+        QCOMPARE(a->path, dir.path() + "/a.png");
+    }
+
+    // The key delete leaves the current cell in its row, where the next pair now stands: that pair
+    // shows in the viewer and the frame has the keys again. With nothing selected, only the
+    // showing happens.
+    void deleteKeyShowsNextPair_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("bin, one") << "bin" << 1;
+        QTest::newRow("avghash, one") << "avghash" << 1;
+        QTest::newRow("bin, none") << "bin" << 0;
+        QTest::newRow("bin, a series") << "bin" << FileFrameBase::SYNC_DELETES + 2;
+    }
+    void deleteKeyShowsNextPair() {
+        QFETCH(QString, mode);
+        QFETCH(int, selected);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        S()->setInt(CMD_STACK_SIZE, 200);
+        CmdMng::release();
+        Fixture f = makeFrame(mode);
+        FileFrameBase *fr = f.frame.get();
+        const int pairs = selected + 4;
+        QStringList names;
+        for (int i = 0; i < pairs; ++i) names << QString("p%1.png").arg(i, 2, 10, QChar('0')) << QString("q%1.png").arg(i, 2, 10, QChar('0'));
+        writeDistinct(dir.path(), names);
+        for (int i = 0; i < pairs; ++i)
+            QVERIFY(fr->addEdge_unlock(f.link(f.add(dir.path() + "/" + names[2 * i]), f.add(dir.path() + "/" + names[2 * i + 1]))));
+        fr->resize(500, 400);
+        fr->show();
+        // The A cells of the rows from the second on are selected, the current cell in the second.
+        const int row = 1;
+        QItemSelection sel;
+        if (selected > 0)
+            sel.select(fr->tableModel()->index(row, ResultFrameBase::COL_NAME_A),
+                       fr->tableModel()->index(row + selected - 1, ResultFrameBase::COL_NAME_A));
+        fr->tableView()->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+        fr->tableView()->selectionModel()->setCurrentIndex(fr->tableModel()->index(row, ResultFrameBase::COL_NAME_B),
+                                                          QItemSelectionModel::NoUpdate);
+        QSignalSpy ended(CmdMng::instance(), &CmdMng::sig_runEnded);
+        fr->slotDelete();
+        if (selected > FileFrameBase::SYNC_DELETES) QVERIFY(ended.wait(60000));
+        QCOMPARE(fr->rowCount(), pairs - selected);
+        const PairRow &now = fr->tableModel()->row(row);
+        // The pair after the deleted ones.
+        QCOMPARE(QSet<QString>({now.a->path, now.b->path}),
+                 QSet<QString>({dir.path() + "/" + names[2 * (row + selected)], dir.path() + "/" + names[2 * (row + selected) + 1]}));
+        QCOMPARE(fr->tableView()->currentIndex().row(), row);
+        QCOMPARE(fr->tableView()->currentIndex().column(), int(ResultFrameBase::COL_NAME_B));
+        QCOMPARE(fr->iIVRow, row);
+        QVERIFY(DlgImageViewer::hasInstance());
+        DlgImageViewer *v = DlgImageViewer::getInstance();
+        QVERIFY(v->isVisible());
+        QCOMPARE(v->shownPath(0), now.a->path);
+        QCOMPARE(v->shownPath(1), now.b->path);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), fr->window(), 30000);
+        v->hide();
+        DlgImageViewer::deleteInstance();
+    }
+
     void typedNamesRefused_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("typed");

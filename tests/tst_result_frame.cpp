@@ -19,9 +19,11 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <atomic>
@@ -853,10 +855,145 @@ private slots:
         QVERIFY(!f.hasThumb(paths[59]));
         QVERIFY(!f.thumbLoader()->isQueued(paths[59]));
         // A smaller size keeps the icons already loaded.
-        f.slotViewThumbSize(64, 64);
-        f.slotViewThumbSize(32, 32);
+        f.slotViewThumbSize(16, 16);
         QVERIFY(f.hasThumb(paths[0]));
-        QCOMPARE(f.tableView()->iconSize(), QSize(32, 32));
+        QCOMPARE(f.tableView()->iconSize(), QSize(16, 16));
+    }
+
+    // A larger size loads every picture again at that size, and the thumbnail columns and rows
+    // grow to fit; a smaller one keeps the pictures held; a reload takes the size of the moment.
+    void thumbnailsFollowSize() {
+        QTemporaryDir dir;
+        S()->setBool(VIEW_THUMBNAIL, true);
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        f.resize(700, 600);
+        f.show();
+        f.setTableHeader();
+        f.slotViewThumbSize(32, 32);
+        QStringList paths;
+        for (int i = 0; i < 4; ++i) paths << writeImage(dir.path(), QString("s%1.png").arg(i), 60 + i);
+        for (int i = 0; i + 1 < paths.size(); i += 2)
+            QVERIFY(f.addEdge_unlock(f.edge(f.node(paths[i]), f.node(paths[i + 1]))));
+        f.slotTableVScrollValueChanged(0);
+        // The side of the picture a thumbnail cell holds (0: none).
+        const auto side = [&f](int row, int column) {
+            const QIcon icon = f.tableModel()->index(row, column).data(Qt::DecorationRole).value<QIcon>();
+            const QList<QSize> sizes = icon.availableSizes();
+            return sizes.isEmpty() ? 0 : qMax(sizes.first().width(), sizes.first().height());
+        };
+        const auto allAre = [&](int px) {
+            for (int r = 0; r < 2; ++r)
+                for (int c : {int(ResultFrameBase::COL_THUMB_A), int(ResultFrameBase::COL_THUMB_B)})
+                    if (side(r, c) != px) return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allAre(32), 30000);
+        f.slotViewThumbSize(128, 128);
+        QTRY_VERIFY_WITH_TIMEOUT(allAre(128), 30000);
+        QHeaderView *h = f.tableView()->horizontalHeader();
+        for (int c : {int(ResultFrameBase::COL_THUMB_A), int(ResultFrameBase::COL_THUMB_B)})
+            QVERIFY2(h->sectionSize(c) >= 128, qPrintable(QString::number(h->sectionSize(c))));
+        QVERIFY(f.tableView()->rowHeight(0) >= 128);
+        f.slotViewThumbSize(64, 64);
+        QVERIFY(allAre(128));
+        QCOMPARE(f.tableView()->iconSize(), QSize(64, 64));
+        f.slotReThumb();
+        QTRY_VERIFY_WITH_TIMEOUT(allAre(64), 30000);
+        QVERIFY(h->sectionSize(ResultFrameBase::COL_THUMB_A) >= 64);
+    }
+
+    // However the view scrolls, the rows it brings in get their pictures.
+    void scrolledRowsGetPictures_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("wheel") << "wheel";
+        QTest::newRow("page down key") << "key";
+        QTest::newRow("scroll to a row") << "scrollTo";
+    }
+    void scrolledRowsGetPictures() {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        S()->setBool(VIEW_THUMBNAIL, true);
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        f.resize(400, 300);
+        f.show();
+        f.setTableHeader();
+        QStringList paths;
+        QList<Edge *> edges;
+        for (int i = 0; i < 120; ++i) paths << writeImage(dir.path(), QString("w%1.png").arg(i, 3, 10, QChar('0')), i);
+        for (int i = 0; i + 1 < paths.size(); i += 2) edges << f.edge(f.node(paths[i]), f.node(paths[i + 1]));
+        QCOMPARE(f.addEdgeRows(edges), 60);
+        QTableView *t = f.tableView();
+        t->setCurrentIndex(f.tableModel()->index(0, ResultFrameBase::COL_NAME_A));
+        f.slotTableVScrollValueChanged(0);
+        QTRY_VERIFY_WITH_TIMEOUT(f.hasThumb(paths[0]) && f.hasThumb(paths[1]), 30000);
+        const int before = t->rowAt(0);
+        if (how == "wheel") {
+            const QPointF at(t->viewport()->width() / 2.0, t->viewport()->height() / 2.0);
+            // A turn scrolls a page at most: several, well past the rows asked for at the start.
+            for (int i = 0; i < 6; ++i) {
+                QWheelEvent wheel(at, t->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * 8), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(t->viewport(), &wheel);
+            }
+        } else if (how == "key") {
+            for (int i = 0; i < 6; ++i) QTest::keyClick(t, Qt::Key_PageDown);
+        } else {
+            t->scrollTo(f.tableModel()->index(45, ResultFrameBase::COL_NAME_A), QAbstractItemView::PositionAtTop);
+        }
+        const int top = t->rowAt(0);
+        QVERIFY2(top > before + 25, qPrintable(QString("%1 -> %2").arg(before).arg(top)));
+        const PairRow &row = f.tableModel()->row(top);
+        QTRY_VERIFY_WITH_TIMEOUT(f.hasThumb(row.a->path) && f.hasThumb(row.b->path), 30000);
+        QVERIFY(!t->model()->index(top, ResultFrameBase::COL_THUMB_A).data(Qt::DecorationRole).isNull());
+    }
+
+    // A scroll through a long table keeps the pictures near the view and a bounded number of others.
+    void thumbnailCacheStaysBounded() {
+        QTemporaryDir dir;
+        S()->setInt(VIEW_LIMIT_EDGE, -1);
+        S()->setBool(VIEW_THUMBNAIL, true);
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        f.resize(500, 800);
+        f.show();
+        f.setTableHeader();
+        // 2,000 rows, each file in two of them (the first and the last in one).
+        constexpr int kRows = 2000;
+        const QImage img = testgraph::cellImage(3, 16);
+        QStringList paths;
+        QList<Node *> nodes;
+        for (int i = 0; i <= kRows; ++i) {
+            paths << dir.path() + QString("/c%1.png").arg(i, 4, 10, QChar('0'));
+            QVERIFY(img.save(paths.last()));
+            nodes << f.node(paths.last());
+        }
+        QList<Edge *> edges;
+        for (int i = 0; i < kRows; ++i) edges << f.edge(nodes[i], nodes[i + 1]);
+        QCOMPARE(f.addEdgeRows(edges), kRows);
+        QScrollBar *bar = f.tableView()->verticalScrollBar();
+        QTableView *t = f.tableView();
+        int most = 0;
+        const auto shownHavePictures = [&] {
+            const int first = t->rowAt(0);
+            int last = t->rowAt(t->viewport()->height() - 1);
+            if (last < 0) last = kRows - 1;
+            for (int r = first; r <= last; ++r)
+                if (!f.hasThumb(f.tableModel()->row(r).a->path) || !f.hasThumb(f.tableModel()->row(r).b->path))
+                    return false;
+            return true;
+        };
+        for (int v = 0;; v = qMin(bar->maximum(), v + bar->pageStep())) {
+            bar->setValue(v);
+            QTRY_VERIFY_WITH_TIMEOUT(shownHavePictures(), 30000);
+            most = qMax(most, f.thumbCount());
+            if (v == bar->maximum()) break;
+        }
+        // Every one of the 2,001 pictures was held at some point; far fewer at any one time.
+        QVERIFY2(most < 1000, qPrintable(QString::number(most)));
+        QVERIFY(!f.hasThumb(paths.first()));
+        QVERIFY(f.hasThumb(paths.last()));
     }
 
     void thumbnails64Screenshot() {

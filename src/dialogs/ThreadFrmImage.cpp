@@ -33,6 +33,11 @@ int ThreadFrmImage::queuedCount() const {
     return int(requests.size());
 }
 
+void ThreadFrmImage::keepOnly(const QSet<QString> &keys) {
+    QMutexLocker lock(&mutex);
+    requests.removeIf([&keys](const Request &r) { return !keys.contains(r.key); });
+}
+
 void ThreadFrmImage::appendFilePath(const QString &path) {
     QMutexLocker lock(&mutex);
     if (isQueuedLocked(path)) return;

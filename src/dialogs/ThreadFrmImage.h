@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QStringList>
 #include <QThread>
 #include <QWaitCondition>
@@ -27,6 +28,8 @@ public:
     void setImageSize(int w, int h);
     // Requests waiting, not yet taken by the worker.
     int queuedCount() const;
+    // Drops the waiting requests whose key is not in keys (the owner's view has moved on).
+    void keepOnly(const QSet<QString> &keys);
 
     // Disconnects the loader from owner, stops it, and deletes it once its thread has ended (at once
     // when it never ran). The pointer must not be used afterwards.

@@ -260,12 +260,14 @@ bool FileFrameBase::deleteNodeOnSide(Node *node, Side side) {
 void FileFrameBase::slotPopupNodeDelete() {
     if (refuseWhileBusy()) return;
     flushPendingEdges();
-    QList<Node *> candidates = selectedNodes();
+    // Of two selected partners only the first is deleted: a node is spared once a node chosen
+    // before it is linked to it (one set, so a selection of every row stays linear).
     QList<Node *> chosen;
+    QSet<Node *> spared;
     const Side side = sideOfCompType(settings()->getInt(COMP_TYPE));
-    while (!candidates.isEmpty()) {
-        Node *n = candidates.takeFirst();
-        for (Node *p : data->linkedNodes(n, side)) candidates.removeAll(p);
+    for (Node *n : selectedNodes()) {
+        if (spared.contains(n)) continue;
+        for (Node *p : data->linkedNodes(n, side)) spared.insert(p);
         chosen << n;
     }
     deleteNodes(chosen, {});
@@ -277,8 +279,13 @@ void FileFrameBase::slotDelete() {
     const QModelIndex cur = table->currentIndex();
     const int row = cur.isValid() ? cur.row() : -1;
     const int column = cur.column();
+    // The pair that now stands in the row is current and shown in the viewer, and the frame
+    // takes the keys again (the viewer took them).
     deleteNodes(selectedNodes(), [this, row, column] {
-        if (row >= 0 && row < rowCount()) table->setCurrentIndex(model->index(row, column));
+        if (row < 0 || row >= rowCount()) return;
+        table->setCurrentIndex(model->index(row, column));
+        on_table_cellDoubleClicked(row, 0);
+        activateWindow();
     });
 }
 

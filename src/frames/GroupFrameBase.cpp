@@ -244,6 +244,7 @@ void GroupFrameBase::refreshRows(const QList<Node *> *nodes) {
         removeRows(gone);
     }
     setTableSortingEnable();
+    if (nodes) refreshThumbs(*nodes);
     updateAlwaysDataInfo();
 }
 

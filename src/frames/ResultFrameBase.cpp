@@ -204,6 +204,7 @@ void ResultFrameBase::initFrame() {
     vScrollBar = new ResultScrollBar(table);
     table->setVerticalScrollBar(vScrollBar);
     connect(vScrollBar, &ResultScrollBar::sig_mouseRelease, this, &ResultFrameBase::slotTableVScrollReleased);
+    thumbs->attach();
 
     resetView();
     if (cmdModeId() > 0) registerCmdFrame(cmdModeId(), this, iFrameId);
@@ -678,6 +679,8 @@ void ResultFrameBase::selectedNodesAndEdges(QList<Node *> &nodes, QList<Edge *> 
 void ResultFrameBase::updateNodeCells(const QList<Node *> &nodes) {
     for (Node *n : nodes)
         if (n) model->refreshNode(n);
+    // A renamed node's picture is the one under its new path.
+    refreshThumbs(nodes);
 }
 
 // ---------------------------------------------------------------- count text
@@ -724,6 +727,14 @@ bool ResultFrameBase::hasThumb(const QString &path) const {
     return thumbs->has(path);
 }
 
+int ResultFrameBase::thumbCount() const {
+    return thumbs->count();
+}
+
+void ResultFrameBase::refreshThumbs(const QList<Node *> &nodes) {
+    thumbs->nodesChanged(nodes);
+}
+
 void ResultFrameBase::slotTrFrmImageSetImage(QString key, QImage image) {
     thumbs->slotSetImage(key, image);
 }
@@ -731,7 +742,8 @@ void ResultFrameBase::slotTrFrmImageSetImage(QString key, QImage image) {
 void ResultFrameBase::slotViewThumb(bool) {
     thumbs->setOn(settings()->getBool(VIEW_THUMBNAIL));
     applyColumnVisibility();
-    if (thumbs->isOn()) slotTableVScrollValueChanged(0);
+    // Rows and columns fit the pictures, which are asked for.
+    if (thumbs->isOn()) thumbs->setSize(0, 0);
 }
 
 void ResultFrameBase::slotViewThumbSize(int width, int height) {

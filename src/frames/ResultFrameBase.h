@@ -88,6 +88,8 @@ public:
     QSize thumbSize() const;
     ThreadFrmImage *thumbLoader() const;
     bool hasThumb(const QString &path) const;
+    // Pictures held now.
+    int thumbCount() const;
     // True while a job works; a job whose thread has ended is ended here first (its
     // queued results taken), so the answer never lags behind the thread.
     bool isJobRunning();
@@ -123,7 +125,8 @@ public:
     void selectedEdges(QList<Edge *> &edges, QList<int> &rows) const;
     // Nodes where node cells are selected, edges (with their rows) where edge cells are.
     void selectedNodesAndEdges(QList<Node *> &nodes, QList<Edge *> &edges, QList<int> &edgeRows) const;
-    // Repaints the rows of these nodes (names and levels are read at paint time).
+    // Repaints the rows of these nodes (names and levels are read at paint time) and asks for
+    // their pictures under their present paths.
     void updateNodeCells(const QList<Node *> &nodes);
 
     // The node a cell stands for (name, thumb and level cells), null for the edge cells.
@@ -377,6 +380,8 @@ protected:
     bool refuseWhileBusy();
 
     void applyColumnVisibility();
+    // Asks for the pictures of nodes whose path may have changed (their rows still shown).
+    void refreshThumbs(const QList<Node *> &nodes);
 
     QGridLayout *gridLayout = nullptr;
     QTableView *table = nullptr;
