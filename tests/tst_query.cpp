@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -35,6 +36,7 @@ private slots:
     void init();
     void cleanup();
     void folderAddsSortedWithoutDuplicates();
+    void listingsKeepOrderAndClearDropsThem();
     void removeKeepsTheMapping();
     void searchSendsEachSelectedRowOnce();
     void addAndRemoveThroughThePrompter();
@@ -99,6 +101,39 @@ void TestQuery::folderAddsSortedWithoutDuplicates() {
     QCOMPARE(q->queryPaths(), expected);
     QCOMPARE(q->tableWidget()->rowCount(), 3);
     QCOMPARE(q->tableWidget()->item(1, 1)->text(), fileNameOfPath(expected[1]));
+}
+
+// A file added after a folder lands after the folder's files; a clear cancels a listing still under
+// way, whose files then never show.
+void TestQuery::listingsKeepOrderAndClearDropsThem() {
+    const QString first = dir.filePath("flight1"), second = dir.filePath("flight2");
+    const QString a = image("flight1/a.png"), b = image("flight1/sub/b.png");
+    const QString c = image("flight2/c.png");
+    const QString lone = image("lone.png");
+    QSignalSpy filled(q, &DlgQuery::sigFilled);
+    q->addQueryPath(first);
+    q->addQueryPath(lone);
+    // The listing comes back through the event loop, so the file waits behind it.
+    QVERIFY(q->queryPaths().isEmpty());
+    QVERIFY(filled.wait(WAIT_MS));
+    QCOMPARE(q->queryPaths(), QStringList({a, b, lone}));
+    QCOMPARE(pathColumn(q->tableWidget()), q->queryPaths());
+
+    for (const char *how : {"All Remove", "clear"}) {
+        q->removeAllQueryPath();
+        filled.clear();
+        q->addQueryPath(first);
+        if (QByteArray(how) == "All Remove")
+            q->findChild<QPushButton *>("btnAllRemove")->click();
+        else
+            q->removeAllQueryPath();
+        // The worker lists in order: once the second folder is in, the first one's answer was dropped.
+        q->addQueryPath(second);
+        QVERIFY(filled.wait(WAIT_MS));
+        QCOMPARE(filled.size(), 1);
+        QCOMPARE(q->queryPaths(), QStringList{c});
+        QCOMPARE(pathColumn(q->tableWidget()), QStringList{c});
+    }
 }
 
 void TestQuery::removeKeepsTheMapping() {

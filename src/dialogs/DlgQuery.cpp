@@ -113,25 +113,44 @@ void DlgQuery::buildForm() {
 
 void DlgQuery::addQueryPath(const QString &path) {
     if (lQueryPath.contains(path)) return;
+    const quint64 serial = ++nSerial;
     if (!isDir(path)) {
-        appendRow(path);
+        dqPending.push_back({serial, path, false, true, {}});
+        flushPending();
         return;
     }
-    // A folder is listed in the worker; its files arrive in name order.
+    // A folder is listed in the worker; its files arrive in name order, before anything added later.
+    dqPending.push_back({serial, path, true, false, {}});
     QPointer<DlgQuery> self(this);
-    lister->post([self, path] {
+    lister->post([self, path, serial] {
         const QStringList files = listImageFiles(path, true);
-        JobThread::deliver(self.data(), [self, files] {
-            if (self) self->addListedFiles(files);
+        JobThread::deliver(self.data(), [self, files, serial] {
+            if (!self) return;
+            for (Pending &p : self->dqPending)
+                if (p.serial == serial) {
+                    p.files = files;
+                    p.ready = true;
+                    self->flushPending();
+                    return;
+                }
+            // Cleared meanwhile: the listing is dropped.
         });
     });
 }
 
-void DlgQuery::addListedFiles(const QStringList &files) {
-    // Files listed already (alone, or by another folder) are skipped, so that each path has one row.
-    for (const QString &f : files)
-        if (!lQueryPath.contains(f)) appendRow(f);
-    emit sigFilled();
+void DlgQuery::flushPending() {
+    while (!dqPending.empty() && dqPending.front().ready) {
+        const Pending p = std::move(dqPending.front());
+        dqPending.pop_front();
+        // Files listed already (alone, or by another folder) are skipped, so that each path has one row.
+        if (!p.folder) {
+            if (!lQueryPath.contains(p.path)) appendRow(p.path);
+            continue;
+        }
+        for (const QString &f : p.files)
+            if (!lQueryPath.contains(f)) appendRow(f);
+        emit sigFilled();
+    }
 }
 
 void DlgQuery::appendRow(const QString &path) {
@@ -178,6 +197,8 @@ void DlgQuery::removeQueryPath(const QString &path) {
 }
 
 void DlgQuery::removeAllQueryPath() {
+    // Folders still being listed are cancelled with the rest.
+    dqPending.clear();
     const QStringList all = lQueryPath;
     for (const QString &p : all)
         removeQueryPath(p);

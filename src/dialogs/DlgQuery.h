@@ -4,6 +4,7 @@
 // (no sorting, rows only appended, a path leaves list and table together, a path is listed once).
 #include "ToolDialog.h"
 
+#include <deque>
 #include <memory>
 
 class QAbstractButton;
@@ -60,7 +61,8 @@ private:
     void appendRow(const QString &path);
     void requestThumbnail(const QString &path);
     void reloadThumbnails();
-    void addListedFiles(const QStringList &files);
+    // Appends what waits at the head of the queue, in the order it was asked for, as far as it is ready.
+    void flushPending();
 
     QCheckBox *chkThumbnail = nullptr;
     QTableWidget *table = nullptr;
@@ -68,6 +70,18 @@ private:
     QDialogButtonBox *buttonBox = nullptr;
 
     QStringList lQueryPath;
+    // Additions waiting behind a folder still being listed (a later file must not pass it): a
+    // folder's entry is ready once its listing came back. A clear drops them all, and the
+    // listings still under way come back to nothing (their serial is gone).
+    struct Pending {
+        quint64 serial;
+        QString path;
+        bool folder;
+        bool ready;
+        QStringList files;
+    };
+    std::deque<Pending> dqPending;
+    quint64 nSerial = 0;
     ThreadFrmImage *loader = nullptr;
     std::unique_ptr<JobThread> lister;
 };
