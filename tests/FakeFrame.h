@@ -3,8 +3,12 @@
 // order, holds a real Bin file graph, and runs a timer-driven job that reports
 // like a real one (lock, progress start, range, values, end, unlock). The test
 // sets the edit flag, the data path and the results of loads and saves.
+// Stop behaves as the real frames': a running job shows its stop text at once and
+// ends at its next step; a frame with nothing running still answers with an unlock,
+// which the window must ignore (only the frame that locked may unlock).
 #include "DataBinFile.h"
 #include "Frm.h"
+#include "Prompter.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -23,6 +27,15 @@ public:
         ++*destroyedCounter();
     }
     static int *destroyedCounter() {
+        static int n = 0;
+        return &n;
+    }
+    // Saves and adds asked of any fake frame (they outlive a frame the window has freed).
+    static int *saveCounter() {
+        static int n = 0;
+        return &n;
+    }
+    static int *addCounter() {
         static int n = 0;
         return &n;
     }
@@ -46,18 +59,28 @@ public:
     int jobMax = 50;
     int jobStep = 5;
     bool stopped = false;
+    // The next job ends as a failed one (an abnormal end).
+    bool failJob = false;
+    // An add asks a question first (as a frame may) and keeps the answer here.
+    bool askOnAdd = false;
+    QMessageBox::StandardButton addAnswer = QMessageBox::NoButton;
+    JobEnd jobEnd = JobEnd::None;
 
     bool isRunning() const { return timer.isActive(); }
 
     // Starts the timer-driven job as an add-target does.
     void startJob() {
         stopped = false;
+        stopRequested = false;
         value = 0;
         if (bWithLock) emit sig_MWMenuLock_addTarget();
         emit sig_StatusProgressStart(QStringLiteral("add target..."));
         emit sig_StatusProgressRange(0, jobMax);
         timer.start();
     }
+
+    JobEnd lastJobEnd() const override { return jobEnd; }
+    void forgetLastJobEnd() override { jobEnd = JobEnd::None; }
 
     Data *getData() override {
         calls << QStringLiteral("getData");
@@ -96,6 +119,12 @@ public:
     void slotAddTarget(QStringList t) override {
         calls << QStringLiteral("slotAddTarget");
         targets << t;
+        ++*addCounter();
+        if (askOnAdd) {
+            addAnswer = Prompter::instance()->question(this, QStringLiteral("Add"), QStringLiteral("go on?"),
+                                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+            if (addAnswer != QMessageBox::Yes) return;
+        }
         startJob();
     }
     void slotReView() override { calls << QStringLiteral("slotReView"); }
@@ -123,8 +152,10 @@ public:
     void slotProgressStop(bool) override {
         calls << QStringLiteral("slotProgressStop");
         if (timer.isActive()) {
-            stopped = true;
-            finish(QStringLiteral("abnormal end"));
+            stopRequested = true;
+            emit sig_StatusProgressEnd(QStringLiteral("add target stop"));
+        } else if (bWithLock) {
+            emit sig_MWMenuUnlock_addTarget();
         }
     }
 
@@ -138,14 +169,22 @@ public:
 private:
     bool save(const QString &type, const QString &path) {
         calls << QStringLiteral("save:") + type;
+        ++*saveCounter();
         if (timer.isActive()) ++savesDuringJob;
         saved << type + QLatin1Char(':') + path;
         return saveResult;
     }
     void step() {
+        if (stopRequested) {
+            stopped = true;
+            jobEnd = JobEnd::Stopped;
+            finish(QStringLiteral("abnormal end"));
+            return;
+        }
         emit sig_StatusProgressSetVal(value);
         if (value >= jobMax) {
-            finish(QStringLiteral("0 [sec]"));
+            jobEnd = failJob ? JobEnd::Failed : JobEnd::Done;
+            finish(failJob ? QStringLiteral("abnormal end") : QStringLiteral("0 [sec]"));
             return;
         }
         value = std::min(jobMax, value + jobStep);
@@ -159,5 +198,6 @@ private:
     DataBinFile data;
     QTimer timer;
     int value = 0;
+    bool stopRequested = false;
     bool bWithLock;
 };

@@ -17,6 +17,7 @@
 #include "ScriptedPrompter.h"
 #include "Screenshot.h"
 #include "TestGraph.h"
+#include "DataFileGate.h"
 #include "TestUtil.h"
 #include "DataFile.h"
 #include "FeatureGraph.h"
@@ -794,6 +795,7 @@ private slots:
         QVERIFY(g.slotGetDataPath().isEmpty());
     }
 
+    // A save stopped while its writer surely runs (held at a gate) leaves the old file as it was.
     void stoppedSaveKeepsOldFile() {
         QTemporaryDir dir;
         const QString file = dir.path() + "/big.dat";
@@ -803,25 +805,18 @@ private slots:
         old.close();
         Frame f("avghash");
         Node *prev = nullptr;
-        for (int i = 0; i < 20000; ++i) {
-            Node *n = f.node(QString("/t/dir%1/n%2.jpg").arg(i % 50).arg(i));
+        for (int i = 0; i < 40; ++i) {
+            Node *n = f.node(QString("/t/dir%1/n%2.jpg").arg(i % 5).arg(i));
             if (prev) f.edge(prev, n, "0.90");
             prev = n;
         }
-        // Stop as soon as the writer reports progress.
-        int ranges = 0;
-        connect(&f, &Frm::sig_StatusProgressRange, this, [&] {
-            if (++ranges == 2) f.slotProgressStop(true);
-        });
-        const bool saved = f.slotSaveAsComp(file);
-        QFile now(file);
-        QVERIFY(now.open(QIODevice::ReadOnly));
-        if (!saved) {
-            QCOMPARE(now.readAll(), QByteArray("old contents"));
-            QVERIFY(f.slotGetDataPath().isEmpty());
-        } else {
-            QVERIFY(now.readAll() != QByteArray("old contents"));
-        }
+        DataFileGate gate;
+        DataFileGate::onReached(&f, [&] { f.slotProgressStop(true); });
+        QVERIFY(!f.slotSaveAsComp(file));
+        QVERIFY(DataFileGate::reached);
+        QCOMPARE(testutil::readFile(file), QByteArray("old contents"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"big.dat"});
+        QVERIFY(f.slotGetDataPath().isEmpty());
     }
 
     void csvWriterPerMode_data() { modes_data(); }

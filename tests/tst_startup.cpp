@@ -10,6 +10,10 @@
 
 namespace {
 
+// A 1 x 1 PNG.
+const QByteArray kTinyPng = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==");
+
 struct RunResult {
     int exitCode = -1;
     bool normalExit = false;
@@ -210,34 +214,49 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("stderrHas");
         QTest::addColumn<QString>("cacheSize"); // CACHE_APP_MAX_SIZE in the written ini, "" = absent
-        QTest::newRow("clear history") << "clfh,exit" << 0 << "" << "";
-        QTest::newRow("long forms") << "clearFileHist,cacheAppSize,512,fin" << 0 << "" << "536870912";
-        QTest::newRow("cache size 512") << "cas,512,exit" << 0 << "" << "536870912";
-        QTest::newRow("cache size -1 refused") << "cas,-1,exit" << 1 << "\"-1\" refused" << "";
-        QTest::newRow("cache size 0 refused") << "cas,0,end" << 1 << "\"0\" refused" << "";
-        QTest::newRow("threads not a number") << "nth,x,exit" << 1 << "\"x\" refused" << "";
-        QTest::newRow("threads 0") << "nth,0,exit" << 1 << "\"0\" refused" << "";
-        QTest::newRow("blocks -3") << "cbn,-3,exit" << 1 << "\"-3\" refused" << "";
-        QTest::newRow("mode not a number") << "cm,x,exit" << 1 << "\"x\" refused" << "";
-        QTest::newRow("argument missing at the end") << "clfh,nth" << 1 << "lacks its argument" << "";
+        QTest::addColumn<QString>("absent");    // a file the run must not leave behind
+        QTest::newRow("clear history") << "clfh,exit" << 0 << "" << "" << "";
+        QTest::newRow("long forms") << "clearFileHist,cacheAppSize,512,fin" << 0 << "" << "536870912" << "";
+        QTest::newRow("cache size 512") << "cas,512,exit" << 0 << "" << "536870912" << "";
+        QTest::newRow("cache size -1 refused") << "cas,-1,exit" << 1 << "\"-1\" refused" << "" << "";
+        QTest::newRow("cache size 0 refused") << "cas,0,end" << 1 << "\"0\" refused" << "" << "";
+        QTest::newRow("threads not a number") << "nth,x,exit" << 1 << "\"x\" refused" << "" << "";
+        QTest::newRow("threads 0") << "nth,0,exit" << 1 << "\"0\" refused" << "" << "";
+        QTest::newRow("blocks -3") << "cbn,-3,exit" << 1 << "\"-3\" refused" << "" << "";
+        QTest::newRow("mode not a number") << "cm,x,exit" << 1 << "\"x\" refused" << "" << "";
+        QTest::newRow("argument missing at the end") << "clfh,nth" << 1 << "lacks its argument" << "" << "";
         QTest::newRow("unknown word skipped") << "bogus,cas,256,exit" << 0 << "\"bogus\" skipped"
-                                              << "268435456";
-        QTest::newRow("missing load file") << "l,nothing-here,exit" << 1 << "loading" << "";
+                                              << "268435456" << "";
+        QTest::newRow("missing load file") << "l,nothing-here,exit" << 1 << "loading" << "" << "";
+        QTest::newRow("add a missing folder") << "ad,no-such-folder,exit" << 1 << "no such folder or file" << ""
+                                              << "";
+        // The save after a failed add would write an empty result: it is skipped.
+        QTest::newRow("no save after a failed add") << "cm,0,ad,no-such-folder,s,out,exit" << 1
+                                                    << "no such folder or file" << "" << "out.bf.tavo";
+        // An edited result and no save: "exit" closes without asking (no hang).
+        QTest::newRow("exit with an unsaved result") << "ad,imgs,exit" << 0 << "" << "" << "";
+        QTest::newRow("mode out of range") << "cm,6,ad,imgs,s,out,exit" << 1 << "refused" << "" << "out.bf.tavo";
     }
     void batchList() {
         QFETCH(QString, list);
         QFETCH(int, status);
         QFETCH(QString, stderrHas);
         QFETCH(QString, cacheSize);
+        QFETCH(QString, absent);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         const QString dir = freshDir(QStringLiteral("bcl-") + QTest::currentDataTag());
         const QString ini = dir + "/t.ini";
         const QString log = dir + "/l.txt";
+        // Two identical pictures: a result with one pair, edited and never saved.
+        QDir().mkpath(dir + "/imgs");
+        QVERIFY(testutil::writeFile(dir + "/imgs/a.png", kTinyPng));
+        QVERIFY(testutil::writeFile(dir + "/imgs/b.png", kTinyPng));
         const RunResult r = run({"-ini", ini, "-log", log, "-bcl", list}, dir, env);
         QVERIFY2(r.normalExit, qPrintable(r.err));
         QVERIFY2(r.exitCode == status, qPrintable(QString::number(r.exitCode) + r.err));
         if (!stderrHas.isEmpty()) QVERIFY2(r.err.contains(stderrHas), qPrintable(r.err));
+        if (!absent.isEmpty()) QVERIFY2(!QFile::exists(dir + "/" + absent), qPrintable(absent));
         // Every run ends through the window's close path: settings written, log closed.
         QVERIFY(QFile::exists(ini));
         const QStringList lines = fileLines(log);

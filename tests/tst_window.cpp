@@ -6,7 +6,9 @@
 #include "AuxSys.h"
 #include "DataAvgHashFile.h"
 #include "DlgGroupSelect.h"
+#include "DataFileGate.h"
 #include "ThreadDataTr.h"
+#include "BatchPrompter.h"
 #include "BatchRunner.h"
 #include "CmdBase.h"
 #include "CmdFrameRegistry.h"
@@ -28,6 +30,7 @@
 #include "Translations.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPointer>
@@ -47,6 +50,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 #include <cstdio>
@@ -103,6 +107,28 @@ public:
         return true;
     }
     int *undos;
+};
+
+// Holds a mode conversion at the first target node it makes, until the test opens it.
+struct ConvertGate {
+    static inline std::atomic<bool> reached{false};
+    static inline std::atomic<bool> open{false};
+    static Node *maker(Data *source, Data *target, Node *node) {
+        reached = true;
+        // Hang guard only: the test opens the gate long before.
+        QDeadlineTimer guard(120000);
+        while (!open && !guard.hasExpired()) QThread::msleep(2);
+        return ThreadDataTr::defaultNodeForTarget(source, target, node);
+    }
+    ConvertGate() {
+        reached = false;
+        open = false;
+        ThreadDataTr::setNodeMaker(&maker);
+    }
+    ~ConvertGate() {
+        open = true;
+        ThreadDataTr::setNodeMaker(nullptr);
+    }
 };
 
 QStringList actionTexts(QMenu *menu) {
@@ -639,25 +665,125 @@ private slots:
         QCOMPARE(read(), stored == 0 ? before : stored);
     }
 
-    // Cancel on the close question keeps the window and the rest of the list unrun.
-    void batchExitRefused() {
+    // A failed "changeMode" or "addData" ends the run up to its "exit" (status 1): the later
+    // commands would act on another result than the one asked for, and a save would write it
+    // over the file named.
+    void batchFailuresEndTheRun_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("missing folder") << "missing" << "no such folder or file";
+        QTest::newRow("job ended abnormally") << "failed" << "the job ended abnormally";
+        QTest::newRow("job stopped") << "stopped" << "the job was stopped";
+        QTest::newRow("mode without a frame") << "mode" << "mode 2 has no result view";
+    }
+    void batchFailuresEndTheRun() {
+        QFETCH(QString, kind);
+        QFETCH(QString, says);
+        if (kind == "mode") withoutFrame << 13;
+        auto w = makeWindow();
+        w->show();
+        FakeFrame *f = fake(w.get(), 0);
+        f->failJob = kind == "failed";
+        if (kind == "stopped") {
+            f->jobMax = 100000000;
+            f->jobStep = 1;
+            auto *stopper = new QTimer(w.get());
+            connect(stopper, &QTimer::timeout, w.get(), [&] {
+                if (f->isRunning()) w->btnStop->click();
+            });
+            stopper->start(20);
+        }
+        const QString out = tmp.filePath(QStringLiteral("fail-out"));
+        QStringList words;
+        if (kind == "mode") words << "cm" << "2";
+        words << "ad" << (kind == "missing" ? tmp.filePath(QStringLiteral("no-such")) : tmp.path()) << "s" << out
+              << "cas" << "77" << "exit";
+        BatchRunner runner(w.get());
+        StderrCapture err(tmp.filePath(QStringLiteral("batch-fail.txt")));
+        const int saves = *FakeFrame::saveCounter();
+        const int adds = *FakeFrame::addCounter();
+        const BatchRunner::Outcome o = runner.run(words);
+        const QString text = err.text();
+        QVERIFY(o.failed);
+        QVERIFY(o.closed);
+        QVERIFY2(text.contains(says), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("skipped up to \"exit\"")), qPrintable(text));
+        QCOMPARE(*FakeFrame::saveCounter(), saves);
+        QCOMPARE(*FakeFrame::addCounter() - adds, kind == "failed" || kind == "stopped" ? 1 : 0);
+        // The exit still ran: the window is closed (the settings went with it).
+        QVERIFY(w->isClosed());
+    }
+
+    // A batch run answers no questions: "exit" closes an edited result without asking (the result
+    // was the batch's to save) and the rest of the list does not run.
+    void batchExitAsksNothing() {
         auto w = makeWindow();
         w->show();
         FakeFrame *f = fake(w.get(), 0);
         f->bEdit = true;
         st()->setBool(CONFIRM_CLOSE_EVENT, true);
         ScriptedPrompter p;
-        p.answerButton(QMessageBox::Cancel);
         BatchRunner runner(w.get());
         const BatchRunner::Outcome o = runner.run({"exit", "cas", "77"});
+        QVERIFY(o.closed);
+        QVERIFY(!o.failed);
+        QVERIFY(p.calls.isEmpty());
+        QVERIFY(w->isClosed());
+        // The prompter installed before the run is back.
+        QCOMPARE(Prompter::instance(), static_cast<Prompter *>(&p));
+    }
+
+    // A dialog a batch command would open never waits: it is refused (or its only button
+    // pressed), written to the error stream, and the command fails.
+    void batchDialogsNeverWait() {
+        auto w = makeWindow();
+        w->show();
+        FakeFrame *f = fake(w.get(), 0);
+        f->askOnAdd = true;
+        ScriptedPrompter p;
+        BatchRunner runner(w.get());
+        StderrCapture err(tmp.filePath(QStringLiteral("batch-ask.txt")));
+        const BatchRunner::Outcome o = runner.run({"ad", tmp.path(), "cas", "77"});
+        const QString text = err.text();
+        QVERIFY(o.failed);
         QVERIFY(!o.closed);
-        QVERIFY(w->isVisible());
+        QCOMPARE(f->addAnswer, QMessageBox::No);
+        QVERIFY(p.calls.isEmpty());
+        QVERIFY2(text.contains(QStringLiteral("not answered: Add: go on?")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("adding")), qPrintable(text));
+        // The add started nothing: the rest of the list did not run on it.
         QVERIFY(st()->getULongLong(CACHE_APP_MAX_SIZE) != 77ULL * 1048576ULL);
-        QCOMPARE(p.count(QStringLiteral("critical")), 1);
-        // With OK the window closes and the run reports it.
-        f->bEdit = false;
-        BatchRunner second(w.get());
-        QVERIFY(second.run({"end"}).closed);
+    }
+
+    void batchPrompterAnswers() {
+        ScriptedPrompter outer;
+        StderrCapture err(tmp.filePath(QStringLiteral("batch-prompter.txt")));
+        {
+            BatchPrompter b;
+            Prompter *p = Prompter::instance();
+            QCOMPARE(p, static_cast<Prompter *>(&b));
+            QCOMPARE(p->information(nullptr, "i", "t"), QMessageBox::Ok);
+            QCOMPARE(p->warning(nullptr, "w", "t", QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok),
+                     QMessageBox::Cancel);
+            QCOMPARE(p->question(nullptr, "q", "t", QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes),
+                     QMessageBox::No);
+            QCOMPARE(p->critical(nullptr, "c", "t", QMessageBox::Retry | QMessageBox::Abort), QMessageBox::Abort);
+            bool ok = true;
+            QCOMPARE(p->getInt(nullptr, "n", "l", 5, 0, 9, 1, &ok), 5);
+            QVERIFY(!ok);
+            QVERIFY(p->getExistingDirectory(nullptr, "d", "/tmp").isEmpty());
+            QVERIFY(p->getSaveFileName(nullptr, "s", "/tmp/x").isEmpty());
+            QDialog dlg;
+            QCOMPARE(p->exec(&dlg), int(QDialog::Rejected));
+            QCOMPARE(b.asked().size(), 8);
+            // Opening a URL is no question: it goes to the prompter beneath.
+            QVERIFY(p->openUrl(QUrl(QStringLiteral("file:///x"))));
+            QCOMPARE(outer.openedUrls.size(), 1);
+        }
+        QCOMPARE(Prompter::instance(), static_cast<Prompter *>(&outer));
+        QCOMPARE(outer.calls.size(), 1);
+        QCOMPARE(outer.calls.first().kind, QStringLiteral("openUrl"));
+        QCOMPARE(err.text().count(QStringLiteral("not answered")), 8);
     }
 
     // The pick-one dialog: codes and result strings, with and without the null row.
@@ -811,7 +937,9 @@ private slots:
         const int unlock = calls.indexOf(QStringLiteral("unlockTableSortForThread"));
         QVERIFY2(lock >= 0 && unlock > lock, qPrintable(calls.join(',')));
         const QString text = w->statusBar()->currentMessage();
-        QVERIFY2(QRegularExpression(QStringLiteral("^(frame \\d+ / )?[0-9.e+-]+ \\[sec\\]$")).match(text).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^(frame \\d+ / )?[0-9.e+-]+ \\[sec\\]( \\(stopped at \\d+ / \\d+\\))?$"))
+                     .match(text)
+                     .hasMatch(),
                  qPrintable(text));
         QCOMPARE(text.contains(QStringLiteral(" / ")), !dataInfo);
     }
@@ -868,6 +996,119 @@ private slots:
         QCOMPARE(bin->getData()->nodeCount(kTarget), 4);
         QVERIFY(bin->rowOfPair(bin->getData()->nodeOfPath(p0, kTarget), bin->getData()->nodeOfPath(cp, kTarget)) >= 0);
         QVERIFY(w->close());
+    }
+
+    // The built-in frames, the Bin file frame current and holding a result of four pictures (one
+    // duplicate pair) from dir.
+    std::unique_ptr<MWTavoBase> realWindowWithResult(const QTemporaryDir &dir) {
+        FrmFactory::clear();
+        registerBuiltInFrames();
+        for (int i = 0; i < 3; ++i)
+            if (!testgraph::cellImage(quint32(20 + i), 64).save(dir.filePath(QStringLiteral("p%1.png").arg(i))))
+                return nullptr;
+        QFile::copy(dir.filePath(QStringLiteral("p0.png")), dir.filePath(QStringLiteral("copy.png")));
+        auto w = std::make_unique<MWTavoBase>();
+        w->show();
+        w->changeMode(0);
+        Frm *bin = w->currentFrame();
+        QSignalSpy end(bin, &Frm::sig_StatusProgressEnd);
+        bin->slotAddTarget({dir.path()});
+        if (!end.wait(testgraph::kRunGuardMs)) return nullptr;
+        if (!QTest::qWaitFor([&] { return !w->isMenuLocked(); }, 30000)) return nullptr;
+        return w;
+    }
+
+    // Real frames: Stop reaches a running conversion, which ends early; until its thread has
+    // ended the menus stay locked (the idle frames' answer to the click opens nothing), so Clear
+    // All cannot free the graphs it works on.
+    void stopConversionKeepsMenusLockedUntilItEnds() {
+        const QString log = tmp.filePath(QStringLiteral("convert-stop.log"));
+        QFile::remove(log);
+        st()->setBool(B_LOG, true);
+        st()->setBool(ALWAYS_VIEW_DATA_INFO, true);
+        Logger::open(log);
+        QTemporaryDir dir;
+        auto w = realWindowWithResult(dir);
+        QVERIFY(w);
+        auto *bin = qobject_cast<ResultFrameBase *>(w->lFrms.at(0));
+        auto *avg = qobject_cast<ResultFrameBase *>(w->lFrms.at(1));
+        QVERIFY(bin && avg);
+        QCOMPARE(bin->getData()->nodeCount(kTarget), 4);
+        ConvertGate gate;
+        ScriptedPrompter p;
+        p.answerExec([](QDialog *d) {
+            auto *dlg = static_cast<DlgGroupSelect *>(d);
+            dlg->list->setCurrentRow(0);
+            dlg->buttonBox->button(QDialogButtonBox::Ok)->click();
+            return dlg->result();
+        });
+        w->slotSearchConvert();
+        QCOMPARE(w->currentFrame(), static_cast<Frm *>(avg));
+        QTRY_VERIFY_WITH_TIMEOUT(ConvertGate::reached, testgraph::kRunGuardMs);
+        QVERIFY(w->btnStop->isVisible());
+        w->btnStop->click();
+        QVERIFY(QString::fromUtf8(testutil::readFile(log)).contains(QStringLiteral("STOP DatTr")));
+        QVERIFY(w->threadDataTr && w->threadDataTr->isRunning());
+        QVERIFY(w->isMenuLocked());
+        for (QAction *a : {w->actFileClearAll, w->actFileClear, w->actFileLoad, w->actFileAdd, w->actSearchConvert})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+        QVERIFY(!w->menuMode->isEnabled());
+        // Asked for anyway: refused while the thread runs.
+        w->slotFileClearAll();
+        QCOMPARE(bin->getData()->nodeCount(kTarget), 4);
+        QVERIFY(!w->changeMode(0));
+        QCOMPARE(w->currentFrame(), static_cast<Frm *>(avg));
+        QVERIFY(avg->isSortLocked());
+
+        ConvertGate::open = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!w->threadDataTr && !w->isMenuLocked(), testgraph::kRunGuardMs);
+        // Ended early, and the text says how far it came.
+        QVERIFY(avg->getData()->nodeCount(kTarget) < 4);
+        const QString text = w->statusBar()->currentMessage();
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9.e+-]+ \\[sec\\] \\(stopped at \\d+ / 4\\)$")).match(text).hasMatch(),
+                 qPrintable(text));
+        QVERIFY(!avg->isSortLocked());
+        // Now the graphs are free: Clear All empties both.
+        w->slotFileClearAll();
+        QCOMPARE(bin->getData()->nodeCount(kTarget), 0);
+        QCOMPARE(avg->getData()->nodeCount(kTarget), 0);
+        QVERIFY(w->close());
+    }
+
+    // Real frames: the window closed while a load or a save waits for its thread (held at a gate)
+    // stops it and closes once the frame's own wait has returned; the old data file stays whole.
+    void closeDuringLoadOrSave_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("load") << false;
+        QTest::newRow("save") << true;
+    }
+    void closeDuringLoadOrSave() {
+        QFETCH(bool, save);
+        QTemporaryDir dir;
+        auto w = realWindowWithResult(dir);
+        QVERIFY(w);
+        const QString file = dir.filePath(QStringLiteral("result.bf.tavo"));
+        QVERIFY(w->saveData(file));
+        const QByteArray old = testutil::readFile(file);
+        QVERIFY(!old.isEmpty());
+        QPointer<Frm> frm = w->currentFrame();
+        DataFileGate gate;
+        bool closed = true;
+        DataFileGate::onReached(w.get(), [&] {
+            closed = w->close();
+            // The question is not asked twice, and nothing goes while the frame still waits.
+            QVERIFY(w->isClosePending());
+        });
+        const bool ok = save ? w->saveData(file) : w->loadData(file);
+        QVERIFY(DataFileGate::reached);
+        QVERIFY(!closed);
+        QVERIFY(!ok);
+        QVERIFY(frm);
+        QTRY_VERIFY_WITH_TIMEOUT(w->isClosed(), 60000);
+        QVERIFY(!frm);
+        QCOMPARE(testutil::readFile(file), old);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+        QVERIFY2(left.filter(QStringLiteral("result")).size() == 1, qPrintable(left.join(',')));
     }
 
     // Coupled similarity limits: a lowered view limit pulls the edge limit down, a raised
@@ -1880,7 +2121,13 @@ private slots:
             QVERIFY(!a->isEnabled());
         QVERIFY(!w->menuFile->isEnabled());
         QVERIFY(!w->menuMatchMode->isEnabled());
-        QVERIFY(w->menuMode->isEnabled());
+        // The mode menu too: the frame a job fills stays current; a switch asked for anyway is refused.
+        QVERIFY(!w->menuMode->isEnabled());
+        QVERIFY(!w->menuMode->menuAction()->isEnabled());
+        const int modeBefore = w->iMode;
+        w->slotSearchMode(w->lModeActions.at(modeBefore == 0 ? 1 : 0));
+        QCOMPARE(w->iMode, modeBefore);
+        QVERIFY(w->lModeActions.at(modeBefore)->isChecked());
         // A labelled copy of a locked command follows it; others stay as they are.
         QVERIFY(!copies.at(0)->isEnabled());
         QVERIFY(copies.at(1)->isEnabled());
@@ -1937,11 +2184,28 @@ private slots:
         f->jobStep = 1;
         f->startJob();
         w->btnStop->click();
-        QVERIFY(f->stopped);
-        QVERIFY(!w->isMenuLocked());
-        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("abnormal end"));
+        // The idle frames answer the click with an unlock (as the real ones may), which must not
+        // open the menus while the stopped job has not ended yet.
         for (int i = 1; i < w->lFrms.size(); ++i)
             QVERIFY(fake(w.get(), i)->calls.contains("slotProgressStop"));
+        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("add target stop"));
+        QVERIFY(f->isRunning());
+        QVERIFY(w->isMenuLocked());
+        QVERIFY(!w->actFileClearAll->isEnabled());
+        QVERIFY(!w->menuFile->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!f->isRunning(), 30000);
+        QVERIFY(f->stopped);
+        QVERIFY(!w->isMenuLocked());
+        QVERIFY(w->menuFile->isEnabled());
+        QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("abnormal end"));
+        // A Stop with nothing running changes nothing; a lock a frame never took is not its to open.
+        w->btnStop->click();
+        QVERIFY(!w->isMenuLocked());
+        w->slotMWMenuLock_addTarget();
+        emit fake(w.get(), 1)->sig_MWMenuUnlock_addTarget();
+        QVERIFY(w->isMenuLocked());
+        w->slotMWMenuUnlock_addTarget();
+        QVERIFY(!w->isMenuLocked());
     }
 
     void categorizerReportsWithoutLock() {
@@ -2155,9 +2419,12 @@ private slots:
         QVERIFY(w->isMenuLocked());
         const int destroyedBefore = *FakeFrame::destroyedCounter();
         QPointer<FakeFrame> guard(f);
-        QVERIFY(w->close());
-        // The job was stopped and ended before the frames went.
-        QVERIFY(guard.isNull());
+        // The close stops the job and goes ahead from the event loop once it has ended.
+        QVERIFY(!w->close());
+        QVERIFY(w->isClosePending());
+        QVERIFY(guard);
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 60000);
+        QVERIFY(w->isClosed());
         QCOMPARE(*FakeFrame::destroyedCounter() - destroyedBefore, 6);
         QVERIFY(!w->isMenuLocked());
         QVERIFY(!Logger::isOpen());
@@ -2277,7 +2544,7 @@ private slots:
         QVERIFY(testutil::saveScreenshot(w.get(), QStringLiteral("status_during_job")));
         QVERIFY(w->statusBar()->currentMessage().startsWith(QStringLiteral("add target...  ")));
         w->btnStop->click();
-        QVERIFY(!f->isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!f->isRunning(), 30000);
     }
 
     // The pick-one list with its null row, the Clear Dustbox question and its progress dialog.

@@ -4654,6 +4654,22 @@ Dose it return default option ?</source>
         <source>Max=</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Closing: waiting for the running work to stop ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Now running a job: change the mode when it has ended</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 [sec] (stopped at %2 / %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 [sec]</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Md5PairOps</name>

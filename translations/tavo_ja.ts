@@ -4671,6 +4671,22 @@ Dose it return default option ?</source>
         <source>Max=</source>
         <translation>最大=</translation>
     </message>
+    <message>
+        <source>Closing: waiting for the running work to stop ...</source>
+        <translation>終了します: 実行中の処理が止まるのを待っています ...</translation>
+    </message>
+    <message>
+        <source>Now running a job: change the mode when it has ended</source>
+        <translation>処理の実行中です: モードは処理の終了後に切り替えてください</translation>
+    </message>
+    <message>
+        <source>%1 [sec] (stopped at %2 / %3)</source>
+        <translation>%1 [秒] (%2 / %3 で停止)</translation>
+    </message>
+    <message>
+        <source>%1 [sec]</source>
+        <translation>%1 [秒]</translation>
+    </message>
 </context>
 <context>
     <name>Md5PairOps</name>

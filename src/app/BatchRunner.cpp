@@ -2,6 +2,7 @@
 
 #include "MWTavoBase.h"
 #include "AuxText.h"
+#include "BatchPrompter.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -72,13 +73,49 @@ bool BatchRunner::readInt(const QString &command, const QString &word, qint64 mi
 }
 
 bool BatchRunner::closeWindow() {
-    // The window's own close path, with its question when the data was edited.
-    return win->close();
+    // The window's own close path without its question: the result was the batch's to save.
+    win->setCloseWithoutQuestion(true);
+    win->close();
+    // A close that came while work ran goes ahead once the work has stopped.
+    while (win->isClosePending())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    win->setCloseWithoutQuestion(false);
+    return win->isClosed();
+}
+
+bool BatchRunner::skipToExit(QStringList &words) {
+    while (!words.isEmpty()) {
+        const Form *form = findForm(words.takeFirst());
+        if (form && form->command == Exit) return true;
+        if (form && form->takesArgument && !words.isEmpty()) words.removeFirst();
+    }
+    return false;
 }
 
 BatchRunner::Outcome BatchRunner::run(QStringList words) {
     Outcome out;
+    BatchPrompter prompter;
+    // A failure the rest of the list must not build on: it is skipped up to its "exit".
+    const auto endRun = [&](const QString &why) {
+        report(why);
+        out.failed = true;
+        const Form *next = words.isEmpty() ? nullptr : findForm(words.first());
+        const bool rest = !words.isEmpty() && !(next && next->command == Exit);
+        if (skipToExit(words)) {
+            if (rest) report(QStringLiteral("later commands skipped up to \"exit\""));
+            out.closed = closeWindow();
+        } else if (rest) {
+            report(QStringLiteral("later commands skipped"));
+        }
+    };
     while (!words.isEmpty()) {
+        // The user may close the window while a command waits for its job.
+        if (win->isClosed() || win->isClosePending()) {
+            report(QStringLiteral("the window was closed; batch run ended"));
+            out.failed = true;
+            out.closed = closeWindow();
+            return out;
+        }
         const QString word = words.takeFirst();
         const Form *form = findForm(word);
         if (!form) {
@@ -96,48 +133,54 @@ BatchRunner::Outcome BatchRunner::run(QStringList words) {
             }
             arg = words.takeFirst();
         }
+        const int askedBefore = int(prompter.asked().size());
+        bool ok = true;
         int n = 0;
         // A setting that takes a positive whole number; anything else fails the command.
         const auto setPositive = [&](void (MWTavoBase::*set)(int)) {
             if (readInt(word, arg, 1, std::numeric_limits<int>::max(), &n))
                 (win->*set)(n);
             else
-                out.failed = true;
+                ok = false;
         };
         switch (form->command) {
         case ChangeMode:
             if (!readInt(word, arg, 0, qint64(win->lModeActions.size()) - 1, &n)) {
-                out.failed = true;
-                break;
+                endRun(QStringLiteral("batch run ended"));
+                continue;
             }
-            win->changeMode(n);
+            if (!win->changeMode(n)) {
+                endRun(QStringLiteral("mode %1 has no result view; batch run ended").arg(n));
+                continue;
+            }
             break;
         case Exit:
             out.closed = closeWindow();
-            // A refused close keeps the window (and its unsaved result) open.
-            if (!out.closed) report(QStringLiteral("close refused; the window stays open"));
+            if (!out.closed) report(QStringLiteral("the window did not close"));
             return out;
-        case AddData:
-            if (!win->addData(arg)) {
-                report(QStringLiteral("adding \"%1\" failed").arg(arg));
-                out.failed = true;
+        case AddData: {
+            QString why;
+            if (!win->addData(arg, &why)) {
+                endRun(QStringLiteral("adding \"%1\" failed: %2; batch run ended").arg(arg, why));
+                continue;
             }
             break;
+        }
         case Load:
             if (!win->loadData(arg)) {
                 report(QStringLiteral("loading \"%1\" failed").arg(arg));
-                out.failed = true;
+                ok = false;
             }
             break;
         case Save:
         case SaveComp:
         case SaveCache: {
-            const bool ok = form->command == Save       ? win->saveData(arg)
-                            : form->command == SaveComp ? win->saveDataComp(arg)
-                                                        : win->saveDataCache(arg);
-            if (!ok) {
+            const bool saved = form->command == Save       ? win->saveData(arg)
+                               : form->command == SaveComp ? win->saveDataComp(arg)
+                                                           : win->saveDataCache(arg);
+            if (!saved) {
                 report(QStringLiteral("saving \"%1\" failed").arg(arg));
-                out.failed = true;
+                ok = false;
             }
             break;
         }
@@ -148,9 +191,9 @@ BatchRunner::Outcome BatchRunner::run(QStringList words) {
             win->slotFileClearCacheAll();
             break;
         case Cache: {
-            bool ok = false;
-            parseBool(arg, &ok);
-            if (!ok) report(QStringLiteral("batch command \"%1\": \"%2\" is no boolean").arg(word, arg));
+            bool isBool = false;
+            parseBool(arg, &isBool);
+            if (!isBool) report(QStringLiteral("batch command \"%1\": \"%2\" is no boolean").arg(word, arg));
             break;
         }
         case CacheAppSize:
@@ -165,6 +208,12 @@ BatchRunner::Outcome BatchRunner::run(QStringList words) {
         case Unknown:
             break;
         }
+        // A question nobody answered means the command did not do what it was asked.
+        if (int(prompter.asked().size()) > askedBefore) {
+            report(QStringLiteral("batch command \"%1\" needed an answer; it failed").arg(word));
+            ok = false;
+        }
+        if (!ok) out.failed = true;
     }
     return out;
 }

@@ -16,6 +16,9 @@ public:
     };
 
     explicit BatchRunner(MWTavoBase *window);
+    // Runs the words; no dialog waits meanwhile (BatchPrompter). A failed "changeMode" or
+    // "addData" ends the run up to its "exit": later commands would act on a result other than
+    // the one asked for (a save would write it over the file named).
     Outcome run(QStringList words);
     // What the run reported, also written to the standard error.
     const QStringList &messages() const { return lMessages; }
@@ -26,7 +29,11 @@ private:
     void report(const QString &text);
     // Reads a whole decimal integer; false (and a report) otherwise.
     bool readInt(const QString &command, const QString &word, qint64 min, qint64 max, int *value);
+    // Closes the window without a question, after the work still running has ended.
     bool closeWindow();
+    // Drops the words up to the next "exit" (its arguments skipped with their commands);
+    // true when an "exit" was found (and taken).
+    bool skipToExit(QStringList &words);
 
     MWTavoBase *win;
     QStringList lMessages;

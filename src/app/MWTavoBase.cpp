@@ -296,21 +296,41 @@ void MWTavoBase::hideEvent(QHideEvent *event) {
     QMainWindow::hideEvent(event);
 }
 
-void MWTavoBase::stopJobsAndWait() {
-    const bool running = bMenuLock || (threadDataTr && threadDataTr->isRunning()) || pbProgress->isVisible();
-    if (!running) return;
+bool MWTavoBase::isIdle() const {
+    return lockHolders.isEmpty() && !(threadDataTr && threadDataTr->isRunning()) && pbProgress->isHidden();
+}
+
+void MWTavoBase::stopAllJobs() {
     for (Frm *frm : std::as_const(lFrms))
         if (frm) frm->slotProgressStop(false);
     slotStatusStopButton();
-    // Serve events so that the jobs' end signals (queued from their threads) arrive.
-    // The frames still wait for their threads when they are deleted; this guard
-    // only keeps a frame that never reports its end from blocking the close.
+}
+
+void MWTavoBase::stopJobsAndWait() {
+    if (isIdle()) return;
+    stopAllJobs();
+    // Serve events so that the jobs' end signals (queued from their threads) arrive. This wait
+    // never runs inside a frame's own wait (a load or save): the close defers itself instead.
+    // The guard only keeps a frame that never reports its end from blocking forever.
     QDeadlineTimer guard(60000);
-    while ((bMenuLock || (threadDataTr && threadDataTr->isRunning()) || pbProgress->isVisible()) &&
-           !guard.hasExpired()) {
+    while (!isIdle() && !guard.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(5);
     }
+}
+
+void MWTavoBase::closeIfPending() {
+    if (!bClosePending || bClosed || bCloseQueued || !isIdle()) return;
+    // From the event loop: the slot that reported the end (a frame's load, say) is still on the
+    // stack and must return before its frame goes.
+    bCloseQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            bCloseQueued = false;
+            if (bClosePending && !bClosed) close();
+        },
+        Qt::QueuedConnection);
 }
 
 void MWTavoBase::releaseFrames() {
@@ -330,9 +350,10 @@ void MWTavoBase::closeEvent(QCloseEvent *event) {
         return;
     }
     AppSettings *st = AppSettings::instance();
-    // 1. The question.
+    // 1. The question (once for a close that has to wait for running work).
     Frm *frm = currentFrame();
-    if (frm && frm->slotIsEdit() && st->getBool(CONFIRM_CLOSE_EVENT)) {
+    if (!bCloseConfirmed && !bCloseWithoutQuestion && frm && frm->slotIsEdit() &&
+        st->getBool(CONFIRM_CLOSE_EVENT)) {
         const auto answer =
             Prompter::instance()->critical(this, tr("Close"), tr("Don't Save Data\nReally exit ?"),
                                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
@@ -341,8 +362,18 @@ void MWTavoBase::closeEvent(QCloseEvent *event) {
             return;
         }
     }
-    // Jobs end before anything they use goes away.
-    stopJobsAndWait();
+    // Jobs end before anything they use goes away. A load or save waits inside its frame's
+    // slot, further down this very stack, so the close never waits here: the work is told to
+    // stop and the window closes from the event loop once it has ended.
+    if (!isIdle()) {
+        bCloseConfirmed = true;
+        bClosePending = true;
+        stopAllJobs();
+        slotStatusMessage(tr("Closing: waiting for the running work to stop ..."), 0);
+        event->ignore();
+        closeIfPending();
+        return;
+    }
     // 2.-6.
     saveSetting();
     if (DialogHooks::queryExists())
@@ -410,6 +441,8 @@ void MWTavoBase::connectFrame(Frm *frm, bool withMenuLock) {
     connect(frm, &Frm::sig_StatusProgressEnd, this, qOverload<QString>(&MWTavoBase::slotStatusProgressEnd));
     connect(frm, &Frm::sig_StatusMessage, this, qOverload<QString>(&MWTavoBase::slotStatusMessage));
     connect(btnStop, &QPushButton::clicked, frm, &Frm::slotProgressStop);
+    // A frame that goes no longer holds the lock.
+    connect(frm, &QObject::destroyed, this, [this, frm] { lockHolders.remove(frm); });
     if (withMenuLock) {
         connect(frm, &Frm::sig_MWMenuLock_addTarget, this, &MWTavoBase::slotMWMenuLock_addTarget);
         connect(frm, &Frm::sig_MWMenuUnlock_addTarget, this, &MWTavoBase::slotMWMenuUnlock_addTarget);
@@ -568,14 +601,22 @@ void MWTavoBase::slotMatchModeGroup(QAction *action) {
     slotSearchMode(action);
 }
 
-void MWTavoBase::changeMode(int index) {
-    if (index >= 0 && index < lModeActions.size()) slotSearchMode(lModeActions.at(index));
+bool MWTavoBase::changeMode(int index) {
+    if (index < 0 || index >= lModeActions.size() || !lFrms.value(index)) return false;
+    slotSearchMode(lModeActions.at(index));
+    return iMode == index;
 }
 
 void MWTavoBase::slotSearchMode(QAction *action) {
     const int next = lModeActions.indexOf(action);
     if (next < 0) return;
     Frm *nextFrm = lFrms.value(next);
+    // While a job runs, the frame it fills stays current (its end acts on it).
+    if (bMenuLock && next != iMode) {
+        if (iMode < lModeActions.size()) lModeActions.at(iMode)->setChecked(true);
+        slotStatusMessage(tr("Now running a job: change the mode when it has ended"), 5000);
+        return;
+    }
     if (!nextFrm) {
         // A mode without a frame never becomes current; keep the check on the current one.
         if (iMode < lModeActions.size()) lModeActions.at(iMode)->setChecked(true);

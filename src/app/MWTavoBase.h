@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -34,7 +35,8 @@ public:
     void saveSetting();
     void createModes();
     void updateMenu();
-    void changeMode(int index);
+    // False when the index names no mode or a mode without a frame (nothing changes then).
+    bool changeMode(int index);
     void changeModeBySuffix(const QString &path);
     void addRecentFile(const QString &path);
     void autoLoad();
@@ -42,7 +44,9 @@ public:
 
     // Batch forms: the same as the menu commands without dialogs, then a wait
     // while a job holds the File menu. Return false when nothing was started.
-    bool addData(const QString &path);
+    // why: the reason of a failure (no such folder or file, a job that was stopped or ended
+    // abnormally, nothing started).
+    bool addData(const QString &path, QString *why = nullptr);
     bool loadData(const QString &path);
     bool saveData(const QString &path);
     bool saveDataComp(const QString &path);
@@ -60,7 +64,13 @@ public:
     Frm *currentFrame() const;
     int currentModeId() const;
     bool isMenuLocked() const { return bMenuLock; }
-    // Whether any frame or the conversion has a job running, by the lock state.
+    // No job, load, save, conversion or progress line is running.
+    bool isIdle() const;
+    // A close came while work ran: the work was told to stop and the window closes when it has ended.
+    bool isClosePending() const { return bClosePending && !bClosed; }
+    bool isClosed() const { return bClosed; }
+    // The next close asks nothing (a batch run answers no questions: the result was its to save).
+    void setCloseWithoutQuestion(bool on) { bCloseWithoutQuestion = on; }
     const ProgressLine &progressLine() const { return progress; }
     // How many times the progress text was rewritten (benchmarks and tests).
     qint64 progressRewrites() const { return nProgRewrites; }
@@ -155,8 +165,9 @@ public:
     QProgressBar *pbProgress = nullptr;
     QPushButton *btnStop = nullptr;
     QString strProgMess;
-    // The mode conversion's thread while one runs (read by the Stop button).
+    // The mode conversion's thread while one runs (read by the Stop button), and the frame it fills.
     QPointer<ThreadDataTr> threadDataTr;
+    QPointer<Frm> convertTarget;
 
 public slots:
     void slotSearchMode(QAction *action);
@@ -295,6 +306,9 @@ private:
     QAction *toolbarAction(const QString &name, const QString &label);
     // Every entry a running job locks (lockedObjects) disabled, or enabled again.
     void setMenusLocked(bool locked);
+    // The menu lock taken and given back by one holder (a frame, or the window for its own work).
+    void lockMenusFor(const QObject *holder);
+    void unlockMenusFor(const QObject *holder);
     // A column toggle of the View menu: stored, and passed on to the current frame.
     void setViewColumn(int setting, void (Frm::*toggle)(bool), bool on);
     void connectFrame(Frm *frm, bool withMenuLock);
@@ -311,8 +325,12 @@ private:
     QString modeSuffix() const;
     bool saveWithType(Frm *frm, const QString &path, int saveType);
     bool saveBatch(const QString &path, int saveType);
+    // Tells every running job, load, save and the conversion to stop.
+    void stopAllJobs();
     // Stops every job and serves events until the frames' jobs have ended.
     void stopJobsAndWait();
+    // A pending close goes ahead (from the event loop) once nothing runs any more.
+    void closeIfPending();
     void releaseFrames();
     // Mode indexes a result of the current mode can be converted into.
     QList<int> convertCandidates() const;
@@ -326,7 +344,15 @@ private:
     qint64 nProgRewrites = 0;
     qint64 nProgBarMoves = 0;
     bool bMenuLock = false;
+    // Who holds the menu lock: the frames whose job, load or save runs, and the window itself
+    // (conversion, workers). Only a holder's unlock counts; the menus open when none is left.
+    QSet<const QObject *> lockHolders;
     bool bClosed = false;
+    bool bClosePending = false;
+    bool bCloseQueued = false;
+    // The close question was answered (or is not asked) for the close that waits for the work.
+    bool bCloseConfirmed = false;
+    bool bCloseWithoutQuestion = false;
     bool bQueryConnected = false;
     // Toolbar copies with their own label, by the menu action they stand for.
     QList<QPair<QAction *, QAction *>> lLabelledCopies;

@@ -677,4 +677,6 @@ void MWTavoBase::createStatusBar() {
     btnStop = new QPushButton(tr("Stop"), this);
     statusBar()->addPermanentWidget(btnStop, 0);
     btnStop->hide();
+    // Stop reaches the conversion here and each frame's job through its own connection.
+    connect(btnStop, &QPushButton::clicked, this, &MWTavoBase::slotStatusStopButton);
 }

@@ -85,14 +85,14 @@ bool MWTavoBase::runInWorker(const QString &label, const std::function<bool()> &
     QThread *thread = QThread::create([&ok, &work] { ok = work(); });
     QEventLoop loop;
     connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    slotMWMenuLock_addTarget();
+    lockMenusFor(this);
     dlg.show();
     thread->start();
     if (!thread->isFinished()) loop.exec();
     thread->wait();
     delete thread;
     dlg.close();
-    slotMWMenuUnlock_addTarget();
+    unlockMenusFor(this);
     return ok;
 }
 

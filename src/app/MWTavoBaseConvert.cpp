@@ -14,6 +14,7 @@
 #include "ThreadDataTr.h"
 
 #include <QAction>
+#include <QMutexLocker>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -91,13 +92,14 @@ void MWTavoBase::slotSearchConvert() {
     slotSearchMode(lModeActions.at(to));
     target->slotReView();
 
-    slotMWMenuLock_addTarget();
+    lockMenusFor(this);
     target->lockTableSortForThread();
     // An earlier conversion has ended (checked above); its object may go now.
     delete threadDataTr.data();
 
     auto *thread = new ThreadDataTr(sourceData, targetData);
     threadDataTr = thread;
+    convertTarget = target;
     connect(thread, &QThread::finished, this, &MWTavoBase::slotModeConvertEnd, Qt::QueuedConnection);
     connect(thread, &ComputeJob::sig_newEdge, target, &Frm::slotAddNewEdge);
     connect(thread, &ComputeJob::sig_updateEdge, target, &Frm::slotUpdateEdge);
@@ -115,19 +117,29 @@ void MWTavoBase::slotSearchConvert() {
 }
 
 void MWTavoBase::slotModeConvertEnd() {
+    bool stopped = false;
+    int reached = 0, of = 0;
     if (ThreadDataTr *thread = threadDataTr.data()) {
         // finished() is the thread's last signal: every queued edge and node before it has
         // arrived. The object goes once the thread has really returned.
         thread->wait();
+        stopped = thread->isStopping();
+        {
+            QMutexLocker lock(&thread->mutex);
+            reached = thread->iprog;
+            of = thread->iprogMax;
+        }
         threadDataTr = nullptr;
         thread->deleteLater();
     }
-    Frm *frm = currentFrame();
+    // The end acts on the frame the conversion filled, whichever is current now.
+    Frm *frm = convertTarget.data();
+    convertTarget = nullptr;
     if (frm) {
         frm->unlockTableSortForThread();
         frm->setTableSortingEnable();
     }
-    slotMWMenuUnlock_addTarget();
+    unlockMenusFor(this);
     if (frm) {
         frm->slotTableVScrollValueChanged(0);
         frm->slotViewResizeRC(false);
@@ -143,6 +155,9 @@ void MWTavoBase::slotModeConvertEnd() {
     }
     QString text;
     if (!st->getBool(ALWAYS_VIEW_DATA_INFO) && frm) text = frm->strViewInfo() + QStringLiteral(" / ");
-    text += QStringLiteral("%1 [sec]").arg(QString::number(sec, 'g', 6));
+    const QString seconds = QString::number(sec, 'g', 6);
+    // A stopped conversion leaves a partial result: the text says so and how far it came.
+    text += stopped ? tr("%1 [sec] (stopped at %2 / %3)").arg(seconds).arg(reached).arg(of)
+                    : tr("%1 [sec]").arg(seconds);
     slotStatusProgressEnd(text, 180000);
 }

@@ -167,16 +167,32 @@ void MWTavoBase::autoLoad() {
 
 // ---------------------------------------------------------------- batch forms
 
-bool MWTavoBase::addData(const QString &path) {
+bool MWTavoBase::addData(const QString &path, QString *why) {
+    const auto fail = [why](const QString &text) {
+        if (why) *why = text;
+        return false;
+    };
     Frm *frm = currentFrame();
-    if (!frm) return false;
+    if (!frm) return fail(QStringLiteral("no result view"));
+    if (!QFileInfo::exists(path)) return fail(QStringLiteral("no such folder or file"));
     waitWhileLocked();
     strLastDir = path;
     const QStringList targets{path};
+    frm->forgetLastJobEnd();
     frm->slotAddTarget(targets);
     lLastTargets = targets;
     waitWhileLocked();
-    return true;
+    switch (frm->lastJobEnd()) {
+    case Frm::JobEnd::Done:
+        return true;
+    case Frm::JobEnd::Stopped:
+        return fail(QStringLiteral("the job was stopped"));
+    case Frm::JobEnd::Failed:
+        return fail(QStringLiteral("the job ended abnormally"));
+    case Frm::JobEnd::None:
+        break;
+    }
+    return fail(QStringLiteral("no job was started"));
 }
 
 bool MWTavoBase::loadData(const QString &given) {

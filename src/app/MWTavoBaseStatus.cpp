@@ -67,6 +67,7 @@ void MWTavoBase::slotStatusProgressEnd(QString text, int ms) {
     pbProgress->hide();
     btnStop->hide();
     lblDataInfo->show();
+    closeIfPending();
 }
 
 void MWTavoBase::slotStatusMessage(QString text) {
@@ -83,7 +84,7 @@ void MWTavoBase::slotCmdFailed(QString message) {
 }
 
 QList<QObject *> MWTavoBase::lockedObjects() const {
-    QList<QObject *> l = {menuMatchMode, menuFile, actFileLoad, actFileSave, menuFileSaveAs,
+    QList<QObject *> l = {menuMatchMode, menuMode, menuFile, actFileLoad, actFileSave, menuFileSaveAs,
                           actFileSaveAsName, actFileSaveAsComp, actFileSaveAsUseCache, actEditReView,
                           actEditReEdge, actEditReNode, actEditReTarget, actEditBaseDir, actEditNodeZip,
                           // Beyond the file menu: everything that starts work on a result or
@@ -91,6 +92,8 @@ QList<QObject *> MWTavoBase::lockedObjects() const {
                           actFileAdd, actFileClear, actFileClearAll, actFileClearCache, actFileClearCacheAll,
                           actSearchConvert, actModeConvert, actViewSimValLimitHigh, actViewSimValLimitLow,
                           actViewSimValLimitEdge, actOptDefault, actOptCachePath, actOptClearDust};
+    // The toolbar's mode drop-down, like the mode menus: the frame a job fills stays current.
+    if (menuTBMatchMode) l << menuTBMatchMode;
     for (QAction *a : lRecentFileActions)
         l << a;
     for (const auto &copy : lLabelledCopies)
@@ -109,18 +112,33 @@ void MWTavoBase::setMenusLocked(bool locked) {
 }
 
 void MWTavoBase::slotMWMenuLock_addTarget() {
-    setMenusLocked(true);
+    // A frame's signal names the frame; a call from outside any signal is the window's own work.
+    lockMenusFor(sender() ? sender() : this);
 }
 
 void MWTavoBase::slotMWMenuUnlock_addTarget() {
+    unlockMenusFor(sender() ? sender() : this);
+}
+
+void MWTavoBase::lockMenusFor(const QObject *holder) {
+    lockHolders.insert(holder);
+    setMenusLocked(true);
+}
+
+void MWTavoBase::unlockMenusFor(const QObject *holder) {
+    // Only the end of the work that locked counts: a frame with nothing running (answering a
+    // Stop meant for another job, say) must not open the menus under a running job.
+    if (!lockHolders.remove(holder)) return;
+    if (!lockHolders.isEmpty()) return;
     setMenusLocked(false);
     // Entries whose state depends on the mode or the cache option get it back.
     applyCacheEnables();
     updateMenu();
+    closeIfPending();
 }
 
 void MWTavoBase::slotStatusStopButton() {
-    if (threadDataTr) {
+    if (threadDataTr && threadDataTr->isRunning()) {
         Logger::info(QStringLiteral("STOP DatTr"));
         threadDataTr->slotStop();
     }

@@ -3,6 +3,11 @@
 Frm::Frm(QWidget *parent) : QFrame(parent) {}
 Frm::~Frm() = default;
 
+Frm::JobEnd Frm::lastJobEnd() const {
+    return JobEnd::Done;
+}
+void Frm::forgetLastJobEnd() {}
+
 Data *Frm::getData() {
     return nullptr;
 }

@@ -24,6 +24,13 @@ public:
     explicit Frm(QWidget *parent = nullptr);
     ~Frm() override;
 
+    // How the frame's last job (add target, re-edge, ...) ended: a batch run reads it after its
+    // wait. None until a job ends and after forgetLastJobEnd.
+    enum class JobEnd { None, Done, Stopped, Failed };
+    // A frame that does not tell answers Done.
+    virtual JobEnd lastJobEnd() const;
+    virtual void forgetLastJobEnd();
+
     virtual Data *getData();
     virtual void setTableHeader();
     virtual void saveTableState();

@@ -18,6 +18,11 @@ public:
     bool isSucceeded() const { return bOk; }
     QString resultMessage() const { return strResult; }
 
+    // For tests: a function the record loops pass at each stop test, in the thread (null: none). It
+    // may hold the thread there, so that a test acts while a load or save surely runs.
+    using Gate = void (*)(ThreadDataFile *thread);
+    static void setTestGate(Gate gate) { testGate.store(gate); }
+
 signals:
     void sig_progVal(int value);
     void sig_progRange(int min, int max);
@@ -32,6 +37,7 @@ protected:
     // requested (the loop ends), else sig_progVal(value). True for the records between.
     bool goOnAt(int k, int value) {
         if (k % 16 != 0) return true;
+        if (Gate gate = testGate.load()) gate(this);
         if (bStop) return false;
         emit sig_progVal(value);
         return true;
@@ -42,6 +48,8 @@ protected:
         strResult = text;
         emit sig_StatusProgressEnd(text);
     }
+
+    inline static std::atomic<Gate> testGate{nullptr};
 
     Data *data;
     QString strPath;
