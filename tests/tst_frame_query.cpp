@@ -16,6 +16,7 @@
 #include "DataBinGroup.h"
 #include "DlgQuery.h"
 #include "Edge.h"
+#include "FileFrameBase.h"
 #include "FileFrameOf.h"
 #include "GroupFrameBase.h"
 #include "NodeAvgHashFile.h"
@@ -35,6 +36,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -312,24 +314,53 @@ private slots:
         QVERIFY(addTargets(*f, fx.root + "/t"));
         const QStringList readable{fx.queries[0], fx.queries[1], fx.queries[4]};
 
+        // A rename on the undo stack, to undo while the search runs.
+        const QString renamedFrom = isGroup(kind) ? fx.root + "/t/g2/y.png" : fx.root + "/t/b.png";
+        const QString renamedTo = isGroup(kind) ? fx.root + "/t/g2/y2.png" : fx.root + "/t/b2.png";
+        if (isGroup(kind)) {
+            auto *g = static_cast<GroupFrameBase *>(f.get());
+            QVERIFY(g->slotRenameFile(d->nodeOfPath(fx.root + "/t/g2", Side::Target), "y.png", "y2.png"));
+        } else {
+            auto *file = static_cast<FileFrameBase *>(f.get());
+            QVERIFY(file->slotRenameNode(d->nodeOfPath(renamedFrom, Side::Target), renamedTo));
+        }
+        QVERIFY(QFile::exists(renamedTo));
+
         QSignalSpy unlock(f.get(), &Frm::sig_MWMenuUnlock_addTarget);
         QSignalSpy end(f.get(), &Frm::sig_StatusProgressEnd);
         QSignalSpy message(f.get(), &Frm::sig_StatusMessage);
         f->slotSearchQuery(readable);
         QVERIFY(f->isJobRunning());
         QTRY_VERIFY_WITH_TIMEOUT(gate.reached.load(), kStopGuardMs);
-        // While it runs: a second search, a clear and the property popup are refused.
+        // While it runs: a second search, a clear, the property popup and the undo of the rename
+        // are refused, each with its status text.
         f->slotSearchQuery(readable);
         f->slotDeleteQueryInfo();
         f->slotPopupProperty();
-        QCOMPARE(message.count(), 3);
+        CmdMng::undo(1);
+        QCOMPARE(message.count(), 4);
+        QVERIFY(QFile::exists(renamedTo));
+        QVERIFY(!QFile::exists(renamedFrom));
         QVERIFY(f->isJobRunning());
+        // A frame with nothing running leaves the menu lock alone when Stop is pressed.
+        auto idle = makeFrame(kind);
+        QSignalSpy idleUnlock(idle.get(), &Frm::sig_MWMenuUnlock_addTarget);
+        idle->slotProgressStop(true);
+        QCOMPARE(idleUnlock.count(), 0);
         f->slotProgressStop(true);
         QCOMPARE(end.count(), 1);
         QCOMPARE(end.last().first().toString(), QString("search query stop"));
         QCOMPARE(unlock.count(), 0); // not before the worker has ended
         gate.open = true;
         QTRY_VERIFY_WITH_TIMEOUT(!f->isJobRunning() && unlock.count() == 1, kStopGuardMs);
+        // The end text keeps the time and says how far the stopped search came.
+        const QString endText = end.last().first().toString();
+        QVERIFY2(QRegularExpression(R"(\[sec\] \(stopped at [12] / 3\)$)").match(endText).hasMatch(),
+                 qPrintable(endText));
+        QCOMPARE(f->lastJobEnd(), Frm::JobEnd::Stopped);
+        // Now the undo runs.
+        QVERIFY(CmdMng::undo(1));
+        QVERIFY(QFile::exists(renamedFrom));
         // The image being read when Stop came is finished; the third is never read.
         QCOMPARE(d->nodeCount(Side::Query), 2);
         QVERIFY(!d->nodeOfPath(readable[2], Side::Query));
@@ -339,6 +370,8 @@ private slots:
         QVERIFY(runFrameJob(*f, [&] { f->slotSearchQuery(readable); }));
         QCOMPARE(d->nodeCount(Side::Query), 3);
         QCOMPARE(rowsOf(*f, fx.root).size(), 2);
+        QCOMPARE(f->lastJobEnd(), Frm::JobEnd::Done);
+        QVERIFY(!end.last().first().toString().contains("stopped"));
     }
 
     // Which stored targets a query pairs with: Bin cuts its candidates to NE_MAX, AvgHash takes

@@ -2556,6 +2556,10 @@ Skip [0 ~ %1] = </source>
         <source>%1 is not in the result any more: nothing was deleted</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 [sec] (stopped at %2 / %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FrmBinGroupResultBase</name>

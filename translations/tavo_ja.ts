@@ -2558,6 +2558,10 @@ Skip [0 ~ %1] = </source>
         <source>%1 is not in the result any more: nothing was deleted</source>
         <translation>%1 はもう結果に含まれていません: 何も削除されませんでした</translation>
     </message>
+    <message>
+        <source>%1 [sec] (stopped at %2 / %3)</source>
+        <translation>%1 [秒] (%2 / %3 で停止)</translation>
+    </message>
 </context>
 <context>
     <name>FrmBinGroupResultBase</name>

@@ -129,11 +129,8 @@ bool FileFrameBase::slotRenameNode(Node *node, const QString &newPath) {
 }
 
 bool FileFrameBase::redoNodeRename(QString &oldPath, QString &newPath) {
-    if (isBusy()) {
-        CmdMng::refuseStep();
-        refuseWhileBusy();
-        return false;
-    }
+    // Renames wait for the frame's job like every other edit (the job reads the node's path).
+    if (!editAllowedNow()) return false;
     flushPendingEdges();
     newPath = absCleanPath(newPath);
     Node *node = nodeForEdit(oldPath);
@@ -191,11 +188,7 @@ bool FileFrameBase::staysInFolders(const QStringList &from, const QStringList &t
 }
 
 bool FileFrameBase::redoNodeRenameList(QStringList &oldPaths, QStringList &newPaths) {
-    if (isBusy() || isJobRunning()) {
-        CmdMng::refuseStep();
-        refuseWhileBusy();
-        return false;
-    }
+    if (!editAllowedNow()) return false;
     flushPendingEdges();
     if (oldPaths.size() != 2 || newPaths.size() != 2) return false;
     QStringList to;
@@ -330,11 +323,7 @@ void FileFrameBase::deleteNodes(const QList<Node *> &nodes, const std::function<
 }
 
 bool FileFrameBase::redoNodeDelete(QString &path, QString &dustPath, Side side) {
-    if (isBusy() || isJobRunning()) {
-        CmdMng::refuseStep();
-        refuseWhileBusy();
-        return false;
-    }
+    if (!editAllowedNow()) return false;
     flushPendingEdges();
     Node *node = data->nodeOfPath(path, side == Side::Target ? Side::Target : Side::Query);
     if (!node && side != Side::Target) node = data->nodeOfPath(path, Side::Target);
@@ -354,11 +343,7 @@ bool FileFrameBase::redoNodeDelete(QString &path, QString &dustPath, Side side) 
 }
 
 bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, Side side) {
-    if (isBusy() || isJobRunning()) {
-        CmdMng::refuseStep();
-        refuseWhileBusy();
-        return false;
-    }
+    if (!editAllowedNow()) return false;
     flushJobEdges();
     QString target = path;
     // The old name is usually free and the dust on the same disk: then one rename is the move.

@@ -278,13 +278,9 @@ private:
 } // namespace
 
 bool GroupFrameBase::editAllowed() {
-    if (isJobRunning()) {
-        // An undo or redo step refused now stays on its list, to be run later.
-        CmdMng::refuseStep();
-        emit sig_StatusMessage(trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Busy, try again later.")));
-        return false;
-    }
+    if (!editAllowedNow()) return false;
     if (!refuseWhileBusy()) return true;
+    // An undo or redo step refused now stays on its list, to be run later.
     CmdMng::refuseStep();
     return false;
 }

@@ -767,6 +767,22 @@ bool ResultFrameBase::refuseWhileBusy() {
     return true;
 }
 
+bool ResultFrameBase::editAllowedNow() {
+    if (!bBusy && !isJobRunning()) return true;
+    // An undo or redo step refused now stays on its list, to be run later.
+    CmdMng::refuseStep();
+    emit sig_StatusMessage(trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "busy: wait for the running work to end")));
+    return false;
+}
+
+Frm::JobEnd ResultFrameBase::lastJobEnd() const {
+    return jobHost->lastEnd();
+}
+
+void ResultFrameBase::forgetLastJobEnd() {
+    jobHost->forgetLastEnd();
+}
+
 bool ResultFrameBase::startJob(JobKind kind, ComputeJob *newJob, const QString &startText) {
     return jobHost->start(kind, newJob, startText);
 }
@@ -786,6 +802,8 @@ QString ResultFrameBase::jobEndText(JobKind kind, bool ok, int stopReason) {
 }
 
 void ResultFrameBase::slotProgressStop(bool) {
+    // Every frame hears the Stop button; only work of this frame reacts (a frame with nothing
+    // running leaves the menu lock alone: another frame's job or a conversion may hold it).
     // Stop of this frame's edit series: the steps done so far stay done (and undoable).
     if (CmdMng::isRunning() && CmdMng::runOwner() == this) CmdMng::stopRun();
     bStop = true;

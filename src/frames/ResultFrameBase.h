@@ -170,6 +170,8 @@ public:
     // Frm
     void setTableHeader() override;
     void saveTableState() override;
+    JobEnd lastJobEnd() const override;
+    void forgetLastJobEnd() override;
 
 signals:
     // The node of a restored file or group arrived from the worker: joined (linked and shown),
@@ -378,6 +380,10 @@ protected:
     void setBusy(bool busy) { bBusy = busy; }
     // True (and a status message) when an edit must be refused now.
     bool refuseWhileBusy();
+    // The one rule for the edits, undos and redos of the result that the undo stack calls back:
+    // refused (false, with a status message) while this frame's job runs or it waits on a load,
+    // save or dialog. Steps of an edit series of the stack itself pass.
+    bool editAllowedNow();
 
     void applyColumnVisibility();
     // Asks for the pictures of nodes whose path may have changed (their rows still shown).

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMutexLocker>
 
 namespace {
 AppSettings *settings() {
@@ -61,6 +62,7 @@ bool ResultJobHost::start(JobKind kind, ComputeJob *newJob, const QString &start
     f.lockTableSortForThread();
     job = newJob;
     jobKind = kind;
+    bStopAsked = false;
     ResultFrameBase *frame = &f;
     connect(newJob, &ComputeJob::sig_newEdge, frame, &ResultFrameBase::slotAddNewEdge);
     connect(newJob, &ComputeJob::sig_updateEdge, frame, &ResultFrameBase::slotUpdateEdge);
@@ -86,15 +88,24 @@ void ResultJobHost::finished() {
     const JobKind kind = jobKind;
     bool ok = true;
     int reason = 0;
+    bEndStopped = false;
     if (job) {
-        ok = job->bOk;
-        reason = job->stopReason;
+        {
+            QMutexLocker lock(&job->mutex);
+            ok = job->bOk;
+            reason = job->stopReason;
+            nEndAt = job->iprog;
+            nEndOf = job->iprogMax;
+        }
+        // A stop that came after the last step changed nothing: the run is complete then.
+        bEndStopped = ok && bStopAsked && !(nEndOf > 0 && nEndAt >= nEndOf);
         job->disconnect(&f);
         job->disconnect(this);
         job->deleteLater();
         job = nullptr;
     }
     jobKind = ResultFrameBase::JOB_NONE;
+    jobEnd = !ok ? Frm::JobEnd::Failed : bEndStopped ? Frm::JobEnd::Stopped : Frm::JobEnd::Done;
     f.unlockTableSortForThread();
     f.setTableSortingEnable();
     emit f.sig_MWMenuUnlock_addTarget();
@@ -109,6 +120,7 @@ void ResultJobHost::finished() {
 
 void ResultJobHost::requestStop() {
     if (job && job->isRunning()) {
+        bStopAsked = true;
         job->requestStop();
         // The log line and the status text of each stoppable kind of job.
         static const struct {
@@ -129,9 +141,6 @@ void ResultJobHost::requestStop() {
                 Logger::info(QString::fromLatin1(s.log));
                 emit f.sig_StatusProgressEnd(f.trText(s.text));
             }
-    } else if (!job) {
-        // Nothing runs: the menus must not stay locked.
-        emit f.sig_MWMenuUnlock_addTarget();
     }
 }
 
@@ -227,6 +236,12 @@ QString ResultJobHost::endText(JobKind kind, bool ok, int stopReason) {
     }
     QString text;
     if (!settings()->getBool(ALWAYS_VIEW_DATA_INFO)) text = f.strViewInfo() + QStringLiteral(" / ");
+    // A stopped job leaves a partial result: the text says so and how far it came.
+    if (bEndStopped)
+        return text + f.trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 [sec] (stopped at %2 / %3)"))
+                          .arg(t, 0, 'g', 6)
+                          .arg(nEndAt)
+                          .arg(nEndOf);
     return text + f.trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 [sec]")).arg(t, 0, 'g', 6);
 }
 

@@ -2,6 +2,7 @@
 // The jobs of a result frame: one ComputeJob at a time, its signals wired to the frame's row
 // slots, the menu lock and the status texts of start, end and stop; and the steps that start
 // the frame's jobs (add target, re-target, re-edge, re-node, query search).
+#include "Frm.h"
 #include "ResultFrameBase.h"
 
 #include <QObject>
@@ -23,9 +24,12 @@ public:
     bool isRunning();
     // Refused (false) while another runs or the frame is busy. Takes ownership.
     bool start(JobKind kind, ComputeJob *job, const QString &startText);
-    // Asks the running job to stop, with its log line and status text (nothing runs: the menus
-    // are unlocked).
+    // Asks the running job to stop, with its log line and status text. With nothing running it
+    // does nothing: the menus may be held by another frame's job or a conversion.
     void requestStop();
+    // How the last job ended (a stop asked for and honoured, a failure, or done).
+    Frm::JobEnd lastEnd() const { return jobEnd; }
+    void forgetLastEnd() { jobEnd = Frm::JobEnd::None; }
     // Stops the job and waits for its thread (the frame closes).
     void stopAndWait();
 
@@ -48,4 +52,9 @@ private:
     ResultFrameBase &f;
     ComputeJob *job = nullptr;
     JobKind jobKind = ResultFrameBase::JOB_NONE;
+    bool bStopAsked = false;
+    Frm::JobEnd jobEnd = Frm::JobEnd::None;
+    // The job that ended was stopped, at this progress (its end text says so).
+    bool bEndStopped = false;
+    int nEndAt = 0, nEndOf = 0;
 };
