@@ -92,16 +92,16 @@ template <class Ops, class... Args> std::unique_ptr<Ops> opsOf(Gate *gate, Args.
 }
 
 // The frame of a kind as the program builds it (registered for its undo commands).
-std::unique_ptr<ResultFrameBase> makeFrame(const QString &kind, Gate *gate = nullptr) {
-    if (kind == "bin file") return std::make_unique<FileFrameOf<CmdFrameBinFile>>(6, opsOf<BinFileOps>(gate));
+std::unique_ptr<ResultFrameBase> makeFrame(const QString &kind, Gate *gate = nullptr, int id = 6) {
+    if (kind == "bin file") return std::make_unique<FileFrameOf<CmdFrameBinFile>>(id, opsOf<BinFileOps>(gate));
     if (kind == "avghash file")
-        return std::make_unique<FileFrameOf<CmdFrameAvgHashFile>>(6, opsOf<AvgHashFileOps>(gate));
+        return std::make_unique<FileFrameOf<CmdFrameAvgHashFile>>(id, opsOf<AvgHashFileOps>(gate));
     if (kind == "opencv file")
-        return std::make_unique<FileFrameOf<CmdFrameOpenCVFile>>(6, opsOf<OpenCVFileOps>(gate, 0));
-    if (kind == "bin group") return std::make_unique<GroupFrameOf<CmdFrameBinGroup>>(6, opsOf<BinGroupOps>(gate));
+        return std::make_unique<FileFrameOf<CmdFrameOpenCVFile>>(id, opsOf<OpenCVFileOps>(gate, 0));
+    if (kind == "bin group") return std::make_unique<GroupFrameOf<CmdFrameBinGroup>>(id, opsOf<BinGroupOps>(gate));
     if (kind == "opencv group")
-        return std::make_unique<GroupFrameOf<CmdFrameOpenCVGroup>>(6, opsOf<OpenCVGroupOps>(gate, 0));
-    return std::make_unique<GroupFrameOf<CmdFrameAvgHashGroup>>(6, opsOf<AvgHashGroupOps>(gate));
+        return std::make_unique<GroupFrameOf<CmdFrameOpenCVGroup>>(id, opsOf<OpenCVGroupOps>(gate, 0));
+    return std::make_unique<GroupFrameOf<CmdFrameAvgHashGroup>>(id, opsOf<AvgHashGroupOps>(gate));
 }
 
 void savePicture(const QString &path, quint32 seed) {
@@ -343,7 +343,7 @@ private slots:
         QVERIFY(!QFile::exists(renamedFrom));
         QVERIFY(f->isJobRunning());
         // A frame with nothing running leaves the menu lock alone when Stop is pressed.
-        auto idle = makeFrame(kind);
+        auto idle = makeFrame(kind, nullptr, 7);
         QSignalSpy idleUnlock(idle.get(), &Frm::sig_MWMenuUnlock_addTarget);
         idle->slotProgressStop(true);
         QCOMPARE(idleUnlock.count(), 0);

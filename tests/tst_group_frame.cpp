@@ -34,6 +34,7 @@
 #include <QBrush>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -996,7 +997,9 @@ private slots:
         f.flushPendingEdges();
         QCOMPARE(unlock.size(), 1);
         QVERIFY(!ends.isEmpty());
-        QVERIFY2(ends.last().endsWith(" [sec]"), qPrintable(ends.join(" | ")));
+        // The end text keeps the time and says that the job was stopped and where.
+        QVERIFY2(QRegularExpression(R"( \[sec\]( \(stopped at \d+ / \d+\))?$)").match(ends.last()).hasMatch(),
+                 qPrintable(ends.join(" | ")));
         const int stopAt = ends.indexOf(job + " stop");
         QVERIFY(stopAt < 0 || stopAt < ends.size() - 1);
         QVERIFY(!f.isSortLocked());

@@ -30,7 +30,6 @@
 #include "Translations.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPointer>
@@ -50,7 +49,6 @@
 #include <QUrl>
 #include <QtTest>
 
-#include <atomic>
 #include <memory>
 
 #include <cstdio>
@@ -110,19 +108,13 @@ public:
 };
 
 // Holds a mode conversion at the first target node it makes, until the test opens it.
-struct ConvertGate {
-    static inline std::atomic<bool> reached{false};
-    static inline std::atomic<bool> open{false};
+struct ConvertGate : TestHold<ConvertGate> {
     static Node *maker(Data *source, Data *target, Node *node) {
-        reached = true;
-        // Hang guard only: the test opens the gate long before.
-        QDeadlineTimer guard(120000);
-        while (!open && !guard.hasExpired()) QThread::msleep(2);
+        pass();
         return ThreadDataTr::defaultNodeForTarget(source, target, node);
     }
     ConvertGate() {
-        reached = false;
-        open = false;
+        reset();
         ThreadDataTr::setNodeMaker(&maker);
     }
     ~ConvertGate() {
