@@ -1110,11 +1110,13 @@ private slots:
         QCOMPARE(unlock.size(), 0); // only once the job has really ended
         QVERIFY(unlock.wait(testgraph::kStopGuardMs));
         QCOMPARE(ends.size(), 2);
-        QVERIFY(ends.last().endsWith("[sec]"));
+        // The time, and that the job was stopped.
+        QVERIFY2(ends.last().contains("[sec] (stopped at "), qPrintable(ends.last()));
+        QCOMPARE(f.lastJobEnd(), Frm::JobEnd::Stopped);
         QVERIFY(!f.runningJob());
-        // Stop with nothing running still unlocks the menus.
+        // Stop with nothing running leaves the menu lock alone (another job may hold it).
         f.slotProgressStop(true);
-        QCOMPARE(unlock.size(), 2);
+        QCOMPARE(unlock.size(), 1);
     }
 
     void memoryEndText() {
@@ -1158,7 +1160,7 @@ private slots:
         f.slotProgressStop(true);
         QTRY_COMPARE_WITH_TIMEOUT(unlock.size(), 2, testgraph::kStopGuardMs);
         QVERIFY(!f.runningJob());
-        QVERIFY(ends.last().endsWith("[sec]"));
+        QVERIFY2(ends.last().contains("[sec] (stopped at "), qPrintable(ends.last()));
         QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), testgraph::kStopGuardMs);
     }
 
