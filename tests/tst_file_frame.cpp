@@ -747,6 +747,49 @@ private slots:
         QCOMPARE(testgraph::edgeSet(g.graph(), dir.path()), before);
     }
 
+    // A full load reads the file once (one progress range of the file's total, not a trial read
+    // and then a second one) and swaps the result in; a file saved with cache keeps the nodes
+    // whose contents wait in the cache folder, through the clear of the result shown before.
+    void fullLoadReadsOnceAndKeepsCachedNodes_data() { modes_data(); }
+    void fullLoadReadsOnceAndKeepsCachedNodes() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir;
+        S()->setString(CACHE_MEM_PATH, dir.path() + "/cache");
+        S()->setInt(N_CACHE_BLOCK, 10);
+        S()->setULongLong(CACHE_APP_MAX_SIZE, 1);
+        S()->setBool(B_CACHE_MEM, true);
+        const QString file = dir.path() + "/cached.dat";
+        QStringList paths;
+        for (int i = 0; i < 80; ++i)
+            paths << dir.path() + QString("/n%1.jpg").arg(i, 2, 10, QChar('0'));
+        // Two frames of one frame id share the cache folders, which the clear of a shown result
+        // empties: the loading frame shows a result of its own from the start.
+        Frame f(mode);
+        Frame g(mode);
+        QVERIFY(g.node(dir.path() + "/shown.jpg"));
+        for (const QString &p : std::as_const(paths))
+            QVERIFY(f.node(p));
+        QVERIFY(f.graph().makeCachePath());
+        QVERIFY(f.graph().setUseCache(true));
+        // AvgHash file nodes count no memory: nothing of theirs leaves it.
+        QCOMPARE(f.graph().mBlockIds.isEmpty(), mode == "avghash");
+        QVERIFY(f.slotSaveAsUseCache(file));
+
+        QSignalSpy range(&g, &Frm::sig_StatusProgressRange);
+        QVERIFY(g.slotLoad(file));
+        int fileRanges = 0;
+        for (const QList<QVariant> &r : std::as_const(range))
+            if (r.at(0).toInt() == 0 && r.at(1).toInt() == 80) ++fileRanges;
+        QCOMPARE(fileRanges, 1);
+        QVERIFY(!g.graph().nodeOfPath(dir.path() + "/shown.jpg", Side::Target));
+        QCOMPARE(g.graph().nodeCount(Side::Target), 80);
+        // Every cached node comes back whole.
+        QVERIFY(g.graph().setUseCache(false));
+        QCOMPARE(g.graph().nodeCount(Side::Target), 80);
+        for (const QString &p : std::as_const(paths))
+            QVERIFY2(g.graph().nodeOfPath(p, Side::Target), qPrintable(p));
+    }
+
     void versionDispatch_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("magic");

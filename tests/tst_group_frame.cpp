@@ -9,6 +9,7 @@
 #include "ComputeJob.h"
 #include "DataAvgHashGroup.h"
 #include "DataBinGroup.h"
+#include "DataFile.h"
 #include "DataOpenCVGroup.h"
 #include "DlgFileViewPairBase.h"
 #include "Edge.h"
@@ -555,6 +556,17 @@ private slots:
         const QString file = r + "/result.tdat";
         QVERIFY(f.slotSave(file));
         QCOMPARE(f.slotGetDataPath(), file);
+        {
+            // File > Save writes a group result whole (the complete flag after the magic).
+            QFile saved(file);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QDataStream in(&saved);
+            setDataStreamFormat(in);
+            QString magic;
+            bool complete = false;
+            in >> magic >> complete;
+            QVERIFY(complete);
+        }
         auto gp = makeFrame(mode, 4); Probe &g = *gp;
         QVERIFY(g.slotLoad(file));
         g.slotReView();
@@ -573,6 +585,67 @@ private slots:
         // A save into a folder that does not exist fails and keeps the path too.
         QVERIFY(!g.slotSave(r + "/none/x.tdat"));
         QCOMPARE(g.slotGetDataPath(), file);
+    }
+
+    // Older group files whose magic reads as version 5 reach the mode's reader of older files,
+    // in a full load and in an added one: the OpenCV groups' own layout, and the older Bin and
+    // AvgHash layouts, which carry the shared 5.0 magic of their mode.
+    void olderGroupFilesLoad_data() { modeRows(); }
+    void olderGroupFilesLoad() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        QVERIFY(QDir().mkpath(r + "/g1") && QDir().mkpath(r + "/g2"));
+        const QString file = r + "/old.tdat";
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QDataStream s(&out);
+            setDataStreamFormat(s);
+            const QByteArray md5(16, 'm');
+            s << QString(mode == "bin" ? "TAVO_BG_5_0" : mode == "avghash" ? "TAVO_AVGHASHG_5_0" : "TAVO_OPENCVG_5_0")
+              << qint32(4) << r << qint32(2);
+            for (int id : {1, 2}) {
+                const QString name = QString("g%1").arg(id);
+                if (mode == "bin") {
+                    NodeBinGroup g(id, name, {"x.jpg"}, {md5}, 1);
+                    g.bDir = true;
+                    g.write(s);
+                } else if (mode == "avghash") {
+                    NodeAvgHashGroup g(id, name, {"x.jpg"}, {testutil::hashOf(7)}, 1);
+                    g.bDir = true;
+                    g.write(s);
+                } else {
+                    NodeOpenCVGroup g(id, name, {"x.jpg"}, {testutil::hist({{3, 1.0f}})}, 1);
+                    g.bDir = true;
+                    g.write(s);
+                }
+            }
+            s << qint32(1) << qint32(20) << QString(mode == "bin" ? "1:1:1" : "1.00/1.00/1.00") << qint8(1);
+            if (mode == "bin") s << qint32(2) << md5 << qint32(1) << md5 << qint32(2);
+            s << qint32(1) << qint32(20) << qint32(1) << qint32(2);
+        }
+        for (bool add : {false, true}) {
+            auto gp = makeFrame(mode);
+            Probe &g = *gp;
+            QVERIFY(add ? g.slotLoadAdd(file) : g.slotLoad(file));
+            QCOMPARE(g.graph().nodeCount(Side::Target), 2);
+            QCOMPARE(g.graph().edgeCount(Side::Target), 1);
+            QVERIFY(g.graph().nodeOfPath(r + "/g1", Side::Target));
+            QCOMPARE(g.slotGetDataPath(), file);
+        }
+    }
+
+    // Before the result has a data file, its base folder stands for the path (a result built
+    // from an archive alone, or given a base folder).
+    void dataPathFallsBackToBaseFolder_data() { modeRows(); }
+    void dataPathFallsBackToBaseFolder() {
+        QFETCH(QString, mode);
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        QVERIFY(f.slotGetDataPath().isEmpty());
+        f.graph().setDirBase("/photos/base");
+        QCOMPARE(f.slotGetDataPath(), QString("/photos/base"));
     }
 
     // Add target: the first folder among the targets becomes the result's path while it has none

@@ -81,8 +81,8 @@ bool FileFrameBase::readsLegacyVersion(float version) const {
     return version < 5;
 }
 
-QThread *FileFrameBase::newLegacyLoader(const QString &path) {
-    return ops->newLegacyLoader(data.get(), path);
+QThread *FileFrameBase::newLegacyLoader(Data *into, const QString &path) {
+    return ops->newLegacyLoader(into, path);
 }
 
 QVariant FileFrameBase::simCellData(const PairRow &row, int role) const {

@@ -79,7 +79,7 @@ protected:
     const JobModeOps *jobOps() const override { return ops.get(); }
     ComputeJob *newAddTargetJob(const QStringList &targets, bool reTarget) override;
     bool readsLegacyVersion(float version) const override;
-    QThread *newLegacyLoader(const QString &path) override;
+    QThread *newLegacyLoader(Data *into, const QString &path) override;
     Data *newEmptyData() const override { return ops->newData(); }
     ThreadDataFile *newSaver(const QString &path, bool saveAll, bool *resultFile) override;
     QVariant simCellData(const PairRow &row, int role) const override;

@@ -164,8 +164,8 @@ ComputeJob *GroupFrameBase::newAddTargetJob(const QStringList &targets, bool reT
     return ops->newAddTarget(data.get(), targets, reTarget);
 }
 
-QThread *GroupFrameBase::newLegacyLoader(const QString &path) {
-    return ops->newLegacyLoader(data.get(), path);
+QThread *GroupFrameBase::newLegacyLoader(Data *into, const QString &path) {
+    return ops->newLegacyLoader(into, path);
 }
 
 QVariant GroupFrameBase::simCellData(const PairRow &row, int role) const {

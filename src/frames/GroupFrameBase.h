@@ -67,7 +67,8 @@ public slots:
     void slotPopupNodeRename() override;
     void slotPopupNodeDelete() override;
     void slotDelete() override;
-    bool slotSave(QString path) override { return slotSave(path, false); }
+    // A group result is always written whole.
+    bool slotSave(QString path) override { return slotSave(path, true); }
     void slotUpdateEdgeView(Node *a, Node *b) override;
     // Zips the selected folder groups and unzips the selected archive groups (targets only) in
     // a worker, after one question per kind; each converted group keeps its id and level and is
@@ -126,7 +127,7 @@ protected:
     QString nodePropertyTail(const Node &copy) const override;
     void refreshNamesForBase() override { refreshRows(nullptr); }
     ComputeJob *newAddTargetJob(const QStringList &targets, bool reTarget) override;
-    QThread *newLegacyLoader(const QString &path) override;
+    QThread *newLegacyLoader(Data *into, const QString &path) override;
     Data *newEmptyData() const override { return ops->newData(); }
     QVariant simCellData(const PairRow &row, int role) const override;
     // A folder group by its first file, a zip group by the archive (the loader answers it as

@@ -11,6 +11,7 @@
 #include "ThreadDataSave.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 
@@ -60,12 +61,94 @@ void ResultDataFile::slotThreadEnd(QString text) {
     strLastDataEnd = text;
 }
 
+QList<ResultDataFile::Reader> ResultDataFile::readersOf(const QString &path, float version) const {
+    if (version >= 6) return {READ_CURRENT};
+    if (version == 5) {
+        // By the magic: the mode's own 5.0 magic is the shared 5.0 reader's, any other one the
+        // mode's reader of older files (the OpenCV groups' older layout). Two older group layouts
+        // carry the shared magic: a file of it that the shared reader refuses goes there too.
+        const Data *d = f.getData();
+        if (d && readDataFileMagic(path) == dataFileMagic(modeIdOfData(d), QStringLiteral("5_0")))
+            return {READ_5_0, READ_OLDER};
+        return {READ_OLDER};
+    }
+    if (f.readsLegacyVersion(version)) return {READ_OLDER};
+    return {};
+}
+
+bool ResultDataFile::runReader(Reader reader, Data *into, const QString &path, bool *refused) {
+    *refused = false;
+    QThread *thread = nullptr;
+    if (reader == READ_CURRENT)
+        thread = new ThreadDataLoad(into, path);
+    else if (reader == READ_5_0)
+        thread = new ThreadDataLoad_5_0(into, path);
+    else
+        thread = f.newLegacyLoader(into, path);
+    if (!thread) {
+        emit f.sig_StatusProgressEnd(
+            QStringLiteral("ERR UnSupport Format %1").arg(path.section(QLatin1Char('/'), -1)));
+        return false;
+    }
+    auto *shared = qobject_cast<ThreadDataLoad *>(thread);
+    const bool finished = waitThreadKeep(thread);
+    const bool ok = finished && (shared ? shared->isSucceeded() : !strLastDataEnd.startsWith(QLatin1String("ERR")));
+    *refused = finished && shared && shared->isFormatRefused();
+    delete thread;
+    return ok;
+}
+
+bool ResultDataFile::readWhole(const QString &path, const QList<Reader> &readers) {
+    Data *shown = f.getData();
+    for (Reader reader : readers) {
+        std::unique_ptr<Data> fresh(f.newEmptyData());
+        if (!fresh) {
+            // No graph of the mode to read into: the shown result goes first.
+            f.slotInit();
+            f.resetRowsOnly();
+            bool refused = false;
+            return runReader(reader, shown, path, &refused);
+        }
+        // The frame's cache folder and block size: placeholders find their contents where the
+        // shown graph will look for them.
+        fresh->iCacheId = shown->iCacheId;
+        fresh->bNoCache = shown->bNoCache;
+        fresh->nCacheBlock = shown->nCacheBlock;
+        bool refused = false;
+        if (runReader(reader, fresh.get(), path, &refused)) {
+            takeResult(*fresh);
+            return true;
+        }
+        if (!refused) return false;
+    }
+    return false;
+}
+
+void ResultDataFile::takeResult(Data &fresh) {
+    // Clearing the shown result may empty the frame's cache folders: the new result's block
+    // files wait outside them meanwhile.
+    QString parked;
+    const QString own = fresh.cachePath();
+    if (!fresh.mBlockIds.isEmpty() && QFileInfo(own).isDir()) {
+        parked = QFileInfo(own).absolutePath() + QStringLiteral("-loading-") + QFileInfo(own).fileName();
+        removeTree(parked);
+        if (!QDir().rename(own, parked)) parked.clear();
+    }
+    f.resetView();
+    f.getData()->swapContents(fresh);
+    if (!parked.isEmpty()) {
+        removeTree(own);
+        QDir().mkpath(QFileInfo(own).absolutePath());
+        QDir().rename(parked, own);
+    }
+}
+
 bool ResultDataFile::load(const QString &path, bool add) {
     if (f.refuseWhileBusy()) return false;
     const QString name = path.section(QLatin1Char('/'), -1);
     const float v = dataFileVersion(path);
-    const bool modern = v >= 6 || v == 5;
-    if (!modern && !f.readsLegacyVersion(v)) {
+    const QList<Reader> readers = readersOf(path, v);
+    if (readers.isEmpty()) {
         // A file no reader takes changes nothing, not even the shown result.
         emit f.sig_MWMenuLock_addTarget();
         emit f.sig_StatusProgressEnd(QStringLiteral("ERR UnSupport Format %1").arg(name));
@@ -77,41 +160,20 @@ bool ResultDataFile::load(const QString &path, bool add) {
     timeStart();
     emit f.sig_StatusProgressStart(f.trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "%1 loading...")).arg(name));
     emit f.sig_StatusProgressRange(0, 0);
-    if (!add) {
-        // The shown result and its path are given up only for a file that reads to its end and
-        // was not stopped: it is read into an empty graph first.
-        if (v >= 5) {
-            std::unique_ptr<Data> trial(f.newEmptyData());
-            if (trial) {
-                std::unique_ptr<ThreadDataFile> reader(v >= 6 ? new ThreadDataLoad(trial.get(), path)
-                                                               : new ThreadDataLoad_5_0(trial.get(), path));
-                const bool read = waitThreadKeep(reader.get()) && reader->isSucceeded();
-                reader.reset();
-                if (!read) {
-                    emit f.sig_MWMenuUnlock_addTarget();
-                    return false;
-                }
-            }
-        }
-        f.slotInit();
-    }
-    // The rows point into the graph the loader writes: they go first.
-    f.resetRowsOnly();
-    QThread *loader = nullptr;
-    if (v >= 6)
-        loader = new ThreadDataLoad(f.getData(), path);
-    else if (v == 5)
-        loader = new ThreadDataLoad_5_0(f.getData(), path);
-    else
-        loader = f.newLegacyLoader(path);
     bool ok = false;
-    if (!loader) {
-        emit f.sig_StatusProgressEnd(QStringLiteral("ERR UnSupport Format %1").arg(name));
+    if (!add) {
+        // The file is read once, into a new graph, which replaces the shown result only when it
+        // was read whole: a bad or stopped file leaves the result and its path as they were.
+        ok = readWhole(path, readers);
     } else {
-        auto *shared = qobject_cast<ThreadDataFile *>(loader);
-        const bool finished = waitThreadKeep(loader);
-        ok = finished && (shared ? shared->isSucceeded() : !strLastDataEnd.startsWith(QLatin1String("ERR")));
-        delete loader;
+        // The rows point into the graph the loader writes: they go first. The shared readers
+        // change nothing of a file they refuse, so the next reader may try it.
+        f.resetRowsOnly();
+        for (Reader reader : readers) {
+            bool refused = false;
+            ok = runReader(reader, f.getData(), path, &refused);
+            if (ok || !refused) break;
+        }
     }
     if (ok) {
         f.strDataPath = path;

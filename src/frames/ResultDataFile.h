@@ -1,9 +1,11 @@
 #pragma once
 // Load and save of a result frame's data file: the reader by the file's version, the writer of
 // a save or an export, and the wait for their threads while the window keeps serving events.
+#include <QList>
 #include <QObject>
 #include <QString>
 
+class Data;
 class QThread;
 class ResultFrameBase;
 
@@ -34,6 +36,18 @@ public slots:
     void slotThreadEnd(QString text);
 
 private:
+    // The readers that may take a file, in the order they are tried.
+    enum Reader { READ_CURRENT, READ_5_0, READ_OLDER };
+    QList<Reader> readersOf(const QString &path, float version) const;
+    // Runs one reader into the graph given; true when it read the file whole. *refused: the
+    // shared reader found the file to be of another format (the next reader may take it).
+    bool runReader(Reader reader, Data *into, const QString &path, bool *refused);
+    // A full load: each reader in turn reads into a new graph of the mode until one reads the
+    // file whole; that graph's result then replaces the shown one.
+    bool readWhole(const QString &path, const QList<Reader> &readers);
+    // The shown result gives way to the one read into fresh (which takes the old one along).
+    void takeResult(Data &fresh);
+
     ResultFrameBase &f;
     QString strLastDataEnd;
 };

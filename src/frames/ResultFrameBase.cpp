@@ -967,8 +967,14 @@ ComputeJob *ResultFrameBase::newAddTargetJob(const QStringList &, bool) {
     return nullptr;
 }
 
-QThread *ResultFrameBase::newLegacyLoader(const QString &) {
+QThread *ResultFrameBase::newLegacyLoader(Data *, const QString &) {
     return nullptr;
+}
+
+QString ResultFrameBase::slotGetDataPath() {
+    if (!strDataPath.isEmpty()) return strDataPath;
+    Data *d = getData();
+    return d ? d->dirBase() : QString();
 }
 
 bool ResultFrameBase::slotLoad(QString path) {

@@ -180,7 +180,8 @@ signals:
 
 public slots:
     bool slotIsEdit() override;
-    QString slotGetDataPath() override { return strDataPath; }
+    // The data file's path; before the result has one, its base folder.
+    QString slotGetDataPath() override;
     void slotInit() override;
     void slotSelectAll() override;
     void slotViewResizeRC(bool force) override;
@@ -310,12 +311,12 @@ protected:
     virtual void refreshNamesForBase() { slotViewNodeName(); }
     // The mode's add-target job (re-target: the targets are the nodes held); null: none.
     virtual ComputeJob *newAddTargetJob(const QStringList &targets, bool reTarget);
-    // Reader of the mode's files older than the shared format (null: none); whether a
-    // version is one of those.
+    // Reader of the mode's files older than the shared format, into the graph given (null:
+    // none); whether a version is one of those.
     virtual bool readsLegacyVersion(float version) const { return version > 0 && version < 5; }
-    virtual QThread *newLegacyLoader(const QString &path);
-    // A new empty graph of the mode (the caller owns it), to read a file on trial before the shown
-    // result is given up for it; null: no trial.
+    virtual QThread *newLegacyLoader(Data *into, const QString &path);
+    // A new empty graph of the mode (the caller owns it): a full load reads into it and swaps it
+    // in once the file was read whole; null: the load reads straight into the shown graph.
     virtual Data *newEmptyData() const { return nullptr; }
     // Writer of a save; *resultFile false when the file is an export, not the result's file.
     virtual ThreadDataFile *newSaver(const QString &path, bool saveAll, bool *resultFile);

@@ -92,6 +92,11 @@ void ThreadDataLoad::readEdge(QDataStream &in, Edge &edge) const {
 
 void ThreadDataLoad::run() {
     bOk = false;
+    bFormatRefused = false;
+    auto refuse = [this](const QString &message) {
+        bFormatRefused = true;
+        finish(false, message);
+    };
     const QString name = lastPart(strPath);
     const QString badFormat = text(QT_TR_NOOP("ERR UnSupport Format %1")).arg(name);
     if (!data) return finish(false, text(QT_TR_NOOP("ERR Failed Open File %1")).arg(name));
@@ -132,7 +137,7 @@ void ThreadDataLoad::run() {
     QString version;
     const QString prefix = QString::fromLatin1(DATA_FILE_PRODUCT) + "_" + modeShortCode(modeId) + "_";
     if (in.status() != QDataStream::Ok || modeId == ModeId::NON || !acceptMagic(magic, prefix, &version))
-        return finish(false, badFormat);
+        return refuse(badFormat);
 
     bool complete = true;
     in >> complete;
@@ -142,7 +147,7 @@ void ThreadDataLoad::run() {
     in >> total;
     QString base;
     in >> base;
-    if (in.status() != QDataStream::Ok) return finish(false, badFormat);
+    if (in.status() != QDataStream::Ok) return refuse(badFormat);
     emit sig_progRange(0, std::max<qint32>(0, total));
     if (!base.isEmpty() && !QFileInfo::exists(base)) {
         const QString fileFolder = QFileInfo(strPath).absolutePath();
@@ -190,7 +195,7 @@ void ThreadDataLoad::run() {
     qint32 nodeCount = 0;
     in >> nodeCount;
     if (in.status() != QDataStream::Ok || !countFits(nodeCount, complete ? 4 : 5))
-        return finish(false, badFormat);
+        return refuse(badFormat);
     for (qint32 i = 0; i < nodeCount; ++i) {
         if (stopTestEveryNode() && bStop) {
             stopped = true;
@@ -294,7 +299,7 @@ void ThreadDataLoad::run() {
 
     if (corrupt || stopped) {
         cleanup();
-        if (corrupt) return finish(false, badFormat);
+        if (corrupt) return refuse(badFormat);
         return finish(false, text(QT_TR_NOOP("%1 load abort")).arg(name));
     }
 

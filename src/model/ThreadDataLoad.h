@@ -17,6 +17,10 @@ class ThreadDataLoad : public ThreadDataFile {
 public:
     ThreadDataLoad(Data *data, const QString &path);
 
+    // After run(): the file was opened but is not one this reader takes (another format, another
+    // mode, or damaged), as against one that could not be opened or a stopped read.
+    bool isFormatRefused() const { return bFormatRefused; }
+
 public slots:
     void slotStop() override;
 
@@ -33,4 +37,7 @@ protected:
     virtual bool stopTestEveryNode() const { return true; }
     virtual bool widenProgressForIndex() const { return true; }
     virtual QString text(const char *source) const;
+
+private:
+    bool bFormatRefused = false;
 };
