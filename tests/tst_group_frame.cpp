@@ -691,12 +691,13 @@ private slots:
         QVERIFY(lines.value(end + 1).startsWith("  time:"));
         QCOMPARE(lines.value(end + 2), counts);
 
-        // A path once set stays; targets without a folder set none.
+        // A path once set stays; targets without a folder set none, and the result's base
+        // folder stands in for it.
         QVERIFY(runAddTarget(f, {r + "/b"}));
         QCOMPARE(f.slotGetDataPath(), r + "/a");
         auto gp = makeFrame(mode, 4);
         QVERIFY(runAddTarget(*gp, {zip}));
-        QCOMPARE(gp->slotGetDataPath(), QString());
+        QCOMPARE(gp->slotGetDataPath(), gp->graph().dirBase());
     }
 
     // Re-target: a check in a worker drops the groups whose folder has gone, with their rows (the
