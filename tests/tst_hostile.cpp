@@ -1,7 +1,13 @@
-// Hostile folders: both headless modes finish on links to endless devices, fifos, link loops, empty
-// and truncated images and names with line breaks, say what they skipped, quote odd names in their
-// reports and leave the folder exactly as it was.
+// Hostile folders: every headless mode finishes on links to endless devices, fifos, link loops, empty
+// and truncated images, names with line breaks, links to folders outside the target (the root folder
+// among them) and paths longer than the system takes; each says what it skipped, quotes odd names in
+// its reports, keeps files outside the target out of its result and leaves the folder as it was.
+#include "AuxFile.h"
 #include "AuxText.h"
+#include "DataAvgHashGroup.h"
+#include "DataBinGroup.h"
+#include "DataOpenCVGroup.h"
+#include "ImgFeatureOpenCV.h"
 #include "DataAvgHashFile.h"
 #include "DataBinFile.h"
 #include "DeferredEdgeFree.h"
@@ -10,7 +16,10 @@
 #include "NodeBinFile.h"
 #include "TestUtil.h"
 #include "ThreadDataLoad.h"
+#include "ThreadAvgHashGroup.h"
+#include "ThreadBinGroup.h"
 #include "ThreadDataSave.h"
+#include "ThreadOpenCVGroup.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -18,7 +27,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <limits>
@@ -107,6 +119,69 @@ bool edgesSound(Data &d) {
     return d.mNEs.size() == 2 * d.sEs.size();
 }
 
+// A chain of folders below parent, each name 200 characters long, whose last folder lies beyond the
+// longest path the system takes, with the file bytes at the bottom. Made relative to open folders:
+// the path as a whole cannot be handed to the system.
+bool makeDeepChain(const QString &parent, const QByteArray &fileBytes) {
+    int fd = ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    const QByteArray name(200, 'd');
+    for (int depth = 0; depth * (name.size() + 1) < PATH_MAX + 400; ++depth) {
+        if (::mkdirat(fd, name.constData(), 0700) != 0) break;
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        if (fd < 0) return false;
+    }
+    const int f = ::openat(fd, "x.jpg", O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const bool ok = f >= 0 && ::write(f, fileBytes.constData(), size_t(fileBytes.size())) == fileBytes.size();
+    if (f >= 0) ::close(f);
+    ::close(fd);
+    return ok;
+}
+
+// Removes a tree below an open folder without handing long paths to the system (QDir cannot remove
+// what lies beyond the path limit, and the temporary folder would stay behind).
+void removeTreeAt(int dirFd) {
+    DIR *d = ::fdopendir(dirFd);
+    if (!d) return;
+    QList<QByteArray> names;
+    while (const struct dirent *e = ::readdir(d)) {
+        const QByteArray n(e->d_name);
+        if (n != "." && n != "..") names << n;
+    }
+    for (const QByteArray &n : std::as_const(names)) {
+        struct stat st;
+        if (::fstatat(::dirfd(d), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            const int sub = ::openat(::dirfd(d), n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+            if (sub >= 0) removeTreeAt(sub);
+            ::unlinkat(::dirfd(d), n.constData(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(::dirfd(d), n.constData(), 0);
+        }
+    }
+    ::closedir(d);
+}
+
+void removeDeepTree(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd < 0) return;
+    removeTreeAt(fd);
+    ::rmdir(QFile::encodeName(path).constData());
+}
+
+// The node paths of a "-bootforce" report: the first two fields of each pair line.
+QSet<QString> nodePathsOfReport(const QString &report, const QString &root) {
+    QSet<QString> out;
+    for (const QString &line : report.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(root)) continue;
+        const QStringList f = splitCsvLine(line, QLatin1Char(','), true);
+        if (f.size() >= 2) out << f.at(0) << f.at(1);
+    }
+    return out;
+}
+
 } // namespace
 
 class TstHostile : public QObject {
@@ -116,6 +191,14 @@ private:
     QString bin;
     QTemporaryDir tmp;
     QString dir;
+    // A target without images of its own, holding links to folders inside and outside it and a
+    // path longer than the system takes; "outside" is a sibling of it.
+    QString contained;
+    QString outside;
+
+    // Runs "-prof" with the arguments ($DIR stands for folder); the standard error, or empty with a
+    // failure recorded.
+    bool runProf(QStringList args, const QString &folder, const QString &report, QString *err);
 
 private slots:
     void selfLinks_data();
@@ -123,6 +206,11 @@ private slots:
     void deferredFreeHoldsEachEdgeOnce();
     void progressTotalCannotOverflow();
     void candidateSortWhilePartnersChange();
+    void linksStayInsideTarget_data();
+    void linksStayInsideTarget();
+    void groupWalksStayInsideTarget_data();
+    void groupWalksStayInsideTarget();
+    void cleanupTestCase() { removeDeepTree(contained); }
 
     void initTestCase() {
         bin = qEnvironmentVariable("TAVO_BIN");
@@ -141,39 +229,37 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(dir + "/fifo.jpg").constData(), 0600), 0);
         QVERIFY(QFile::link(dir, dir + "/sub/loop"));
         QVERIFY(QFile::link(dir + "/self.jpg", dir + "/self.jpg"));
+
+        contained = tmp.filePath(QStringLiteral("contained"));
+        outside = tmp.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(contained + "/sub"));
+        QVERIFY(QDir().mkpath(contained + "/.hidden"));
+        QVERIFY(QDir().mkpath(outside));
+        for (const QString &copy : {contained + "/sub/a1.jpg", contained + "/sub/a2.jpg",
+                                    contained + "/.hidden/h.jpg", outside + "/o.jpg"})
+            QVERIFY(QFile::copy(dir + "/a.jpg", copy));
+        // Followed: it leads into the target (to a folder a listing never shows on its own).
+        QVERIFY(QFile::link(contained + "/.hidden", contained + "/sub/inner_link"));
+        // Skipped: they lead out of it, one of them to the whole file system.
+        QVERIFY(QFile::link(QStringLiteral("/"), contained + "/root_link"));
+        QVERIFY(QFile::link(outside, contained + "/out_link"));
+        QVERIFY(QFile::link(outside, contained + "/sub/out_link2"));
+        QVERIFY(makeDeepChain(contained, jpg));
     }
 
     void headlessRunsFinish_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("bin") << QStringList{"bf", "$DIR", "-bootforce"};
         QTest::newRow("avghash") << QStringList{"avghash", "9", "$DIR", "-bootforce"};
+        QTest::newRow("opencv") << QStringList{"opencv", "0", "$DIR", "-bootforce"};
     }
 
     void headlessRunsFinish() {
         QFETCH(QStringList, args);
-        QVERIFY2(!bin.isEmpty(), "TAVO_BIN is not set");
-        args.replaceInStrings(QStringLiteral("$DIR"), dir);
         const QString rep = tmp.filePath(QStringLiteral("rep-%1.txt").arg(QTest::currentDataTag()));
-        args << QStringLiteral("-o") << rep;
         const QStringList before = snapshot(dir);
-
-        QProcess p;
-        p.setProgram(bin);
-        p.setArguments(QStringList{QStringLiteral("-ini"), tmp.filePath(QStringLiteral("none.ini")),
-                                   QStringLiteral("-prof")} +
-                       args);
-        p.setWorkingDirectory(tmp.path());
-        p.start();
-        QVERIFY(p.waitForStarted(120000));
-        // A hang guard only: a run that reads a device to its end never finishes.
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished(30000);
-            QFAIL("the run did not finish");
-        }
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-        QVERIFY2(p.exitCode() == 0, qPrintable(err));
+        QString err;
+        QVERIFY(runProf(args, dir, rep, &err));
 
         // One line on standard error for each entry passed over.
         for (const QString &name : {QStringLiteral("/zero.jpg"), QStringLiteral("/sub/random.png"),
@@ -190,6 +276,123 @@ private slots:
         QCOMPARE(snapshot(dir), before);
     }
 };
+
+bool TstHostile::runProf(QStringList args, const QString &folder, const QString &report, QString *err) {
+    if (bin.isEmpty()) {
+        QTest::qFail("TAVO_BIN is not set", __FILE__, __LINE__);
+        return false;
+    }
+    args.replaceInStrings(QStringLiteral("$DIR"), folder);
+    args << QStringLiteral("-o") << report;
+    QProcess p;
+    p.setProgram(bin);
+    p.setArguments(QStringList{QStringLiteral("-ini"), tmp.filePath(QStringLiteral("none.ini")),
+                               QStringLiteral("-prof")} +
+                   args);
+    p.setWorkingDirectory(tmp.path());
+    p.start();
+    // Hang guards only: a run that reads a device to its end, or walks the whole file system, never
+    // finishes.
+    if (!p.waitForStarted(120000)) {
+        QTest::qFail("the run did not start", __FILE__, __LINE__);
+        return false;
+    }
+    if (!p.waitForFinished(180000)) {
+        p.kill();
+        p.waitForFinished(30000);
+        QTest::qFail("the run did not finish", __FILE__, __LINE__);
+        return false;
+    }
+    *err = QString::fromLocal8Bit(p.readAllStandardError());
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        QTest::qFail(qPrintable(QStringLiteral("exit %1:\n").arg(p.exitCode()) + *err), __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+void TstHostile::linksStayInsideTarget_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("bin") << QStringList{"bf", "$DIR", "-bootforce"};
+    QTest::newRow("avghash") << QStringList{"avghash", "9", "$DIR", "-bootforce"};
+    QTest::newRow("opencv") << QStringList{"opencv", "0", "$DIR", "-bootforce"};
+}
+
+// A link to a folder is followed only into the target; links out of it (to "/" as well) and a path
+// too long for the system are each reported once, and nothing outside becomes a node.
+void TstHostile::linksStayInsideTarget() {
+    QFETCH(QStringList, args);
+    const QString rep = tmp.filePath(QStringLiteral("contained-%1.txt").arg(QTest::currentDataTag()));
+    const QStringList before = snapshot(contained);
+    QString err;
+    QVERIFY(runProf(args, contained, rep, &err));
+
+    const QStringList lines = err.split(QLatin1Char('\n'));
+    for (const QString &link : {QStringLiteral("/root_link"), QStringLiteral("/out_link"),
+                                QStringLiteral("/sub/out_link2")}) {
+        const QStringList hits = lines.filter(QStringLiteral("skipped ") + contained + link + QLatin1Char(':'));
+        QVERIFY2(hits.size() == 1, qPrintable(link + QStringLiteral(" in:\n") + err));
+        QVERIFY2(hits.first().contains(QStringLiteral("outside")), qPrintable(hits.first()));
+    }
+    const QStringList deep = lines.filter(QStringLiteral("skipped ") + contained + QStringLiteral("/ddd"));
+    QVERIFY2(deep.size() == 1 && deep.first().contains(QStringLiteral("path too long")), qPrintable(err));
+
+    const QSet<QString> nodes = nodePathsOfReport(QString::fromUtf8(testutil::readFile(rep)), contained);
+    const QSet<QString> expected{contained + "/sub/a1.jpg", contained + "/sub/a2.jpg",
+                                 contained + "/sub/inner_link/h.jpg"};
+    QCOMPARE(nodes, expected);
+    QCOMPARE(snapshot(contained), before);
+}
+
+void TstHostile::groupWalksStayInsideTarget_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("bin") << "bin";
+    QTest::newRow("avghash") << "avghash";
+    QTest::newRow("opencv") << "opencv";
+}
+
+// The group modes walk the same way: the group's files come through the inner link only.
+void TstHostile::groupWalksStayInsideTarget() {
+    QFETCH(QString, engine);
+    QStringList reports;
+    setSkipReportSink(&reports);
+    struct Unset {
+        ~Unset() { setSkipReportSink(nullptr); }
+    } unset;
+    std::unique_ptr<Data> d;
+    std::unique_ptr<ComputeJob> job;
+    if (engine == "bin") {
+        auto *g = new DataBinGroup;
+        d.reset(g);
+        job.reset(new ThreadBinGroup(g, {contained}, false));
+    } else if (engine == "avghash") {
+        auto *g = new DataAvgHashGroup;
+        d.reset(g);
+        g->setImgFeature(new ImgFeatureAvgHash);
+        job.reset(new ThreadAvgHashGroup(g, {contained}, false));
+    } else {
+        auto *g = new DataOpenCVGroup;
+        d.reset(g);
+        auto *ex = new ImgFeatureOpenCV;
+        QVERIFY(ex->setModel(0));
+        g->setImgFeature(ex);
+        job.reset(new ThreadOpenCVGroup(g, {contained}, false));
+    }
+    job->start();
+    QVERIFY2(job->wait(QDeadlineTimer(180000)), "the walk did not finish");
+
+    QStringList paths;
+    for (Node *n : std::as_const(d->sNs))
+        paths << n->path;
+    QCOMPARE(paths, QStringList{contained + "/sub"});
+    QStringList files = d->sNs.first()->fileList();
+    files.sort();
+    QCOMPARE(files, QStringList({"a1.jpg", "a2.jpg", "inner_link/h.jpg"}));
+    for (const QString &link : {QStringLiteral("/root_link:"), QStringLiteral("/out_link:"),
+                                QStringLiteral("/sub/out_link2:")})
+        QVERIFY2(reports.filter(contained + link).size() == 1, qPrintable(reports.join(QLatin1Char('\n'))));
+    QVERIFY2(reports.filter(QStringLiteral("path too long")).size() == 1, qPrintable(reports.join(QLatin1Char('\n'))));
+}
 
 void TstHostile::selfLinks_data() {
     QTest::addColumn<QString>("engine");

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <cstdio>
@@ -536,72 +537,32 @@ static QString unusableDirReason(const QString &path) {
 
 namespace {
 
-// Sub-folders of one folder; a folder reached twice (through a symbolic link) is not walked again.
-class DirWalker {
-public:
-    explicit DirWalker(QDir::SortFlags sort) : sort_(sort) {}
-
-    bool firstVisit(const QString &folder) {
-        const QString canon = QFileInfo(folder).canonicalFilePath();
-        if (canon.isEmpty()) return false;
-        if (seen_.contains(canon)) return false;
-        seen_.insert(canon);
-        return true;
+// Qt leaves out names that are not valid UTF-8; the raw listing finds them so that they are reported.
+void reportUndecodableNames(const QString &folder) {
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return;
+    while (const struct dirent *e = ::readdir(dir)) {
+        const QByteArray raw(e->d_name);
+        if (raw.startsWith('.')) continue; // hidden entries are not listed anyway
+        if (QFile::encodeName(QFile::decodeName(raw)) != raw)
+            reportSkippedEntry(joinPath(folder, QFile::decodeName(raw)), QStringLiteral("name is not valid UTF-8"));
     }
+    ::closedir(dir);
+}
 
-    QStringList subDirs(const QString &folder) {
-        QStringList out;
-        const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, sort_);
-        for (const QString &name : names) {
-            const QString p = joinPath(folder, name);
-            // The Dirs filter also lets through links to devices; those are the file listing's.
-            if (!QFileInfo(p).isDir()) continue;
-            const QString why = unusableDirReason(p);
-            if (!why.isEmpty()) {
-                // Reported once even when reached again through a link.
-                if (!reported_.contains(p)) reportSkippedEntry(p, why);
-                reported_.insert(p);
-                continue;
-            }
-            if (firstVisit(p)) out.append(p);
-        }
-        return out;
+// The real path of a folder, links resolved; empty with the reason when the system cannot give it
+// (a path that grows past the system's limit once resolved, a folder gone meanwhile).
+QString resolvedFolder(const QString &folder, QString *why) {
+    QByteArray spill;
+    char *real = ::realpath(sysPath(folder, 0, spill), nullptr);
+    if (!real) {
+        if (why) *why = QStringLiteral("path cannot be resolved: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return QString();
     }
-
-    // Regular files only; System lists devices, fifos, sockets and dangling links so that each is
-    // reported instead of vanishing.
-    void appendFiles(const QString &folder, QStringList &out) const {
-        reportUndecodableNames(folder);
-        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::System, sort_);
-        for (const QString &name : names) {
-            const QString p = joinPath(folder, name);
-            const QString why = unusableFileReason(p);
-            if (why.isEmpty())
-                out.append(p);
-            else
-                reportSkippedEntry(p, why);
-        }
-    }
-
-private:
-    // Qt leaves out names that are not valid UTF-8; the raw listing finds them so that they are reported.
-    static void reportUndecodableNames(const QString &folder) {
-        DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-        if (!dir) return;
-        while (const struct dirent *e = ::readdir(dir)) {
-            const QByteArray raw(e->d_name);
-            if (raw.startsWith('.')) continue; // hidden entries are not listed anyway
-            if (QFile::encodeName(QFile::decodeName(raw)) != raw)
-                reportSkippedEntry(joinPath(folder, QFile::decodeName(raw)),
-                                   QStringLiteral("name is not valid UTF-8"));
-        }
-        ::closedir(dir);
-    }
-
-    QDir::SortFlags sort_;
-    QSet<QString> seen_;
-    QSet<QString> reported_;
-};
+    const QString out = QFile::decodeName(QByteArray(real));
+    std::free(real);
+    return out;
+}
 
 // Puts the items at the front of the stack, keeping their order.
 void pushFront(QStringList &stack, const QStringList &items) {
@@ -611,12 +572,92 @@ void pushFront(QStringList &stack, const QStringList &items) {
 
 } // namespace
 
+FolderWalk::FolderWalk(const QStringList &roots, QDir::SortFlags s) : sort(s) {
+    for (const QString &r : roots) {
+        const QString canon = resolvedFolder(r, nullptr);
+        if (!canon.isEmpty()) lRoots.append(canon);
+    }
+}
+
+bool FolderWalk::insideRoots(const QString &canon) const {
+    for (const QString &r : lRoots) {
+        if (canon == r) return true;
+        if (canon.startsWith(r) && (r.endsWith(QLatin1Char('/')) || canon.at(r.size()) == QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+bool FolderWalk::enter(const QString &folder) {
+    QString why;
+    const QString canon = resolvedFolder(folder, &why);
+    if (canon.isEmpty()) {
+        // Whatever lies below it would be left out without a word otherwise.
+        if (!reported.contains(folder)) reportSkippedEntry(folder, why);
+        reported.insert(folder);
+        return false;
+    }
+    if (seen.contains(canon)) return false;
+    seen.insert(canon);
+    return true;
+}
+
+QStringList FolderWalk::subDirs(const QString &folder) {
+    QStringList out;
+    const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, sort);
+    for (const QString &name : names) {
+        const QString p = joinPath(folder, name);
+        const QFileInfo fi(p);
+        // The Dirs filter also lets through links to devices; those are the file listing's.
+        if (!fi.isDir()) continue;
+        QString why = unusableDirReason(p);
+        if (why.isEmpty() && fi.isSymLink()) {
+            const QString target = resolvedFolder(p, &why);
+            if (!target.isEmpty() && !insideRoots(target))
+                why = QStringLiteral("link to a folder outside the chosen folders");
+        }
+        if (!why.isEmpty()) {
+            // Reported once even when reached again through a link.
+            if (!reported.contains(p)) reportSkippedEntry(p, why);
+            reported.insert(p);
+            continue;
+        }
+        if (enter(p)) out.append(p);
+    }
+    return out;
+}
+
+// Regular files only; System lists devices, fifos, sockets and dangling links so that each is reported
+// instead of vanishing.
+void FolderWalk::appendFiles(const QString &folder, QStringList &out) const {
+    reportUndecodableNames(folder);
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::System, sort);
+    for (const QString &name : names) {
+        const QString p = joinPath(folder, name);
+        const QString why = unusableFileReason(p);
+        if (why.isEmpty())
+            out.append(p);
+        else
+            reportSkippedEntry(p, why);
+    }
+}
+
+void FolderWalk::appendTree(const QString &folder, QStringList &out) {
+    appendFiles(folder, out);
+    QStringList stack = subDirs(folder);
+    while (!stack.isEmpty()) {
+        const QString d = stack.takeFirst();
+        appendFiles(d, out);
+        pushFront(stack, subDirs(d));
+    }
+}
+
 bool listDirs(const QString &folder, QStringList &out, bool recursive) {
     if (!QFileInfo::exists(folder)) return false;
     out.clear();
-    DirWalker walker(QDir::Name);
-    walker.firstVisit(folder);
-    QStringList stack = walker.subDirs(folder);
+    FolderWalk walk({folder}, QDir::Name);
+    walk.enter(folder);
+    QStringList stack = walk.subDirs(folder);
     if (!recursive) {
         out = stack;
         return true;
@@ -624,7 +665,7 @@ bool listDirs(const QString &folder, QStringList &out, bool recursive) {
     while (!stack.isEmpty()) {
         const QString d = stack.takeFirst();
         out.append(d);
-        pushFront(stack, walker.subDirs(d));
+        pushFront(stack, walk.subDirs(d));
     }
     return true;
 }
@@ -632,16 +673,13 @@ bool listDirs(const QString &folder, QStringList &out, bool recursive) {
 bool listFiles(const QString &folder, QStringList &out, bool recursive, bool sorted) {
     if (!QFileInfo::exists(folder)) return false;
     out.clear();
-    DirWalker walker(sorted ? QDir::SortFlags(QDir::Name) : QDir::SortFlags(QDir::NoSort));
-    walker.appendFiles(folder, out);
-    if (!recursive) return true;
-    walker.firstVisit(folder);
-    QStringList stack = walker.subDirs(folder);
-    while (!stack.isEmpty()) {
-        const QString d = stack.takeFirst();
-        walker.appendFiles(d, out);
-        pushFront(stack, walker.subDirs(d));
+    FolderWalk walk({folder}, sorted ? QDir::SortFlags(QDir::Name) : QDir::SortFlags(QDir::NoSort));
+    if (!recursive) {
+        walk.appendFiles(folder, out);
+        return true;
     }
+    walk.enter(folder);
+    walk.appendTree(folder, out);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QDir>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -107,8 +109,36 @@ void setSkipReportSink(QStringList *sink);
 QString unusableFileReason(const QString &path);
 
 // Listings (hidden entries are not listed). Paths are folder + "/" + name. Files are regular files only;
-// every other entry is skipped and reported.
+// every other entry is skipped and reported. A link to a folder is followed only when the folder it
+// names lies inside the folder being listed (a link to "/" must not turn a listing into a walk of the
+// whole file system); any other is skipped and reported. Each real folder is listed once, so links
+// that loop end.
 
 bool listDirs(const QString &folder, QStringList &out, bool recursive);
 bool listFiles(const QString &folder, QStringList &out, bool recursive, bool sorted);
 QStringList listImageFiles(const QString &folder, bool imagesOnly);
+
+// One walk over the folder trees of a job: links to folders are followed only into one of the roots
+// (the folders the user chose), and each real folder is walked once for the whole job, however many
+// roots and links lead to it. Skipped entries are reported as by the listings. Not thread-safe.
+class FolderWalk {
+public:
+    explicit FolderWalk(const QStringList &roots, QDir::SortFlags sort = QDir::Name);
+
+    // Marks a folder as walked; false when it was walked already or cannot be resolved (reported).
+    bool enter(const QString &folder);
+    // The usable sub-folders of a folder that were not walked yet, in sort order, each marked walked.
+    QStringList subDirs(const QString &folder);
+    // The regular files directly in a folder, in sort order.
+    void appendFiles(const QString &folder, QStringList &out) const;
+    // The files of a folder, then those of its sub-folders, depth first.
+    void appendTree(const QString &folder, QStringList &out);
+
+private:
+    bool insideRoots(const QString &canonical) const;
+
+    QDir::SortFlags sort;
+    QStringList lRoots; // canonical
+    QSet<QString> seen;
+    QSet<QString> reported;
+};

@@ -233,16 +233,20 @@ bool ThreadPipeBase::handOutFolder(const QList<PipeChannel<PipeDirItem> *> &work
 
 void ThreadPipeBase::stageTarget2DirInfo(PipeChannel<QString> &targetsCh,
                                          const QList<PipeChannel<PipeDirItem> *> &workers) {
+    // One walk for all targets: links to folders lead only into the chosen targets, and a folder
+    // reached twice (overlapping targets, links) is walked once.
+    FolderWalk walk(targets);
     Pipe::consumeSingle(targetsCh, *pStop, [&](const QString &t) {
         if (t.isEmpty()) return;
         if (walkKind() == WALK_FILES)
-            walkFiles(t, workers);
+            walkFiles(t, workers, walk);
         else
-            walkGroups(t, workers);
+            walkGroups(t, workers, walk);
     });
 }
 
-void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers) {
+void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers,
+                               FolderWalk &walk) {
     StopFlag &stop = *pStop;
     QStringList pending{target};
     auto reserve = [this](const QStringList &files) {
@@ -268,6 +272,8 @@ void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<Pi
             if (pathTaken(cur)) reportSkippedEntry(cur, unusableFileReason(cur));
             continue;
         }
+        // Sub-folders were entered when they were listed.
+        if (cur == QDir::cleanPath(target) && !walk.enter(cur)) continue;
         bool hasImage = false;
         for (const QString &n : dir.entryList(QDir::Files, QDir::NoSort))
             if (isImageFile(cur + QLatin1Char('/') + n)) {
@@ -276,21 +282,19 @@ void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<Pi
             }
         if (hasImage) {
             QStringList files;
-            listFiles(cur, files, true, true);
+            walk.appendTree(cur, files);
             for (int i = int(files.size()) - 1; i >= 0; --i)
                 if (!isImageFile(files[i])) files.removeAt(i);
             PipeDirItem item{cur, files, reserve(files)};
             if (!handOutFolder(workers, dirWorkerCounter(), item)) return;
             continue;
         }
-        for (const QString &s : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            if (stop.load()) break;
-            pending.append(cur + QLatin1Char('/') + s);
-        }
+        if (!stop.load()) pending.append(walk.subDirs(cur));
     }
 }
 
-void ThreadPipeBase::walkGroups(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers) {
+void ThreadPipeBase::walkGroups(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers,
+                                FolderWalk &walk) {
     StopFlag &stop = *pStop;
     QStringList pending{target};
     auto reserveOne = [this](const QString &path) {
@@ -300,6 +304,7 @@ void ThreadPipeBase::walkGroups(const QString &target, const QList<PipeChannel<P
         const QString cur = QDir::cleanPath(pending.takeFirst());
         QDir dir(cur);
         if (!dir.exists()) continue;
+        if (cur == QDir::cleanPath(target) && !walk.enter(cur)) continue;
         const QStringList entries = dir.entryList(QDir::Files, QDir::NoSort);
         bool hasImage = false, hasZip = false;
         for (const QString &n : entries) {
@@ -311,7 +316,7 @@ void ThreadPipeBase::walkGroups(const QString &target, const QList<PipeChannel<P
         }
         if (hasImage) {
             QStringList files;
-            listFiles(cur, files, true, true);
+            walk.appendTree(cur, files);
             std::sort(files.begin(), files.end());
             for (int i = int(files.size()) - 1; i >= 0; --i)
                 if (!isImageFile(files[i])) files.removeAt(i);
@@ -332,10 +337,7 @@ void ThreadPipeBase::walkGroups(const QString &target, const QList<PipeChannel<P
                 if (!handOutItem(workers, dirWorkerCounter(), item, 1)) return;
             }
         }
-        for (const QString &s : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            if (stop.load()) break;
-            pending.append(cur + QLatin1Char('/') + s);
-        }
+        if (!stop.load()) pending.append(walk.subDirs(cur));
     }
 }
 

@@ -35,6 +35,8 @@
 #include <functional>
 #include <set>
 
+class FolderWalk;
+
 // One work item of the walker: a folder with its image files (file modes: one item per image
 // subtree or single file; group modes: one item per group). ids[i] is the node id reserved for
 // files[i] (group modes: ids[0] for the group), or -1 when none was reserved.
@@ -114,8 +116,8 @@ private:
     void stageTargetList2Target(LockedQueue<QStringList> &lists, PipeChannel<QString> &targetsCh);
     void stageTarget2DirInfo(PipeChannel<QString> &targetsCh,
                              const QList<PipeChannel<PipeDirItem> *> &workers);
-    void walkFiles(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers);
-    void walkGroups(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers);
+    void walkFiles(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers, FolderWalk &walk);
+    void walkGroups(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers, FolderWalk &walk);
     bool handOutItem(const QList<PipeChannel<PipeDirItem> *> &workers, std::atomic<int> &counter,
                      PipeDirItem item, int progressAdd);
     // A folder's item, split into chunks spread over the workers when it is large.
