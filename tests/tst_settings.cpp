@@ -105,6 +105,8 @@ private slots:
     void loadQt4Ini();
     void loadOldFormatAndMigrate();
     void loadIniVer4KeepsLayout();
+    void binaryValuesFallBack_data();
+    void binaryValuesFallBack();
     void loadMissingFileKeepsChanged();
     void loadUsesBinDirAndRemembersPath();
 
@@ -527,6 +529,46 @@ void TestSettings::loadOldFormatAndMigrate() {
     QCOMPARE(s->getStringList(USER5_DETECTOR), (QStringList{"SURF", "400", "3", "4"}));
     QVERIFY(s->getStringList(USER9_DETECTOR).isEmpty());
     QCOMPARE(s->getStringList(USER0_FS).size(), 8);
+}
+
+void TestSettings::binaryValuesFallBack_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("id");
+    // A QVariant list that claims four billion items: decoded, it asks for over 100 GB.
+    const QByteArray bomb = "@Variant(\\0\\0\\0\\t\\xf0\\xf0\\xf0\\xf0\\xf0)";
+    QTest::newRow("variant") << "NODE_LEVEL_DEF=" + bomb << int(NODE_LEVEL_DEF);
+    QTest::newRow("byte array") << QByteArray("LANG=@ByteArray(ja)") << int(LANG);
+    QTest::newRow("marker behind escapes")
+        << "FRM_MODE_LIST=\\x40Variant(\\0\\0\\0\\t\\xf0\\xf0\\xf0\\xf0\\xf0)" << int(FRM_MODE_LIST);
+    QTest::newRow("list item") << "FRM_MODE_LIST=BIN_FILE, " + bomb << int(FRM_MODE_LIST);
+    QTest::newRow("continued line") << "SIM_VAL_FORMAT=\\\n" + bomb << int(SIM_VAL_FORMAT);
+    // Another section is parsed when the file is written back.
+    QTest::newRow("other section") << "[Other]\nx=" + bomb << 0;
+}
+
+// A binary value in the settings file is refused before it is decoded: its setting keeps the
+// default with a warning, the other values load, and saving drops the line.
+void TestSettings::binaryValuesFallBack() {
+    QFETCH(QByteArray, line);
+    QFETCH(int, id);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tavo.ini"));
+    QVERIFY(testutil::writeFile(path, "[General]\nEDGE_LEVEL_DEF=3\n" + line + "\nNOT_A_SETTING=x\n"));
+    AppSettings *s = AppSettings::instance();
+    const QVariant def = id ? s->getValue(id) : QVariant();
+    const QRegularExpression warning(QStringLiteral("binary value"));
+    QTest::ignoreMessage(QtWarningMsg, warning);
+    QVERIFY(s->load(path));
+    QCOMPARE(s->getInt(EDGE_LEVEL_DEF), 3);
+    if (id) QCOMPARE(s->getValue(id), def);
+
+    QTest::ignoreMessage(QtWarningMsg, warning);
+    s->setInt(EDGE_LEVEL_DEF, 4);
+    QVERIFY(s->save());
+    const QByteArray written = testutil::readFile(path);
+    QVERIFY2(!written.contains("Variant(") && !written.contains("ByteArray("), written.constData());
+    QVERIFY(written.contains("EDGE_LEVEL_DEF=4"));
+    QVERIFY(written.contains("NOT_A_SETTING=x"));
 }
 
 void TestSettings::loadIniVer4KeepsLayout() {

@@ -12,8 +12,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <cmath>
@@ -37,6 +39,86 @@ int listElementType(int id) {
         return QMetaType::Double;
     default:
         return QMetaType::UnknownType;
+    }
+}
+
+// QSettings decodes a value that reads "@Variant(...)" from binary, and a forged one can ask for
+// gigabytes before it fails; "@ByteArray(...)" is raw bytes. No setting holds either (every value is
+// plain text, a number, a bool or a list of them), so lines whose value holds one are taken out of
+// the text before QSettings sees it. Every section counts: QSettings parses them all when it writes.
+struct IniScan {
+    QByteArray clean;
+    QStringList droppedKeys;
+};
+
+// The value as QSettings will unescape it, as far as a marker hidden behind escapes matters: "\x"
+// with hex digits and "\" with octal digits stand for one character, any other escape for the
+// character after the backslash.
+QString unescapedForScan(const QByteArray &value) {
+    const QString v = QString::fromUtf8(value);
+    auto digit = [](QChar c, int base) {
+        const char16_t u = c.unicode();
+        if (u >= '0' && u <= '9' && u - '0' < base) return int(u - '0');
+        if (base == 16 && u >= 'a' && u <= 'f') return int(u - 'a' + 10);
+        if (base == 16 && u >= 'A' && u <= 'F') return int(u - 'A' + 10);
+        return -1;
+    };
+    QString out;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (v.at(i) != QLatin1Char('\\') || i + 1 >= v.size()) {
+            out += v.at(i);
+            continue;
+        }
+        ++i;
+        const int base = v.at(i) == QLatin1Char('x') ? 16 : digit(v.at(i), 8) >= 0 ? 8 : 0;
+        if (base == 0) {
+            out += v.at(i);
+            continue;
+        }
+        qsizetype k = base == 16 ? i + 1 : i;
+        uint code = 0;
+        for (int d; k < v.size() && (d = digit(v.at(k), base)) >= 0; ++k)
+            code = qMin(code * uint(base) + uint(d), 0xFFFFu + 1);
+        out += code > 0xFFFF ? QChar(QChar::ReplacementCharacter) : QChar(char16_t(code));
+        i = k - 1;
+    }
+    return out;
+}
+
+IniScan scanIni(const QByteArray &bytes) {
+    IniScan scan;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // A line that ends in a backslash goes on in the next one.
+        qsizetype last = i;
+        QByteArray logical = lines.at(i);
+        while (logical.trimmed().endsWith('\\') && last + 1 < lines.size()) {
+            logical = logical.trimmed().chopped(1) + lines.at(++last);
+        }
+        const QByteArray t = logical.trimmed();
+        const qsizetype eq = t.indexOf('=');
+        bool drop = false;
+        if (!t.isEmpty() && t.at(0) != ';' && t.at(0) != '#' && t.at(0) != '[' && eq > 0) {
+            const QString value = unescapedForScan(t.mid(eq + 1));
+            drop = value.contains(QLatin1String("@Variant(")) || value.contains(QLatin1String("@ByteArray("));
+            if (drop) scan.droppedKeys.append(QString::fromUtf8(t.left(eq).trimmed()));
+        }
+        for (qsizetype k = i; k <= last; ++k) {
+            if (!drop) scan.clean += lines.at(k);
+            if (!drop && k + 1 < lines.size()) scan.clean += '\n';
+        }
+        i = last;
+    }
+    return scan;
+}
+
+void warnDropped(const QString &path, const QStringList &keys) {
+    for (const QString &key : keys) {
+        const QString msg = QStringLiteral("settings file %1: the value of %2 is a binary value (@Variant or "
+                                           "@ByteArray), which no setting takes; the default is used")
+                                .arg(path, key);
+        qCWarning(lcCore).noquote() << msg;
+        Logger::warning(msg);
     }
 }
 
@@ -97,8 +179,22 @@ QString AppSettings::iniFormat(const QString &path) {
 }
 
 void AppSettings::readIni(const QString &path) {
+    // QSettings reads a copy without the binary values when the file holds any.
+    QTemporaryFile cleaned;
+    QString readPath = path;
     {
-        QSettings ini(path, QSettings::IniFormat);
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            const IniScan scan = scanIni(f.readAll());
+            if (!scan.droppedKeys.isEmpty()) {
+                warnDropped(path, scan.droppedKeys);
+                if (!cleaned.open() || cleaned.write(scan.clean) != scan.clean.size() || !cleaned.flush()) return;
+                readPath = cleaned.fileName();
+            }
+        }
+    }
+    {
+        QSettings ini(readPath, QSettings::IniFormat);
         ini.sync();
         WriteLock l(this);
         for (int id = 1; id < SETTING_END; ++id) {
@@ -229,6 +325,20 @@ bool AppSettings::writeIni(const QString &path) {
     {
         QReadLocker l(&lock);
         snapshot = mValues;
+    }
+    // QSettings parses every value of the file it writes into: the binary ones go first.
+    {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly)) {
+            const IniScan scan = scanIni(f.readAll());
+            f.close();
+            if (!scan.droppedKeys.isEmpty()) {
+                warnDropped(path, scan.droppedKeys);
+                QSaveFile out(path);
+                if (!out.open(QIODevice::WriteOnly) || out.write(scan.clean) != scan.clean.size() || !out.commit())
+                    return false;
+            }
+        }
     }
     QSettings::Status status;
     {
