@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "AuxFile.h"
 #include "CategorizePlanner.h"
@@ -46,6 +47,8 @@ private slots:
     void categoryFileMatching();
     void categoryFileEncodingsAndLineEnds();
     void categoryFileMissing();
+    void categoryFileRefused_data();
+    void categoryFileRefused();
     void createFolders();
     void folderNames_data();
     void folderNames();
@@ -96,20 +99,29 @@ void TestCategorizer::wildcard_data() {
                                << "cx" << false;
     QTest::newRow("range") << "[a-c]1"
                            << "B1" << true;
-    QTest::newRow("negated set") << "[!a]x"
+    // A caret opens a negated set; an exclamation mark is an ordinary member.
+    QTest::newRow("negated set") << "[^a]x"
                                  << "bx" << true;
-    QTest::newRow("negated set member") << "[!a]x"
+    QTest::newRow("negated set member") << "[^a]x"
                                         << "ax" << false;
-    QTest::newRow("negated ignores case") << "[!a]x"
+    QTest::newRow("negated ignores case") << "[^a]x"
                                           << "Ax" << false;
+    QTest::newRow("negated set takes caret") << "[^a]"
+                                             << "^" << true;
+    QTest::newRow("negated bracket first member") << "[^]a]x"
+                                                  << "]x" << false;
+    QTest::newRow("bang is a member") << "[!a]x"
+                                      << "!x" << true;
+    QTest::newRow("bang set member") << "[!a]x"
+                                     << "ax" << true;
+    QTest::newRow("bang does not negate") << "[!a]x"
+                                          << "bx" << false;
+    QTest::newRow("caret later is a member") << "[a^]"
+                                             << "^" << true;
     QTest::newRow("bracket first member") << "[]a]"
                                           << "]" << true;
     QTest::newRow("unclosed bracket literal") << "a[b"
                                               << "a[b" << true;
-    QTest::newRow("caret in set literal") << "[^a]"
-                                          << "^" << true;
-    QTest::newRow("caret in set not negation") << "[^a]"
-                                               << "b" << false;
     QTest::newRow("case") << "Beach"
                           << "BEACH" << true;
     QTest::newRow("dot literal") << "a.c"
@@ -186,7 +198,8 @@ void TestCategorizer::wildcard() {
 
 void TestCategorizer::wildcardRegexIsAnchoredAndEscaped() {
     QCOMPARE(WildcardMatcher::toRegularExpression(QStringLiteral("a*b?")), QStringLiteral("\\A(?:a.*b.)\\z"));
-    QCOMPARE(WildcardMatcher::toRegularExpression(QStringLiteral("[!x]")), QStringLiteral("\\A(?:[^x])\\z"));
+    QCOMPARE(WildcardMatcher::toRegularExpression(QStringLiteral("[^x]")), QStringLiteral("\\A(?:[^x])\\z"));
+    QCOMPARE(WildcardMatcher::toRegularExpression(QStringLiteral("[!x]")), QStringLiteral("\\A(?:[!x])\\z"));
     QCOMPARE(WildcardMatcher::toRegularExpression(QStringLiteral("a.b")), QStringLiteral("\\A(?:a\\.b)\\z"));
     // An impossible range is reported, and such a matcher matches nothing.
     const WildcardMatcher bad(QStringLiteral("[z-a]"));
@@ -262,7 +275,7 @@ void TestCategorizer::categoryFileMatching_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("rule");
 
-    // Rules: 0 Beach, 1 2012, 2 a?c, 3 [!x]yz, 4 (catch-all)
+    // Rules: 0 Beach, 1 2012, 2 a?c, 3 [^x]yz, 4 (catch-all)
     QTest::newRow("case") << "/photo/BEACH 2011" << 0;
     QTest::newRow("parent part") << "/2012/trip/day1" << 1;
     QTest::newRow("first rule wins") << "/2012/beach" << 0;
@@ -276,7 +289,7 @@ void TestCategorizer::categoryFileMatching() {
     QFETCH(QString, path);
     QFETCH(int, rule);
     CategoryRules rules;
-    rules.parseText(QStringLiteral("/to\nBeach, Travel\n2012, 2012\na?c, q\n[!x]yz, n\n, Other\n"));
+    rules.parseText(QStringLiteral("/to\nBeach, Travel\n2012, 2012\na?c, q\n[^x]yz, n\n, Other\n"));
     QCOMPARE(rules.count(), 5);
     QCOMPARE(rules.match(path), rule);
 
@@ -317,6 +330,44 @@ void TestCategorizer::categoryFileMissing() {
     QCOMPARE(rules.patterns(), QStringList{QStringLiteral("b")});
 }
 
+void TestCategorizer::categoryFileRefused_data() {
+    QTest::addColumn<QByteArray>("bytes"); // empty: see the row
+    QTest::addColumn<QString>("why");
+    // The first bytes of a PNG file: its "first line" would name a folder to create.
+    QTest::newRow("picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 17) << "not a text file";
+    QTest::newRow("nul in a rule") << QByteArray("/to\na, g\0x\n", 12) << "U+0000 on line 2";
+    QTest::newRow("escape in a group") << QByteArray("/to\na, \x1b[31mred\n") << "U+001b on line 2";
+    QTest::newRow("too large") << QByteArray() << "larger than";
+    QTest::newRow("unreadable") << QByteArray() << "cannot be read";
+}
+
+// A file that is no category file, or cannot be read, loads no rule and no move-to folder, and says why.
+void TestCategorizer::categoryFileRefused() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + QStringLiteral("/c.ctg");
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    if (tag == QLatin1String("too large")) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(64 * 1024 * 1024)); // sparse
+    } else if (tag == QLatin1String("unreadable")) {
+        if (::geteuid() == 0) QSKIP("root reads every file");
+        QVERIFY(writeFile(file, QByteArray("/to\na, g\n")));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
+    } else {
+        QVERIFY(writeFile(file, bytes));
+    }
+    CategoryRules rules;
+    rules.parseText(QStringLiteral("/before\nx, y\n"));
+    QVERIFY(!rules.load(file));
+    QVERIFY2(rules.error().contains(why), qPrintable(rules.error()));
+    QVERIFY(rules.isEmpty());
+    QVERIFY(rules.moveToDir().isEmpty());
+    QVERIFY(rules.groups().isEmpty());
+}
+
 void TestCategorizer::createFolders() {
     QTemporaryDir tmp;
     const QString to = tmp.path() + QStringLiteral("/sorted/deep");
@@ -355,6 +406,9 @@ void TestCategorizer::folderNames_data() {
     QTest::newRow("slash") << "a/b" << false;
     QTest::newRow("backslash") << "a\\b" << false;
     QTest::newRow("nul") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << false;
+    QTest::newRow("tab") << "a\tb" << false;
+    QTest::newRow("escape") << "a\x1b[2Jb" << false;
+    QTest::newRow("c1 control") << QString(QStringLiteral("a") + QChar(0x85) + QStringLiteral("b")) << false;
 }
 
 void TestCategorizer::folderNames() {
@@ -581,7 +635,7 @@ void TestCategorizer::planManyLeavesMatchesEachOnce() {
         makeLeaf(p + QStringLiteral("/g%1/leaf%2").arg(i % 7).arg(i, 4, 10, QLatin1Char('0')));
     const QString to = tmp.path() + QStringLiteral("/to");
     CategoryRules rules;
-    rules.parseText(to + QStringLiteral("\ng3/*5, five\nleaf1*, ones\n[!l]2/*, twos\n"));
+    rules.parseText(to + QStringLiteral("\ng3/*5, five\nleaf1*, ones\n[^l]2/*, twos\n"));
     QVERIFY(rules.createFolders(nullptr));
     CategorizePlanner planner;
     planner.setTargets({p});

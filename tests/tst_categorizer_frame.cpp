@@ -73,6 +73,8 @@ private slots:
     void cleanup();
 
     void planTreeWithRules();
+    void refusedCategoryFileChangesNothing_data();
+    void refusedCategoryFileChangesNothing();
     void flattenTreeAndInfo();
     void checkPropagation();
     void doubleClickModeFromSettings_data();
@@ -114,6 +116,57 @@ void TestCategorizerFrame::cleanup() {
     DlgDirEdit::getInstance()->hide();
     delete tmp;
     tmp = nullptr;
+}
+
+void TestCategorizerFrame::refusedCategoryFileChangesNothing_data() {
+    QTest::addColumn<QByteArray>("bytes"); // empty: a file too large to be a category file
+    QTest::addColumn<QString>("why");
+    // A picture picked through "All (*.*)": its first "line" would have become the move-to folder.
+    QTest::newRow("picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "not a text file";
+    QTest::newRow("unreadable") << QByteArray() << "larger than";
+}
+
+// A category file that is no text or cannot be read is refused with a message that says so: no folder
+// is created, the earlier rules and move-to folder stay, and the setting keeps the earlier file.
+void TestCategorizerFrame::refusedCategoryFileChangesNothing() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    const QString to = root + QStringLiteral("/sorted");
+    const QString good = root + QStringLiteral("/good.ctg");
+    QVERIFY(writeFile(good, (to + QStringLiteral("\nbeach, Travel\n")).toUtf8()));
+    const QString bad = root + QStringLiteral("/bad.ctg");
+    if (bytes.isEmpty()) {
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(64 * 1024 * 1024)); // sparse
+    } else {
+        QVERIFY(writeFile(bad, bytes));
+    }
+    // Relative move-to folders would be made in the current folder: make it an empty one to watch.
+    const QString cwd = QDir::currentPath();
+    const QString work = root + QStringLiteral("/cwd");
+    QVERIFY(QDir().mkpath(work));
+    QVERIFY(QDir::setCurrent(work));
+    struct Back {
+        QString dir;
+        ~Back() { QDir::setCurrent(dir); }
+    } back{cwd};
+
+    ScriptedPrompter prompter;
+    FrmDirCategory frm;
+    prompter.answerPath(good);
+    frm.slotLoadCategoryFile();
+    const QStringList before = treeOf(root);
+    const int messages = prompter.count(QStringLiteral("information"));
+    prompter.answerPath(bad);
+    frm.slotLoadCategoryFile();
+    QCOMPARE(prompter.count(QStringLiteral("information")), messages + 1);
+    QVERIFY2(prompter.last().text.contains(why), qPrintable(prompter.last().text));
+    QVERIFY(!prompter.last().title.contains(QStringLiteral("Make Dir")));
+    QCOMPARE(treeOf(root), before);
+    QVERIFY(QDir(work).isEmpty());
+    QCOMPARE(frm.moveToDir(), to);
+    QCOMPARE(settingString(FRM_DIRCATE_CTFILE), good);
 }
 
 void TestCategorizerFrame::planTreeWithRules() {

@@ -2,13 +2,19 @@
 
 #include "AuxFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 bool CategoryRules::isFolderName(const QString &name) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) return false;
+    // Control characters (a tab or an escape too) make names no one can type or see.
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control) return false;
+    return true;
 }
 
 QString CategoryRules::decode(const QByteArray &bytes) {
@@ -19,27 +25,60 @@ QString CategoryRules::decode(const QByteArray &bytes) {
     return local.decode(bytes);
 }
 
+qsizetype CategoryRules::firstControl(const QString &text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+            c != QLatin1Char('\r'))
+            return i;
+    }
+    return -1;
+}
+
 void CategoryRules::clear() {
     strMoveToDir.clear();
     lRules.clear();
     lGroups.clear();
     lProblems.clear();
+    strError.clear();
 }
 
 bool CategoryRules::load(const QString &path) {
     clear();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    parse(f.readAll());
-    return true;
+    // A category file is a few lines; anything near this size was picked by mistake.
+    constexpr qint64 kMaxSize = 4 * 1024 * 1024;
+    QByteArray bytes;
+    // Read without blocking on a pipe and without taking what is no regular file.
+    if (!readSmallFile(path, kMaxSize, bytes)) {
+        const QFileInfo fi(path);
+        QString why = tr("it cannot be read");
+        if (!fi.isFile()) {
+            why = tr("it is not a regular file");
+        } else if (fi.size() > kMaxSize) {
+            why = tr("it is larger than %1 MB").arg(kMaxSize / (1024 * 1024));
+        } else {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly)) why += QStringLiteral(" (") + f.errorString() + QLatin1Char(')');
+        }
+        strError = why;
+        return false;
+    }
+    return parse(bytes);
 }
 
-void CategoryRules::parse(const QByteArray &bytes) {
-    parseText(decode(bytes));
+bool CategoryRules::parse(const QByteArray &bytes) {
+    return parseText(decode(bytes));
 }
 
-void CategoryRules::parseText(const QString &text) {
+bool CategoryRules::parseText(const QString &text) {
     clear();
+    if (const qsizetype at = firstControl(text); at >= 0) {
+        const qsizetype line = text.left(at).count(QLatin1Char('\n')) + 1;
+        strError = tr("it is not a text file (control character U+%1 on line %2)")
+                       .arg(text.at(at).unicode(), 4, 16, QLatin1Char('0'))
+                       .arg(line);
+        return false;
+    }
     // Either line end works: split at "\n" and let the trim take a "\r".
     const QStringList lines = text.split(QLatin1Char('\n'));
     bool haveMoveTo = false;
@@ -75,6 +114,7 @@ void CategoryRules::parseText(const QString &text) {
         if (!lGroups.contains(rule.group)) lGroups.append(rule.group);
         lRules.append(rule);
     }
+    return true;
 }
 
 QStringList CategoryRules::patterns() const {

@@ -3,6 +3,7 @@
 #include "WildcardMatcher.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,17 +22,25 @@ struct CategoryRule {
 // - the first other line is the move-to folder (cleaned and made absolute, commas and all);
 // - every later line is "pattern, group"; lines without a "," are ignored, fields after the second too.
 // A group must be one folder name (or empty: the move-to folder itself); a line whose group holds
-// "/", "\", NUL or is "." or ".." is refused and reported with its line number, so that no rule can
-// send a folder outside the move-to folder.
+// "/", "\", a control character or is "." or ".." is refused and reported with its line number, so
+// that no rule can send a folder outside the move-to folder.
+// A file that holds NUL or other control characters (tabs and line ends aside) is no category file
+// (a picture picked through "All (*.*)", say) and is refused whole: its bytes would otherwise name
+// folders to create.
 class CategoryRules {
+    Q_DECLARE_TR_FUNCTIONS(CategoryRules)
+
 public:
-    // Reads the file; false when it cannot be opened (the rules are then empty).
+    // Reads the file. False when it cannot be read or is refused; the rules are then empty and
+    // error() says why.
     bool load(const QString &path);
     // Parses the bytes of a file: UTF-8, or the locale's encoding when they are not valid UTF-8.
-    void parse(const QByteArray &bytes);
-    void parseText(const QString &text);
+    bool parse(const QByteArray &bytes);
+    bool parseText(const QString &text);
     static QString decode(const QByteArray &bytes);
     void clear();
+    // Why the last load or parse was refused; empty when it was not.
+    QString error() const { return strError; }
 
     bool isEmpty() const { return lRules.isEmpty(); }
     int count() const { return int(lRules.size()); }
@@ -50,8 +59,10 @@ public:
     int match(const QString &path) const;
 
     // True when the name can stand as one folder name below another folder: not empty, not "." or
-    // "..", no "/", "\" or NUL.
+    // "..", no "/", "\" or control character.
     static bool isFolderName(const QString &name);
+    // The first control character of the text other than tab and line ends; -1 when there is none.
+    static qsizetype firstControl(const QString &text);
 
     // Creates the move-to folder (whole path) and each group folder directly below it. Returns false
     // when the move-to folder is missing afterwards; groups whose folder could not be made are listed.
@@ -62,4 +73,5 @@ private:
     QList<CategoryRule> lRules;
     QStringList lGroups;
     QStringList lProblems;
+    QString strError;
 };

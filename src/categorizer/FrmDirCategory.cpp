@@ -297,10 +297,10 @@ void FrmDirCategory::initFromSettings() {
     updateAlwaysDataInfo();
 
     strCategoryFile = settingString(FRM_DIRCATE_CTFILE);
-    if (!strCategoryFile.isEmpty() && isFile(strCategoryFile))
-        loadCategoryFile(strCategoryFile);
-    else
+    if (strCategoryFile.isEmpty() || !isFile(strCategoryFile) || !loadCategoryFile(strCategoryFile)) {
         strCategoryFile.clear();
+        ctgRules.clear();
+    }
     editCategoryFPath->setText(strCategoryFile);
 
     const bool sort = settingBool(FRM_DIRCATE_TREE_SORT);
@@ -472,13 +472,20 @@ void FrmDirCategory::on_editTargetDPathTo_editingFinished() {
     slotChangeToBase();
 }
 
-bool FrmDirCategory::loadCategoryFile(const QString &path) {
-    const bool ok = ctgRules.load(path);
+bool FrmDirCategory::loadCategoryFile(const QString &path, QString *why) {
+    CategoryRules loaded;
+    if (!loaded.load(path)) {
+        // A refused file changes nothing: the rules and the move-to folder stay as they were.
+        Logger::error(QStringLiteral("Category file %1 refused: %2").arg(path, loaded.error()));
+        if (why) *why = loaded.error();
+        return false;
+    }
+    ctgRules = loaded;
     strMoveToDir = ctgRules.moveToDir();
     if (!strMoveToDir.isEmpty()) editTargetDPathTo->setText(strMoveToDir);
     for (const QString &p : ctgRules.problems())
         Logger::error(QStringLiteral("Category file %1: %2").arg(path, p));
-    return ok;
+    return true;
 }
 
 void FrmDirCategory::slotLoadCategoryFile() {
@@ -486,7 +493,12 @@ void FrmDirCategory::slotLoadCategoryFile() {
     const QString file = Prompter::instance()->getOpenFileName(this, tr("Category File"), strCategoryFile,
                                                                tr("CategoryFile (*.ctg);;All (*.*)"));
     if (file.isEmpty() || !isFile(file)) return;
-    loadCategoryFile(file);
+    QString why;
+    if (!loadCategoryFile(file, &why)) {
+        Prompter::instance()->information(this, tr("Category File"),
+                                          tr("%1 was not loaded: %2").arg(file, why));
+        return;
+    }
     updateAlwaysDataInfo();
     if (!ctgRules.problems().isEmpty()) {
         Prompter::instance()->information(
@@ -512,9 +524,10 @@ void FrmDirCategory::slotLoadCategoryFile() {
 
 void FrmDirCategory::slotReloadCategoryFile() {
     if (isBusy() || strCategoryFile.isEmpty()) return;
-    if (!loadCategoryFile(strCategoryFile)) {
+    QString why;
+    if (!loadCategoryFile(strCategoryFile, &why)) {
         Prompter::instance()->information(this, tr("Category File"),
-                                          tr("Cannot read %1").arg(strCategoryFile));
+                                          tr("%1 was not loaded: %2").arg(strCategoryFile, why));
         return;
     }
     QStringList failed;

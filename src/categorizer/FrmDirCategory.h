@@ -82,7 +82,9 @@ public slots:
     void slotAddTarget();
     void slotChangeToBase();
     void slotReCategorize();
-    bool loadCategoryFile(const QString &path);
+    // Reads a category file into the rules; a refused file (unreadable, no text) changes nothing and
+    // gives its reason.
+    bool loadCategoryFile(const QString &path, QString *why = nullptr);
     void slotLoadCategoryFile();
     void slotReloadCategoryFile();
     void slotEditCategoryFile();

@@ -28,9 +28,8 @@ std::vector<char32_t> toPoints(const QString &s) {
     return out;
 }
 
-// Splits a pattern into tokens. A set is "[", an optional "!" (negation), then members up to the
-// next "]"; a "]" right after the opening is a member, as in shell globs. A "[" without its "]" is
-// an ordinary character.
+// Splits a pattern into tokens. A set is "[", an optional "^" (negation), then members up to the
+// next "]"; a "]" right after the opening is a member. A "[" without its "]" is an ordinary character.
 void parse(const QString &pattern, std::vector<Token> &tokens, std::vector<std::vector<Range>> &sets,
            bool &valid) {
     valid = true;
@@ -46,7 +45,7 @@ void parse(const QString &pattern, std::vector<Token> &tokens, std::vector<std::
         } else if (c == U'[') {
             size_t j = i + 1;
             bool negate = false;
-            if (j < n && p[j] == U'!') {
+            if (j < n && p[j] == U'^') {
                 negate = true;
                 ++j;
             }

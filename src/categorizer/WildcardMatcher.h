@@ -20,9 +20,10 @@ struct WildcardText {
 // Shell-style wildcard pattern matched against a whole text, ignoring case.
 //
 // "*" stands for any run of characters ("/" included, so a pattern spans folder levels), "?" for
-// one character, "[abc]" and "[a-z]" for one character of a set, "[!abc]" for one character not in
-// it. Every other character stands for itself: regular-expression syntax in a pattern is literal.
-// A "[" without its closing "]" is a literal "[".
+// one character, "[abc]" and "[a-z]" for one character of a set, "[^abc]" for one character not in
+// it; "!" is an ordinary member ("[!a]" is "!" or "a"), as in the wildcard syntax category files were
+// written for. Every other character stands for itself: regular-expression syntax in a pattern is
+// literal. A "[" without its closing "]" is a literal "[".
 //
 // QRegularExpression::wildcardToRegularExpression treats "/" as a folder separator that "*" does not
 // cross; toRegularExpression() gives the equivalent anchored expression of our own syntax (every
