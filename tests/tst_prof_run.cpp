@@ -416,6 +416,59 @@ private slots:
         QVERIFY(l.contains(QStringLiteral("DetectorPara,EIGEN,1000,0.01,1.0,3,0.04")));
     }
 
+    void answersScoreAlikeInEveryMode_data() {
+        QTest::addColumn<QStringList>("mode");
+        QTest::newRow("bin") << QStringList{"bf"};
+        QTest::newRow("avghash") << QStringList{"avghash", "9"};
+        QTest::newRow("opencv") << QStringList{"opencv", "0"};
+    }
+    // The target is given relative to the working folder and the answer file names the files by
+    // absolute paths with a "." in them: every mode hits the one answer pair all the same, and the
+    // pair lines keep the paths as the walk found them.
+    void answersScoreAlikeInEveryMode() {
+        QFETCH(QStringList, mode);
+        const QString dir = tmp.filePath(QStringLiteral("alike"));
+        if (!QFileInfo::exists(dir + "/y.jpg")) {
+            QVERIFY(QDir().mkpath(dir));
+            QImage img(160, 120, QImage::Format_RGB32);
+            img.fill(qRgb(20, 20, 20));
+            {
+                QPainter p(&img);
+                for (int i = 0; i < 20; ++i)
+                    p.fillRect((i * 47) % 140, (i * 31) % 100, 8 + (i * 5) % 20, 6 + (i * 7) % 16,
+                               QColor((i * 90) % 256, (i * 50) % 256, (i * 150) % 256));
+            }
+            QVERIFY(img.save(dir + "/x.jpg", "JPG", 90));
+            QVERIFY(QFile::copy(dir + "/x.jpg", dir + "/y.jpg"));
+            QVERIFY(img.mirrored(true, false).save(dir + "/z.png"));
+        }
+        const QString ans = tmp.filePath(QStringLiteral("ans-alike.txt"));
+        QVERIFY(testutil::writeFile(ans, (dir + "/./y.jpg, " + dir + "/x.jpg\n").toUtf8()));
+        const QString rep = tmp.filePath(QStringLiteral("rep-alike-%1.txt").arg(QTest::currentDataTag()));
+        const RunResult r = prof(mode + QStringList{"alike", "-bootforce", "-r", ans, "-o", rep});
+        QCOMPARE(r.exitCode, 0);
+        int hits = -1;
+        if (mode.first() == QLatin1String("bf")) {
+            const qsizetype at = r.out.indexOf(QStringLiteral("nRightHit,nSimiHit,total"));
+            QVERIFY(at >= 0 && at + 3 < r.out.size());
+            QCOMPARE(r.out.at(at + 2), QStringLiteral("nRightIgn,nSimiIgn,total"));
+            QCOMPARE(r.out.at(at + 3), QStringLiteral("0,0,0"));
+            hits = r.out.at(at + 1).section(',', 0, 0).toInt();
+        } else {
+            const qsizetype at = r.out.indexOf(QStringLiteral("ival,total,nRightHit,nSimiHit,nR_S"));
+            QVERIFY(at >= 0 && at + 21 < r.out.size());
+            hits = 0;
+            for (int i = 1; i <= 21; ++i)
+                hits += r.out.at(at + i).section(',', 2, 2).toInt();
+        }
+        QCOMPARE(hits, 1);
+        // The report's pair lines still show the paths as found under the target as given.
+        const QStringList pairs = fileLines(rep).filter(QRegularExpression(QStringLiteral("[xy]\\.jpg,")));
+        QVERIFY(!pairs.isEmpty());
+        for (const QString &line : pairs)
+            QVERIFY2(!line.contains(QLatin1String("/./")), qPrintable(line));
+    }
+
     void avgHashRunBandTable() {
         const QString dir = tmp.filePath(QStringLiteral("ah"));
         QDir().mkpath(dir);

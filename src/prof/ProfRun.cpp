@@ -8,6 +8,7 @@
 #include "ThreadDataSave.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QFileInfo>
 
 namespace {
@@ -210,10 +211,10 @@ int ProfRun::listAndScore() {
         for (auto [path, list] : {std::pair<QString, PairMultiset *>{opt.ansRight, &right},
                                   std::pair<QString, PairMultiset *>{opt.ansSimi, &simi}}) {
             if (path.isEmpty()) continue;
-            QStringList keys;
-            if (!readAnswerFile(path, keys)) unreadable << path;
-            for (const QString &k : keys)
-                list->add(k);
+            QList<AnswerPair> pairs;
+            if (!readAnswerPairs(path, pairs)) unreadable << path;
+            for (const AnswerPair &p : std::as_const(pairs))
+                list->add(pairKeyOf(comparablePath(p.a), comparablePath(p.b)));
         }
     }
 
@@ -224,17 +225,25 @@ int ProfRun::listAndScore() {
     BandTable bands;
     const bool banded = mode.banded();
 
+    // Nodes carry the paths as the walk found them, which differs between the modes; answers are
+    // compared in one form. A node's form is worked out once (every pair of nodes may be visited).
+    QHash<const Node *, QString> comparable;
+    auto comparableOf = [&](const Node *n) -> QString {
+        auto it = comparable.find(n);
+        if (it == comparable.end()) it = comparable.insert(n, comparablePath(n->path));
+        return it.value();
+    };
     auto visit = [&](Node *a, Node *b, const ProfPairResult &r) {
         const bool swap = b->path < a->path;
         const QString &pa = swap ? b->path : a->path;
         const QString &pb = swap ? a->path : b->path;
-        const QString key = pa + QLatin1Char(',') + pb;
         if (listLines && remaining != 0) {
             report.line(csvField(pa) + QLatin1Char(',') + csvField(pb) + QLatin1Char(',') + r.text);
             ++count;
             --remaining;
         }
         if (!opt.bSummary) return;
+        const QString key = pairKeyOf(comparableOf(a), comparableOf(b));
         if (banded)
             bands.add(key, r.sim, right, simi);
         else

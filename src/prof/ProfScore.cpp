@@ -1,9 +1,15 @@
 #include "ProfScore.h"
 
+#include <QDir>
+
 #include <cmath>
 
 QString pairKeyOf(const QString &a, const QString &b) {
     return b < a ? b + QLatin1Char(',') + a : a + QLatin1Char(',') + b;
+}
+
+QString comparablePath(const QString &path) {
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
 PairMultiset::PairMultiset(const QStringList &keys) {

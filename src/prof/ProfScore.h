@@ -7,6 +7,10 @@
 
 // Two paths joined by one comma, the one that sorts first (UTF-16 code units) in front.
 QString pairKeyOf(const QString &a, const QString &b);
+// The one spelling under which answer and result paths are compared, whatever form the walk or the
+// answer file gave: absolute against the working folder, "." and ".." resolved, no doubled "/".
+// Links are not resolved.
+QString comparablePath(const QString &path);
 
 // An answer list: every key with the number of times it is listed. Taking a key removes one
 // occurrence, so each answer line can be hit at most once.
