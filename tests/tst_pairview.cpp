@@ -689,7 +689,7 @@ void TestPairView::featureTieTakesLastEntered() {
     QMap<QPair<int, int>, float> sims;
     sims[{0, 11}] = 0.9f; // A0 - B1
     sims[{1, 10}] = 0.9f; // A1 - B0
-    FeaturePairOps ops("DlgFileViewAvgHash", nullptr, nullptr);
+    FeaturePairOps ops(nullptr, nullptr);
     ops.setKeys({std::make_shared<TableFeature>(0, &sims), std::make_shared<TableFeature>(1, &sims)},
                 {std::make_shared<TableFeature>(10, &sims), std::make_shared<TableFeature>(11, &sims)});
     PairSideData a, b;

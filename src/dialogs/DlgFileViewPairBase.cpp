@@ -37,6 +37,70 @@
 
 namespace {
 
+// Every text the pair views look up (one context for all of them, whichever mode's view asks); listed
+// here so that the translation tools keep their entries.
+[[maybe_unused]] const char *const kTexts[] = {
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Thumb"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Name"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Size"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Date"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "SimV"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Another"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "full path"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "parent dir name"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "current dir name"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "insert parent dir-name at start"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "set parent dir-name"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "insert parent dir-name at end"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "delete dir"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "move dir other folder"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "rename dir-name"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "insert DirA name at start (A2B)"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "insert DirA name at end (A2B)"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "swap dir-name"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "insert DirB name at start (B2A)"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "insert DirB name at end (B2A)"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "move file other folder"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "File Info Detail"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "View Thumbnail"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Thumbnail Size"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Custom Size ..."),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Set Custom Size"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Double Click View"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Same Index"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Pair Index"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Free"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Stop"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "FileListA : %1 file(s)"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "FileListB : %1 file(s)"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "FileListA : %1 file(s), %2 byte"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "FileListB : %1 file(s), %2 byte"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "FileListA :"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "FileListB :"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Rename"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "\"%1\" cannot be used as a name: give one file or folder name, without \"/\" or \"\\\"."),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "FileName="),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Rename(overlap)"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "val="),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Not sequence number"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Sequence number start 0"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Sequence number start %1"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Not incr number from before line"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Exist only left side"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Exist only right side"),
+    QT_TRANSLATE_NOOP("DlgFileViewPairBase", "Left : Right = %1 : %2"),
+};
+[[maybe_unused]] const struct {
+    const char *source;
+    const char *comment;
+} kCommentedTexts[] = {
+    QT_TRANSLATE_NOOP3("DlgFileViewPairBase", "insert parent dir-name at start", "[!->], DirA"),
+    QT_TRANSLATE_NOOP3("DlgFileViewPairBase", "set parent dir-name", "[V], DirA"),
+    QT_TRANSLATE_NOOP3("DlgFileViewPairBase", "insert parent dir-name at end", "[<-!], DirA"),
+    QT_TRANSLATE_NOOP3("DlgFileViewPairBase", "delete dir", "[Delete], DirA"),
+};
+
+
 AppSettings *settings() { return AppSettings::instance(); }
 
 QTableWidgetItem *itemAt(QTableWidget *t, int row, int col) {
@@ -175,7 +239,7 @@ DlgFileViewPairBase::~DlgFileViewPairBase() {
 }
 
 QString DlgFileViewPairBase::trc(const char *text, const char *comment) const {
-    return QCoreApplication::translate(pairOps->context(), text, comment);
+    return QCoreApplication::translate(kPairViewContext, text, comment);
 }
 
 bool DlgFileViewPairBase::isPlainName(const QString &name) {

@@ -17,7 +17,7 @@ PairFillResult PairFillJob::namesOnly(const PairFillRequest &req) {
         res.side[s].dir = req.dir[s];
         res.side[s].files = req.files[s];
         res.side[s].zip = req.zipSides && isFile(req.dir[s]) && hasSuffix(req.dir[s], QStringLiteral("zip"));
-        res.seq[s] = pairSequenceMarks(req.files[s], req.ops->context(), &res.firstMark[s]);
+        res.seq[s] = pairSequenceMarks(req.files[s], &res.firstMark[s]);
     }
     return res;
 }
@@ -83,7 +83,7 @@ PairFillResult PairFillJob::run(const PairFillRequest &req, const std::atomic_bo
                 d.total += size;
             }
         }
-        res.seq[s] = pairSequenceMarks(d.files, ops.context(), &res.firstMark[s]);
+        res.seq[s] = pairSequenceMarks(d.files, &res.firstMark[s]);
     }
     if (stopped()) return res;
     if (sidesRead) sidesRead(res);

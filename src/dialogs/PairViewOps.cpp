@@ -15,8 +15,8 @@ namespace {
 const QColor kBlack(QStringLiteral("#000000"));
 const QColor kWhite(QStringLiteral("#ffffff"));
 
-QString trIn(const char *context, const char *text) {
-    return QCoreApplication::translate(context, text);
+QString trIn(const char *text) {
+    return QCoreApplication::translate(kPairViewContext, text);
 }
 
 PairCell mark(const QColor &fg, const QColor &bg, const QString &tip) {
@@ -31,9 +31,9 @@ PairCell mark(const QColor &fg, const QColor &bg, const QString &tip) {
 
 PairViewOps::~PairViewOps() = default;
 
-QString PairViewOps::tr(const char *text) const { return trIn(context(), text); }
+QString PairViewOps::tr(const char *text) const { return trIn(text); }
 
-QList<PairCell> pairSequenceMarks(const QStringList &names, const char *context, int *firstMark) {
+QList<PairCell> pairSequenceMarks(const QStringList &names, int *firstMark) {
     static const QRegularExpression re(QStringLiteral("(\\d+)\\D*$"));
     const QColor start0(QStringLiteral("#90ee90")), startN(QStringLiteral("#00ffff")),
         gap(QStringLiteral("#32cd32")), none(QStringLiteral("#556b2f"));
@@ -51,16 +51,16 @@ QList<PairCell> pairSequenceMarks(const QStringList &names, const char *context,
         const int n = numberOf(names[r], &ok);
         PairCell c;
         if (!ok) {
-            c = mark(kWhite, none, trIn(context, "Not sequence number"));
+            c = mark(kWhite, none, trIn("Not sequence number"));
         } else if (phase1) {
             if (n == 0)
-                c = mark(kBlack, start0, trIn(context, "Sequence number start 0"));
+                c = mark(kBlack, start0, trIn("Sequence number start 0"));
             else if (n != 1)
-                c = mark(kBlack, startN, trIn(context, "Sequence number start %1").arg(n));
+                c = mark(kBlack, startN, trIn("Sequence number start %1").arg(n));
             phase1 = false;
             prev = n;
         } else {
-            if (n != prev + 1) c = mark(kBlack, gap, trIn(context, "Not incr number from before line"));
+            if (n != prev + 1) c = mark(kBlack, gap, trIn("Not incr number from before line"));
             prev = n;
         }
         if (c.marked()) first = qMin(first, r);
@@ -72,7 +72,6 @@ QList<PairCell> pairSequenceMarks(const QStringList &names, const char *context,
 
 // ---- MD5 ----
 
-Md5PairOps::Md5PairOps(const char *context) : ctx(context) {}
 
 void Md5PairOps::setKeys(const QList<QByteArray> &a, const QList<QByteArray> &b) {
     keys[0] = a;
@@ -143,8 +142,7 @@ void Md5PairOps::compare(const PairSideData &a, const PairSideData &b, PairCompa
 
 // ---- features ----
 
-FeaturePairOps::FeaturePairOps(const char *context, ZipKeys zk, FileKeys fk)
-    : ctx(context), zipKeys(std::move(zk)), fileKeys(std::move(fk)) {}
+FeaturePairOps::FeaturePairOps(ZipKeys zk, FileKeys fk) : zipKeys(std::move(zk)), fileKeys(std::move(fk)) {}
 
 void FeaturePairOps::setKeys(const FeatureList &a, const FeatureList &b) {
     keys[0] = a;

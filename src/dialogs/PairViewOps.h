@@ -1,8 +1,8 @@
 #pragma once
 // What the three folder-pair views do differently: the keys each side's files are compared by (MD5s
 // or image features), how a zip side gets keys of its own, the comparison itself with its cell texts
-// and colours, the smallest size shown and the translation context. The pair dialog and its fill job
-// are shared; a view owns one strategy and hands a copy to the worker for every fill.
+// and colours and the smallest size shown. The pair dialog and its fill job are shared; a view owns one
+// strategy and hands a copy to the worker for every fill.
 #include "AuxZip.h"
 #include <QByteArray>
 #include <QColor>
@@ -59,8 +59,6 @@ class PairViewOps {
 public:
     virtual ~PairViewOps();
     virtual std::unique_ptr<PairViewOps> clone() const = 0;
-    // Translation context of the view's own texts.
-    virtual const char *context() const = 0;
     // Smallest number shown in a Size cell (KiB).
     virtual int sizeFloor() const = 0;
     // True: the rows the comparison flags, not the numbering marks, choose where the tables scroll.
@@ -79,10 +77,9 @@ public:
 // other side or occurs more than once is flagged, and the first flags choose the scroll position.
 class Md5PairOps : public PairViewOps {
 public:
-    explicit Md5PairOps(const char *context = "DlgFileViewBin2");
+    Md5PairOps() = default;
     void setKeys(const QList<QByteArray> &a, const QList<QByteArray> &b);
     std::unique_ptr<PairViewOps> clone() const override;
-    const char *context() const override { return ctx; }
     int sizeFloor() const override { return 0; }
     bool diffDrivesScroll() const override { return true; }
     int keyCount(int side) const override { return keys[side].size(); }
@@ -92,7 +89,6 @@ public:
     const QList<QByteArray> &keysOf(int side) const { return keys[side]; }
 
 private:
-    const char *ctx;
     QList<QByteArray> keys[2];
 };
 
@@ -103,10 +99,9 @@ public:
     // Features of zip members (every member given, in order) and of files below a folder.
     using ZipKeys = std::function<void(const QList<FileData> &, FeatureList *)>;
     using FileKeys = std::function<void(const QString &, const QStringList &, FeatureList *)>;
-    FeaturePairOps(const char *context, ZipKeys zipKeys, FileKeys fileKeys);
+    FeaturePairOps(ZipKeys zipKeys, FileKeys fileKeys);
     void setKeys(const FeatureList &a, const FeatureList &b);
     std::unique_ptr<PairViewOps> clone() const override;
-    const char *context() const override { return ctx; }
     int sizeFloor() const override { return 1; }
     int keyCount(int side) const override { return keys[side].size(); }
     void rekeyZip(int side, const QList<FileData> &members) override;
@@ -114,7 +109,6 @@ public:
     void compare(const PairSideData &a, const PairSideData &b, PairCompareResult *out) const override;
 
 private:
-    const char *ctx;
     ZipKeys zipKeys;
     FileKeys fileKeys;
     FeatureList keys[2];
@@ -131,7 +125,7 @@ template <class FeatureT> FeaturePairOps::FeatureList sharedFeatures(const QList
 // The ops of a feature mode whose keys come from its maker (null: no keys are made):
 // zipFeatures(members, maker, &list) and dirFeatures(dir, names, maker, &list) fill a QList<FeatureT>.
 template <class FeatureT, class MakerT, class ZipFeatures, class DirFeatures>
-std::unique_ptr<FeaturePairOps> makeFeaturePairOps(const char *context, const MakerT *maker, ZipFeatures zipFeatures,
+std::unique_ptr<FeaturePairOps> makeFeaturePairOps(const MakerT *maker, ZipFeatures zipFeatures,
                                                    DirFeatures dirFeatures) {
     auto zipKeys = [maker, zipFeatures](const QList<FileData> &members, FeaturePairOps::FeatureList *out) {
         if (!maker) return;
@@ -145,9 +139,12 @@ std::unique_ptr<FeaturePairOps> makeFeaturePairOps(const char *context, const Ma
         dirFeatures(dir, names, maker, &list);
         *out = sharedFeatures(list);
     };
-    return std::make_unique<FeaturePairOps>(context, zipKeys, fileKeys);
+    return std::make_unique<FeaturePairOps>(zipKeys, fileKeys);
 }
 
 // The numbering check of one side's names: one cell per row (unmarked rows have no background);
 // firstMark is the smallest marked row, or the row count when none is marked.
-QList<PairCell> pairSequenceMarks(const QStringList &names, const char *context, int *firstMark);
+QList<PairCell> pairSequenceMarks(const QStringList &names, int *firstMark);
+
+// The one translation context of the pair views' texts, whichever mode's view shows them.
+inline constexpr const char *kPairViewContext = "DlgFileViewPairBase";
