@@ -289,6 +289,35 @@ private slots:
         QCOMPARE(w->lModeCaptions, QStringList{caption});
     }
 
+    // A slot caption and status tip equal to the stored defaults (Japanese texts from the start) are
+    // shown through the translations: English ones that name the comparison, the Japanese ones as
+    // stored; a caption the user changed is shown as written, in either language.
+    void slotCaptionsFollowTheLanguage() {
+        st()->setStringList(FRM_MODE_LIST, {"AVGHASH_FILE.16", "OPENCV_FILE.2", "OPENCV_GROUP.12"});
+        st()->setBool(FRM_RE_DIRE, false);
+        const QStringList fast = st()->getStringList(ACT_MODE_OPENCV0_ETC + 2 * 2);
+        QCOMPARE(fast.value(0), QString::fromUtf8("ファイル - FAST"));
+        st()->setStringList(ACT_MODE_OPENCV0_ETC + 2 * 12, {"My folders", "mine", ".m.tavo"});
+        {
+            auto w = makeWindow();
+            QCOMPARE(w->lModeCaptions, (QStringList{"File - AvgHash (average hash)", "File - FAST keypoints",
+                                                    "My folders"}));
+            QCOMPARE(w->lModeActions.at(1)->text(), QStringLiteral("File - FAST keypoints"));
+            QVERIFY(w->lModeActions.at(1)->statusTip().contains(QStringLiteral("FAST")));
+            for (QAction *a : std::as_const(w->lModeActions))
+                QVERIFY2(!a->statusTip().contains(QString::fromUtf8("モード")), qPrintable(a->statusTip()));
+            QCOMPARE(w->lModeActions.at(2)->statusTip(), QStringLiteral("mine"));
+        }
+        QTranslator ja;
+        QVERIFY(ja.load(QStringLiteral(":/tavo_ja.qm")));
+        QCoreApplication::installTranslator(&ja);
+        auto w = makeWindow();
+        QCoreApplication::removeTranslator(&ja);
+        QCOMPARE(w->lModeCaptions, (QStringList{QString::fromUtf8("ファイル - AvgHash"), fast.value(0),
+                                                "My folders"}));
+        QCOMPARE(w->lModeActions.at(1)->statusTip(), QString::fromUtf8("(モード説明)"));
+    }
+
     void modeList() {
         QFETCH(QStringList, list);
         QFETCH(bool, redir);
@@ -312,11 +341,38 @@ private slots:
         for (int i = 0; i < w->lFrms.size(); ++i)
             QCOMPARE(fake(w.get(), i)->frameId, i);
         if (redir) QCOMPARE(w->frmCategory, w->lFrms.last());
-        // The mode menu lists every mode entry in order.
+        // The mode menu lists every mode entry in order, the categorizer's included.
         QList<QAction *> inMenu;
         for (QAction *a : w->menuMode->actions())
             if (!a->isSeparator()) inMenu << a;
-        QCOMPARE(inMenu.size(), ids.size() - (redir ? 1 : 0));
+        QCOMPARE(inMenu, w->lModeActions);
+    }
+
+    // With -frmredir the categorizer is offered where the other modes are: Search > Mode and the
+    // toolbar's drop-down; choosing it there switches to it, and one entry stays checked.
+    void categorizerOfferedWithModes() {
+        st()->setBool(FRM_RE_DIRE, true);
+        st()->setStringList(TOOLBAR_USER0_ID, {"MODE"});
+        auto w = makeWindow();
+        QVERIFY(w->menuTBMatchMode);
+        QVERIFY(w->menuMode->actions().contains(w->actReFolder));
+        QVERIFY(w->menuTBMatchMode->actions().contains(w->actReFolder));
+        QCOMPARE(w->lModeActions.last(), w->actReFolder);
+        auto checked = [&] {
+            int n = 0;
+            for (QAction *a : w->menuMode->actions())
+                n += a->isChecked();
+            return n;
+        };
+        w->actReFolder->trigger();
+        QCOMPARE(w->iMode, int(w->lModeActions.size()) - 1);
+        QCOMPARE(w->centralWidget(), w->lFrms.last());
+        QCOMPARE(checked(), 1);
+        QCOMPARE(w->menuTBMatchMode->title(), w->actReFolder->text());
+        w->lModeActions.first()->trigger();
+        QCOMPARE(w->iMode, 0);
+        QVERIFY(!w->actReFolder->isChecked());
+        QCOMPARE(checked(), 1);
     }
 
     void slotsReachFrames() {
@@ -886,13 +942,25 @@ private slots:
     void convertRuns_data() {
         QTest::addColumn<bool>("dataInfo");
         QTest::addColumn<bool>("stop");
-        QTest::newRow("with count text") << false << false;
-        QTest::newRow("time alone") << true << false;
-        QTest::newRow("stopped") << false << true;
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("with count text") << false << false << false;
+        QTest::newRow("time alone") << true << false << false;
+        QTest::newRow("stopped") << false << true << false;
+        QTest::newRow("time in Japanese") << true << false << true;
     }
     void convertRuns() {
         QFETCH(bool, dataInfo);
         QFETCH(bool, stop);
+        QFETCH(bool, japanese);
+        QTranslator ja;
+        if (japanese) {
+            QVERIFY(ja.load(QStringLiteral(":/tavo_ja.qm")));
+            QCoreApplication::installTranslator(&ja);
+        }
+        struct Remove {
+            QTranslator *t;
+            ~Remove() { QCoreApplication::removeTranslator(t); }
+        } remove{&ja};
         st()->setBool(ALWAYS_VIEW_DATA_INFO, dataInfo);
         auto w = makeWindow();
         w->show();
@@ -929,7 +997,9 @@ private slots:
         const int unlock = calls.indexOf(QStringLiteral("unlockTableSortForThread"));
         QVERIFY2(lock >= 0 && unlock > lock, qPrintable(calls.join(',')));
         const QString text = w->statusBar()->currentMessage();
-        QVERIFY2(QRegularExpression(QStringLiteral("^(frame \\d+ / )?[0-9.e+-]+ \\[sec\\]( \\(stopped at \\d+ / \\d+\\))?$"))
+        const QString unit = japanese ? QString::fromUtf8("\\[秒\\]") : QStringLiteral("\\[sec\\]");
+        QVERIFY2(QRegularExpression(QStringLiteral("^(frame \\d+ / )?[0-9.e+-]+ ") + unit
+                                    + QStringLiteral("( \\(.*\\d+ / \\d+\\))?$"))
                      .match(text)
                      .hasMatch(),
                  qPrintable(text));
@@ -1329,6 +1399,37 @@ private slots:
             QCOMPARE(p.started, QList<QStringList>{started});
             QVERIFY(p.openedUrls.isEmpty());
         }
+    }
+
+    // A desktop without an opener (no xdg-open) or a browser that does not start: the status bar
+    // says so instead of nothing happening.
+    void helpWithoutOpener_data() {
+        QTest::addColumn<QString>("browser");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("manual, no opener") << "" << "doc/index.html";
+        QTest::newRow("manual, browser fails") << "no-such-browser" << "doc/index.html";
+        QTest::newRow("licence, no opener") << "" << "license_LGPL.txt";
+    }
+    void helpWithoutOpener() {
+        QFETCH(QString, browser);
+        QFETCH(QString, file);
+        const QString bin = tmp.filePath(QStringLiteral("bin-no-opener"));
+        QDir().mkpath(bin + "/doc");
+        QVERIFY(testutil::writeFile(bin + "/" + file, "x"));
+        st()->setString(BIN_DIR, bin);
+        st()->setString(BROWSER_PATH, browser);
+        st()->setStringList(BROWSER_ARG_LIST, {});
+        auto w = makeWindow();
+        ScriptedPrompter p;
+        p.openUrlResult = false;
+        p.startResult = false;
+        if (file.startsWith(QLatin1String("doc")))
+            w->slotHelpDocHtml();
+        else
+            w->slotHelpDocLicenseLGPL();
+        QCOMPARE(p.openedUrls.size() + p.started.size(), 1);
+        const QString text = w->statusBar()->currentMessage();
+        QVERIFY2(text.contains(browser.isEmpty() ? bin + "/" + file : browser), qPrintable(text));
     }
 
     void helpMissingAndVersion() {
@@ -2516,18 +2617,31 @@ private slots:
     // ------------------------------------------------------------ screenshots
 
     void screenshots() {
+        {
+            // The window as a first start shows it: the built-in frames, default settings, and
+            // no toolbar (each one is off until the user turns it on).
+            FrmFactory::clear();
+            registerBuiltInFrames();
+            auto first = std::make_unique<MWTavoBase>();
+            first->resize(800, 480);
+            first->show();
+            QVERIFY(QTest::qWaitForWindowExposed(first.get()));
+            for (QToolBar *tb : first->findChildren<QToolBar *>())
+                QVERIFY2(!tb->isVisible(), qPrintable(tb->objectName()));
+            QVERIFY(testutil::saveScreenshot(first.get(), QStringLiteral("window_default")));
+            for (auto [menu, name] :
+                 {std::pair{first->menuFile, "menu_file"}, std::pair{first->menuView, "menu_view"}}) {
+                menu->popup(first->mapToGlobal(QPoint(10, 10)));
+                QVERIFY(QTest::qWaitForWindowExposed(menu));
+                QVERIFY(testutil::saveScreenshot(menu, QLatin1String(name)));
+                menu->hide();
+            }
+            QVERIFY(first->close());
+        }
         auto w = makeWindow();
         w->resize(800, 480);
-        w->findChild<QToolBar *>(QStringLiteral("System"))->show();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QVERIFY(testutil::saveScreenshot(w.get(), QStringLiteral("window_default")));
-        for (auto [menu, name] : {std::pair{w->menuFile, "menu_file"}, std::pair{w->menuView, "menu_view"}}) {
-            menu->popup(w->mapToGlobal(QPoint(10, 10)));
-            QVERIFY(QTest::qWaitForWindowExposed(menu));
-            QVERIFY(testutil::saveScreenshot(menu, QLatin1String(name)));
-            menu->hide();
-        }
         FakeFrame *f = fake(w.get(), 0);
         f->jobMax = 1000;
         f->jobStep = 1;

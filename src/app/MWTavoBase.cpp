@@ -536,8 +536,8 @@ void MWTavoBase::createModes() {
             QString defCaption = QStringLiteral("Dir-OpenCV Mode (Group) %1");
             for (const auto &c : kDefCaptions)
                 if (c.id == id) defCaption = QString::fromLatin1(c.caption);
-            caption = !etc.isEmpty() ? etc.at(0) : defCaption.arg(slot);
-            if (etc.size() >= 2) tip = etc.at(1);
+            caption = !etc.isEmpty() ? shownModeSlotCaption(slot, etc.at(0)) : defCaption.arg(slot);
+            if (etc.size() >= 2) tip = shownModeSlotStatusTip(slot, etc.at(1));
             suffix = etc.size() >= 3
                          ? etc.at(2)
                          : (avgHash ? QStringLiteral(".ah%1.tavo") : QStringLiteral(".ocv%1.tavo")).arg(slot);
@@ -575,12 +575,16 @@ void MWTavoBase::createModes() {
     if (st->getBool(FRM_RE_DIRE)) {
         menuMatchMode->addAction(actReFolder);
         menuMatchMode->addSeparator();
+        // Offered where the user picks every other mode: Search > Mode and the toolbar's drop-down.
+        menuMode->addSeparator();
+        menuMode->addAction(actReFolder);
         lModeActions.append(actReFolder);
         lModeSuffixes.append(QStringLiteral(".ctg"));
         lModeIds.append(ModeId::RE_DIR);
         frmCategory = FrmFactory::create(ModeId::RE_DIR, index, -1);
         lFrms.append(frmCategory);
-        agMode->addAction(actReFolder);
+        // In the group of the other entries, so that one check mark moves between them all.
+        agMatchMode->addAction(actReFolder);
         actReFolder->setEnabled(frmCategory != nullptr);
         // The categorizer reports progress but never locks the menus.
         if (frmCategory) connectFrame(frmCategory, false);
@@ -590,10 +594,7 @@ void MWTavoBase::createModes() {
     // The toolbar drop-down shows the mode entries of the mode menu.
     if (menuTBMatchMode) {
         menuTBMatchMode->clear();
-        const QList<QAction *> all = menuMatchMode->actions();
-        const int n = std::min(int(entries.size()), int(all.size()));
-        for (int i = 0; i < n; ++i)
-            menuTBMatchMode->addAction(all.at(i));
+        menuTBMatchMode->addActions(menuMode->actions());
     }
 }
 

@@ -141,12 +141,15 @@ void MWTavoBase::slotHelpDocHtml() {
     if (args.size() == 1 && args.first().isEmpty()) args.clear();
     // No browser or the Windows opener: the desktop's own handler opens the manual.
     if (program.isEmpty() || program == QLatin1String("rundll32")) {
-        Prompter::instance()->openUrl(QUrl::fromLocalFile(path));
+        if (!Prompter::instance()->openUrl(QUrl::fromLocalFile(path)))
+            slotStatusMessage(tr("No program could open %1 (install xdg-open, or set a browser with BROWSER_PATH)")
+                                  .arg(path));
         return;
     }
     // Another browser: its own arguments first, the path last, never through a shell.
     args << path;
-    Prompter::instance()->startDetached(program, args);
+    if (!Prompter::instance()->startDetached(program, args))
+        slotStatusMessage(tr("The browser %1 could not be started").arg(program));
 }
 
 static void openLicence(MWTavoBase *w, const QString &name) {
@@ -155,7 +158,8 @@ static void openLicence(MWTavoBase *w, const QString &name) {
         Prompter::instance()->information(w, MWTavoBase::tr("Help"), MWTavoBase::tr("Not Found %1").arg(path));
         return;
     }
-    Prompter::instance()->openUrl(QUrl::fromLocalFile(path));
+    if (!Prompter::instance()->openUrl(QUrl::fromLocalFile(path)))
+        w->slotStatusMessage(MWTavoBase::tr("No program could open %1 (install xdg-open)").arg(path));
 }
 
 void MWTavoBase::slotHelpDocLicenseLGPL() {

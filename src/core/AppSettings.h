@@ -136,6 +136,12 @@ private:
     bool bFirstDefaults = true;
 };
 
+// What a keypoint mode slot shows as caption and status tip: the stored text, except that the
+// slot's default (stored in Japanese) is shown through the translations, so that each language
+// shows its own; a text the user changed is shown as written.
+QString shownModeSlotCaption(int slot, const QString &stored);
+QString shownModeSlotStatusTip(int slot, const QString &stored);
+
 // Reads through the one store (created with defaults on first use).
 QString settingString(int id);
 bool settingBool(int id);

@@ -2,6 +2,7 @@
 // share the default tables of the keypoint mode slots and detector models.
 #include "AppSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFont>
 #include <QHash>
@@ -16,32 +17,55 @@ const int kModelCount = 50;
 
 struct SlotDefault {
     int detector;
-    const char *caption; // UTF-8
+    const char *caption; // UTF-8, as stored in the settings
+    const char *shown;   // the caption shown for the stored default, through the translations
+    const char *tip;     // the status tip shown for the stored default "(モード説明)"
     const char *suffix;
 };
 
-// Keypoint mode slots 0..17; the rest have no model.
+#define SLOT_TEXT(text) QT_TRANSLATE_NOOP("ModeSlot", text)
+// Keypoint mode slots 0..17; the rest have no model. The stored defaults are Japanese texts from
+// the start; shown through the translations, an English window says which comparison a slot makes.
 const SlotDefault kSlotDefaults[] = {
-    {0, "ファイル - EIGEN", ".egn_f.tavo"},
-    {1, "ファイル - Harris", ".hrr_f.tavo"},
-    {2, "ファイル - FAST", ".fst_f.tavo"},
-    {3, "ファイル - STAR", ".str_f.tavo"},
-    {4, nullptr, nullptr},
-    {5, "ファイル - SURF", ".srf_f.tavo"},
-    {6, "ファイル - MSER", ".msr_f.tavo"},
-    {7, "ファイル - ORB", ".orb_f.tavo"},
-    {5, "フォルダ - SURF(簡易)", ".srf_dp.tavo"},
-    {5, "フォルダ - SURF(全て)", ".srf_df.tavo"},
-    {5, "フォルダZIP - SURF", ".srf_g.tavo"},
-    {8, "ファイル - BRISK", ".bri.tavo"},
-    {2, "フォルダZIP - FAST", ".fst_g.tavo"},
-    {6, "フォルダZIP - MSER", ".msr_g.tavo"},
-    {7, "フォルダZIP - ORB", ".orb_g.tavo"},
-    {8, "フォルダZIP - BRISK", ".bri_g.tavo"},
-    {9, "ファイル - AvgHash", ".ah_f.tavo"},
-    {9, "フォルダZIP - AvgHash", ".ah_g.tavo"},
+    {0, "ファイル - EIGEN", SLOT_TEXT("File - EIGEN keypoints"),
+     SLOT_TEXT("Every file, Compare the grid histogram of its EIGEN keypoints"), ".egn_f.tavo"},
+    {1, "ファイル - Harris", SLOT_TEXT("File - Harris keypoints"),
+     SLOT_TEXT("Every file, Compare the grid histogram of its Harris keypoints"), ".hrr_f.tavo"},
+    {2, "ファイル - FAST", SLOT_TEXT("File - FAST keypoints"),
+     SLOT_TEXT("Every file, Compare the grid histogram of its FAST keypoints"), ".fst_f.tavo"},
+    {3, "ファイル - STAR", SLOT_TEXT("File - STAR keypoints"),
+     SLOT_TEXT("Every file, Compare the grid histogram of its STAR keypoints"), ".str_f.tavo"},
+    {4, nullptr, nullptr, nullptr, nullptr},
+    {5, "ファイル - SURF", SLOT_TEXT("File - SURF keypoints"),
+     SLOT_TEXT("Every file, Compare the grid histogram of its SURF keypoints"), ".srf_f.tavo"},
+    {6, "ファイル - MSER", SLOT_TEXT("File - MSER keypoints"),
+     SLOT_TEXT("Every file, Compare the grid histogram of its MSER keypoints"), ".msr_f.tavo"},
+    {7, "ファイル - ORB", SLOT_TEXT("File - ORB keypoints"),
+     SLOT_TEXT("Every file, Compare the grid histogram of its ORB keypoints"), ".orb_f.tavo"},
+    {5, "フォルダ - SURF(簡易)", SLOT_TEXT("Folder - SURF keypoints (plain)"),
+     SLOT_TEXT("Every folder, Compare SURF keypoints of its first file"), ".srf_dp.tavo"},
+    {5, "フォルダ - SURF(全て)", SLOT_TEXT("Folder - SURF keypoints (full)"),
+     SLOT_TEXT("Every folder, Compare SURF keypoints of all its files"), ".srf_df.tavo"},
+    {5, "フォルダZIP - SURF", SLOT_TEXT("Folder/ZIP - SURF keypoints"),
+     SLOT_TEXT("Every folder or zip, Compare SURF keypoints of its files"), ".srf_g.tavo"},
+    {8, "ファイル - BRISK", SLOT_TEXT("File - BRISK keypoints"),
+     SLOT_TEXT("Every file, Compare the grid histogram of its BRISK keypoints"), ".bri.tavo"},
+    {2, "フォルダZIP - FAST", SLOT_TEXT("Folder/ZIP - FAST keypoints"),
+     SLOT_TEXT("Every folder or zip, Compare FAST keypoints of its files"), ".fst_g.tavo"},
+    {6, "フォルダZIP - MSER", SLOT_TEXT("Folder/ZIP - MSER keypoints"),
+     SLOT_TEXT("Every folder or zip, Compare MSER keypoints of its files"), ".msr_g.tavo"},
+    {7, "フォルダZIP - ORB", SLOT_TEXT("Folder/ZIP - ORB keypoints"),
+     SLOT_TEXT("Every folder or zip, Compare ORB keypoints of its files"), ".orb_g.tavo"},
+    {8, "フォルダZIP - BRISK", SLOT_TEXT("Folder/ZIP - BRISK keypoints"),
+     SLOT_TEXT("Every folder or zip, Compare BRISK keypoints of its files"), ".bri_g.tavo"},
+    {9, "ファイル - AvgHash", SLOT_TEXT("File - AvgHash (average hash)"),
+     SLOT_TEXT("Every file, Compare the average hash of the image"), ".ah_f.tavo"},
+    {9, "フォルダZIP - AvgHash", SLOT_TEXT("Folder/ZIP - AvgHash (average hash)"),
+     SLOT_TEXT("Every folder or zip, Compare the average hashes of its images"), ".ah_g.tavo"},
 };
+#undef SLOT_TEXT
 const int kSlotDefaultCount = int(sizeof kSlotDefaults / sizeof kSlotDefaults[0]);
+const char *const kSlotDefaultTip = "(モード説明)";
 
 int slotDefaultDetector(int n) {
     return n < kSlotDefaultCount ? kSlotDefaults[n].detector : -1;
@@ -49,7 +73,7 @@ int slotDefaultDetector(int n) {
 
 QStringList slotDefaultEtc(int n) {
     if (n >= kSlotDefaultCount || !kSlotDefaults[n].caption) return {};
-    return {QString::fromUtf8(kSlotDefaults[n].caption), QString::fromUtf8("(モード説明)"),
+    return {QString::fromUtf8(kSlotDefaults[n].caption), QString::fromUtf8(kSlotDefaultTip),
             QString::fromLatin1(kSlotDefaults[n].suffix)};
 }
 
@@ -471,4 +495,18 @@ void AppSettings::normalize() {
             if (e != QLatin1String("--")) ++n2;
         fitPerModeLists(n2);
     }
+}
+
+QString shownModeSlotCaption(int slot, const QString &stored) {
+    if (slot < 0 || slot >= kSlotDefaultCount || !kSlotDefaults[slot].caption ||
+        stored != QString::fromUtf8(kSlotDefaults[slot].caption))
+        return stored;
+    return QCoreApplication::translate("ModeSlot", kSlotDefaults[slot].shown);
+}
+
+QString shownModeSlotStatusTip(int slot, const QString &stored) {
+    if (slot < 0 || slot >= kSlotDefaultCount || !kSlotDefaults[slot].caption ||
+        stored != QString::fromUtf8(kSlotDefaultTip))
+        return stored;
+    return QCoreApplication::translate("ModeSlot", kSlotDefaults[slot].tip);
 }
