@@ -539,7 +539,7 @@ void TestSettings::binaryValuesFallBack_data() {
     QTest::newRow("variant") << "NODE_LEVEL_DEF=" + bomb << int(NODE_LEVEL_DEF);
     QTest::newRow("byte array") << QByteArray("LANG=@ByteArray(ja)") << int(LANG);
     QTest::newRow("marker behind escapes")
-        << "FRM_MODE_LIST=\\x40Variant(\\0\\0\\0\\t\\xf0\\xf0\\xf0\\xf0\\xf0)" << int(FRM_MODE_LIST);
+        << QByteArray("FRM_MODE_LIST=\\x40Variant(\\0\\0\\0\\t\\xf0\\xf0\\xf0\\xf0\\xf0)") << int(FRM_MODE_LIST);
     QTest::newRow("list item") << "FRM_MODE_LIST=BIN_FILE, " + bomb << int(FRM_MODE_LIST);
     QTest::newRow("continued line") << "SIM_VAL_FORMAT=\\\n" + bomb << int(SIM_VAL_FORMAT);
     // Another section is parsed when the file is written back.

@@ -608,6 +608,12 @@ QStringList FolderWalk::subDirs(const QString &folder) {
     for (const QString &name : names) {
         const QString p = joinPath(folder, name);
         const QFileInfo fi(p);
+        // A path the system cannot take does not even look like a folder: say so before that test.
+        if (QFile::encodeName(p).size() >= PATH_MAX) {
+            if (!reported.contains(p)) reportSkippedEntry(p, QStringLiteral("path too long"));
+            reported.insert(p);
+            continue;
+        }
         // The Dirs filter also lets through links to devices; those are the file listing's.
         if (!fi.isDir()) continue;
         QString why = unusableDirReason(p);
