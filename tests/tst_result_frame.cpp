@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -785,14 +786,29 @@ private slots:
 
     void countText_data() {
         QTest::addColumn<int>("compType");
+        QTest::addColumn<bool>("japanese");
         QTest::addColumn<QString>("text");
-        QTest::newRow("targets") << 1 << "N:3 / E:2 / V:1";
-        QTest::newRow("query") << 2 << "N(trg):3 / N(qry):0 / E:0 / V:1";
-        QTest::newRow("other") << 4 << "";
+        QTest::newRow("targets") << 1 << false << "N:3 / E:2 / V:1";
+        QTest::newRow("query") << 2 << false << "N(trg):3 / N(qry):0 / E:0 / V:1";
+        QTest::newRow("other") << 4 << false << "";
+        // The count text goes through the translations like the frame's other texts.
+        QTest::newRow("targets, Japanese") << 1 << true << QString::fromUtf8("ノード:3 / エッジ:2 / 表示:1");
+        QTest::newRow("query, Japanese")
+            << 2 << true << QString::fromUtf8("ノード(対象):3 / ノード(クエリ):0 / エッジ:0 / 表示:1");
     }
     void countText() {
         QFETCH(int, compType);
+        QFETCH(bool, japanese);
         QFETCH(QString, text);
+        QTranslator ja;
+        if (japanese) {
+            QVERIFY(ja.load(QStringLiteral(":/tavo_ja.qm")));
+            QCoreApplication::installTranslator(&ja);
+        }
+        struct Remove {
+            QTranslator *t;
+            ~Remove() { QCoreApplication::removeTranslator(t); }
+        } remove{&ja};
         PlainFrame f;
         Node *a = f.node("/t/a.jpg"), *b = f.node("/t/b.jpg"), *c = f.node("/t/c.jpg");
         QVERIFY(f.addEdge_unlock(f.edge(a, b)));

@@ -690,11 +690,11 @@ QString ResultFrameBase::strViewInfo() {
     if (!d) return {};
     switch (settings()->getInt(COMP_TYPE)) {
     case 1:
-        return QStringLiteral("N:%1 / E:%2 / V:%3")
+        return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "N:%1 / E:%2 / V:%3"))
             .arg(numberWithSeparators(d->sNs.size()), numberWithSeparators(d->sEs.size()),
                  numberWithSeparators(rowCount()));
     case 2:
-        return QStringLiteral("N(trg):%1 / N(qry):%2 / E:%3 / V:%4")
+        return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "N(trg):%1 / N(qry):%2 / E:%3 / V:%4"))
             .arg(numberWithSeparators(d->sNs.size()), numberWithSeparators(d->sNq.size()),
                  numberWithSeparators(d->sEq.size()), numberWithSeparators(rowCount()));
     default: return {};
