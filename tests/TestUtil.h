@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QDropEvent>
@@ -170,6 +171,23 @@ public:
         if (context == ctx) const_cast<ContextRecorder *>(this)->asked.insert(QString::fromUtf8(source));
         return QString();
     }
+};
+
+// The program's Japanese translation, installed for as long as the object lives (nothing when off).
+class JapaneseTranslation {
+public:
+    explicit JapaneseTranslation(bool on = true) {
+        if (!on) return;
+        loaded = translator.load(QStringLiteral(":/tavo_ja.qm"));
+        QCoreApplication::installTranslator(&translator);
+    }
+    ~JapaneseTranslation() { QCoreApplication::removeTranslator(&translator); }
+    JapaneseTranslation(const JapaneseTranslation &) = delete;
+    JapaneseTranslation &operator=(const JapaneseTranslation &) = delete;
+    bool loaded = false;
+
+private:
+    QTranslator translator;
 };
 
 } // namespace testutil

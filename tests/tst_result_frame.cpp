@@ -23,7 +23,6 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -800,15 +799,8 @@ private slots:
         QFETCH(int, compType);
         QFETCH(bool, japanese);
         QFETCH(QString, text);
-        QTranslator ja;
-        if (japanese) {
-            QVERIFY(ja.load(QStringLiteral(":/tavo_ja.qm")));
-            QCoreApplication::installTranslator(&ja);
-        }
-        struct Remove {
-            QTranslator *t;
-            ~Remove() { QCoreApplication::removeTranslator(t); }
-        } remove{&ja};
+        const testutil::JapaneseTranslation ja(japanese);
+        QCOMPARE(ja.loaded, japanese);
         PlainFrame f;
         Node *a = f.node("/t/a.jpg"), *b = f.node("/t/b.jpg"), *c = f.node("/t/c.jpg");
         QVERIFY(f.addEdge_unlock(f.edge(a, b)));

@@ -308,11 +308,12 @@ private slots:
                 QVERIFY2(!a->statusTip().contains(QString::fromUtf8("モード")), qPrintable(a->statusTip()));
             QCOMPARE(w->lModeActions.at(2)->statusTip(), QStringLiteral("mine"));
         }
-        QTranslator ja;
-        QVERIFY(ja.load(QStringLiteral(":/tavo_ja.qm")));
-        QCoreApplication::installTranslator(&ja);
-        auto w = makeWindow();
-        QCoreApplication::removeTranslator(&ja);
+        std::unique_ptr<MWTavoBase> w;
+        {
+            const testutil::JapaneseTranslation ja;
+            QVERIFY(ja.loaded);
+            w = makeWindow();
+        }
         QCOMPARE(w->lModeCaptions, (QStringList{QString::fromUtf8("ファイル - AvgHash"), fast.value(0),
                                                 "My folders"}));
         QCOMPARE(w->lModeActions.at(1)->statusTip(), QString::fromUtf8("(モード説明)"));
@@ -952,15 +953,8 @@ private slots:
         QFETCH(bool, dataInfo);
         QFETCH(bool, stop);
         QFETCH(bool, japanese);
-        QTranslator ja;
-        if (japanese) {
-            QVERIFY(ja.load(QStringLiteral(":/tavo_ja.qm")));
-            QCoreApplication::installTranslator(&ja);
-        }
-        struct Remove {
-            QTranslator *t;
-            ~Remove() { QCoreApplication::removeTranslator(t); }
-        } remove{&ja};
+        const testutil::JapaneseTranslation ja(japanese);
+        QCOMPARE(ja.loaded, japanese);
         st()->setBool(ALWAYS_VIEW_DATA_INFO, dataInfo);
         auto w = makeWindow();
         w->show();
