@@ -11,6 +11,7 @@
 #include "ResultScrollBar.h"
 #include "Screenshot.h"
 #include "TestGraph.h"
+#include "TestUtil.h"
 #include "ThreadFrmImage.h"
 
 #include <QAction>
