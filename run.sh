@@ -4,13 +4,14 @@
 # display tavo says how to run headless (-v, -prof ..., or QT_QPA_PLATFORM=offscreen for the rest).
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
 BUILD_DIR=${BUILD_DIR:-build}
+# Said first: the package check and the build can both take a while.
 if [ -x "$BUILD_DIR/tavo" ]; then
   echo "checking the tavo build in $BUILD_DIR/ (rebuilds what changed)" >&2
 else
   echo "building tavo in $BUILD_DIR/ (the first build takes several minutes)" >&2
 fi
+./scripts/install-deps.sh
 mkdir -p "$BUILD_DIR"
 LOG="$BUILD_DIR/run-build.log"
 # The compiler cache, when there is one, makes rebuilds after a fresh clone short.
