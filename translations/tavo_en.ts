@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>CategoryRules</name>
+    <message>
+        <source>it cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a text file (control character U+%1 on line %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CmdMng</name>
     <message>
         <source>Edit failed: %1</source>
@@ -347,7 +366,7 @@
     </message>
 </context>
 <context>
-    <name>DlgFileViewAvgHash</name>
+    <name>DlgFileViewPairBase</name>
     <message>
         <source>Thumb</source>
         <translation type="unfinished"></translation>
@@ -382,233 +401,6 @@
     </message>
     <message>
         <source>current dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewBin</name>
-    <message>
-        <source>Thumb</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -771,45 +563,6 @@
         <source>Left : Right = %1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>DlgFileViewBin2</name>
-    <message>
-        <source>Thumb</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>insert parent dir-name at start</source>
         <comment>[!-&gt;], DirA</comment>
@@ -828,592 +581,6 @@
     <message>
         <source>delete dir</source>
         <comment>[Delete], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exist only left side</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exist only right side</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Left : Right = %1 : %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewBinDirFull</name>
-    <message>
-        <source>Thumb</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exist only left side</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exist only right side</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Left : Right = %1 : %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewOpenCV2</name>
-    <message>
-        <source>Thumb</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2560,6 +1727,14 @@ Skip [0 ~ %1] = </source>
         <source>%1 [sec] (stopped at %2 / %3)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>N:%1 / E:%2 / V:%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N(trg):%1 / N(qry):%2 / E:%3 / V:%4</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FrmBinGroupResultBase</name>
@@ -2597,10 +1772,6 @@ Skip [0 ~ %1] = </source>
     </message>
     <message>
         <source>add target...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Busy, try again later.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2931,10 +2102,6 @@ Exe context menu,  &quot;Change To BaseDir&quot;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cannot read %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>No editor could be started for %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3002,6 +2169,10 @@ Moves cannot be undone.</source>
     </message>
     <message>
         <source>No base folder: categorize first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not loaded: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4674,6 +3845,18 @@ Dose it return default option ?</source>
         <source>%1 [sec]</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No program could open %1 (install xdg-open, or set a browser with BROWSER_PATH)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The browser %1 could not be started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No program could open %1 (install xdg-open)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Md5PairOps</name>
@@ -4762,6 +3945,145 @@ Dose it return default option ?</source>
     </message>
     <message>
         <source>CF Node List Rename to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ModeSlot</name>
+    <message>
+        <source>File - EIGEN keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its EIGEN keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File - Harris keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its Harris keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File - FAST keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its FAST keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File - STAR keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its STAR keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File - SURF keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its SURF keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File - MSER keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its MSER keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File - ORB keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its ORB keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder - SURF keypoints (plain)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every folder, Compare SURF keypoints of its first file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder - SURF keypoints (full)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every folder, Compare SURF keypoints of all its files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder/ZIP - SURF keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every folder or zip, Compare SURF keypoints of its files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File - BRISK keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its BRISK keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder/ZIP - FAST keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every folder or zip, Compare FAST keypoints of its files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder/ZIP - MSER keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every folder or zip, Compare MSER keypoints of its files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder/ZIP - ORB keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every folder or zip, Compare ORB keypoints of its files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder/ZIP - BRISK keypoints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every folder or zip, Compare BRISK keypoints of its files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File - AvgHash (average hash)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every file, Compare the average hash of the image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder/ZIP - AvgHash (average hash)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every folder or zip, Compare the average hashes of its images</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>CategoryRules</name>
+    <message>
+        <source>it cannot be read</source>
+        <translation>読み込めません</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB</source>
+        <translation>%1 MB より大きいファイルです</translation>
+    </message>
+    <message>
+        <source>it is not a text file (control character U+%1 on line %2)</source>
+        <translation>テキストファイルではありません (%2 行目に制御文字 U+%1)</translation>
+    </message>
+</context>
+<context>
     <name>CmdMng</name>
     <message>
         <source>Edit failed: %1</source>
@@ -347,7 +366,7 @@
     </message>
 </context>
 <context>
-    <name>DlgFileViewAvgHash</name>
+    <name>DlgFileViewPairBase</name>
     <message>
         <source>Thumb</source>
         <translation>サムネイル</translation>
@@ -383,233 +402,6 @@
     <message>
         <source>current dir name</source>
         <translation>現在のフォルダ名</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation>フォルダを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation>フォルダ名を変更</translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation>フォルダ名を入れ替え</translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation>ファイルを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation>ファイル情報の詳細</translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation>サムネイル表示</translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation>サムネイルサイズ</translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation>サイズを指定 ...</translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation>サイズを指定します</translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation>ダブルクリック表示</translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation>同じ行</translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation>対応する行</translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation>自由</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation>ファイル一覧A : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation>ファイル一覧B : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation>ファイル一覧A :</translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation>ファイル一覧B :</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>名前の変更</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation>ファイル名=</translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation>名前の変更(重複)</translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation>値=</translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation>連番ではありません</translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation>連番が 0 から始まっています</translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation>連番が %1 から始まっています</translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation>前の行からの連番になっていません</translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewBin</name>
-    <message>
-        <source>Thumb</source>
-        <translation>サムネイル</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>名前</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>サイズ</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>日付</translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation>類似度</translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation>相手</translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation>フルパス</translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation>親フォルダ名</translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation>現在のフォルダ名</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation>フォルダを削除</translation>
     </message>
     <message>
         <source>insert parent dir-name at start</source>
@@ -771,45 +563,6 @@
         <source>Left : Right = %1 : %2</source>
         <translation>左 : 右 = %1 : %2</translation>
     </message>
-</context>
-<context>
-    <name>DlgFileViewBin2</name>
-    <message>
-        <source>Thumb</source>
-        <translation>サムネイル</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>名前</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>サイズ</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>日付</translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation>類似度</translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation>相手</translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation>フルパス</translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation>親フォルダ名</translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation>現在のフォルダ名</translation>
-    </message>
     <message>
         <source>insert parent dir-name at start</source>
         <comment>[!-&gt;], DirA</comment>
@@ -829,592 +582,6 @@
         <source>delete dir</source>
         <comment>[Delete], DirA</comment>
         <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation>フォルダを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation>フォルダ名を変更</translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation>フォルダ名を入れ替え</translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation>ファイルを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation>ファイル情報の詳細</translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation>サムネイル表示</translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation>サムネイルサイズ</translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation>サイズを指定 ...</translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation>サイズを指定します</translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation>ダブルクリック表示</translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation>同じ行</translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation>対応する行</translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation>自由</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation>ファイル一覧A : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation>ファイル一覧B : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation>ファイル一覧A :</translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation>ファイル一覧B :</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>名前の変更</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation>ファイル名=</translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation>名前の変更(重複)</translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation>値=</translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation>連番ではありません</translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation>連番が 0 から始まっています</translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation>連番が %1 から始まっています</translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation>前の行からの連番になっていません</translation>
-    </message>
-    <message>
-        <source>Exist only left side</source>
-        <translation>左側にのみあります</translation>
-    </message>
-    <message>
-        <source>Exist only right side</source>
-        <translation>右側にのみあります</translation>
-    </message>
-    <message>
-        <source>Left : Right = %1 : %2</source>
-        <translation>左 : 右 = %1 : %2</translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewBinDirFull</name>
-    <message>
-        <source>Thumb</source>
-        <translation>サムネイル</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>名前</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>サイズ</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>日付</translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation>類似度</translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation>相手</translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation>フルパス</translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation>親フォルダ名</translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation>現在のフォルダ名</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation>フォルダを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation>フォルダ名を変更</translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation>フォルダ名を入れ替え</translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation>ファイルを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation>ファイル情報の詳細</translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation>サムネイル表示</translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation>サムネイルサイズ</translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation>サイズを指定 ...</translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation>サイズを指定します</translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation>ダブルクリック表示</translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation>同じ行</translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation>対応する行</translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation>自由</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation>ファイル一覧A : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation>ファイル一覧B : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation>ファイル一覧A :</translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation>ファイル一覧B :</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>名前の変更</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation>ファイル名=</translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation>名前の変更(重複)</translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation>値=</translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation>連番ではありません</translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation>連番が 0 から始まっています</translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation>連番が %1 から始まっています</translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation>前の行からの連番になっていません</translation>
-    </message>
-    <message>
-        <source>Exist only left side</source>
-        <translation>左側にのみあります</translation>
-    </message>
-    <message>
-        <source>Exist only right side</source>
-        <translation>右側にのみあります</translation>
-    </message>
-    <message>
-        <source>Left : Right = %1 : %2</source>
-        <translation>左 : 右 = %1 : %2</translation>
-    </message>
-</context>
-<context>
-    <name>DlgFileViewOpenCV2</name>
-    <message>
-        <source>Thumb</source>
-        <translation>サムネイル</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>名前</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>サイズ</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>日付</translation>
-    </message>
-    <message>
-        <source>SimV</source>
-        <translation>類似度</translation>
-    </message>
-    <message>
-        <source>Another</source>
-        <translation>相手</translation>
-    </message>
-    <message>
-        <source>full path</source>
-        <translation>フルパス</translation>
-    </message>
-    <message>
-        <source>parent dir name</source>
-        <translation>親フォルダ名</translation>
-    </message>
-    <message>
-        <source>current dir name</source>
-        <translation>現在のフォルダ名</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <comment>[!-&gt;], DirA</comment>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <comment>[V], DirA</comment>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <comment>[&lt;-!], DirA</comment>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <comment>[Delete], DirA</comment>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at start</source>
-        <translation>親フォルダ名を先頭に挿入</translation>
-    </message>
-    <message>
-        <source>set parent dir-name</source>
-        <translation>親フォルダ名にする</translation>
-    </message>
-    <message>
-        <source>insert parent dir-name at end</source>
-        <translation>親フォルダ名を末尾に挿入</translation>
-    </message>
-    <message>
-        <source>delete dir</source>
-        <translation>フォルダを削除</translation>
-    </message>
-    <message>
-        <source>move dir other folder</source>
-        <translation>フォルダを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>rename dir-name</source>
-        <translation>フォルダ名を変更</translation>
-    </message>
-    <message>
-        <source>insert DirA name at start (A2B)</source>
-        <translation>DirA の名前を先頭に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>insert DirA name at end (A2B)</source>
-        <translation>DirA の名前を末尾に挿入 (A→B)</translation>
-    </message>
-    <message>
-        <source>swap dir-name</source>
-        <translation>フォルダ名を入れ替え</translation>
-    </message>
-    <message>
-        <source>insert DirB name at start (B2A)</source>
-        <translation>DirB の名前を先頭に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>insert DirB name at end (B2A)</source>
-        <translation>DirB の名前を末尾に挿入 (B→A)</translation>
-    </message>
-    <message>
-        <source>move file other folder</source>
-        <translation>ファイルを相手側のフォルダへ移動</translation>
-    </message>
-    <message>
-        <source>File Info Detail</source>
-        <translation>ファイル情報の詳細</translation>
-    </message>
-    <message>
-        <source>View Thumbnail</source>
-        <translation>サムネイル表示</translation>
-    </message>
-    <message>
-        <source>Thumbnail Size</source>
-        <translation>サムネイルサイズ</translation>
-    </message>
-    <message>
-        <source>Custom Size ...</source>
-        <translation>サイズを指定 ...</translation>
-    </message>
-    <message>
-        <source>Set Custom Size</source>
-        <translation>サイズを指定します</translation>
-    </message>
-    <message>
-        <source>Double Click View</source>
-        <translation>ダブルクリック表示</translation>
-    </message>
-    <message>
-        <source>Same Index</source>
-        <translation>同じ行</translation>
-    </message>
-    <message>
-        <source>Pair Index</source>
-        <translation>対応する行</translation>
-    </message>
-    <message>
-        <source>Free</source>
-        <translation>自由</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s)</source>
-        <translation>ファイル一覧A : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s)</source>
-        <translation>ファイル一覧B : %1 ファイル</translation>
-    </message>
-    <message>
-        <source>FileListA : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧A : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListB : %1 file(s), %2 byte</source>
-        <translation>ファイル一覧B : %1 ファイル, %2 バイト</translation>
-    </message>
-    <message>
-        <source>FileListA :</source>
-        <translation>ファイル一覧A :</translation>
-    </message>
-    <message>
-        <source>FileListB :</source>
-        <translation>ファイル一覧B :</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>名前の変更</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; cannot be used as a name: give one file or folder name, without &quot;/&quot; or &quot;\&quot;.</source>
-        <translation>「%1」は名前に使えません: 「/」や「\」を含まないファイル名またはフォルダ名を一つ指定してください。</translation>
-    </message>
-    <message>
-        <source>FileName=</source>
-        <translation>ファイル名=</translation>
-    </message>
-    <message>
-        <source>Rename(overlap)</source>
-        <translation>名前の変更(重複)</translation>
-    </message>
-    <message>
-        <source>val=</source>
-        <translation>値=</translation>
-    </message>
-    <message>
-        <source>Not sequence number</source>
-        <translation>連番ではありません</translation>
-    </message>
-    <message>
-        <source>Sequence number start 0</source>
-        <translation>連番が 0 から始まっています</translation>
-    </message>
-    <message>
-        <source>Sequence number start %1</source>
-        <translation>連番が %1 から始まっています</translation>
-    </message>
-    <message>
-        <source>Not incr number from before line</source>
-        <translation>前の行からの連番になっていません</translation>
     </message>
 </context>
 <context>
@@ -2562,6 +1729,14 @@ Skip [0 ~ %1] = </source>
         <source>%1 [sec] (stopped at %2 / %3)</source>
         <translation>%1 [秒] (%2 / %3 で停止)</translation>
     </message>
+    <message>
+        <source>N:%1 / E:%2 / V:%3</source>
+        <translation>ノード:%1 / エッジ:%2 / 表示:%3</translation>
+    </message>
+    <message>
+        <source>N(trg):%1 / N(qry):%2 / E:%3 / V:%4</source>
+        <translation>ノード(対象):%1 / ノード(クエリ):%2 / エッジ:%3 / 表示:%4</translation>
+    </message>
 </context>
 <context>
     <name>FrmBinGroupResultBase</name>
@@ -2600,10 +1775,6 @@ Skip [0 ~ %1] = </source>
     <message>
         <source>add target...</source>
         <translation>対象追加中...</translation>
-    </message>
-    <message>
-        <source>Busy, try again later.</source>
-        <translation>処理中です。後でもう一度お試しください。</translation>
     </message>
     <message>
         <source>a group goes only to its own folder or beside the other group</source>
@@ -2937,10 +2108,6 @@ Exe context menu,  &quot;Change To BaseDir&quot;</source>
 </translation>
     </message>
     <message>
-        <source>Cannot read %1</source>
-        <translation>%1 を読み込めません</translation>
-    </message>
-    <message>
         <source>No editor could be started for %1</source>
         <translation>%1 を開くエディタを起動できません</translation>
     </message>
@@ -3011,6 +2178,10 @@ Moves cannot be undone.</source>
     <message>
         <source>No base folder: categorize first.</source>
         <translation>基準フォルダがありません。先に分類してください。</translation>
+    </message>
+    <message>
+        <source>%1 was not loaded: %2</source>
+        <translation>%1 は読み込みませんでした: %2</translation>
     </message>
 </context>
 <context>
@@ -4691,6 +3862,18 @@ Dose it return default option ?</source>
         <source>%1 [sec]</source>
         <translation>%1 [秒]</translation>
     </message>
+    <message>
+        <source>No program could open %1 (install xdg-open, or set a browser with BROWSER_PATH)</source>
+        <translation>%1 を開くプログラムがありません (xdg-open を入れるか、BROWSER_PATH にブラウザを設定してください)</translation>
+    </message>
+    <message>
+        <source>The browser %1 could not be started</source>
+        <translation>ブラウザ %1 を起動できませんでした</translation>
+    </message>
+    <message>
+        <source>No program could open %1 (install xdg-open)</source>
+        <translation>%1 を開くプログラムがありません (xdg-open を入れてください)</translation>
+    </message>
 </context>
 <context>
     <name>Md5PairOps</name>
@@ -4780,6 +3963,145 @@ Dose it return default option ?</source>
     <message>
         <source>CF Node List Rename to %1</source>
         <translation>CF ノード一覧名前変更 → %1</translation>
+    </message>
+</context>
+<context>
+    <name>ModeSlot</name>
+    <message>
+        <source>File - EIGEN keypoints</source>
+        <translation>ファイル - EIGEN</translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its EIGEN keypoints</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>File - Harris keypoints</source>
+        <translation>ファイル - Harris</translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its Harris keypoints</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>File - FAST keypoints</source>
+        <translation>ファイル - FAST</translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its FAST keypoints</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>File - STAR keypoints</source>
+        <translation>ファイル - STAR</translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its STAR keypoints</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>File - SURF keypoints</source>
+        <translation>ファイル - SURF</translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its SURF keypoints</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>File - MSER keypoints</source>
+        <translation>ファイル - MSER</translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its MSER keypoints</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>File - ORB keypoints</source>
+        <translation>ファイル - ORB</translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its ORB keypoints</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>Folder - SURF keypoints (plain)</source>
+        <translation>フォルダ - SURF(簡易)</translation>
+    </message>
+    <message>
+        <source>Every folder, Compare SURF keypoints of its first file</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>Folder - SURF keypoints (full)</source>
+        <translation>フォルダ - SURF(全て)</translation>
+    </message>
+    <message>
+        <source>Every folder, Compare SURF keypoints of all its files</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>Folder/ZIP - SURF keypoints</source>
+        <translation>フォルダZIP - SURF</translation>
+    </message>
+    <message>
+        <source>Every folder or zip, Compare SURF keypoints of its files</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>File - BRISK keypoints</source>
+        <translation>ファイル - BRISK</translation>
+    </message>
+    <message>
+        <source>Every file, Compare the grid histogram of its BRISK keypoints</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>Folder/ZIP - FAST keypoints</source>
+        <translation>フォルダZIP - FAST</translation>
+    </message>
+    <message>
+        <source>Every folder or zip, Compare FAST keypoints of its files</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>Folder/ZIP - MSER keypoints</source>
+        <translation>フォルダZIP - MSER</translation>
+    </message>
+    <message>
+        <source>Every folder or zip, Compare MSER keypoints of its files</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>Folder/ZIP - ORB keypoints</source>
+        <translation>フォルダZIP - ORB</translation>
+    </message>
+    <message>
+        <source>Every folder or zip, Compare ORB keypoints of its files</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>Folder/ZIP - BRISK keypoints</source>
+        <translation>フォルダZIP - BRISK</translation>
+    </message>
+    <message>
+        <source>Every folder or zip, Compare BRISK keypoints of its files</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>File - AvgHash (average hash)</source>
+        <translation>ファイル - AvgHash</translation>
+    </message>
+    <message>
+        <source>Every file, Compare the average hash of the image</source>
+        <translation>(モード説明)</translation>
+    </message>
+    <message>
+        <source>Folder/ZIP - AvgHash (average hash)</source>
+        <translation>フォルダZIP - AvgHash</translation>
+    </message>
+    <message>
+        <source>Every folder or zip, Compare the average hashes of its images</source>
+        <translation>(モード説明)</translation>
     </message>
 </context>
 <context>
