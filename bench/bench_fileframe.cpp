@@ -2,7 +2,12 @@
 // limit. Times the re-view (first paint and full table), the live fill of the same edges
 // through queued signals, a sort by Sim, and the table's memory above the graph; each beside
 // the time of walking the sorted edge list alone.
-// Targets: first paint <= 0.5 s, full re-view <= 2 s, sort <= 1 s, table memory <= 40 MB.
+// Targets: first paint <= 0.5 s, full re-view <= 2 s, sort <= 1 s, table memory <= 40 MB, and no
+// stall of the re-view or the live fill over 100 ms. Then, on the same table: Select All and the
+// popup's delete up to its first file move (the choice of the nodes, partners spared; no stall over
+// 100 ms), and single rows into the table sorted by name (no stall over 100 ms). Last, a job that
+// makes 200,000 pairs while the frame shows them as they come, beside the same job with nobody
+// listening (target: at most 1.2 times its time).
 //
 // Then the edits, on a result of the same size: 1,000 pictures (real files), each sharing its hash
 // with three partners (every two of the four paired), and filler pairs up to 100,000; the
@@ -19,6 +24,7 @@
 #include "AuxFile.h"
 #include "AvgHashFileOps.h"
 #include "BenchHeartbeat.h"
+#include "ComputeJob.h"
 #include "CmdMng.h"
 #include "DataAvgHashFile.h"
 #include "Edge.h"
@@ -65,9 +71,53 @@ public:
     Data &graph() { return *data; }
     const FileModeOps &fileOps() const { return *ops; }
     using FileFrameOf<CmdFrameAvgHashFile>::restoreThreads;
+    using ResultFrameBase::startJob;
 };
 
+// A time beside its target and the longest stall beside its own.
+void timeLine(const char *step, double ms, double targetMs, qint64 stallMs, qint64 stallTargetMs) {
+    std::printf("%-28s %9.1f ms %s   stall %5lld ms %s\n", step, ms, ms <= targetMs ? "(ok)  " : "(OVER)",
+                static_cast<long long>(stallMs), stallMs <= stallTargetMs ? "(ok)" : "(OVER)");
+    std::fflush(stdout);
+}
+
 constexpr int kGroups = 1000;
+
+// The pairs of the job that fills the table as it goes.
+constexpr int kFillPairs = 200000;
+
+// Makes kFillPairs pairs among the given nodes, as a search job does: a little work for each (the
+// comparison), the edge into the graph under its lock, and a signal per edge.
+class FillJob : public ComputeJob {
+public:
+    FillJob(Data *d, QList<Node *> n) : ComputeJob("bench\\FillJob"), data(d), nodes(std::move(n)) {}
+    ~FillJob() override {
+        requestStop();
+        wait();
+    }
+
+protected:
+    void run() override {
+        const int count = int(nodes.size());
+        quint64 acc = 0;
+        for (int i = 0; i < kFillPairs && !isStopping(); ++i) {
+            // About the work of one comparison.
+            for (int k = 0; k < 2000; ++k) acc = acc * 6364136223846793005ull + quint64(k) + 1442695040888963407ull;
+            Node *a = nodes[i % count];
+            Node *b = nodes[(i * 7 + 1 + i / count) % count];
+            if (a == b) b = nodes[(i + 1) % count];
+            auto *e = new Edge(data->newEID(), QByteArray::number(0.80 + double(acc % 200) / 1000.0, 'f', 2), 1);
+            data->addEdge(a, b, e, Side::Target);
+            emit sig_newEdge(e);
+        }
+        sink = acc;
+    }
+
+private:
+    Data *data;
+    QList<Node *> nodes;
+    volatile quint64 sink = 0;
+};
 
 // A picture of 8 x 8 blocks, black or white by the bits of the seed: its average hash is
 // about those bits, so pictures of different seeds do not pair.
@@ -455,20 +505,58 @@ int main(int argc, char **argv) {
     hb.start();
     t.restart();
     f.slotReView();
-    const double reviewMs = double(t.nsecsElapsed()) / 1e6;
     QCoreApplication::processEvents();
     f.tableView()->viewport()->repaint();
     const double paintMs = double(t.nsecsElapsed()) / 1e6;
-    benchLine("re-view, full table", reviewMs, hb.longestGapMs(), BenchHeartbeat::residentMb() - memGraph, 2000);
-    benchLine("re-view, first paint", paintMs, hb.longestGapMs(), BenchHeartbeat::residentMb() - memGraph, 500);
-    std::printf("rows %d, table memory %.1f MB above the graph (target 40)\n", f.rowCount(),
-                BenchHeartbeat::residentMb() - memGraph);
+    const int firstRows = f.tableModel()->rowCount();
+    // The rest of the rows come a slice an event-loop turn.
+    BenchHeartbeat::waitFor([&] { return !f.isReviewing(); });
+    const double reviewMs = double(t.nsecsElapsed()) / 1e6;
+    timeLine("re-view, first paint", paintMs, 500, hb.longestGapMs(), 100);
+    timeLine("re-view, full table", reviewMs, 2000, hb.longestGapMs(), 100);
+    std::printf("rows %d (%d at the first paint), table memory %.1f MB above the graph (target 40)\n", f.rowCount(),
+                firstRows, BenchHeartbeat::residentMb() - memGraph);
 
     hb.reset();
     t.restart();
     f.tableView()->sortByColumn(ResultFrameBase::COL_SIM_VAL, Qt::DescendingOrder);
     f.tableView()->viewport()->repaint();
     benchLine("sort by Sim", double(t.nsecsElapsed()) / 1e6, hb.longestGapMs(), 0, 1000);
+
+    // Single rows into the table sorted by name (the rows of undone deletes come so): each goes
+    // where the sort puts it.
+    f.tableView()->setSortingEnabled(true);
+    f.tableView()->sortByColumn(ResultFrameBase::COL_NAME_A, Qt::AscendingOrder);
+    {
+        auto &d = static_cast<DataAvgHashFile &>(f.graph());
+        QList<Node *> ends;
+        for (int i = 0; i < 100; ++i) ends << d.nodeAt(i * 97, Side::Target) << d.nodeAt(i * 89 + 13, Side::Target);
+        hb.reset();
+        t.restart();
+        int added = 0;
+        perTurn(100, [&] {
+            auto *e = new Edge(d.newEID(), "0.95", 1);
+            d.addEdge(ends[2 * added], ends[2 * added + 1], e, Side::Target);
+            added += f.addEdge_unlock(e) ? 1 : 0;
+        });
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        benchLine("100 single rows, sorted", ms, hb.longestGapMs(), 0, 100);
+        std::printf("   %.2f ms a row (%d rows in), %d rows\n", ms / 100, added, f.rowCount());
+    }
+    f.tableView()->setSortingEnabled(false);
+
+    // Select All, then the popup's delete: the choice of the nodes to delete (a node's partners
+    // spared) up to the start of the series, which is stopped at once.
+    f.tableView()->selectAll();
+    hb.reset();
+    t.restart();
+    f.slotPopupNodeDelete();
+    const double chooseMs = double(t.nsecsElapsed()) / 1e6;
+    const bool series = CmdMng::isRunning();
+    CmdMng::stopRun();
+    timeLine("select all + delete, choice", chooseMs, 500, hb.longestGapMs(), 100);
+    std::printf("   %s\n", series ? "the series started" : "no series started");
+    f.tableView()->clearSelection();
 
     // Live fill: the same edges as a job delivers them, one queued call each.
     f.slotInit();
@@ -479,6 +567,38 @@ int main(int argc, char **argv) {
         QMetaObject::invokeMethod(&f, [&f, e] { f.slotAddNewEdge(e); }, Qt::QueuedConnection);
     if (!BenchHeartbeat::waitFor([&] { return f.rowCount() >= kPairs; }, 120000)) std::printf("live fill did not end\n");
     benchLine("live fill (queued)", double(t.nsecsElapsed()) / 1e6, hb.longestGapMs(), 0, 100);
+
+    // A job of 200,000 pairs shown as they come, beside the same job with nobody listening.
+    const auto runFill = [&](bool shown) {
+        f.slotInit();
+        auto &d = static_cast<DataAvgHashFile &>(f.graph());
+        QList<Node *> nodes;
+        for (int i = 0; i < kFillPairs / 2; ++i) {
+            auto *n = new NodeAvgHashFile(d.newNID(), QString("/fill/dir%1/img%2.jpg").arg(i % 100).arg(i),
+                                          FeatureAvgHash(QByteArray(8, char(i))), 1);
+            d.addNode(n, Side::Target);
+            nodes << n;
+        }
+        auto *job = new FillJob(&d, nodes);
+        hb.reset();
+        t.restart();
+        if (shown) {
+            f.startJob(ResultFrameBase::JOB_ADD_TARGET, job, "fill");
+            BenchHeartbeat::waitFor([&] { return !f.isJobRunning(); });
+        } else {
+            job->start();
+            BenchHeartbeat::waitFor([&] { return job->isFinished(); });
+            delete job;
+        }
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    const double aloneMs = runFill(false);
+    const double shownMs = runFill(true);
+    const qint64 fillStall = hb.longestGapMs();
+    const double ratio = shownMs / aloneMs;
+    std::printf("%-28s %9.1f ms   producer alone %.1f ms, %.2fx %s   stall %5lld ms %s   rows %d\n",
+                "200,000 pairs job, shown", shownMs, aloneMs, ratio, ratio <= 1.2 ? "(ok)" : "(OVER)",
+                static_cast<long long>(fillStall), fillStall <= 100 ? "(ok)" : "(OVER)", f.rowCount());
     hb.stop();
 
     benchEdits();

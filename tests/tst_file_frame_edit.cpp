@@ -458,6 +458,47 @@ private slots:
         DlgImageViewer::deleteInstance();
     }
 
+    // Deletes outside a series take their rows out together, once the repaint hold ends or rows are
+    // counted: rows scattered over the table go in one reset, not one removal each (each costs a
+    // walk of every row in the view); the rows left and the current cell are those of one by one.
+    void scatteredDeletesLeaveTogether_data() { modes_data(); }
+    void scatteredDeletesLeaveTogether() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        S()->setInt(CMD_STACK_SIZE, 100);
+        CmdMng::release();
+        Fixture f = makeFrame(mode);
+        FileFrameBase *fr = f.frame.get();
+        constexpr int kPairs = 24;
+        QStringList names;
+        for (int i = 0; i < kPairs; ++i) names << QString("a%1.png").arg(i, 2, 10, QChar('0')) << QString("b%1.png").arg(i, 2, 10, QChar('0'));
+        writeDistinct(dir.path(), names);
+        for (int i = 0; i < kPairs; ++i)
+            QVERIFY(fr->addEdge_unlock(f.link(f.add(dir.path() + "/" + names[2 * i]), f.add(dir.path() + "/" + names[2 * i + 1]))));
+        QItemSelection sel;
+        for (int i = 0; i < kPairs; i += 2) sel.select(fr->tableModel()->index(i, ResultFrameBase::COL_NAME_A), fr->tableModel()->index(i, ResultFrameBase::COL_NAME_A));
+        fr->tableView()->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+        fr->tableView()->selectionModel()->setCurrentIndex(fr->tableModel()->index(kPairs - 1, ResultFrameBase::COL_SIM_VAL),
+                                                          QItemSelectionModel::NoUpdate);
+        Node *last = fr->tableModel()->row(kPairs - 1).a;
+        QSignalSpy removed(fr->tableModel(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy resets(fr->tableModel(), &QAbstractItemModel::modelReset);
+        fr->slotDelete();
+        QCOMPARE(fr->rowCount(), kPairs / 2);
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(resets.size(), 1);
+        for (int r = 0; r < kPairs / 2; ++r) {
+            const PairRow &row = fr->tableModel()->row(r);
+            QCOMPARE(QSet<QString>({row.a->path, row.b->path}),
+                     QSet<QString>({dir.path() + "/" + names[4 * r + 2], dir.path() + "/" + names[4 * r + 3]}));
+        }
+        QCOMPARE(fr->tableView()->currentIndex().row(), kPairs / 2 - 1);
+        QCOMPARE(fr->tableModel()->row(kPairs / 2 - 1).a, last);
+        QCOMPARE(CmdMng::undoTexts().size(), kPairs / 2);
+        DlgImageViewer::deleteInstance();
+    }
+
     void typedNamesRefused_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("typed");

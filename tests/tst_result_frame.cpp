@@ -8,6 +8,7 @@
 #include "NodeBinFile.h"
 #include "PairTableModel.h"
 #include "ResultFrameBase.h"
+#include "ResultRows.h"
 #include "ResultScrollBar.h"
 #include "Screenshot.h"
 #include "TestGraph.h"
@@ -686,6 +687,8 @@ private slots:
         QFETCH(int, limit);
         QFETCH(int, rows);
         S()->setInt(VIEW_LIMIT_EDGE, limit);
+        // As while a job runs: a sorted table takes a few rows one by one where they belong.
+        S()->setBool(TABLE_SORT, false);
         PlainFrame f;
         QSignalSpy inserts(f.tableModel(), &QAbstractItemModel::rowsInserted);
         Node *a = f.node("/t/a.jpg");
@@ -710,6 +713,132 @@ private slots:
         // Nothing is left to come in later.
         QCoreApplication::processEvents();
         QCOMPARE(f.rowCount(), 5);
+    }
+
+    // Live edges become rows in the order they came, whatever a turn brings; an edge the graph
+    // dropped before the turn ended gets none, nor one the graph never held.
+    void liveEdgesInArrivalOrder_data() {
+        QTest::addColumn<int>("count");
+        for (int n : {1, 64, 65, 500}) QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void liveEdgesInArrivalOrder() {
+        QFETCH(int, count);
+        S()->setInt(VIEW_LIMIT_EDGE, -1);
+        PlainFrame f;
+        Node *a = f.node("/t/a.jpg");
+        QList<Edge *> edges;
+        for (int i = 0; i < count; ++i) edges << f.edge(a, f.node(QString("/t/b%1.jpg").arg(i)));
+        Node *gone = f.node("/t/gone.jpg");
+        Edge *dropped = f.edge(a, gone);
+        Edge stranger(f.data.newEID(), "0:0:0", 1);
+        f.data.deferFrees();
+        for (int i = 0; i < count; ++i) {
+            f.slotAddNewEdge(edges[i]);
+            if (i == count / 2) {
+                f.slotAddNewEdge(dropped);
+                f.slotAddNewEdge(&stranger);
+            }
+        }
+        QVERIFY(f.data.deleteEdgeUnlessRaised(a, gone, Side::Target));
+        QTRY_COMPARE_WITH_TIMEOUT(f.rowCount(), count, 30000);
+        for (Edge *e : f.data.endDeferFrees()) delete e;
+        for (int r = 0; r < count; ++r) QCOMPARE(f.tableModel()->row(r).edge, edges[r]);
+    }
+
+    // A re-view of a large result shows its first rows at once and builds the rest a slice an
+    // event-loop turn, in the graph's order. Counting the rows, an edit or a job has the rest
+    // built first; a reset drops it.
+    void reviewInSlices() {
+        S()->setInt(VIEW_LIMIT_EDGE, -1);
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        const int n = 3 * int(ResultRows::FIRST_REVIEW_EDGES);
+        QList<Node *> nodes;
+        for (int i = 0; i <= n; ++i) nodes << f.node(QString("/t/r%1.jpg").arg(i));
+        QList<Edge *> edges;
+        for (int i = 0; i < n; ++i) edges << f.edge(nodes[i], nodes[i + 1]);
+        QSignalSpy info(&f, &Frm::sig_StatusMessage);
+        f.slotReView();
+        QVERIFY(f.isReviewing());
+        QVERIFY(f.tableModel()->rowCount() >= ResultRows::FIRST_REVIEW_EDGES);
+        QVERIFY(f.tableModel()->rowCount() < n);
+        QVERIFY(info.isEmpty()); // the count text comes at the end
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isReviewing(), 60000);
+        QCOMPARE(f.tableModel()->rowCount(), n);
+        for (int r = 0; r < n; ++r) QCOMPARE(f.tableModel()->row(r).edge, f.data.edges(Side::Target).at(r));
+        QCOMPARE(info.size(), 1);
+
+        f.slotReView();
+        QVERIFY(f.isReviewing());
+        f.flushPendingEdges();
+        QVERIFY(!f.isReviewing());
+        QCOMPARE(f.tableModel()->rowCount(), n);
+
+        f.slotReView();
+        QCOMPARE(f.rowCount(), n);
+        QVERIFY(!f.isReviewing());
+
+        f.slotReView();
+        QVERIFY(f.startJob(ResultFrameBase::JOB_ADD_TARGET, new FakeJob({}, false), "job"));
+        QVERIFY(!f.isReviewing());
+        QCOMPARE(f.tableModel()->rowCount(), n);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning(), testgraph::kRunGuardMs);
+
+        f.slotReView();
+        f.slotInit();
+        QVERIFY(!f.isReviewing());
+        QCOMPARE(f.rowCount(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.tableModel()->rowCount(), 0);
+    }
+
+    // A few rows added to a sorted table go where the sort puts them (after the rows of the same
+    // key), without a sort of the whole table; the viewer's row keeps its pair.
+    void singleRowsGoWhereTheSortPutsThem_data() {
+        QTest::addColumn<int>("order");
+        QTest::newRow("ascending") << int(Qt::AscendingOrder);
+        QTest::newRow("descending") << int(Qt::DescendingOrder);
+    }
+    void singleRowsGoWhereTheSortPutsThem() {
+        QFETCH(int, order);
+        S()->setBool(TABLE_SORT, true);
+        S()->setInt(VIEW_NODE_NAME, 1);
+        PlainFrame f;
+        // A row's A is its first made node.
+        const auto pairOf = [&f](const QString &name) {
+            Node *k = f.node("/t/" + name);
+            return f.edge(k, f.node("/t/z" + name));
+        };
+        for (int i = 0; i < 20; i += 2) QVERIFY(f.addEdge_unlock(pairOf(QString("k%1.jpg").arg(i, 2, 10, QChar('0')))));
+        f.tableView()->sortByColumn(ResultFrameBase::COL_NAME_A, Qt::SortOrder(order));
+        const auto names = [&f] {
+            QStringList out;
+            for (int r = 0; r < f.rowCount(); ++r) out << f.tableModel()->row(r).a->path;
+            return out;
+        };
+        f.iIVRow = order == Qt::AscendingOrder ? 9 : 0; // the row of k18
+        Node *viewed = f.tableModel()->row(f.iIVRow).a;
+        QSignalSpy layouts(f.tableModel(), &QAbstractItemModel::layoutChanged);
+        QSignalSpy inserts(f.tableModel(), &QAbstractItemModel::rowsInserted);
+        // k05 and k11 between others, k00 again: after the row of the same name in either order.
+        Node *k00 = f.tableModel()->row(order == Qt::AscendingOrder ? 0 : 9).a;
+        QList<Edge *> added;
+        added << pairOf("k05.jpg") << pairOf("k11.jpg") << f.edge(k00, f.node("/t/zy.jpg"));
+        for (Edge *e : added) QVERIFY(f.addEdge_unlock(e));
+        QCOMPARE(layouts.size(), 0);
+        QCOMPARE(inserts.size(), 3);
+        QStringList sorted = names();
+        std::stable_sort(sorted.begin(), sorted.end(), [order](const QString &x, const QString &y) {
+            return order == Qt::AscendingOrder ? x < y : y < x;
+        });
+        QCOMPARE(names(), sorted);
+        const int k00Rows = order == Qt::AscendingOrder ? 0 : f.rowCount() - 2;
+        QCOMPARE(f.tableModel()->row(k00Rows).a, k00);
+        QCOMPARE(f.tableModel()->row(k00Rows + 1).edge, added[2]);
+        QCOMPARE(f.tableModel()->row(f.iIVRow).a, viewed);
+        // The index follows: every row is found by its pair.
+        for (int r = 0; r < f.rowCount(); ++r)
+            QCOMPARE(f.rowOfPair(f.tableModel()->row(r).a, f.tableModel()->row(r).b), r);
     }
 
     void sortByLevelIsNumericAndStable() {

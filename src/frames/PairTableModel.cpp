@@ -76,6 +76,44 @@ void PairTableModel::appendRows(const QVector<PairRow> &rows) {
     endInsertRows();
 }
 
+QVector<int> PairTableModel::insertRowsSorted(const QVector<PairRow> &rows, int column, Qt::SortOrder order) {
+    QVector<int> at;
+    if (rows.isEmpty()) return at;
+    if (column < 0 || column >= COLUMNS) {
+        const int first = int(vRows.size());
+        appendRows(rows);
+        for (int i = 0; i < rows.size(); ++i) at << first + i;
+        return at;
+    }
+    // Where a stable sort of the table with the row appended puts it: after every row whose key
+    // does not come after its own.
+    const auto before = [order](const QVariant &x, const QVariant &y) {
+        const QPartialOrdering c = QVariant::compare(x, y);
+        return order == Qt::AscendingOrder ? c == QPartialOrdering::Less : c == QPartialOrdering::Greater;
+    };
+    for (const PairRow &row : rows) {
+        const QVariant key = source->sortKey(row, column);
+        int lo = 0, hi = int(vRows.size());
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (before(key, source->sortKey(vRows[mid], column)))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        for (int &r : at)
+            if (r >= lo) ++r;
+        beginInsertRows({}, lo, lo);
+        vRows.insert(lo, row);
+        // The index follows rows in order of their slots: a row in the middle gets it again.
+        vSlotOfRow.insert(lo, -1);
+        endInsertRows();
+        at << lo;
+    }
+    rebuildIndex();
+    return at;
+}
+
 void PairTableModel::removeRowList(QVector<int> rows) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());

@@ -53,6 +53,10 @@ public:
     const PairRow &row(int r) const { return vRows[r]; }
     const QVector<PairRow> &rows() const { return vRows; }
     void appendRows(const QVector<PairRow> &rows);
+    // Inserts each row where a stable sort by the column would put it after the rows already
+    // there (the table sorted by it); the rows' places, as they are once all are in. Not inside a
+    // removal batch.
+    QVector<int> insertRowsSorted(const QVector<PairRow> &rows, int column, Qt::SortOrder order);
     // Removes the given rows (any order, duplicates allowed) in one reset of the index.
     // Inside a removal batch the rows only empty (no nodes, no edge, out of the node index) and
     // keep their places, so no row number moves until the batch ends.

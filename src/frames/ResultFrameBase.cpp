@@ -92,6 +92,10 @@ void ResultFrameBase::initFrame() {
         iIVRow = model->rowOfPair(ivPairBeforeLayout.first, ivPairBeforeLayout.second);
         ivPairBeforeLayout = {nullptr, nullptr};
     });
+    // Rows put in above the viewer's pair (into a sorted table) move it down.
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        if (iIVRow >= first) iIVRow += last - first + 1;
+    });
     gridLayout->addWidget(table, 0, 0, 1, 1);
 
     columns->setUp();
@@ -308,7 +312,19 @@ ComputeJob *ResultFrameBase::runningJob() const {
     return jobHost->current();
 }
 
+bool ResultFrameBase::isReviewing() const {
+    return resultRows->isReviewing();
+}
+
+void ResultFrameBase::settleRows() const {
+    // Through the pointer: rows are counted and found by number in const calls too.
+    resultRows->finishReview();
+    if (model && model->inRemovalBatch()) resultRows->endRemovalBatch();
+}
+
 int ResultFrameBase::rowCount() const {
+    // The whole table, rows taken out gone.
+    settleRows();
     return model ? model->rowCount() : 0;
 }
 
@@ -516,6 +532,8 @@ void ResultFrameBase::flushPendingEdges() {
 }
 
 void ResultFrameBase::flushJobEdges() {
+    // A re-view under way is built to its end first: what follows may change the graph.
+    resultRows->finishReview();
     resultRows->flushJobEdges();
 }
 
@@ -574,6 +592,7 @@ bool ResultFrameBase::isRepaintHeld() const {
 
 
 int ResultFrameBase::rowOfPair(Node *a, Node *b) const {
+    settleRows();
     return model->rowOfPair(a, b);
 }
 
@@ -581,6 +600,7 @@ void ResultFrameBase::resetView() {
     const bool viewThumb = settings()->getBool(VIEW_THUMBNAIL);
     settings()->setBool(VIEW_THUMBNAIL, false);
     thumbs->setOn(false);
+    resultRows->cancelReview();
     resultRows->dropQueued();
     clearData();
     strDataPath.clear();
@@ -598,6 +618,7 @@ void ResultFrameBase::resetView() {
 }
 
 void ResultFrameBase::resetRowsOnly() {
+    resultRows->cancelReview();
     resultRows->dropQueued();
     model->clear();
     iIVRow = -1;
@@ -612,6 +633,7 @@ void ResultFrameBase::slotInit() {
 }
 
 Node *ResultFrameBase::nodeOfCell(int row, int column) const {
+    settleRows();
     if (row < 0 || row >= model->rowCount()) return nullptr;
     const PairRow &r = model->row(row);
     switch (column) {
@@ -628,6 +650,7 @@ Node *ResultFrameBase::nodeOfCell(int row, int column) const {
 // ---------------------------------------------------------------- selection
 
 QList<Node *> ResultFrameBase::selectedNodes() const {
+    settleRows();
     QList<Node *> out;
     QSet<Node *> seen;
     for (const QModelIndex &i : table->selectionModel()->selectedIndexes()) {
@@ -641,6 +664,7 @@ QList<Node *> ResultFrameBase::selectedNodes() const {
 }
 
 void ResultFrameBase::selectedEdges(QList<Edge *> &edges, QList<int> &rows) const {
+    settleRows();
     edges.clear();
     rows.clear();
     QSet<int> seen;
@@ -659,6 +683,7 @@ void ResultFrameBase::selectedEdges(QList<Edge *> &edges, QList<int> &rows) cons
 }
 
 void ResultFrameBase::selectedNodesAndEdges(QList<Node *> &nodes, QList<Edge *> &edges, QList<int> &edgeRows) const {
+    settleRows();
     QSet<int> seen;
     for (const QModelIndex &i : table->selectionModel()->selectedIndexes()) {
         const int r = i.row();
@@ -900,7 +925,11 @@ void ResultFrameBase::slotReView() {
     if (refuseWhileBusy()) return;
     flushPendingEdges();
     setCursor(Qt::WaitCursor);
+    // The first rows now, the rest in slices; reviewEnded follows the last.
     resultRows->reView();
+}
+
+void ResultFrameBase::reviewEnded() {
     slotTableVScrollValueChanged(0);
     slotViewResizeRC(false);
     unsetCursor();

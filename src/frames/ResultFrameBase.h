@@ -103,7 +103,14 @@ public:
     const ComputeJob *currentJob() const;
     ComputeJob *runningJob() const;
     bool isBusy() const { return bBusy; }
+    // Rows of the table (a re-view under way is built to its end first, rows of a removal batch
+    // taken out).
     int rowCount() const;
+    // Row numbers as the table will keep them: a re-view under way is built to its end and the
+    // rows of a removal batch are taken out. The row and selection helpers do this first.
+    void settleRows() const;
+    // Whether a re-view is still adding rows (a slice an event-loop turn).
+    bool isReviewing() const;
 
     // Text in the frame's translation context. The shared frame bodies mark their texts in the
     // Bin frames' contexts, so a mode without its own translation of a text takes the shared one.
@@ -469,6 +476,8 @@ private:
     friend class ResultColumns;
     friend class ResultLevels;
 
+    // The last slice of a re-view is in.
+    void reviewEnded();
     // The rows of joined nodes and the ends of their restores, shown at once.
     void flushRestoreRows();
     void dropRestoreRows();

@@ -10,6 +10,7 @@
 #include "Logger.h"
 #include "Prompter.h"
 #include "QuerySearchJob.h"
+#include "ResultRows.h"
 #include "ThreadCheckExist.h"
 
 #include <QCoreApplication>
@@ -56,8 +57,9 @@ bool ResultJobHost::start(JobKind kind, ComputeJob *newJob, const QString &start
             f.trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "busy: wait for the running work to end")));
         return false;
     }
-    // A job may free edges whose rows still wait.
+    // A job may free edges whose rows still wait, or that a re-view has still to walk.
     f.flushRestoreRows();
+    f.resultRows->finishReview();
     emit f.sig_MWMenuLock_addTarget();
     f.lockTableSortForThread();
     job = newJob;

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSet>
+#include <QElapsedTimer>
 #include <QTableView>
 #include <QTimer>
 #include <QTimerEvent>
@@ -63,14 +64,26 @@ int ResultRows::addRowsOfEnds(const QVector<PairRow> &ends) {
 int ResultRows::append(const QVector<PairRow> &rows, bool hold) {
     if (rows.isEmpty()) return 0;
     PairTableModel *model = f.model;
-    f.setTableSortingDisable();
+    QTableView *table = f.table;
     if (hold) holdRepaint();
+    if (table->isSortingEnabled() && rows.size() <= SORTED_INSERT_MAX) {
+        // A few rows into a sorted table go where the sort puts them: no sort of the whole table.
+        if (model->inRemovalBatch()) endRemovalBatch();
+        QHeaderView *header = table->horizontalHeader();
+        const QVector<int> at = model->insertRowsSorted(rows, header->sortIndicatorSection(), header->sortIndicatorOrder());
+        if (settings()->getBool(OPT_AUTO_RESIZE_RC))
+            for (int r : at) table->resizeRowToContents(r);
+        f.thumbs->requestSoon();
+        f.updateAlwaysDataInfo();
+        return int(rows.size());
+    }
+    f.setTableSortingDisable();
     const int first = model->rowCount();
     // One insert for all: the view walks every row at each insert.
     model->appendRows(rows);
     f.thumbs->requestAppended(first);
     if (settings()->getBool(OPT_AUTO_RESIZE_RC))
-        for (int r = first; r < model->rowCount(); ++r) f.table->resizeRowToContents(r);
+        for (int r = first; r < model->rowCount(); ++r) table->resizeRowToContents(r);
     f.setTableSortingEnable();
     f.updateAlwaysDataInfo();
     return int(rows.size());
@@ -92,31 +105,44 @@ void ResultRows::flushJobEdges() {
     Data *d = f.getData();
     if (!d) return;
     const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
+    const int compType = settings()->getInt(COMP_TYPE);
+    const Side side = sideOfCompType(compType);
     QVector<PairRow> rows;
     rows.reserve(edges.size());
-    // A large batch takes the ends of the shown side's edges from one pass over that side (an
-    // edge found there is held), and checks the others against one set of the held edges: no
-    // look-up or list scan per edge.
-    QSet<Edge *> held;
-    QHash<Edge *, QPair<Node *, Node *>> known;
-    const bool big = edges.size() > 64;
-    const int compType = settings()->getInt(COMP_TYPE);
-    if (big) known = d->edgeEndsOfSide(sideOfCompType(compType));
     const RowRules rules = RowRules::current();
-    for (Edge *e : edges) {
-        if (limit > 0 && f.model->rowCount() + rows.size() >= limit) break;
+    const auto full = [&] { return limit > 0 && f.model->rowCount() + rows.size() >= limit; };
+    if (!isOneSide(side)) {
+        for (Edge *e : std::as_const(edges)) {
+            if (full()) break;
+            PairRow row;
+            if (d->hasEdge_lock(e, Side::Both) && f.buildRow(e, &row)) rows << row;
+        }
+        append(rows, false);
+        return;
+    }
+    // The ends of the batch's edges in one look-up each, under one lock: a turn costs in
+    // proportion to what it brings, however large the result has grown.
+    const QVector<QPair<Node *, Node *>> ends = d->endsOfEdges(edges, side);
+    QVector<Edge *> others;
+    for (qsizetype i = 0; i < edges.size(); ++i) {
+        if (full()) break;
         PairRow row;
-        const auto k = big ? known.constFind(e) : known.cend();
-        if (k != known.cend()) {
-            if (f.rowOfEnds(rules, e, k->first, k->second, compType, &row)) rows << row;
-            continue;
+        if (ends[i].first) {
+            if (f.rowOfEnds(rules, edges[i], ends[i].first, ends[i].second, compType, &row)) rows << row;
+        } else {
+            others << edges[i];
         }
-        if (big && held.isEmpty()) {
-            for (Edge *x : d->edges(Side::Target)) held.insert(x);
-            for (Edge *x : d->edges(Side::Query)) held.insert(x);
+    }
+    // Not on the shown side: an edge the other side holds still goes to the mode's row builder;
+    // one that neither holds has gone.
+    if (!others.isEmpty() && !full()) {
+        const QVector<QPair<Node *, Node *>> there =
+            d->endsOfEdges(others, side == Side::Target ? Side::Query : Side::Target);
+        for (qsizetype i = 0; i < others.size(); ++i) {
+            if (full()) break;
+            PairRow row;
+            if (there[i].first && f.buildRow(others[i], &row)) rows << row;
         }
-        if (big ? !held.contains(e) : !d->hasEdge_lock(e, Side::Both)) continue;
-        if (f.buildRow(e, &row)) rows << row;
     }
     // A job's rows show as they come: no repaint hold.
     append(rows, false);
@@ -124,6 +150,8 @@ void ResultRows::flushJobEdges() {
 
 void ResultRows::removeRows(const QVector<int> &rows) {
     if (rows.isEmpty()) return;
+    // The rows are numbered as the table keeps them, and go at once.
+    endRemovalBatch();
     int &ivRow = f.iIVRow;
     if (ivRow >= 0) {
         int above = 0;
@@ -146,8 +174,10 @@ void ResultRows::removeNodeRows(Node *node) {
     if (f.lIVNode.contains(node)) f.lIVNode.clear();
     PairTableModel *model = f.model;
     if (!model->hasNode(node)) return;
-    if (CmdMng::isRunning() && f.batchesSeriesRemovals()) {
-        // A series of edits: the rows empty now and go once at the end of the slice.
+    if (f.batchesSeriesRemovals()) {
+        // The rows empty now and go together: at the end of the slice in a series of edits,
+        // else when the repaint hold ends (or rows are counted), so that edits one per turn (undo
+        // pressed again and again) take their rows out together too.
         holdRepaint();
         openRemovalBatch();
         model->emptyRowsOfNode(node);
@@ -173,10 +203,14 @@ void ResultRows::removeNodeRows(Node *node) {
 void ResultRows::openRemovalBatch() {
     if (f.model->inRemovalBatch()) return;
     f.model->beginRemovalBatch();
-    // At the end of the slice, before anyone hears of its progress; the next turn ends the batch
-    // should the series have gone meanwhile.
+    // At the end of the slice, before anyone hears of its progress.
     connect(CmdMng::instance(), &CmdMng::sig_sliceEnded, this, &ResultRows::endRemovalBatch, Qt::UniqueConnection);
-    QTimer::singleShot(0, this, &ResultRows::endRemovalBatch);
+    // In a series, the next turn ends the batch should the series have gone meanwhile; outside
+    // one, the end of the repaint hold does (a hold runs whenever a batch is open).
+    if (CmdMng::isRunning())
+        QTimer::singleShot(0, this, &ResultRows::endRemovalBatch);
+    else if (!repaintHold.isActive())
+        holdRepaint();
 }
 
 void ResultRows::endRemovalBatch() {
@@ -236,66 +270,144 @@ void ResultRows::holdRepaint() {
 }
 
 void ResultRows::timerEvent(QTimerEvent *event) {
+    if (event->timerId() == reviewTimer.timerId()) {
+        reviewTimer.stop();
+        runReview(0);
+        return;
+    }
     if (event->timerId() != repaintHold.timerId()) {
         QObject::timerEvent(event);
         return;
     }
     repaintHold.stop();
+    // Rows emptied meanwhile go before the paint.
+    endRemovalBatch();
     // Repaints the whole table once.
     f.table->setUpdatesEnabled(true);
 }
 
+// What a re-view walks and has made so far; it lives from the first slice to the last.
+struct ResultRows::Review {
+    QList<Edge *> edges; // the side's list as held when the re-view began
+    qsizetype next = 0, end = 0;
+    int limit = -1;
+    int compType = 0;
+    Side side = Side::Both;
+    LevelFilter levels;
+    QSet<QPair<Node *, Node *>> shown;
+    int made = 0;
+    bool sorting = false;
+    int section = -1;
+    Qt::SortOrder order = Qt::AscendingOrder;
+};
+
+ResultRows::~ResultRows() = default;
+
 void ResultRows::reView() {
+    cancelReview();
     QTableView *table = f.table;
-    const bool sorting = table->isSortingEnabled();
-    const int section = table->horizontalHeader()->sortIndicatorSection();
-    const Qt::SortOrder order = table->horizontalHeader()->sortIndicatorOrder();
-    if (sorting) table->setSortingEnabled(false);
+    auto r = std::make_unique<Review>();
+    r->sorting = table->isSortingEnabled();
+    r->section = table->horizontalHeader()->sortIndicatorSection();
+    r->order = table->horizontalHeader()->sortIndicatorOrder();
+    if (r->sorting) table->setSortingEnabled(false);
     f.resetRowsOnly();
 
     Data *d = f.getData();
-    int limit = settings()->getInt(VIEW_LIMIT_EDGE);
-    if (limit < 1) limit = -1;
-    const int compType = settings()->getInt(COMP_TYPE);
-    const Side side = sideOfCompType(compType);
+    r->limit = settings()->getInt(VIEW_LIMIT_EDGE);
+    if (r->limit < 1) r->limit = -1;
+    r->compType = settings()->getInt(COMP_TYPE);
+    r->side = sideOfCompType(r->compType);
     int first = 0, end = 0;
-    f.reviewRange(side, &first, &end);
-    const QList<Edge *> edges = d->edges(side);
-    end = qMin(end, int(edges.size()));
-    // The copy is the side's list as held now, and no job runs meanwhile (refused above), so
-    // every edge of it is still held and its side is the walked one: the ends of all of them
-    // come from one pass over the side, and only an edge that pass does not know is looked up.
-    const QHash<Edge *, QPair<Node *, Node *>> known = d->edgeEndsOfSide(side);
-    QSet<QPair<Node *, Node *>> shown;
+    f.reviewRange(r->side, &first, &end);
+    // The copy is the side's list as held now. No job runs meanwhile (refused), and an edit or a
+    // job that would change the graph first has the rest built (finishReview), so every edge of
+    // the copy is still held when its slice comes.
+    r->edges = d->edges(r->side);
+    r->next = qMax(0, first);
+    r->end = qMin<qsizetype>(end, r->edges.size());
+    r->levels = LevelFilter::current();
+    review = std::move(r);
+    // The first rows at once (a small result all of them), so the table shows them at the next
+    // paint; the rest a slice per event-loop turn.
+    runReview(FIRST_REVIEW_EDGES);
+}
+
+void ResultRows::runReview(qsizetype atLeast) {
+    if (!review) return;
+    Review &r = *review;
+    Data *d = f.getData();
+    QElapsedTimer slice;
+    slice.start();
     QVector<PairRow> rows;
     QList<Node *> ends;
-    const LevelFilter levels = LevelFilter::current();
-    for (int i = qMax(0, first); i < end; ++i) {
-        Edge *e = edges[i];
-        if (e->simVal.isEmpty()) continue;
-        const auto k = known.constFind(e);
-        if (k != known.cend()) {
-            ends.resize(2);
-            ends[0] = k->first;
-            ends[1] = k->second;
-        } else {
-            f.endsOfEdge(e, ends, side);
+    const qsizetype started = r.next;
+    bool full = false;
+    while (r.next < r.end && !full) {
+        if (atLeast >= 0 && r.next - started >= atLeast && slice.elapsed() >= REVIEW_SLICE_MS) break;
+        // The ends of a chunk of edges in one look-up each, under one lock.
+        const qsizetype chunkEnd = qMin(r.end, r.next + 1024);
+        const QVector<Edge *> chunk(r.edges.cbegin() + r.next, r.edges.cbegin() + chunkEnd);
+        const QVector<QPair<Node *, Node *>> known = d->endsOfEdges(chunk, r.side);
+        for (qsizetype k = 0; k < chunk.size(); ++k) {
+            ++r.next;
+            Edge *e = chunk[k];
+            if (e->simVal.isEmpty()) continue;
+            if (known[k].first) {
+                ends.resize(2);
+                ends[0] = known[k].first;
+                ends[1] = known[k].second;
+            } else {
+                f.endsOfEdge(e, ends, r.side);
+            }
+            if (ends.size() < 2 || !ends[0] || !ends[1]) continue;
+            if (!r.levels.passes(ends[0], ends[1], e)) continue;
+            const QPair<Node *, Node *> key =
+                ends[0] < ends[1] ? qMakePair(ends[0], ends[1]) : qMakePair(ends[1], ends[0]);
+            if (r.shown.contains(key)) continue;
+            r.shown.insert(key);
+            if (!f.reviewKeeps(e, r.compType)) continue;
+            if (f.swapsPair(ends[0], ends[1], r.compType)) std::swap(ends[0], ends[1]);
+            rows.append({ends[0], ends[1], e});
+            if (r.limit > 0 && r.made + rows.size() >= r.limit) {
+                full = true;
+                break;
+            }
         }
-        if (ends.size() < 2 || !ends[0] || !ends[1]) continue;
-        if (!levels.passes(ends[0], ends[1], e)) continue;
-        const QPair<Node *, Node *> key = ends[0] < ends[1] ? qMakePair(ends[0], ends[1]) : qMakePair(ends[1], ends[0]);
-        if (shown.contains(key)) continue;
-        shown.insert(key);
-        if (!f.reviewKeeps(e, compType)) continue;
-        if (f.swapsPair(ends[0], ends[1], compType)) std::swap(ends[0], ends[1]);
-        rows.append({ends[0], ends[1], e});
-        if (limit > 0 && rows.size() >= limit) break;
     }
+    r.made += int(rows.size());
+    // One insert a slice: the view walks every row at each insert.
     f.model->appendRows(rows);
-    if (sorting) {
-        table->setSortingEnabled(true);
-        table->horizontalHeader()->setSortIndicator(section, order);
+    if (full || r.next >= r.end) {
+        endReview();
+        return;
     }
+    // The rows in view get their pictures while the rest is built.
+    if (started == 0) f.slotTableVScrollValueChanged(0);
+    if (!reviewTimer.isActive()) reviewTimer.start(0, this);
+}
+
+void ResultRows::endReview() {
+    reviewTimer.stop();
+    std::unique_ptr<Review> r = std::move(review);
+    if (!r) return;
+    if (r->sorting) {
+        f.table->setSortingEnabled(true);
+        f.table->horizontalHeader()->setSortIndicator(r->section, r->order);
+    }
+    f.reviewEnded();
+}
+
+void ResultRows::finishReview() {
+    if (review) runReview(-1);
+}
+
+void ResultRows::cancelReview() {
+    reviewTimer.stop();
+    std::unique_ptr<Review> r = std::move(review);
+    if (!r) return;
+    if (r->sorting) f.table->setSortingEnabled(true);
+    f.unsetCursor();
 }
 
 void ResultRows::viewNodeComp() {

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QVector>
 
+#include <memory>
+
 class Edge;
 class Node;
 class ResultFrameBase;
@@ -18,6 +20,15 @@ class ResultRows : public QObject {
     Q_OBJECT
 public:
     explicit ResultRows(ResultFrameBase &frame);
+    ~ResultRows() override;
+
+    // A re-view walks at least this many edges at once, the rest in slices of about
+    // REVIEW_SLICE_MS, one per event-loop turn.
+    static constexpr qsizetype FIRST_REVIEW_EDGES = 10000;
+    static constexpr int REVIEW_SLICE_MS = 25;
+    // Up to this many rows go into a sorted table one by one where they belong; more are appended
+    // and the table sorted once.
+    static constexpr int SORTED_INSERT_MAX = 64;
 
     // The rows of several edges at once (those the view lets through, up to the row limit), in
     // order; the number of rows added.
@@ -46,8 +57,14 @@ public:
     void holdRepaint();
     bool isRepaintHeld() const { return repaintHold.isActive(); }
 
-    // Builds every row of the shown side again (filters, order, row limit).
+    // Builds every row of the shown side again (filters, order, row limit): the first ones now,
+    // the rest in slices; the frame hears of the end (reviewEnded).
     void reView();
+    bool isReviewing() const { return review != nullptr; }
+    // Builds what is left of a re-view now (an edit or a job is about to change the graph).
+    void finishReview();
+    // Drops what is left of a re-view (the rows are being emptied).
+    void cancelReview();
     // Re-applies the node order to every row.
     void viewNodeComp();
 
@@ -55,7 +72,15 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    struct Review;
+    // One slice of the re-view: at least atLeast edges (all of them for a negative value), then
+    // until the slice's time is up.
+    void runReview(qsizetype atLeast);
+    void endReview();
+
     ResultFrameBase &f;
+    std::unique_ptr<Review> review;
+    QBasicTimer reviewTimer;
     QVector<Edge *> vPendingEdge;
     bool bFlushQueued = false;
     QBasicTimer repaintHold;

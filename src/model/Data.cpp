@@ -312,29 +312,51 @@ bool Data::notedEndsIn(const NodeEdgeMap &map, const Edge *edge, Node *&a, Node 
     return a && a != b && map.contains(a, edge) && map.contains(b, edge);
 }
 
+bool Data::noteEndsAgainIn() {
+    if (mNEs.size() + mNEq.size() == edgeEndsMapSize) return false;
+    // The maps were written behind the notes: one pass over both notes every edge with exactly
+    // two distinct ends, ordered by address; any other edge they file has none.
+    for (const NodeEdgeMap *m : {&mNEs, &mNEq}) {
+        const QHash<Edge *, EdgeEndCount> seen = distinctEnds(*m);
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+            if (it->n == 2) {
+                const QPair<Node *, Node *> ends = it->ordered();
+                noteEnds(it.key(), ends.first, ends.second);
+            } else {
+                forgetEnds(it.key());
+            }
+        }
+    }
+    edgeEndsMapSize = mNEs.size() + mNEq.size();
+    return true;
+}
+
+QVector<QPair<Node *, Node *>> Data::endsOfEdges(const QVector<Edge *> &edges, Side side) {
+    QVector<QPair<Node *, Node *>> out(edges.size(), qMakePair(nullptr, nullptr));
+    if (!isOneSide(side)) return out;
+    QMutexLocker lock(&mutex);
+    const NodeEdgeMap &map = side == Side::Query ? mNEq : mNEs;
+    bool renoted = false;
+    for (qsizetype i = 0; i < edges.size(); ++i) {
+        Node *a = nullptr, *b = nullptr;
+        if (!notedEndsIn(map, edges[i], a, b)) {
+            // Not noted while the maps changed behind the notes: noted again, once for all.
+            if (renoted || !noteEndsAgainIn()) continue;
+            renoted = true;
+            if (!notedEndsIn(map, edges[i], a, b)) continue;
+        }
+        out[i] = qMakePair(a, b);
+    }
+    return out;
+}
+
 QList<Node *> Data::endNodesIn(Side side, Edge *edge) {
     const NodeEdgeMap &map = side == Side::Query ? mNEq : mNEs;
     // The noted ends while both still hold the edge in the side's map (this runs once per row of
     // every listing).
     Node *a = nullptr, *b = nullptr;
     if (notedEndsIn(map, edge, a, b)) return {a, b};
-    if (mNEs.size() + mNEq.size() != edgeEndsMapSize) {
-        // The maps were written behind the notes: one pass over both notes every edge with
-        // exactly two distinct ends, ordered by address; any other edge they file has none.
-        for (const NodeEdgeMap *m : {&mNEs, &mNEq}) {
-            const QHash<Edge *, EdgeEndCount> seen = distinctEnds(*m);
-            for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
-                if (it->n == 2) {
-                    const QPair<Node *, Node *> ends = it->ordered();
-                    noteEnds(it.key(), ends.first, ends.second);
-                } else {
-                    forgetEnds(it.key());
-                }
-            }
-        }
-        edgeEndsMapSize = mNEs.size() + mNEq.size();
-        if (notedEndsIn(map, edge, a, b)) return {a, b};
-    }
+    if (noteEndsAgainIn() && notedEndsIn(map, edge, a, b)) return {a, b};
     // A broken edge (not two ends): scanned alone.
     QList<Node *> ends;
     for (Node *n : map.keys(edge))

@@ -124,6 +124,10 @@ public:
     // side's node-edge map: a whole side is walked without a look-up per edge. The pair keeps the
     // order nodesOfEdge gives. A broken edge is left out (nodesOfEdge deals with it).
     QHash<Edge *, QPair<Node *, Node *>> edgeEndsOfSide(Side side);
+    // The two ends of each of the edges that the Target or Query side holds with two ends (the
+    // order nodesOfEdge gives), a pair of nulls for any other, under one lock: a cost in
+    // proportion to the edges asked about, not to the side.
+    QVector<QPair<Node *, Node *>> endsOfEdges(const QVector<Edge *> &edges, Side side);
     virtual QList<Edge *> edgesOfNodes(const QList<Node *> &nodes, Side side);
     virtual QList<Node *> linkedNodes(Node *node, Side side);
     virtual Edge *edgeBetween(Node *a, Node *b, Side side);
@@ -221,6 +225,9 @@ protected:
     static void forgetEnds(Edge *edge) { edge->ends.a = edge->ends.b = nullptr; }
     // The distinct end nodes of an edge of the Target or Query side, in key order. Mutex held.
     QList<Node *> endNodesIn(Side side, Edge *edge);
+    // Notes the ends of every edge again when the maps changed behind the notes; whether it did.
+    // Mutex held.
+    bool noteEndsAgainIn();
     // The two ends of an edge of the Target or Query side into out (true); an edge without exactly two ends
     // is broken: it is unlinked so that it is not met again (not deleted: a caller may hold it),
     // and out is left empty. Mutex held.
