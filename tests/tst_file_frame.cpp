@@ -300,6 +300,7 @@ private slots:
     void simCellLook() {
         S()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.0);
         Frame bin("bin");
+        bin.graph().setDirBase("/t");  // names as a user sees them: relative to the result's folder
         QList<Node *> n;
         for (int i = 0; i < 8; ++i) n << bin.node(QString("/t/n%1.jpg").arg(i));
         const QList<QByteArray> keys{"1:1:1", "1:0:1", "0:0:1", "x"};
@@ -321,6 +322,7 @@ private slots:
 
         for (const QString mode : {"avghash", "opencv"}) {
             Frame avg(mode);
+            avg.graph().setDirBase("/t");
             QList<Node *> m;
             for (int i = 0; i < 8; ++i) m << avg.node(QString("/t/m%1.jpg").arg(i));
             const QList<QByteArray> sims{"1.00", "0.90", "0.80", "0.70"};

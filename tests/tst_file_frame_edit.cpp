@@ -1472,6 +1472,7 @@ private slots:
         for (int i = 0; i < 5; ++i) names << QString("p%1.png").arg(i) << QString("q%1.png").arg(i);
         writePictures(dir.path(), names);
         Fixture f = makeFrame(mode);
+        f.data->setDirBase(dir.path());  // names as a user sees them: relative to the result's folder
         QList<Edge *> edges;
         for (int i = 0; i < 5; ++i) {
             Node *p = f.add(dir.path() + QString("/p%1.png").arg(i));

@@ -519,6 +519,7 @@ private slots:
             S()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.0);
             auto fp = makeFrame(m);
             Probe &f = *fp;
+            f.graph().setDirBase("/photos");  // names as a user sees them: relative to the result's folder
             const QList<QByteArray> &keys = m == "bin" ? binKeys : avgKeys;
             for (int i = 0; i < keys.size(); ++i)
                 QVERIFY(f.addEdge_unlock(f.edge(f.node(QString("/photos/a%1").arg(i)), f.node(QString("/photos/b%1").arg(i)), keys[i])));

@@ -1141,6 +1141,7 @@ private slots:
         S()->setBool(VIEW_COL_THUMB_A, true);
         S()->setBool(VIEW_COL_THUMB_B, true);
         PlainFrame f;
+        f.data.setDirBase(dir.path());  // names as a user sees them: relative to the result's folder
         f.resize(600, 400);
         f.show();
         f.setTableHeader();
