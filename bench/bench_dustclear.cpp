@@ -113,6 +113,11 @@ int main(int argc, char **argv) {
         if (p.waitForFinished(-1) && p.exitCode() == 0) gioMs = t.elapsed();
     }
 
+    const QString trashFiles = home + QStringLiteral("/.local/share/Trash/files");
+    const auto trashCount = [&trashFiles] {
+        return int(QDir(trashFiles).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+    };
+    const int trashedBefore = trashCount();
     AppSettings *st = AppSettings::instance();
     st->setBool(B_UNION_DUST, true);
     st->setString(DUST_PATH, dust);
@@ -128,8 +133,7 @@ int main(int argc, char **argv) {
         beat.stop();
     }
     const int left = int(QDir(dust).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size());
-    const int trashed =
-        int(QDir(home + QStringLiteral("/.local/share/Trash/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+    const int trashed = trashCount() - trashedBefore;
     const double ratio = plainMs > 0 ? double(clearMs) / double(plainMs) : 0.0;
     std::printf("entries: %d folders x %d files, %d loose files\n", folders, files, loose);
     std::printf("plain trash loop: %lld ms\n", static_cast<long long>(plainMs));
@@ -141,6 +145,6 @@ int main(int argc, char **argv) {
     std::printf("longest GUI gap:  %lld ms (target %lld, %lld ticks) %s\n", static_cast<long long>(beat.longestGapMs()),
                 static_cast<long long>(STALL_TARGET_MS), static_cast<long long>(beat.ticks()),
                 beat.longestGapMs() <= STALL_TARGET_MS ? "(ok)" : "(OVER)");
-    std::printf("left in dust:     %d (the marker); in the trash: %d\n", left, trashed);
+    std::printf("left in dust:     %d (the marker); moved into the trash: %d\n", left, trashed);
     return 0;
 }

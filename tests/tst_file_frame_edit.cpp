@@ -1073,12 +1073,15 @@ private slots:
         QVERIFY(back);
         QVERIFY(f.data->edgeBetween(back, b, Side::Target));
         QCOMPARE(f.frame->rowCount(), 1);
-        // Redo deletes again; the dust is emptied; undo then fails and leaves no node.
+        // Redo deletes again; the dust is emptied; undo then fails and leaves no node, and the
+        // command leaves the stack: it could never work again.
         QVERIFY(CmdMng::redo(1));
         for (const QString &n : QDir(dust.path()).entryList(QDir::Files)) QFile::remove(dust.path() + "/" + n);
         QVERIFY(!CmdMng::undo(1));
         QVERIFY(!f.data->nodeOfPath(dir.path() + "/a.png", Side::Target));
         QCOMPARE(f.data->nodeCount(Side::Target), 1);
+        QVERIFY(!CmdMng::canUndo());
+        QVERIFY(!CmdMng::canRedo());
     }
 
     // Select All and the delete key on a set of three copies, undo as far as the stack reaches

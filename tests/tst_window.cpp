@@ -1540,6 +1540,25 @@ private slots:
         QVERIFY(!CmdMng::canUndo());
     }
 
+    // Turning "Clear Dustbox At End" on warns only when the dust holds files: its own marker is
+    // not one of them.
+    void clearAtEndWarnsWhenDustHoldsFiles() {
+        const QString d = tmp.filePath(QStringLiteral("dust-at-end"));
+        QVERIFY(makeDustDir(d));
+        QVERIFY(QDir().mkpath(d + "/empty-folder"));
+        st()->setString(DUST_PATH, d);
+        auto w = makeWindow();
+        ScriptedPrompter p;
+        w->slotOptClearDustAtEnd(true);
+        QVERIFY(p.calls.isEmpty());
+        QVERIFY(testutil::writeFile(d + "/empty-folder/x.jpg", "x"));
+        p.answerButton(QMessageBox::Ok);
+        w->slotOptClearDustAtEnd(true);
+        QCOMPARE(p.calls.size(), 1);
+        QCOMPARE(p.last().kind, QStringLiteral("warning"));
+        QCOMPARE(p.last().title, QStringLiteral("not Empty"));
+    }
+
     void setDustPathRefusesHome() {
         auto w = makeWindow();
         ScriptedPrompter p;

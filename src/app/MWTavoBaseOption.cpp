@@ -58,10 +58,10 @@ void MWTavoBase::checkDustEmpty() {
     AppSettings *st = settings();
     bool empty = true;
     if (st->getBool(B_UNION_DUST)) {
-        empty = isDirTreeFileless(st->getString(DUST_PATH));
+        empty = isDustDirFileless(st->getString(DUST_PATH));
     } else {
         for (const QString &d : driveDustDirs(st->getString(DRIVE_DUST_PATH))) {
-            if (!(empty = isDirTreeFileless(d))) break;
+            if (!(empty = isDustDirFileless(d))) break;
         }
     }
     if (!empty)

@@ -195,18 +195,23 @@ bool removeEmptyDirs(const QString &folder, QStringList &failures, bool removeRo
     return ok;
 }
 
-bool isDirTreeFileless(const QString &folder) {
+// True when no file is in the tree; a file of the root named skipAtRoot does not count.
+static bool treeFileless(const QString &folder, const QString &skipAtRoot) {
     QStringList dirs{absCleanPath(folder)};
     for (qsizetype i = 0; i < dirs.size(); ++i) {
         const QFileInfoList entries = QDir(dirs.at(i)).entryInfoList(kAllEntries, QDir::NoSort);
         for (const QFileInfo &e : entries) {
             if (e.isDir() && !e.isSymLink())
                 dirs.append(e.filePath());
-            else
+            else if (i != 0 || e.fileName() != skipAtRoot)
                 return false;
         }
     }
     return true;
+}
+
+bool isDirTreeFileless(const QString &folder) {
+    return treeFileless(folder, QString());
 }
 
 const char *const DUST_MARKER_NAME = ".tavo-dust";
@@ -241,6 +246,10 @@ bool adoptDustDir(const QString &dir) {
 bool makeDustDir(const QString &dir) {
     if (!pathTaken(dir) && !QDir().mkpath(dir)) return false;
     return adoptDustDir(dir);
+}
+
+bool isDustDirFileless(const QString &dir) {
+    return treeFileless(dir, QString::fromLatin1(DUST_MARKER_NAME));
 }
 
 bool ensureDustDir(const QString &dir) {

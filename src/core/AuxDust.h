@@ -55,6 +55,8 @@ bool makeDustDir(const QString &dir);
 // Marks an existing empty folder chosen as dust folder; true when it carries the marker (now or before).
 bool adoptDustDir(const QString &dir);
 bool isMarkedDustDir(const QString &dir);
+// isDirTreeFileless for a dust folder: its own marker does not count.
+bool isDustDirFileless(const QString &dir);
 // The one way a dust folder comes into being: a missing folder is made and marked (makeDustDir), so
 // one that vanished during a session is still emptied later. True when the folder is there.
 bool ensureDustDir(const QString &dir);
