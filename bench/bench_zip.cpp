@@ -20,6 +20,9 @@
 
 namespace {
 
+// Reading into memory at most as long as unzip takes to write the same bytes nowhere.
+constexpr double RATIO_TARGET = 1.0;
+
 // Members of varied sizes around the average, half random (as compressed image data is) and half
 // repeated, so that deflate has some work on both sides.
 bool makeArchive(const QString &path, int members, int average) {
@@ -103,6 +106,8 @@ int main(int argc, char **argv) {
     }
     std::printf("  readZipEntries : %.3f s (%d members, %.1f MB)\n", ours, count, bytes / 1e6);
     std::printf("  unzip -p       : %.3f s\n", theirs);
-    std::printf("  ratio          : %.2f (target <= 1.5)\n", ours / theirs);
+    const double ratio = ours / theirs;
+    std::printf("  ratio          : %.2f (target <= %.1f) %s\n", ratio, RATIO_TARGET,
+                ratio <= RATIO_TARGET ? "(ok)" : "(OVER)");
     return count == members ? 0 : 1;
 }

@@ -16,6 +16,8 @@
 
 #include <utility>
 
+#include <zlib.h>
+
 using testutil::readFile;
 using testutil::treeOf;
 using testutil::writeFile;
@@ -89,6 +91,27 @@ bool spoilCrc(const QString &path, int member) {
     return patched == 2 && f.write(bytes) == bytes.size();
 }
 
+// Sets one 32-bit field of one member (0-based, archive order) in its local and central headers (at
+// those offsets from each header's signature).
+bool setMemberField(const QString &path, int member, int localAt, int centralAt, quint32 value) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    QByteArray bytes = f.readAll();
+    int patched = 0;
+    for (const auto &[sig, at] : {std::pair<QByteArray, int>{QByteArray("PK\x03\x04", 4), localAt},
+                                  std::pair<QByteArray, int>{QByteArray("PK\x01\x02", 4), centralAt}}) {
+        qsizetype i = bytes.indexOf(sig);
+        for (int k = 0; k < member && i >= 0; ++k)
+            i = bytes.indexOf(sig, i + 4);
+        if (i < 0) return false;
+        for (int k = 0; k < 4; ++k)
+            bytes[i + at + k] = char((value >> (8 * k)) & 0xff);
+        ++patched;
+    }
+    f.seek(0);
+    return patched == 2 && f.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class TestZip : public QObject {
@@ -106,6 +129,8 @@ private slots:
     void emptyFolderZipsAndChecks();
     void readMissingOrBadArchive();
     void readSkipsFolderEntries();
+    void readGivesMembersAsWritten_data();
+    void readGivesMembersAsWritten();
 
     void unzipRoundTripWithTimes();
     void unzipSubFolderAndFreeNames();
@@ -352,6 +377,85 @@ void TestZip::readSkipsFolderEntries() {
     QCOMPARE(namesOf(out), QStringList{"d/x.jpg"});
     QVERIFY(readZipEntries(zipPath, out, false, false));
     QCOMPARE(namesOf(out), QStringList({"d/", "d/x.jpg"}));
+}
+
+void TestZip::readGivesMembersAsWritten_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("method"); // 8 deflated, 0 stored
+    QTest::addColumn<int>("spoiled"); // member whose CRC is spoiled, -1 none
+    QTest::addColumn<int>("cut"); // member whose compressed bytes are cut short, -1 none
+    QTest::addColumn<int>("encrypted"); // member written with a password, -1 none
+    QTest::newRow("deflated") << 6 << 3000 << 8 << -1 << -1 << -1;
+    QTest::newRow("stored") << 6 << 3000 << 0 << -1 << -1 << -1;
+    QTest::newRow("spoiled CRC") << 6 << 3000 << 8 << 3 << -1 << -1;
+    QTest::newRow("stored, spoiled CRC") << 6 << 3000 << 0 << 2 << -1 << -1;
+    QTest::newRow("compressed bytes cut short") << 6 << 3000 << 8 << -1 << 4 << -1;
+    QTest::newRow("encrypted member") << 6 << 3000 << 8 << -1 << -1 << 1;
+    // 40 MiB declared: read by several threads at once.
+    QTest::newRow("large archive") << 64 << 640 * 1024 << 8 << -1 << -1 << -1;
+    QTest::newRow("large archive, spoiled CRC") << 64 << 640 * 1024 << 8 << 37 << -1 << -1;
+    QTest::newRow("large archive, cut short") << 64 << 640 * 1024 << 8 << -1 << 50 << -1;
+}
+
+void TestZip::readGivesMembersAsWritten() {
+    QFETCH(int, count);
+    QFETCH(int, size);
+    QFETCH(int, method);
+    QFETCH(int, spoiled);
+    QFETCH(int, cut);
+    QFETCH(int, encrypted);
+    QTemporaryDir tmp;
+    const QString zipPath = tmp.path() + "/m.zip";
+    QList<QByteArray> written;
+    quint32 seed = 7;
+    const QDateTime when(QDate(2021, 3, 4), QTime(5, 6, 8));
+    {
+        QuaZip zip(zipPath);
+        QVERIFY(zip.open(QuaZip::mdCreate));
+        for (int i = 0; i < count; ++i) {
+            // A random head, then a run that deflates well (keeps large archives small).
+            QByteArray data(size + i, char('a' + i % 26));
+            for (int k = 0; k < qMin(1000, int(data.size())); ++k)
+                data[k] = char((seed = seed * 1103515245u + 12345u) >> 24);
+            QuaZipNewInfo info(QString("d%1/m%2.bin").arg(i % 3).arg(i));
+            info.dateTime = when;
+            const quint32 crc =
+                quint32(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
+            QuaZipFile f(&zip);
+            QVERIFY(f.open(QIODevice::WriteOnly, info, i == encrypted ? "secret" : nullptr, crc, method,
+                           method ? Z_DEFAULT_COMPRESSION : 0));
+            QCOMPARE(f.write(data), data.size());
+            f.close();
+            QCOMPARE(f.getZipError(), UNZ_OK);
+            written.append(data);
+        }
+        zip.close();
+        QCOMPARE(zip.getZipError(), UNZ_OK);
+    }
+    QVERIFY(QFileInfo(zipPath).size() < 4 * 1024 * 1024);
+    if (spoiled >= 0) QVERIFY(spoilCrc(zipPath, spoiled));
+    if (cut >= 0) {
+        QList<QuaZipFileInfo64> infos;
+        QuaZip zip(zipPath);
+        QVERIFY(zip.open(QuaZip::mdUnzip));
+        infos = zip.getFileInfoList64();
+        zip.close();
+        QVERIFY(setMemberField(zipPath, cut, 18, 20, quint32(infos.at(cut).compressedSize / 2)));
+    }
+    QList<FileData> out;
+    QVERIFY(readZipEntries(zipPath, out, true, false));
+    QCOMPARE(out.size(), count);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(out[i].name, QString("d%1/m%2.bin").arg(i % 3).arg(i));
+        QCOMPARE(out[i].size, size + i);
+        QCOMPARE(out[i].dateTime, when);
+        // Bytes that fail their check, or cannot be read without a password, are not given.
+        if (i == spoiled || i == cut || i == encrypted)
+            QVERIFY2(out[i].data.isEmpty(), qPrintable(out[i].name));
+        else
+            QVERIFY2(out[i].data == written[i], qPrintable(out[i].name));
+    }
 }
 
 void TestZip::unzipRoundTripWithTimes() {

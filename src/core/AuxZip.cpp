@@ -17,6 +17,7 @@
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
 #include <quazipnewinfo.h>
+#include <unzip.h>
 
 #include <atomic>
 #include <climits>
@@ -25,6 +26,218 @@
 #include <memory>
 
 #include <zlib.h>
+
+namespace {
+
+// A deflated or stored member read raw through the archive's handle and inflated here, with one
+// inflate state and one input buffer for the whole archive: opening each member through QuaZipFile
+// sets up and tears down an inflate window per member, which dominates archives of small members.
+// Like the zip reader, it gives at most the declared size; the bytes count as the member's only when
+// their CRC-32 is the declared one.
+class RawMemberReader {
+public:
+    explicit RawMemberReader(unzFile uf) : m_uf(uf) {
+        m_ready = inflateInit2(&m_zs, -MAX_WBITS) == Z_OK;
+    }
+    ~RawMemberReader() {
+        if (m_ready) inflateEnd(&m_zs);
+    }
+    RawMemberReader(const RawMemberReader &) = delete;
+    RawMemberReader &operator=(const RawMemberReader &) = delete;
+
+    // Members this reader takes: deflated or stored, not encrypted.
+    static bool takes(const QuaZipFileInfo64 &info) {
+        return (info.method == Z_DEFLATED || info.method == 0) && !(info.flags & 1);
+    }
+
+    bool open(const QuaZipFileInfo64 &info) {
+        int method = 0, level = 0;
+        if (!m_ready || unzOpenCurrentFile2(m_uf, &method, &level, 1) != UNZ_OK) return false;
+        if (method != info.method || inflateReset(&m_zs) != Z_OK) {
+            unzCloseCurrentFile(m_uf);
+            return false;
+        }
+        m_stored = method == 0;
+        m_rest = info.uncompressedSize;
+        m_wantCrc = info.crc;
+        m_crc = crc32(0L, Z_NULL, 0);
+        m_ended = m_failed = false;
+        m_zs.avail_in = 0;
+        return true;
+    }
+
+    // Up to n bytes; 0 at the end, -1 on an error.
+    qint64 read(char *dst, qint64 n) {
+        if (m_failed) return -1;
+        if (m_ended || m_rest == 0) return 0;
+        const uInt want = uInt(qMin<quint64>(quint64(qMin<qint64>(n, INT_MAX)), m_rest));
+        qint64 got = 0;
+        if (m_stored) {
+            const int r = unzReadCurrentFile(m_uf, dst, want);
+            if (r < 0) return fail();
+            if (r == 0) m_ended = true;
+            got = r;
+        } else {
+            m_zs.next_out = reinterpret_cast<Bytef *>(dst);
+            m_zs.avail_out = want;
+            while (m_zs.avail_out > 0) {
+                if (m_zs.avail_in == 0) {
+                    const int r = unzReadCurrentFile(m_uf, m_in.get(), IN_SIZE);
+                    // The compressed bytes ran out before the stream's end.
+                    if (r <= 0) return fail();
+                    m_zs.next_in = reinterpret_cast<Bytef *>(m_in.get());
+                    m_zs.avail_in = uInt(r);
+                }
+                const int rc = inflate(&m_zs, Z_NO_FLUSH);
+                if (rc == Z_STREAM_END) {
+                    m_ended = true;
+                    break;
+                }
+                if (rc != Z_OK) return fail();
+            }
+            got = qint64(want - m_zs.avail_out);
+        }
+        m_crc = crc32(m_crc, reinterpret_cast<const Bytef *>(dst), uInt(got));
+        m_rest -= quint64(got);
+        return got;
+    }
+
+    // True when the bytes read are the member's.
+    bool close() {
+        unzCloseCurrentFile(m_uf);
+        return !m_failed && quint32(m_crc) == m_wantCrc;
+    }
+
+private:
+    qint64 fail() {
+        m_failed = true;
+        return -1;
+    }
+
+    unzFile m_uf;
+    z_stream m_zs{};
+    bool m_ready = false;
+    bool m_stored = false;
+    bool m_ended = false;
+    bool m_failed = false;
+    quint64 m_rest = 0;
+    quint32 m_wantCrc = 0;
+    uLong m_crc = 0;
+    static constexpr uInt IN_SIZE = 1 << 16;
+    std::unique_ptr<char[]> m_in{new char[IN_SIZE]};
+};
+
+// Reads a member through read (as QIODevice::read) into data, in bounded pieces, stopping just past
+// limit. The declared size may lie: the buffer holds the declared size and one byte more, so that a
+// member that keeps its word ends with an empty read instead of a bigger buffer; more data grows it as
+// it comes. False on a read error; overLimit set when the bytes pass the limit.
+template <typename Read>
+bool readBounded(Read read, quint64 declared, qint64 limit, QByteArray &data, bool &overLimit) {
+    bool readError = false;
+    qint64 room = qMin(qint64(declared), limit) + 1;
+    qint64 have = 0;
+    data.resize(qsizetype(room));
+    for (;;) {
+        if (have == room) {
+            room = qMin(limit + 1, room + qMax<qint64>(room / 2, 65536));
+            data.resize(qsizetype(room));
+        }
+        const qint64 got = read(data.data() + have, qMin(ZIP_PIECE_SIZE, room - have));
+        if (got < 0) readError = true;
+        if (got <= 0) break;
+        have += got;
+        if (have > limit) {
+            overLimit = true;
+            break;
+        }
+    }
+    data.resize(qsizetype(have));
+    // A member that declared much more than it held keeps no unused buffer.
+    if (data.capacity() - have > 65536) data.squeeze();
+    return !readError;
+}
+
+} // namespace
+
+namespace {
+
+// Archives whose members declare this much together are read by a few threads at once.
+constexpr qint64 ZIP_READ_PARALLEL_BYTES = qint64(16) * 1024 * 1024;
+constexpr int ZIP_READ_MAX_THREADS = 4;
+
+struct ListedMember {
+    QuaZipFileInfo64 info;
+    unz64_file_pos pos{};
+};
+
+// Reads the members of one run through its own reader; false when the member could not be opened
+// raw (the caller then reads the whole archive the plain way).
+bool readListedRun(unzFile uf, const QList<ListedMember> &listed, FileData *out, int from, int to) {
+    RawMemberReader raw(uf);
+    for (int i = from; i < to; ++i) {
+        const ListedMember &m = listed[i];
+        if (unzGoToFilePos64(uf, &m.pos) != UNZ_OK || !raw.open(m.info)) return false;
+        bool overLimit = false;
+        FileData &fd = out[i];
+        // Declared sizes were checked against the limits: no member can give more than it declares.
+        const qint64 limit = qint64(m.info.uncompressedSize);
+        const bool read = readBounded([&](char *to, qint64 n) { return raw.read(to, n); },
+                                      m.info.uncompressedSize, limit, fd.data, overLimit);
+        if (!raw.close() || !read || overLimit) fd.data.clear();
+    }
+    return true;
+}
+
+// The fast way for an archive whose members all read raw and whose declared sizes keep within the
+// limits: then no member can pass them, and the members are read by index, on a few threads when
+// there is much to read. False when it does not apply (out untouched).
+bool readListedMembers(const QString &zipPath, QuaZip &zip, bool skipDirEntries, qint64 maxMemberBytes,
+                       qint64 maxTotalBytes, QList<FileData> &out) {
+    QList<ListedMember> listed;
+    qint64 declared = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        ListedMember m;
+        if (!zip.getCurrentFileInfo(&m.info) || unzGetFilePos64(zip.getUnzFile(), &m.pos) != UNZ_OK)
+            return false;
+        if (skipDirEntries && m.info.name.endsWith(QLatin1Char('/'))) continue;
+        if (!RawMemberReader::takes(m.info) || m.info.uncompressedSize > quint64(maxMemberBytes) ||
+            qint64(m.info.uncompressedSize) > maxTotalBytes - declared)
+            return false;
+        declared += qint64(m.info.uncompressedSize);
+        listed.append(m);
+    }
+    if (zip.getZipError() != UNZ_OK) return false;
+    QList<FileData> read(listed.size());
+    for (int i = 0; i < listed.size(); ++i) {
+        read[i].name = listed[i].info.name;
+        read[i].dateTime = listed[i].info.dateTime;
+        read[i].size = int(listed[i].info.uncompressedSize);
+    }
+    const int n = int(listed.size());
+    const qint64 most = qMin(n, qMin(QThread::idealThreadCount(), ZIP_READ_MAX_THREADS));
+    const int runs = int(qBound<qint64>(1, declared / ZIP_READ_PARALLEL_BYTES, most));
+    if (runs == 1) {
+        if (!readListedRun(zip.getUnzFile(), listed, read.data(), 0, n)) return false;
+    } else {
+        // Each thread reads its own run of members through its own handle on the archive.
+        FileData *cells = read.data();
+        std::atomic<bool> ok{true};
+        parallelFor(runs, [&](int run) {
+            QuaZip own(zipPath);
+            if (!own.open(QuaZip::mdUnzip)) {
+                ok = false;
+                return;
+            }
+            if (!readListedRun(own.getUnzFile(), listed, cells, n * run / runs, n * (run + 1) / runs)) ok = false;
+            own.close();
+        }, runs);
+        if (!ok) return false;
+    }
+    out = std::move(read);
+    return true;
+}
+
+} // namespace
 
 bool readZipEntries(const QString &zipPath, QList<FileData> &out, bool skipDirEntries, bool naturalOrder,
                     qint64 maxMemberBytes, qint64 maxTotalBytes) {
@@ -35,53 +248,41 @@ bool readZipEntries(const QString &zipPath, QList<FileData> &out, bool skipDirEn
 
     qint64 total = 0;
     bool overLimit = false;
-    QuaZipFile file(&zip);
-    for (bool more = zip.goToFirstFile(); more && !overLimit; more = zip.goToNextFile()) {
-        QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info)) info = QuaZipFileInfo64();
-        if (skipDirEntries && info.name.endsWith(QLatin1Char('/'))) continue;
-        if (info.uncompressedSize > quint64(maxMemberBytes) ||
-            qint64(info.uncompressedSize) > maxTotalBytes - total) {
-            overLimit = true;
-            break;
-        }
-        FileData fd;
-        fd.name = info.name;
-        fd.dateTime = info.dateTime;
-        fd.size = int(info.uncompressedSize);
-        if (file.open(QIODevice::ReadOnly)) {
-            // The declared size may lie: read in bounded pieces and stop just past the limit. The
-            // buffer holds the declared size and one byte more, so that a member that keeps its word
-            // ends with an empty read instead of a bigger buffer; more data grows it as it comes.
-            const qint64 limit = qMin(maxMemberBytes, maxTotalBytes - total);
-            bool readError = false;
-            qint64 room = qMin(qint64(info.uncompressedSize), limit) + 1;
-            qint64 have = 0;
-            fd.data.resize(qsizetype(room));
-            for (;;) {
-                if (have == room) {
-                    room = qMin(limit + 1, room + qMax<qint64>(room / 2, 65536));
-                    fd.data.resize(qsizetype(room));
-                }
-                const qint64 got = file.read(fd.data.data() + have, qMin(ZIP_PIECE_SIZE, room - have));
-                if (got < 0) readError = true;
-                if (got <= 0) break;
-                have += got;
-                if (have > limit) {
-                    overLimit = true;
-                    break;
-                }
+    if (!readListedMembers(zipPath, zip, skipDirEntries, maxMemberBytes, maxTotalBytes, out)) {
+        // Member by member in archive order, each against what is left of the limits.
+        QuaZipFile file(&zip);
+        RawMemberReader raw(zip.getUnzFile());
+        for (bool more = zip.goToFirstFile(); more && !overLimit; more = zip.goToNextFile()) {
+            QuaZipFileInfo64 info;
+            if (!zip.getCurrentFileInfo(&info)) info = QuaZipFileInfo64();
+            if (skipDirEntries && info.name.endsWith(QLatin1Char('/'))) continue;
+            if (info.uncompressedSize > quint64(maxMemberBytes) ||
+                qint64(info.uncompressedSize) > maxTotalBytes - total) {
+                overLimit = true;
+                break;
             }
-            fd.data.resize(qsizetype(have));
-            // A member that declared much more than it held keeps no unused buffer.
-            if (fd.data.capacity() - have > 65536) fd.data.squeeze();
-            file.close();
-            // A read error or a CRC mismatch (shown on close) means the bytes are not the member's.
-            if (readError || file.getZipError() != UNZ_OK) fd.data.clear();
+            FileData fd;
+            fd.name = info.name;
+            fd.dateTime = info.dateTime;
+            fd.size = int(info.uncompressedSize);
+            const qint64 limit = qMin(maxMemberBytes, maxTotalBytes - total);
+            // A read error or a CRC mismatch means the bytes are not the member's.
+            if (RawMemberReader::takes(info) && raw.open(info)) {
+                const bool read = readBounded([&](char *to, qint64 n) { return raw.read(to, n); },
+                                              info.uncompressedSize, limit, fd.data, overLimit);
+                if (!raw.close() || !read) fd.data.clear();
+            } else if (file.open(QIODevice::ReadOnly)) {
+                // Anything else (an encrypted member, another method) goes through QuaZip as it stands.
+                const bool read = readBounded([&](char *to, qint64 n) { return file.read(to, n); },
+                                              info.uncompressedSize, limit, fd.data, overLimit);
+                file.close();
+                // A CRC mismatch shows on close.
+                if (!read || file.getZipError() != UNZ_OK) fd.data.clear();
+            }
+            if (overLimit) break;
+            total += fd.data.size();
+            out.append(fd);
         }
-        if (overLimit) break;
-        total += fd.data.size();
-        out.append(fd);
     }
     zip.close();
     if (overLimit) {
