@@ -482,16 +482,20 @@ private slots:
         QString zip = r + "/z.zip";
         QVERIFY(zipDir(r + "/src", zip));
         QVERIFY(makeGroupDir(r + "/h", {"c.png"}, 4));
+        // A folder whose name ends in ".zip" is a folder all the same.
+        QVERIFY(makeGroupDir(r + "/d.zip", {"e.png"}, 6));
         S()->setBool(VIEW_THUMBNAIL, true);
         auto fp = makeFrame(mode);
         Probe &f = *fp;
         Node *g = f.node(r + "/g", {"sub/a.png", "b.png"});
         Node *z = f.node(zip, {"m.png"});
         Node *h = f.node(r + "/h", {"c.png"});
-        QVERIFY(g && z && h);
+        Node *dz = f.node(r + "/d.zip", {"e.png"});
+        QVERIFY(g && z && h && dz);
         f.pair(z, g, plainSim(mode));
         f.pair(z, h, plainSim(mode));
-        QCOMPARE(f.rowCount(), 2);
+        f.pair(dz, h, plainSim(mode));
+        QCOMPARE(f.rowCount(), 3);
         f.slotViewThumb(true);
         f.resize(900, 300);
         f.show();
@@ -500,8 +504,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(f.hasThumb(zip), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(f.hasThumb(r + "/g/sub/a.png"), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(f.hasThumb(r + "/h/c.png"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.hasThumb(r + "/d.zip/e.png"), 30000);
         // Both rows of the archive show its picture.
-        for (int row = 0; row < 2; ++row) {
+        for (int row = 0; row < 3; ++row) {
+            if (f.tableModel()->row(row).a != z && f.tableModel()->row(row).b != z) continue;
             const int col = f.tableModel()->row(row).a == z ? GroupFrameBase::COL_THUMB_A : GroupFrameBase::COL_THUMB_B;
             QVERIFY(!f.tableModel()->index(row, col).data(Qt::DecorationRole).value<QIcon>().isNull());
         }
@@ -509,6 +515,26 @@ private slots:
         f.slotTrFrmImageSetImage(r + "/elsewhere/x.png", groupImage(5));
         QVERIFY(!f.hasThumb(r + "/elsewhere/x.png"));
         QVERIFY(!f.hasThumb(r + "/elsewhere"));
+    }
+
+    void firstHeaderLabels_data() { modeRows(); }
+    // A new frame of the target layout: the Bin frame names its columns after folders until the
+    // main window first sets the header; the query layout and the others name files and queries.
+    void firstHeaderLabels() {
+        QFETCH(QString, mode);
+        const auto labels = [](Probe &f) {
+            const QStringList all = f.tableModel()->labels();
+            return QStringList{all.value(GroupFrameBase::COL_NAME_A), all.value(GroupFrameBase::COL_LEVEL_A),
+                               all.value(GroupFrameBase::COL_NAME_B), all.value(GroupFrameBase::COL_LEVEL_B)};
+        };
+        const QStringList files{"FileA", "Lv (FileA)", "FileB", "Lv (FileB)"};
+        auto fp = makeFrame(mode);
+        QCOMPARE(labels(*fp), mode == "bin" ? QStringList({"DirA", "Lv (DirA)", "DirB", "Lv (DirB)"}) : files);
+        fp->setTableHeader();
+        QCOMPARE(labels(*fp), files);
+        S()->setInt(COMP_TYPE, 2);
+        auto qp = makeFrame(mode, 4);
+        QCOMPARE(labels(*qp), QStringList({"Query", "Lv (FileQ)", "FileB", "Lv (FileB)"}));
     }
 
     // Pictures of the Sim cells: the Bin match colours and the AvgHash gradients.

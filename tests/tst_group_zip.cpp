@@ -81,6 +81,25 @@ bool runZip(Probe &f) {
     return unlock.wait(kJobMs) && !f.isJobRunning();
 }
 
+// The rows as "A|B", paths relative to root, sorted.
+QStringList rowsOf(Probe &f, const QString &root) {
+    QStringList out;
+    for (int r = 0; r < f.rowCount(); ++r) {
+        const PairRow &row = f.tableModel()->row(r);
+        out << row.a->path.mid(root.size() + 1) + "|" + row.b->path.mid(root.size() + 1);
+    }
+    out.sort();
+    return out;
+}
+
+QByteArray pngOf(const QImage &image) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    return bytes;
+}
+
 } // namespace
 
 class TestGroupZip : public QObject {
@@ -418,6 +437,67 @@ private slots:
             QCOMPARE(zipNames(g + "/big.zip").size(), 300);
             QVERIFY(f.groupOfPath(g + "/big.zip"));
         }
+    }
+    void queryLayout_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("step");
+        for (const QString &m : kModes)
+            for (const QString &step : QStringList{"zip", "unzip", "undo delete"})
+                QTest::newRow(qPrintable(m + ", " + step)) << m << step;
+    }
+    // In the query layout a converted group, and a deleted group brought back by undo, pair
+    // again with the query images (on the query side), also after a re-view.
+    void queryLayout() {
+        QFETCH(QString, mode);
+        QFETCH(QString, step);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        S()->setString(DUST_PATH, r + "/dust");
+        QVERIFY(QDir().mkpath(r + "/dust"));
+        QVERIFY(QDir().mkpath(r + "/t/g1"));
+        QVERIFY(QDir().mkpath(r + "/q"));
+        QVERIFY(testgraph::cellImage(1).save(r + "/t/g1/a.png", "PNG"));
+        QVERIFY(testgraph::cellImage(3).save(r + "/t/g1/b.png", "PNG"));
+        QVERIFY(makeZip(r + "/t/g2.zip", {{"x.png", pngOf(testgraph::cellImage(2))},
+                                          {"y.png", pngOf(testgraph::cellImage(4))}}));
+        QVERIFY(QFile::copy(r + "/t/g1/a.png", r + "/q/dup1.png"));
+        QVERIFY(testgraph::cellImage(2).save(r + "/q/dup2.png", "PNG"));
+        const QStringList queries{r + "/q/dup1.png", r + "/q/dup2.png"};
+
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        QVERIFY(runAddTarget(f, {r + "/t"}));
+        S()->setInt(COMP_TYPE, 2);
+        S()->setStringList(QUERY_PATH_LIST, queries);
+        QVERIFY(runFrameJob(f, [&] { f.slotSearchQuery(queries); }));
+        QCOMPARE(rowsOf(f, r), QStringList({"q/dup1.png|t/g1", "q/dup2.png|t/g2.zip"}));
+
+        QStringList expected;
+        if (step == "zip") {
+            selectGroups(f, {f.groupOfPath(r + "/t/g1")});
+            prompter.answerButton(QMessageBox::Ok);
+            QVERIFY(runZip(f));
+            expected = QStringList{"q/dup1.png|t/g1.zip", "q/dup2.png|t/g2.zip"};
+        } else if (step == "unzip") {
+            selectGroups(f, {f.groupOfPath(r + "/t/g2.zip")});
+            prompter.answerButton(QMessageBox::Ok);
+            QVERIFY(runZip(f));
+            expected = QStringList{"q/dup1.png|t/g1", "q/dup2.png|t/g2"};
+        } else {
+            QVERIFY(f.slotDeleteGroup(f.groupOfPath(r + "/t/g1")));
+            QCOMPARE(rowsOf(f, r), QStringList({"q/dup2.png|t/g2.zip"}));
+            QVERIFY(CmdMng::undo(1));
+            QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning() && f.groupOfPath(r + "/t/g1"), kJobMs);
+            expected = QStringList{"q/dup1.png|t/g1", "q/dup2.png|t/g2.zip"};
+        }
+        QCOMPARE(rowsOf(f, r), expected);
+        // Each pair is a query pair, the query image first.
+        for (int i = 0; i < f.rowCount(); ++i) {
+            QVERIFY(f.graph().hasEdge_lock(f.tableModel()->row(i).edge, Side::Query));
+            QVERIFY(f.graph().hasNode_lock(f.tableModel()->row(i).a, Side::Query));
+        }
+        f.slotReView();
+        QCOMPARE(rowsOf(f, r), expected);
     }
 };
 

@@ -46,4 +46,5 @@ public:
     void setPairView(DlgFileViewPairBase *view, Data *data, const QList<void *> &handles, Node *a,
                      Node *b) const override;
     bool pairViewKeepsSimKind() const override { return true; }
+    bool foldersInFirstHeader() const override { return true; }
 };

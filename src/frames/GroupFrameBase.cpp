@@ -14,6 +14,7 @@
 #include "GroupZipJob.h"
 #include "Logger.h"
 #include "Node.h"
+#include "NodeUtil.h"
 #include "Prompter.h"
 #include "DlgQuery.h"
 
@@ -94,6 +95,14 @@ GroupFrameBase::GroupFrameBase(int frameId, std::unique_ptr<GroupModeOps> o, QWi
     connect(model, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex &, int first, int last) { fileViewRowsRemoved(first, last); });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { iFileViewRow = -1; });
+    if (ops->foldersInFirstHeader() && settings()->getInt(COMP_TYPE) == 1) {
+        QStringList labels = model->labels();
+        labels[COL_NAME_A] = trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "DirA"));
+        labels[COL_LEVEL_A] = trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Lv (DirA)"));
+        labels[COL_NAME_B] = trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "DirB"));
+        labels[COL_LEVEL_B] = trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "Lv (DirB)"));
+        model->setLabels(labels);
+    }
 }
 
 GroupFrameBase::~GroupFrameBase() {
@@ -429,12 +438,19 @@ bool GroupFrameBase::joinRestored(Node *node, Side) {
 }
 
 void GroupFrameBase::linkGroup(Node *n) {
+    // Linked on the side the view shows: in the query layout a group pairs with the query images.
+    const int compType = settings()->getInt(COMP_TYPE);
+    const Side side = sideOfCompType(compType);
+    if (!isOneSide(side)) return;
     const qint8 level = qint8(settings()->getInt(EDGE_LEVEL_DEF));
-    for (Node *c : data->candidateNodes(n, 1)) {
-        if (c == n || !data->hasNode_lock(c, Side::Both) || data->edgeBetween(n, c, Side::Target)) continue;
+    for (Node *c : data->candidateNodes(n, compType)) {
+        if (c == n || !data->hasNode_lock(c, Side::Both) || data->edgeBetween(n, c, side)) continue;
+        // A query image comes first, as the query search pairs it.
+        Node *a = n, *b = c;
+        if (side == Side::Query && data->hasNode_lock(c, Side::Query)) std::swap(a, b);
         QByteArray sim;
-        if (!data->isSimilar(n, c, &sim) || sim.isEmpty()) continue;
-        data->addEdge(n, c, new Edge(data->newEID(), sim, level), Side::Target);
+        if (!data->isSimilar(a, b, &sim) || sim.isEmpty()) continue;
+        data->addEdge(a, b, new Edge(data->newEID(), sim, level), side);
     }
 }
 
@@ -1059,7 +1075,11 @@ QString GroupFrameBase::jobEndText(JobKind kind, bool ok, int stopReason) {
 
 QString GroupFrameBase::thumbPathOf(Node *node) const {
     if (!node) return {};
-    if (hasSuffix(node->path, QStringLiteral("zip"))) return node->path;
+    // The node's folder flag tells the kinds apart (a folder may end in ".zip", an archive not).
+    NodeClassOps kind;
+    const bool folder = nodeClassOps(node, &kind) && kind.dirFlag ? kind.dirFlag(node)
+                                                                : !hasSuffix(node->path, QStringLiteral("zip"));
+    if (!folder) return node->path;
     const QStringList files = node->fileList();
     return node->path + QLatin1Char('/') + (files.isEmpty() ? QString() : files.first());
 }

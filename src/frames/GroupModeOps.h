@@ -72,4 +72,7 @@ public:
                              Node *b) const = 0;
     // The pair view walks only through pairs of one match kind (the Bin keys); the others walk on.
     virtual bool pairViewKeepsSimKind() const { return false; }
+    // A new frame names its target-layout name and level columns after folders ("DirA", ...) until
+    // the main window first sets its header.
+    virtual bool foldersInFirstHeader() const { return false; }
 };
