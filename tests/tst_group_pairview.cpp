@@ -4,10 +4,19 @@
 // match kind, and the edits the dialog asks for, checked against disk, graph, rows and undo stack.
 #include "AppSettings.h"
 #include "CmdMng.h"
+#include "DFVBTableWidget22.h"
 #include "DlgFileViewPairBase.h"
 #include "GroupFrameProbe.h"
+#include "PairFillJob.h"
+#include "PushButtonExt.h"
+#include "TsanSync.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QMutex>
+#include <QTextEdit>
+#include <QWaitCondition>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -56,6 +65,55 @@ void click(QPushButton *b) {
 
 QStringList modes() {
     return kModes;
+}
+
+// Holds every pair-view fill before it reads anything while shut. The keeper opens it and takes
+// the hold away when it goes (before the frame, whose view waits for its fill).
+struct FillGate {
+    QMutex mutex;
+    QWaitCondition cond;
+    bool open = true;
+    int held = 0;
+    void shut() {
+        QMutexLocker lock(&mutex);
+        open = false;
+    }
+    void letGo() {
+        QMutexLocker lock(&mutex);
+        open = true;
+        cond.wakeAll();
+    }
+    int heldCount() {
+        QMutexLocker lock(&mutex);
+        return held;
+    }
+};
+
+struct FillGateKeeper {
+    std::shared_ptr<FillGate> gate = std::make_shared<FillGate>();
+    FillGateKeeper() {
+        std::shared_ptr<FillGate> g = gate;
+        PairFillJob::setTestHold([g] {
+            QMutexLocker lock(&g->mutex);
+            ++g->held;
+            // Hang guard only: the test opens the gate long before.
+            QDeadlineTimer guard(300000);
+            while (!g->open && !guard.hasExpired()) waitAnnounced(g->cond, &g->mutex, QDeadlineTimer(100));
+        });
+    }
+    ~FillGateKeeper() {
+        gate->letGo();
+        PairFillJob::setTestHold({});
+    }
+};
+
+// Every file and folder below root, relative, sorted.
+QStringList tree(const QString &root) {
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << it.next().mid(root.size());
+    out.sort();
+    return out;
 }
 
 } // namespace
@@ -365,6 +423,78 @@ private slots:
         emit f.pairView()->sig_renameNode(p, r + "/p");
         QCOMPARE(p->path, r + "/one/p");
         QCOMPARE(CmdMng::undoTexts().size(), 0);
+    }
+
+    void editsWaitForRows_data() {
+        QTest::addColumn<QString>("mode");
+        for (const QString &m : modes()) QTest::newRow(qPrintable(m)) << m;
+    }
+    // The walk replaces the shown pair while the new pair's fill is held: from then on the view
+    // shows the new pair's names and no rows of the old one, and Apply, the file popup's Delete
+    // and the group Delete do nothing (however they are reached) until the new rows are in.
+    void editsWaitForRows() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        QVERIFY(QDir().mkpath(r + "/dust"));
+        S()->setString(DUST_PATH, r + "/dust");
+        S()->setBool(B_UNION_DUST, true);
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        // After the frame: it goes first and opens the gate for the view the frame deletes.
+        FillGateKeeper keeper;
+        Pairs g = makePairs(f, r, {plainSim(mode), plainSim(mode)});
+        f.slotDlgFileView();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(f, g.p[0]->path, g.q[0]->path), kFillMs);
+        DlgFileViewPairBase *v = f.pairView();
+        QVERIFY(v->editsAllowed());
+        v->table(0)->setCurrentCell(0, DlgFileViewPairBase::COL_NAME);
+        const QStringList before = tree(r);
+
+        keeper.gate->shut();
+        const int held = keeper.gate->heldCount();
+        click(v->form().btnIgnore);
+        QCOMPARE(f.fileViewRow(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(keeper.gate->heldCount() > held, kFillMs);
+        QVERIFY(v->isFilling());
+        // The new pair's names; none of the old rows.
+        QCOMPARE(v->dirOf(0), g.p[1]->path);
+        QCOMPARE(v->form().teditDpathOrgA->toPlainText(), g.p[1]->path);
+        QCOMPARE(v->form().teditDpathOrgB->toPlainText(), g.q[1]->path);
+        QCOMPARE(v->form().teditDname2A->toPlainText(), QString("p1"));
+        QCOMPARE(v->table(0)->rowCount(), 0);
+        QCOMPARE(v->table(1)->rowCount(), 0);
+        QVERIFY(!v->editsAllowed());
+
+        // Apply (with a name typed), the file popup's Delete, the group Delete and the viewer's
+        // delete request: by their controls, which are off, and by the slots behind them.
+        v->form().teditDname2A->setPlainText("p0");
+        QVERIFY(!v->form().renameDirA2Button->isEnabled());
+        v->form().renameDirA2Button->click();
+        QVERIFY(QMetaObject::invokeMethod(v, "on_renameDirA2Button_clicked", Q_ARG(bool, false)));
+        QVERIFY(!v->table(0)->actDelete->isEnabled());
+        v->table(0)->actDelete->trigger();
+        QVERIFY(QMetaObject::invokeMethod(v, "slotPopupDeleteFileA"));
+        QVERIFY(!v->form().deleteDirAButton->isEnabled());
+        v->form().deleteDirAButton->click();
+        QVERIFY(QMetaObject::invokeMethod(v, "on_deleteDirAButton_clicked", Q_ARG(bool, false)));
+        QVERIFY(!v->deleteABButton()->isEnabled());
+        QVERIFY(QMetaObject::invokeMethod(v, "slotIVDeleteFile", Q_ARG(int, 0)));
+        QCoreApplication::processEvents();
+        QCOMPARE(tree(r), before);
+        QCOMPARE(CmdMng::undoTexts().size(), 0);
+        QCOMPARE(f.rowCount(), 2);
+
+        // Once the rows are in, the edits act on them.
+        keeper.gate->letGo();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(f, g.p[1]->path, g.q[1]->path), kFillMs);
+        QVERIFY(v->editsAllowed());
+        QVERIFY(v->form().deleteDirAButton->isEnabled());
+        QVERIFY(v->table(0)->actDelete->isEnabled());
+        v->table(0)->setCurrentCell(1, DlgFileViewPairBase::COL_NAME);
+        v->table(0)->actDelete->trigger();
+        QCOMPARE(filesIn(g.p[1]->path), QStringList({"a.png"}));
+        QCOMPARE(filesIn(r + "/dust"), QStringList({"b.png"}));
     }
 
     // The frame deletes its pair view with itself; switching frames hides and shows it again.

@@ -230,6 +230,11 @@ DlgFileViewPairBase::~DlgFileViewPairBase() {
         delete fillThread; // waits for the running job, which gives up at its next check
         fillThread = nullptr;
     }
+    if (viewerReader) {
+        viewerReader->stop();
+        delete viewerReader;
+        viewerReader = nullptr;
+    }
     // The thumbnail loader ends on its own time; nothing waits for it.
     if (trFrmImage) {
         ThreadFrmImage::retire(trFrmImage, this);
@@ -386,6 +391,7 @@ void DlgFileViewPairBase::buildDialog(TableMaker makeTable) {
 
     // Fill worker and its progress row (shown only when a fill takes a while).
     fillThread = new JobThread();
+    viewerReader = new JobThread();
     fillProgress = new QProgressBar(this);
     fillProgress->setRange(0, 0);
     fillProgress->setMaximumWidth(120);
@@ -584,6 +590,7 @@ void DlgFileViewPairBase::startFill(const QList<void *> &nodes, const QString &d
     }
     if (fillCancel) *fillCancel = true;
     dropApply();
+    showPendingPair();
     auto cancel = std::make_shared<std::atomic_bool>(false);
     fillCancel = cancel;
     const quint64 serial = ++fillSerial;
@@ -604,6 +611,23 @@ void DlgFileViewPairBase::startFill(const QList<void *> &nodes, const QString &d
             if (self) self->resultArrived(serial, std::move(res));
         });
     });
+}
+
+void DlgFileViewPairBase::showPendingPair() {
+    bRowsShown = false;
+    // What the viewer shows came from the old pair: its delete request no longer names a file here,
+    // and a member of it still being read is not shown.
+    sIVFile.clear();
+    ++viewerSerial;
+    for (DFVBTableWidget *t : tables) {
+        t->clearContents();
+        t->setRowCount(0);
+    }
+    ui.lblFileListA->setText(trc("FileListA :"));
+    ui.lblFileListB->setText(trc("FileListB :"));
+    setEnabled(true);
+    setInfoText();
+    setEditEnabled();
 }
 
 void DlgFileViewPairBase::stopFill() {
@@ -649,8 +673,10 @@ void DlgFileViewPairBase::beginRows(PairFillResult res) {
         for (const QString &f : d.files)
             if (f.contains(QLatin1Char('\n'))) run.multiLine = true;
     }
+    bRowsShown = false;
+    setEditEnabled();
     setEnabled(true);
-    clearNameFields();
+    setInfoText();
     if (!QFileInfo::exists(dir[0]) || !QFileInfo::exists(dir[1])) done(1);
     for (int s = 0; s < 2; ++s) {
         DFVBTableWidget *t = tables[s];
@@ -706,6 +732,9 @@ void DlgFileViewPairBase::applyStep() {
             if (++run.side == 2) {
                 run.rowsDone = true;
                 run.side = 0;
+                // Every row of the pair is in the tables: edits act on what is shown from here on.
+                bRowsShown = true;
+                setEditEnabled();
             }
         }
         if (slice.elapsed() >= kApplySliceMs) {
@@ -820,12 +849,19 @@ void DlgFileViewPairBase::scrollToRow(int row) {
 }
 
 void DlgFileViewPairBase::setEditEnabled() {
+    const bool on = bRowsShown;
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ui.addDirAEButton, ui.setDirAButton, ui.addDirASButton, ui.deleteDirAButton, ui.moveDirRight,
+             ui.moveDirLeft, ui.addDirBEButton, ui.setDirBButton, ui.addDirBSButton, ui.deleteDirBButton,
+             ui.renameDirA2Button, ui.renameDirB2Button, ui.rnDirBEButton, ui.rnDirBSButton, ui.swapNameButton,
+             ui.rnDirAEButton, ui.rnDirASButton, deleteABButtonExt})
+        if (w) w->setEnabled(on);
     const bool anyZip = zip[0] || zip[1];
-    ui.moveFileRight->setEnabled(!anyZip);
-    ui.moveFileLeft->setEnabled(!anyZip);
+    ui.moveFileRight->setEnabled(on && !anyZip);
+    ui.moveFileLeft->setEnabled(on && !anyZip);
     for (int s = 0; s < 2; ++s)
         if (DFVBTableWidget22 *t = table(s))
-            for (QAction *a : {t->actRename, t->actDelete, t->actRenumDetail}) a->setEnabled(!zip[s]);
+            for (QAction *a : {t->actRename, t->actDelete, t->actRenumDetail}) a->setEnabled(on && !zip[s]);
 }
 
 void DlgFileViewPairBase::setInfoText() {
@@ -901,6 +937,9 @@ void DlgFileViewPairBase::clearView() {
     if (fillCancel) *fillCancel = true;
     dropApply();
     bFilling = false;
+    bRowsShown = false;
+    ++viewerSerial;
+    setEditEnabled();
     ++fillSerial;
     progressTimer->stop();
     fillProgress->hide();
@@ -972,7 +1011,7 @@ bool DlgFileViewPairBase::refuseName(const QString &name) {
 }
 
 void DlgFileViewPairBase::renameSide(int side, RenameKind kind) {
-    if (lNode.size() < 2 || dir[side].isEmpty()) return;
+    if (!editsAllowed() || dir[side].isEmpty()) return;
     const int other = 1 - side;
     const QString path = dir[side];
     const bool plain = style.foldersOnly;
@@ -1022,21 +1061,21 @@ void DlgFileViewPairBase::renameSide(int side, RenameKind kind) {
 }
 
 void DlgFileViewPairBase::on_swapNameButton_clicked(bool) {
-    if (lNode.size() < 2 || dir[0].isEmpty() || dir[1].isEmpty()) return;
+    if (!editsAllowed() || dir[0].isEmpty() || dir[1].isEmpty()) return;
     const QString a = parentOfPath(dir[0]) + QLatin1Char('/') + lastNameOfPath(dir[1]);
     const QString b = parentOfPath(dir[1]) + QLatin1Char('/') + lastNameOfPath(dir[0]);
     emit sig_renameNodeList(lNode, QStringList{a, b});
 }
 
 void DlgFileViewPairBase::moveSide(int side) {
-    if (lNode.size() < 2 || dir[0].isEmpty() || dir[1].isEmpty()) return;
+    if (!editsAllowed() || dir[0].isEmpty() || dir[1].isEmpty()) return;
     if (parentOfPath(dir[0]) == parentOfPath(dir[1])) return;
     const QString target = freePath(dir[side], replaceLastName(dir[1 - side], lastNameOfPath(dir[side])));
     emit sig_renameNode(lNode[side], target);
 }
 
 void DlgFileViewPairBase::deleteSide(int side) {
-    if (lNode.size() < 2) return;
+    if (!editsAllowed()) return;
     // The pair the user pressed Delete on: a refill that runs during the repaint below
     // must not turn it into the next pair.
     const auto node = lNode[side];
@@ -1062,7 +1101,7 @@ QStringList DlgFileViewPairBase::selectedFileNames(int side) const {
 }
 
 void DlgFileViewPairBase::moveFiles(int side) {
-    if (lNode.size() < 2 || zip[0] || zip[1]) return;
+    if (!editsAllowed() || zip[0] || zip[1]) return;
     const QStringList names = selectedFileNames(side);
     emit sig_moveFileList(lNode[side], names, lNode[1 - side]);
 }
@@ -1077,35 +1116,74 @@ QString DlgFileViewPairBase::currentFileName(int side) const {
     return it ? it->text() : QString();
 }
 
-void DlgFileViewPairBase::viewerEntry(int side, int row, QString *text, FileData *record) {
-    *text = QString();
-    *record = FileData();
+void DlgFileViewPairBase::viewerEntry(int side, int row, ViewerHandOver *h) {
+    h->side[side] = true;
+    h->text[side].clear();
+    h->record[side] = FileData();
+    h->archive[side].clear();
     if (zip[side]) {
         if (row < 0 || row >= files[side].size()) return;
         const QString name = files[side][row];
-        *text = name;
+        h->text[side] = name;
         for (const FileData &m : members[side])
             if (m.name == name) {
-                *record = m;
+                h->record[side] = m;
                 return;
             }
         // Not read with the details: this one member only (the older view leaves the archive alone).
-        QByteArray bytes;
-        if (style.viewerReadsArchive && readZipMember(dir[side], name, bytes)) {
-            record->name = name;
-            record->data = bytes;
-            record->size = int(bytes.size());
-        }
+        if (style.viewerReadsArchive) h->archive[side] = dir[side];
         return;
     }
     if (!isDir(dir[side])) {
-        *text = dir[side];
+        h->text[side] = dir[side];
         return;
     }
     const QTableWidget *t = tables[side];
     const QTableWidgetItem *it = t->item(row, COL_NAME);
     if (!it) it = t->item(0, COL_NAME);
-    if (it) *text = dir[side] + QLatin1Char('/') + it->text();
+    if (it) h->text[side] = dir[side] + QLatin1Char('/') + it->text();
+}
+
+void DlgFileViewPairBase::handToViewer(ViewerHandOver h) {
+    const quint64 serial = ++viewerSerial;
+    if (h.archive[0].isEmpty() && h.archive[1].isEmpty()) {
+        showInViewer(h);
+        return;
+    }
+    QPointer<DlgFileViewPairBase> self(this);
+    viewerReader->postLatest([self, h, serial]() mutable {
+        for (int s = 0; s < 2; ++s) {
+            if (!h.side[s] || h.archive[s].isEmpty()) continue;
+            QByteArray bytes;
+            if (!readZipMember(h.archive[s], h.text[s], bytes)) continue;
+            h.record[s].name = h.text[s];
+            h.record[s].data = bytes;
+            h.record[s].size = int(bytes.size());
+        }
+        JobThread::deliver(self.data(), [self, h, serial] {
+            if (self && serial == self->viewerSerial) self->showInViewer(h);
+        });
+    });
+}
+
+void DlgFileViewPairBase::showInViewer(const ViewerHandOver &h) {
+    // A member read for the viewer stays until the listing replaces it.
+    for (int s = 0; s < 2; ++s)
+        if (h.side[s] && !h.archive[s].isEmpty() && !h.record[s].name.isEmpty() && zip[s] && h.archive[s] == dir[s])
+            members[s].append(h.record[s]);
+    DlgImageViewer *v = DlgImageViewer::getInstance();
+    if (h.side[0] && h.side[1]) {
+        sIVFile = QStringList{h.text[0], h.text[1]};
+        v->setImageAB(h.text[0], h.text[1], h.record[0], h.record[1]);
+        return;
+    }
+    const int side = h.side[0] ? 0 : 1;
+    if (side == 0)
+        v->setImageA(h.text[0], h.record[0]);
+    else
+        v->setImageB(h.text[1], h.record[1]);
+    if (sIVFile.size() != 2) sIVFile = QStringList{QString(), QString()};
+    sIVFile[side] = h.text[side];
 }
 
 void DlgFileViewPairBase::popupView(int side) {
@@ -1115,28 +1193,22 @@ void DlgFileViewPairBase::popupView(int side) {
         slotPopupDlgImageViewer();
         return;
     }
-    QString text;
-    FileData rec;
+    ViewerHandOver h;
+    h.side[side] = true;
     if (zip[side]) {
-        viewerEntry(side, tables[side]->currentRow(), &text, &rec);
+        viewerEntry(side, tables[side]->currentRow(), &h);
     } else if (isDir(dir[side])) {
         const QString name = currentFileName(side);
-        if (!name.isEmpty()) text = dir[side] + QLatin1Char('/') + name;
+        if (!name.isEmpty()) h.text[side] = dir[side] + QLatin1Char('/') + name;
     } else {
-        text = dir[side];
+        h.text[side] = dir[side];
     }
-    DlgImageViewer *v = DlgImageViewer::getInstance();
-    if (side == 0)
-        v->setImageA(text, rec);
-    else
-        v->setImageB(text, rec);
-    if (sIVFile.size() != 2) sIVFile = QStringList{QString(), QString()};
-    sIVFile[side] = text;
+    handToViewer(std::move(h));
 }
 
 void DlgFileViewPairBase::popupRename(int side) {
     if (!style.filePopups) return;
-    if (lNode.size() < 2 || zip[side]) return;
+    if (!editsAllowed() || zip[side]) return;
     const QString oldName = currentFileName(side);
     if (oldName.isEmpty() || !QFileInfo::exists(dir[side] + QLatin1Char('/') + oldName)) return;
     QString newName = oldName;
@@ -1157,7 +1229,7 @@ void DlgFileViewPairBase::popupRename(int side) {
 
 void DlgFileViewPairBase::popupDelete(int side) {
     if (!style.filePopups) return;
-    if (lNode.size() < 2 || zip[side]) return;
+    if (!editsAllowed() || zip[side]) return;
     const QString name = currentFileName(side);
     if (name.isEmpty()) return;
     emit sig_deleteFile(lNode[side], name);
@@ -1165,7 +1237,7 @@ void DlgFileViewPairBase::popupDelete(int side) {
 
 void DlgFileViewPairBase::popupRenumber(int side) {
     if (!style.filePopups) return;
-    if (lNode.size() < 2 || zip[side]) return;
+    if (!editsAllowed() || zip[side]) return;
     QStringList names;
     for (int r = 0; r < tables[side]->rowCount(); ++r)
         if (const QTableWidgetItem *it = tables[side]->item(r, COL_NAME)) names.append(it->text());
@@ -1224,11 +1296,9 @@ void DlgFileViewPairBase::slotPopupDlgImageViewer() {
     v->show();
     v->raise();
     v->activateWindow();
-    QString text[2];
-    FileData rec[2];
-    for (int s = 0; s < 2; ++s) viewerEntry(s, viewIdx[s], &text[s], &rec[s]);
-    sIVFile = QStringList{text[0], text[1]};
-    v->setImageAB(text[0], text[1], rec[0], rec[1]);
+    ViewerHandOver h;
+    for (int s = 0; s < 2; ++s) viewerEntry(s, viewIdx[s], &h);
+    handToViewer(std::move(h));
 }
 
 void DlgFileViewPairBase::hideDlgImageViewer() {
@@ -1237,7 +1307,7 @@ void DlgFileViewPairBase::hideDlgImageViewer() {
 }
 
 void DlgFileViewPairBase::slotIVDeleteFile(int side) {
-    if (sIVFile.size() != 2 || side < 0 || side > 1 || lNode.size() < 2) return;
+    if (sIVFile.size() != 2 || side < 0 || side > 1 || !editsAllowed()) return;
     // The viewer may show another window's pair by now: only our own entries count.
     const DlgImageViewer *v = DlgImageViewer::getInstance();
     if (v->shownPath(0) != sIVFile[0] || v->shownPath(1) != sIVFile[1]) return;

@@ -77,6 +77,8 @@ public:
     int viewIndex(int side) const { return viewIdx[side]; }
     QStringList viewedNames() const { return sIVFile; }
     bool isFilling() const { return bFilling; }
+    // The tables show every row of the pair given last: only then do the edit controls act.
+    bool editsAllowed() const { return bRowsShown && lNode.size() >= 2; }
     QAction *actionFileInfoDetail() const { return actFileInfoDetail; }
     QAction *actionViewThumb() const { return actViewThumb; }
     QAction *actionDlgImageViewer() const { return actDlgImageViewer; }
@@ -199,6 +201,8 @@ private:
     void fitButtonWidths();
     void scrollToRow(int row);
     void setEditEnabled();
+    // A new pair is being read: its names in the panes, no rows, no edits.
+    void showPendingPair();
     void connectSliders(bool on);
     QString currentFileName(int side) const;
     QStringList selectedFileNames(int side) const;
@@ -215,8 +219,18 @@ private:
     void popupDelete(int side);
     void popupRenumber(int side);
     void viewActIndex(int side, int row, int column);
-    // The viewer's entry of a side: path or member name, and the member's record.
-    void viewerEntry(int side, int row, QString *text, FileData *record);
+    // What goes to the viewer for one or both sides: path or member name, the member's record, and
+    // the archive a member not read yet is read from (off the GUI thread).
+    struct ViewerHandOver {
+        bool side[2] = {false, false};
+        QString text[2];
+        FileData record[2];
+        QString archive[2];
+    };
+    void viewerEntry(int side, int row, ViewerHandOver *h);
+    // Reads what is still to be read in a worker, then shows it; the newest hand-over wins.
+    void handToViewer(ViewerHandOver h);
+    void showInViewer(const ViewerHandOver &h);
     ThreadFrmImage *createThreadFrmImage();
     void showFillProgress();
     void endReturn(int result);
@@ -255,11 +269,15 @@ private:
     QStringList sIVFile;
     QMutex mutexThumb;
     bool bSlidersLinked = false;
+    // Reads archive members for the viewer.
+    JobThread *viewerReader = nullptr;
+    quint64 viewerSerial = 0;
     // Fill worker.
     JobThread *fillThread = nullptr;
     quint64 fillSerial = 0;
     std::shared_ptr<std::atomic_bool> fillCancel;
     bool bFilling = false;
+    bool bRowsShown = false;
     std::unique_ptr<ApplyRun> applying;
     QTimer *progressTimer = nullptr;
     QProgressBar *fillProgress = nullptr;

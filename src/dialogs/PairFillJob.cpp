@@ -3,10 +3,14 @@
 #include "AuxFile.h"
 
 #include <QFileInfo>
+#include <QMutex>
 
 namespace {
 
 const char *const kDateFormat = "yyyy/MM/dd hh:mm:ss";
+
+QMutex holdMutex;
+std::function<void()> testHold;
 
 } // namespace
 
@@ -22,8 +26,19 @@ PairFillResult PairFillJob::namesOnly(const PairFillRequest &req) {
     return res;
 }
 
+void PairFillJob::setTestHold(std::function<void()> hold) {
+    QMutexLocker lock(&holdMutex);
+    testHold = std::move(hold);
+}
+
 PairFillResult PairFillJob::run(const PairFillRequest &req, const std::atomic_bool &cancel,
                                 const std::function<void(const PairFillResult &)> &sidesRead) {
+    std::function<void()> hold;
+    {
+        QMutexLocker lock(&holdMutex);
+        hold = testHold;
+    }
+    if (hold) hold();
     PairFillResult res = namesOnly(req);
     PairViewOps &ops = *req.ops;
     const qint64 floor = ops.sizeFloor();
@@ -93,7 +108,7 @@ PairFillResult PairFillJob::run(const PairFillRequest &req, const std::atomic_bo
         if (stopped()) return res;
     }
     if (req.detail) {
-        ops.compare(res.side[0], res.side[1], &res.cmp);
+        if (!ops.compare(res.side[0], res.side[1], &res.cmp, cancel) && stopped()) return res;
         res.compared = true;
     }
     if (stopped()) return res;

@@ -34,4 +34,7 @@ public:
     // are read, before the keys and the comparison, so that the rows can be shown meanwhile.
     static PairFillResult run(const PairFillRequest &req, const std::atomic_bool &cancel,
                               const std::function<void(const PairFillResult &)> &sidesRead = {});
+    // For tests that must catch a view while its fill is under way: every fill calls hold first,
+    // in its worker, before it reads anything (empty: none).
+    static void setTestHold(std::function<void()> hold);
 };
