@@ -2,14 +2,20 @@
 // feature computed by the fill: setDirPair to sigFilled() with the longest GUI event-loop stall
 // (target: 50 ms), the fill beside a plain loop of the same reading, hashing and pairing (target: at
 // most 1.2x; medians of a few runs after a warm-up), and how long Stop takes to end a fill (target: 200 ms).
-// Usage: bench_pairview [images per side]
+// Then the pairing of two large folders whose features the view is given (as the group frame gives
+// them): the fill's time beside the time of scoring and sorting every pair, its stall, and a Stop
+// given while the pairing runs.
+// Usage: bench_pairview [images per side] [files per side of the pairing rows]
 #include "AuxFile.h"
 #include "AuxZip.h"
 #include "BenchHeartbeat.h"
 #include "DlgFileViewAvgHash.h"
 #include "DlgFileViewOpenCV2.h"
 #include "ImgFeatureAvgHash.h"
+#include "FeaturePairing.h"
 #include "ImgFeatureOpenCV.h"
+#include "NodeAvgHashGroup.h"
+#include "OpenCVGroupFeatures.h"
 #include "PairFillJob.h"
 
 #include <QApplication>
@@ -48,6 +54,10 @@ QStringList imagesOf(const QString &path) {
     for (const FileData &m : members)
         if (isImageFile(m.name)) out << m.name;
     return out;
+}
+
+const char *verdict(bool ok) {
+    return ok ? "(ok)" : "(OVER)";
 }
 
 qint64 median(QList<qint64> v) {
@@ -112,10 +122,61 @@ void run(const char *label, Dlg &dlg, Maker *maker, const QString &a, const QStr
     QObject::disconnect(counting);
     const qint64 fillMs = median(fills), plainMs = median(plains);
     const double ratio = plainMs > 0 ? double(fillMs) / double(plainMs) : 0.0;
-    std::printf("%-22s files %lld/%lld  fill %6lld ms  plain loop %6lld ms  (medians of %d)  ratio %.2f (target %.1f)  "
-                "longest stall %4lld ms (target %lld)  stop %4lld ms (target %lld)\n",
+    std::printf("%-22s files %lld/%lld  fill %6lld ms  plain loop %6lld ms  (medians of %d)  ratio %.2f (target %.1f) %s  "
+                "longest stall %4lld ms (target %lld) %s  stop %4lld ms (target %lld) %s\n",
                 label, qlonglong(res.side[0].files.size()), qlonglong(res.side[1].files.size()), fillMs, plainMs,
-                kRuns, ratio, FILL_TARGET_RATIO, stall, STALL_TARGET_MS, stopMs, STOP_TARGET_MS);
+                kRuns, ratio, FILL_TARGET_RATIO, verdict(ratio <= FILL_TARGET_RATIO), stall, STALL_TARGET_MS,
+                verdict(stall <= STALL_TARGET_MS), stopMs, STOP_TARGET_MS, verdict(stopMs <= STOP_TARGET_MS));
+}
+
+// The pairing of n x n files with the features given: setDirPair to sigFilled() with its stall, beside
+// the pairing alone and the scoring and sorting of every pair; then Stop while the pairing runs.
+template <typename Dlg, typename Maker, typename Feature>
+void runPairing(const char *label, Dlg &dlg, Maker *maker, const QString &a, const QList<Feature> &fa,
+                const QString &b, const QList<Feature> &fb) {
+    const QStringList na = imagesOf(a), nb = imagesOf(b);
+    QList<void *> nodes{&dlg, &dlg};
+    int filled = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&dlg, &DlgFileViewPairBase::sigFilled, &dlg, [&] { ++filled; });
+    // The pairing alone, and every pair scored and sorted, in this thread.
+    const FeatureKeys ka = sharedFeatures(fa), kb = sharedFeatures(fb);
+    const std::atomic_bool noStop{false};
+    std::vector<FeaturePair> pairs, all;
+    QElapsedTimer t;
+    t.start();
+    pairFeatures(ka, int(ka.size()), kb, int(kb.size()), noStop, &pairs);
+    const qint64 pairingMs = t.elapsed();
+    t.restart();
+    pairFeaturesByScoringAll(ka, int(ka.size()), kb, int(kb.size()), noStop, &all);
+    const qint64 scoringAllMs = t.elapsed();
+    bool same = pairs.size() == all.size();
+    for (size_t k = 0; same && k < pairs.size(); ++k)
+        same = pairs[k].i == all[k].i && pairs[k].j == all[k].j && pairs[k].s == all[k].s;
+
+    BenchHeartbeat hb;
+    hb.start();
+    t.restart();
+    dlg.setDirPair(nodes, a, na, fa, b, nb, fb, maker);
+    BenchHeartbeat::waitFor([&] { return filled == 1; });
+    const qint64 fillMs = t.elapsed();
+    const qint64 stall = hb.longestGapMs();
+    hb.stop();
+
+    // Stop once the rows are in (the pairing is under way then).
+    filled = 0;
+    dlg.setDirPair(nodes, a, na, fa, b, nb, fb, maker);
+    BenchHeartbeat::waitFor([&] { return filled > 0 || dlg.editsAllowed(); });
+    t.restart();
+    dlg.stopFill();
+    BenchHeartbeat::waitFor([&] { return filled > 0; });
+    const qint64 stopMs = t.elapsed();
+    QObject::disconnect(counting);
+    std::printf("%-22s files %lld/%lld  fill %6lld ms  pairing alone %6lld ms  every pair scored %6lld ms  "
+                "same pairs: %s  longest stall %4lld ms (target %lld) %s  stop %4lld ms (target %lld) %s\n",
+                label, qlonglong(na.size()), qlonglong(nb.size()), fillMs, pairingMs, scoringAllMs,
+                same ? "yes" : "NO", stall, STALL_TARGET_MS, verdict(stall <= STALL_TARGET_MS), stopMs,
+                STOP_TARGET_MS, verdict(stopMs <= STOP_TARGET_MS));
 }
 
 } // namespace
@@ -148,6 +209,31 @@ int main(int argc, char **argv) {
         dlg.show();
         run("OpenCV folder/folder", dlg, &ocv, a, b, DlgFileViewOpenCV2::emptyOps(&ocv));
         run("OpenCV folder/zip", dlg, &ocv, a, z, DlgFileViewOpenCV2::emptyOps(&ocv));
+    }
+
+    const int large = argc > 2 ? QString(argv[2]).toInt() : 3000;
+    if (large > 0) {
+        const QString la = dir.filePath("la"), lb = dir.filePath("lb");
+        std::printf("generating %d images per side for the pairing rows...\n", large);
+        makeImages(la, large, 0);
+        makeImages(lb, large, 5);
+        const QStringList na = imagesOf(la), nb = imagesOf(lb);
+        {
+            QList<FeatureAvgHash> fa, fb;
+            groupHashesFromDir(la, na, &avg, &fa, 3);
+            groupHashesFromDir(lb, nb, &avg, &fb, 3);
+            DlgFileViewAvgHash dlg;
+            dlg.show();
+            runPairing("AvgHash pairing", dlg, &avg, la, fa, lb, fb);
+        }
+        {
+            QList<FeatureOpenCV> fa, fb;
+            openCVFeaturesOfFileList(la, na, &ocv, &fa, 3);
+            openCVFeaturesOfFileList(lb, nb, &ocv, &fb, 3);
+            DlgFileViewOpenCV2 dlg;
+            dlg.show();
+            runPairing("OpenCV pairing", dlg, &ocv, la, fa, lb, fb);
+        }
     }
     return 0;
 }

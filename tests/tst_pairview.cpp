@@ -265,6 +265,8 @@ private slots:
     void scrollCoupling();
     void viewerDeleteOnlyOwnPair_data() { addModesRows(); }
     void viewerDeleteOnlyOwnPair();
+    void viewerReadsMemberInWorker_data() { addModesRows(); }
+    void viewerReadsMemberInWorker();
     void thumbnailsOnlyInView_data() { addModesRows(); }
     void thumbnailsOnlyInView();
     void stopShowsNames();
@@ -279,6 +281,7 @@ private slots:
     void renumberDialogSorts_data();
     void renumberDialogSorts();
     void renumberDialogSizesAndCancel();
+    void renumberPreviewAfterHeaderClick();
     void olderViewFields_data();
     void olderViewFields();
     void olderViewArchives_data();
@@ -697,8 +700,9 @@ void TestPairView::featureTieTakesLastEntered() {
     b.files = QStringList{"b0.png", "b1.png"};
     a.sizes = {10, 10};
     b.sizes = {20, 5};
+    const std::atomic_bool noStop{false};
     PairCompareResult res;
-    ops.compare(a, b, &res);
+    ops.compare(a, b, &res, noStop);
     // (1, 0) is entered after (0, 1), so it is taken first; then (0, 1) is still free.
     QCOMPARE(res.rows[0][1].another.text, QStringLiteral("b0.png"));
     QCOMPARE(res.rows[0][0].another.text, QStringLiteral("b1.png"));
@@ -711,14 +715,14 @@ void TestPairView::featureTieTakesLastEntered() {
                 {std::make_shared<TableFeature>(10, &sims), std::make_shared<TableFeature>(11, &sims)});
     a.files << "a2.png";
     PairCompareResult res3;
-    ops.compare(a, b, &res3);
+    ops.compare(a, b, &res3, noStop);
     QCOMPARE(res3.rows[0][2].sim.text, QStringLiteral("--"));
     QVERIFY(!res3.rows[0][2].hasAnother);
     // Extra keys beyond the file list are never paired.
     PairSideData shortA = a;
     shortA.files = QStringList{"a0.png"};
     PairCompareResult resShort;
-    ops.compare(shortA, b, &resShort);
+    ops.compare(shortA, b, &resShort, noStop);
     QCOMPARE(resShort.rows[0].size(), 1);
 }
 
@@ -983,6 +987,35 @@ void TestPairView::viewerDeleteOnlyOwnPair() {
     emit v->sigDeleteFile(1);
     QCOMPARE(f->calls, QStringList{"deleteFile:B:b2.png"});
     f->dlg->hideDlgImageViewer();
+}
+
+// With the file details off the listing reads no member: the first hand-over to the viewer reads
+// the member it shows in a worker (the call returns before), later ones reuse it.
+void TestPairView::viewerReadsMemberInWorker() {
+    QFETCH(int, mode);
+    const QString root = freshRoot();
+    QVERIFY(makeZip(root + "/a.zip", {{"1.png", pngBytes(1, 40, 30)}, {"2.png", pngBytes(2)}}));
+    addImages(root + "/b", {"1.png"});
+    FakeGroupFrame f(mode, root + "/a.zip", root + "/b");
+    f.root = root;
+    f.dlg->actionFileInfoDetail()->trigger();
+    QVERIFY(!f.dlg->fileInfoDetail());
+    QVERIFY(f.fill());
+    DlgImageViewer *v = DlgImageViewer::getInstance();
+    v->setImageAB(QString(), QString());
+    QSignalSpy rendered(v, &DlgImageViewer::sigRendered);
+    f.dlg->actionDlgImageViewer()->trigger();
+    QVERIFY(v->shownPath(0).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(v->shownPath(0) == "1.png", WAIT_MS);
+    QCOMPARE(f.dlg->viewedNames(), QStringList({"1.png", root + "/b/1.png"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!v->isRendering() && !v->imageA().isNull(), WAIT_MS);
+    QCOMPARE(v->findChild<QLineEdit *>("editInfoImageSizeA")->text(), QString("40 x 30"));
+    // The member read stays: the next hand-over of it is immediate.
+    v->setImageAB(QString(), QString());
+    f.dlg->hideDlgImageViewer();
+    f.dlg->actionDlgImageViewer()->trigger();
+    QCOMPARE(v->shownPath(0), QString("1.png"));
+    f.dlg->hideDlgImageViewer();
 }
 
 void TestPairView::thumbnailsOnlyInView() {
@@ -1385,6 +1418,50 @@ void TestPairView::renumberDialogSizesAndCancel() {
     QCOMPARE(d.exec(), 0);
     QTimer::singleShot(0, &d, [&d] { d.dialogButtonBox->button(QDialogButtonBox::Ok)->click(); });
     QCOMPARE(d.exec(), 1);
+}
+
+// A click on a header reorders the shown rows; every later change of the numbering or the order
+// still shows, in each row, the new name OK gives that row's file.
+void TestPairView::renumberPreviewAfterHeaderClick() {
+    const QString root = freshRoot();
+    writeFile(root + "/img001.jpg", QByteArray(3000, 'x'));
+    writeFile(root + "/img002.png", QByteArray(1000, 'x'));
+    writeFile(root + "/img003.gif", QByteArray(2000, 'x'));
+    DlgFileRenameDetailBase d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QStringList list{"img001.jpg", "img002.png", "img003.gif"}, out;
+    d.setRenameList(root, &list, &out);
+    auto rowsMatchLists = [&] {
+        QStringList bad;
+        for (int r = 0; r < d.table->rowCount(); ++r) {
+            const int i = list.indexOf(d.table->item(r, 0)->text());
+            if (i < 0 || d.table->item(r, 1)->text() != out.value(i)) bad << d.table->item(r, 0)->text();
+        }
+        return bad;
+    };
+    // The "From" header clicked twice: descending, the rows upside down, the lists unchanged.
+    QHeaderView *h = d.table->horizontalHeader();
+    for (int k = 0; k < 2; ++k)
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, 5));
+    QCOMPARE(d.table->item(0, 0)->text(), QString("img003.gif"));
+    QCOMPARE(list, QStringList({"img001.jpg", "img002.png", "img003.gif"}));
+    QCOMPARE(rowsMatchLists(), QStringList());
+    d.startSpin->setValue(10);
+    QCOMPARE(out, QStringList({"img010.jpg", "img011.png", "img012.gif"}));
+    QCOMPARE(rowsMatchLists(), QStringList());
+    d.prefixLineEdit->setText("p");
+    emit d.prefixLineEdit->editingFinished();
+    QCOMPARE(rowsMatchLists(), QStringList());
+    // A sort by size (ascending) re-orders the lists; the rows still agree with them.
+    emit d.sortTypeButtonGroup->buttonPressed(d.sortTypeSizeRadio);
+    QCOMPARE(list, QStringList({"img002.png", "img003.gif", "img001.jpg"}));
+    QCOMPARE(out, QStringList({"p010.png", "p011.gif", "p012.jpg"}));
+    QCOMPARE(rowsMatchLists(), QStringList());
+    for (int r = 0; r < d.table->rowCount(); ++r) {
+        const int i = list.indexOf(d.table->item(r, 0)->text());
+        QCOMPARE(d.table->item(r, 2)->text(), QString::number(qMax<qint64>(1, QFileInfo(root + "/" + list[i]).size() / 1024)));
+    }
 }
 
 void TestPairView::screenshots() {

@@ -175,9 +175,13 @@ void DlgFileRenameDetailBase::updateNewNames() {
         const int dot = name.lastIndexOf(QLatin1Char('.'));
         const QString suffix = dot >= 0 ? name.mid(dot + 1) : QString();
         const QString number = QStringLiteral("%1").arg(counter, nDigit, 10, QLatin1Char('0'));
-        const QString newName = strPrefix + number + QLatin1Char('.') + suffix;
-        psNewName->append(newName);
-        if (i < table->rowCount()) table->setItem(i, 1, new QTableWidgetItem(newName));
+        psNewName->append(strPrefix + number + QLatin1Char('.') + suffix);
+    }
+    // A click on a header may have moved the rows: each new name goes into the row of its own file.
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QTableWidgetItem *from = table->item(r, 0);
+        const int i = from ? from->data(Qt::UserRole).toInt() : r;
+        if (i >= 0 && i < psNewName->size()) table->setItem(r, 1, new QTableWidgetItem(psNewName->at(i)));
     }
     table->setSortingEnabled(sorting);
 }
@@ -217,7 +221,9 @@ void DlgFileRenameDetailBase::sortRenameList() {
     table->setSortingEnabled(false);
     for (int i = 0; i < names.size() && i < table->rowCount(); ++i) {
         const QFileInfo fi = info(names[i]);
-        table->setItem(i, 0, new QTableWidgetItem(names[i]));
+        auto *from = new QTableWidgetItem(names[i]);
+        from->setData(Qt::UserRole, i); // the entry of the lists this row shows
+        table->setItem(i, 0, from);
         auto *size = new QTableWidgetItem(QString::number(qMax<qint64>(1, (fi.exists() ? fi.size() : 0) / 1024)));
         size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table->setItem(i, 2, size);

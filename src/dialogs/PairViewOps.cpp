@@ -4,6 +4,7 @@
 #include "AuxHash.h"
 #include "AuxText.h"
 #include "Feature.h"
+#include "FeaturePairing.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -102,7 +103,8 @@ void Md5PairOps::fillMissingKeys(int side, const PairSideData &data, const std::
     k = all;
 }
 
-void Md5PairOps::compare(const PairSideData &a, const PairSideData &b, PairCompareResult *out) const {
+bool Md5PairOps::compare(const PairSideData &a, const PairSideData &b, PairCompareResult *out,
+                         const std::atomic_bool &cancel) const {
     const PairSideData *sides[2] = {&a, &b};
     QHash<QByteArray, int> count[2];
     QHash<QByteArray, int> firstIndex[2];
@@ -138,6 +140,7 @@ void Md5PairOps::compare(const PairSideData &a, const PairSideData &b, PairCompa
             }
         }
     }
+    return !cancel;
 }
 
 // ---- features ----
@@ -178,35 +181,17 @@ void FeaturePairOps::fillMissingKeys(int side, const PairSideData &data, const s
     k = all;
 }
 
-void FeaturePairOps::compare(const PairSideData &a, const PairSideData &b, PairCompareResult *out) const {
+bool FeaturePairOps::compare(const PairSideData &a, const PairSideData &b, PairCompareResult *out,
+                             const std::atomic_bool &cancel) const {
     const int nA = qMin<int>(keys[0].size(), a.files.size());
     const int nB = qMin<int>(keys[1].size(), b.files.size());
     out->rows[0] = QList<PairRowView>(a.files.size());
     out->rows[1] = QList<PairRowView>(b.files.size());
-    struct Cand {
-        float s;
-        int i, j;
-    };
-    std::vector<Cand> cand;
-    cand.reserve(size_t(nA) * size_t(nB));
-    for (int i = 0; i < nA; ++i)
-        for (int j = 0; j < nB; ++j)
-            cand.push_back({keys[0][i] && keys[1][j] ? keys[0][i]->compare(*keys[1][j]) : 0.0f, i, j});
-    // Highest similarity first; among equal ones the pair entered last (largest i, then j).
-    std::sort(cand.begin(), cand.end(), [](const Cand &x, const Cand &y) {
-        if (x.s != y.s) return x.s > y.s;
-        if (x.i != y.i) return x.i > y.i;
-        return x.j > y.j;
-    });
+    std::vector<FeaturePair> pairs;
+    if (!pairFeatures(keys[0], nA, keys[1], nB, cancel, &pairs)) return false;
     const QColor larger(QStringLiteral("#a0a0ff")), smaller(QStringLiteral("#ffa0a0")),
         otherRow(QStringLiteral("#ffff80"));
-    std::vector<char> usedA(nA, 0), usedB(nB, 0);
-    int left = qMin(nA, nB);
-    for (const Cand &c : cand) {
-        if (left == 0) break;
-        if (usedA[c.i] || usedB[c.j]) continue;
-        usedA[c.i] = usedB[c.j] = 1;
-        --left;
+    for (const FeaturePair &c : pairs) {
         PairRowView &va = out->rows[0][c.i];
         PairRowView &vb = out->rows[1][c.j];
         const QString text = formatSimVal(double(c.s));
@@ -244,4 +229,5 @@ void FeaturePairOps::compare(const PairSideData &a, const PairSideData &b, PairC
             v.sim.text = QStringLiteral("--");
         }
     }
+    return !cancel;
 }

@@ -69,7 +69,9 @@ public:
     // Key i must belong to row i: a side with fewer keys than files (only representatives were kept)
     // gets keys for all its files; keys beyond the file list are dropped.
     virtual void fillMissingKeys(int side, const PairSideData &data, const std::atomic_bool &cancel) = 0;
-    virtual void compare(const PairSideData &a, const PairSideData &b, PairCompareResult *out) const = 0;
+    // False (out incomplete) once cancel is set.
+    virtual bool compare(const PairSideData &a, const PairSideData &b, PairCompareResult *out,
+                         const std::atomic_bool &cancel) const = 0;
     QString tr(const char *text) const;
 };
 
@@ -85,7 +87,8 @@ public:
     int keyCount(int side) const override { return keys[side].size(); }
     void rekeyZip(int side, const QList<FileData> &members) override;
     void fillMissingKeys(int side, const PairSideData &data, const std::atomic_bool &cancel) override;
-    void compare(const PairSideData &a, const PairSideData &b, PairCompareResult *out) const override;
+    bool compare(const PairSideData &a, const PairSideData &b, PairCompareResult *out,
+                 const std::atomic_bool &cancel) const override;
     const QList<QByteArray> &keysOf(int side) const { return keys[side]; }
 
 private:
@@ -106,7 +109,8 @@ public:
     int keyCount(int side) const override { return keys[side].size(); }
     void rekeyZip(int side, const QList<FileData> &members) override;
     void fillMissingKeys(int side, const PairSideData &data, const std::atomic_bool &cancel) override;
-    void compare(const PairSideData &a, const PairSideData &b, PairCompareResult *out) const override;
+    bool compare(const PairSideData &a, const PairSideData &b, PairCompareResult *out,
+                 const std::atomic_bool &cancel) const override;
 
 private:
     ZipKeys zipKeys;
