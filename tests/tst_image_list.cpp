@@ -57,6 +57,8 @@ private slots:
     void dragMoves();
     void menuChoicePicksComboEntry_data();
     void menuChoicePicksComboEntry();
+    void listingInWorker();
+    void textModeStopsIconLoader();
 
 private:
     QString image(const QString &rel, int w = 60, int h = 40);
@@ -204,7 +206,9 @@ void TestImageList::navigation() {
     QCOMPARE(d->shownImage().size(), QSize(20, 10));
     // A folder without images leaves everything as it was.
     QDir().mkpath(dir.filePath("empty"));
+    QSignalSpy listed(d, &DlgImageList::sigListed);
     d->setDirFile(dir.filePath("empty"), QString());
+    QVERIFY(listed.wait(WAIT_MS));
     QCOMPARE(d->currentIndex(), 1);
 }
 
@@ -312,6 +316,53 @@ void TestImageList::rotationWithoutDecoding() {
     QCOMPARE(d->shownImage().size(), QSize(20, 50));
     QVERIFY(d->pane()->text().isEmpty());
     d->findChild<QComboBox *>("cmbRot")->setCurrentIndex(0);
+}
+
+// The folder tree is listed by a worker: the call returns at once, the list follows; of two
+// folders asked for one after the other only the second is listed.
+void TestImageList::listingInWorker() {
+    const QString first = dir.filePath("tree1"), second = dir.filePath("tree2");
+    for (int i = 0; i < 30; ++i) {
+        image(QString("tree1/s%1/a%2.png").arg(i % 5).arg(i), 8, 8);
+        image(QString("tree2/t%1/b%2.png").arg(i % 3).arg(i), 8, 8);
+    }
+    testutil::writeFile(dir.filePath("tree2/notes.txt"), "x");
+    QSignalSpy listed(d, &DlgImageList::sigListed);
+    QSignalSpy shown(d, &DlgImageList::sigRendered);
+    d->setDirFile(first, QString());
+    d->setDirFile(second, QString());
+    QVERIFY(d->isListing());
+    QVERIFY(d->imagePaths().isEmpty());
+    QVERIFY(listed.wait(WAIT_MS));
+    QVERIFY(!d->isListing());
+    QCOMPARE(d->imagePaths(), listImageFiles(second, true));
+    QCOMPARE(d->listWidget()->count(), 30);
+    QVERIFY(shown.count() > 0 || shown.wait(WAIT_MS));
+    QVERIFY(d->imagePaths().at(d->currentIndex()).startsWith(second + "/"));
+    // Nothing of the first folder arrives later.
+    QCoreApplication::processEvents();
+    QCOMPARE(listed.count(), 1);
+    QCOMPARE(d->imagePaths(), listImageFiles(second, true));
+}
+
+// Back to the text list while icons are still being loaded: the loader stops, and no item gets an
+// icon.
+void TestImageList::textModeStopsIconLoader() {
+    const QString folder = dir.filePath("manyicons");
+    for (int i = 0; i < 200; ++i) image(QString("manyicons/p%1.png").arg(i, 3, 10, QLatin1Char('0')), 300, 200);
+    QSignalSpy listed(d, &DlgImageList::sigListed);
+    d->setDirFile(folder, QString());
+    QVERIFY(listed.wait(WAIT_MS));
+    auto *mode = d->findChild<QComboBox *>("cmbList");
+    mode->setCurrentIndex(2);
+    QVERIFY(d->iconLoaderRunning());
+    mode->setCurrentIndex(0);
+    QVERIFY(!d->iconLoaderRunning());
+    // Whatever the stopped loader still had under way stays away from the list.
+    QTest::qWait(200);
+    QListWidget *l = d->listWidget();
+    QCOMPARE(l->count(), 200);
+    for (int i = 0; i < l->count(); ++i) QVERIFY(l->item(i)->icon().isNull());
 }
 
 void TestImageList::iconModeScreenshot() {

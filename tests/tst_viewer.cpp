@@ -48,6 +48,8 @@ private slots:
     void cleanupTestCase();
     void memberReadFromBytesThoughPathExists();
     void missingFileShowsText();
+    void missingFileDropsOlderDrawing_data();
+    void missingFileDropsOlderDrawing();
     void infoColours();
     void deleteFileEntryFollowsThePane();
     void invalidActionAwayFromImages();
@@ -134,6 +136,38 @@ void TestViewer::missingFileShowsText() {
     QCOMPARE(v->findChild<QLineEdit *>("editInfoImageSizeA")->text(), QString("0 x 0"));
     QCOMPARE(v->findChild<QLineEdit *>("editInfoFileSizeA")->text(), QString("0"));
     QCOMPARE(v->findChild<QLineEdit *>("editInfoDateA")->text(), QString());
+}
+
+void TestViewer::missingFileDropsOlderDrawing_data() {
+    QTest::addColumn<int>("side");
+    QTest::newRow("A") << 0;
+    QTest::newRow("B") << 1;
+}
+
+// One side is replaced by a missing file while the drawing of its older picture is still under
+// way (its result can only arrive once the event loop runs): the older picture never shows there,
+// and the other side's picture, asked for in the same drawing, still does.
+void TestViewer::missingFileDropsOlderDrawing() {
+    QFETCH(int, side);
+    const QString a = save("drop_a.png", testutil::makeImage(30, 20, Qt::red, Qt::blue));
+    const QString b = save("drop_b.png", testutil::makeImage(20, 30, Qt::green, Qt::black));
+    const QString gone = dir.filePath("drop_gone.png");
+    QVERIFY(render([&] {
+        v->setImageAB(a, b);
+        if (side == 0)
+            v->setImageA(gone);
+        else
+            v->setImageB(gone);
+    }));
+    QTRY_VERIFY_WITH_TIMEOUT(!v->isRendering(), WAIT_MS);
+    ScrollArea2 *replaced = side == 0 ? v->paneA() : v->paneB();
+    ScrollArea2 *other = side == 0 ? v->paneB() : v->paneA();
+    QVERIFY((side == 0 ? v->imageA() : v->imageB()).isNull());
+    QVERIFY(!replaced->hasImage());
+    QCOMPARE(replaced->text(), QString());
+    QCOMPARE(v->shownPath(side), gone);
+    QVERIFY(other->hasImage());
+    QCOMPARE((side == 0 ? v->imageB() : v->imageA()).isNull(), false);
 }
 
 void TestViewer::infoColours() {

@@ -59,7 +59,8 @@ constexpr int ZOOM_TYPES = 17;
 } // namespace
 
 DlgImageList::DlgImageList()
-    : ToolDialog({DLG_IMAGE_LIST_X, DLG_IMAGE_LIST_Y, DLG_IMAGE_LIST_W, DLG_IMAGE_LIST_H}), decoder(new JobThread()) {
+    : ToolDialog({DLG_IMAGE_LIST_X, DLG_IMAGE_LIST_Y, DLG_IMAGE_LIST_W, DLG_IMAGE_LIST_H}), decoder(new JobThread()),
+      lister(new JobThread()) {
     for (int i = 1; i <= ZOOM_TYPES; ++i) {
         lZoomType << i;
         lZoomName << tr(kZoomNames[i - 1]);
@@ -104,6 +105,7 @@ DlgImageList::DlgImageList()
 }
 
 DlgImageList::~DlgImageList() {
+    lister.reset(); // waits for a listing under way
     decoder.reset(); // waits for a decode under way
     stopLoader();
     forget(this);
@@ -301,19 +303,38 @@ void DlgImageList::setDirFile(const QString &dir, const QString &file) {
         const QSignalBlocker block(list);
         list->clear();
     }
-    QStringList files;
-    listFiles(dir, files, true, true);
-    for (int i = int(files.size()) - 1; i >= 0; --i)
-        if (!isImageFile(files.at(i))) files.removeAt(i);
-    lImagePath = files;
-    if (lImagePath.isEmpty()) return;
-    const int at = int(lImagePath.indexOf(file));
-    iCurrent = at >= 0 ? at : 0;
-    redrawList();
-    redrawImage();
+    // A large tree takes a while to list: a worker lists it, and the newest folder asked for wins.
+    lImagePath.clear();
+    bListing = true;
+    const quint64 serial = ++listSerial;
+    QPointer<DlgImageList> self(this);
+    lister->postLatest([self, serial, dir, file] {
+        QStringList files;
+        listFiles(dir, files, true, true);
+        for (int i = int(files.size()) - 1; i >= 0; --i)
+            if (!isImageFile(files.at(i))) files.removeAt(i);
+        JobThread::deliver(self.data(), [self, serial, dir, file, files]() mutable {
+            if (self) self->listArrived(serial, dir, file, std::move(files));
+        });
+    });
+}
+
+void DlgImageList::listArrived(quint64 serial, const QString &dir, const QString &file, QStringList files) {
+    if (serial != listSerial || dir != strImageDir) return;
+    bListing = false;
+    lImagePath = std::move(files);
+    if (!lImagePath.isEmpty()) {
+        const int at = int(lImagePath.indexOf(file));
+        iCurrent = at >= 0 ? at : 0;
+        redrawList();
+        redrawImage();
+    }
+    emit sigListed();
 }
 
 void DlgImageList::redrawList() {
+    // Icons of an earlier list, or of a list that shows none, are not wanted any more.
+    stopLoader();
     const QSignalBlocker block(list);
     list->clear();
     list->setResizeMode(QListView::Adjust);
@@ -340,7 +361,6 @@ void DlgImageList::redrawList() {
         }
         for (const QString &p : lImagePath)
             list->addItem(iListType == 1 ? QString() : relative(p));
-        stopLoader();
         trImage = new ThreadImgListImage(lImagePath, s, s);
         connect(trImage, &QThread::finished, this, &DlgImageList::slotTrImageEnd);
         connect(trImage, &ThreadImgListImage::sig_image, this, &DlgImageList::slotTrImageSetImage);

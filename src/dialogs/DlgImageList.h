@@ -38,6 +38,9 @@ public:
     static QStringList sortByNumber(const QStringList &paths);
 
     QStringList imagePaths() const { return lImagePath; }
+    // A folder given to setDirFile is being listed (in a worker).
+    bool isListing() const { return bListing; }
+    bool iconLoaderRunning() const { return trImage != nullptr; }
     int currentIndex() const { return iCurrent; }
     int zoomType() const { return iZoomType; }
     ScrollAreaDIL *pane() const { return pScrollArea; }
@@ -47,6 +50,8 @@ public:
 
 signals:
     void sigRendered();
+    // The listing of the folder given last is in the list.
+    void sigListed();
     // Every icon of the current list has arrived (or the loader ended).
     void sigIconsDone();
 
@@ -92,6 +97,7 @@ private:
     void buildMenu();
     void loadViewSettings();
     void stopLoader();
+    void listArrived(quint64 serial, const QString &dir, const QString &file, QStringList files);
     void redrawList();
     // Shows the file at iCurrent: decoded by the worker unless it is the one held.
     void redrawImage();
@@ -147,4 +153,7 @@ private:
 
     ThreadImgListImage *trImage = nullptr;
     std::unique_ptr<JobThread> decoder;
+    std::unique_ptr<JobThread> lister;
+    quint64 listSerial = 0;
+    bool bListing = false;
 };

@@ -438,7 +438,9 @@ void DlgImageViewer::setImageA(const QString &path, const FileData &member) {
     bLoadA = bMemberA || QFile::exists(path);
     bNotFoundA = false;
     bJumpPending = false;
-    if (bLoadA) redraw(true, false);
+    // Also for a missing file (A then stays empty, without a text): a drawing still under way
+    // would otherwise show the picture of the older path.
+    redraw(true, false);
 }
 
 void DlgImageViewer::setImageB(const QString &path, const FileData &member) {
@@ -455,7 +457,7 @@ void DlgImageViewer::setImageB(const QString &path, const FileData &member) {
     bLoadB = bMemberB || QFile::exists(path);
     bNotFoundB = false;
     bJumpPending = false;
-    if (bLoadB) redraw(false, true);
+    redraw(false, true);
 }
 
 void DlgImageViewer::redraw(bool reloadA, bool reloadB) {
