@@ -370,13 +370,16 @@ void DlgImageList::redrawList() {
 }
 
 void DlgImageList::slotTrImageSetImage(const QString &path, const QImage &image) {
+    // An answer a stopped loader sent before it was let go is not for this list.
+    if (!trImage || sender() != trImage) return;
     const int i = int(lImagePath.indexOf(path));
     if (i < 0 || i >= list->count()) return;
     list->item(i)->setIcon(QIcon(QPixmap::fromImage(image)));
 }
 
 void DlgImageList::slotTrImageEnd() {
-    if (trImage) trImage->deleteLater();
+    if (!trImage || sender() != trImage) return;
+    trImage->deleteLater();
     trImage = nullptr;
     emit sigIconsDone();
 }
