@@ -6,6 +6,7 @@
 // them): the fill's time beside the time of scoring and sorting every pair, its stall, and a Stop
 // given while the pairing runs.
 // Usage: bench_pairview [images per side] [files per side of the pairing rows]
+#include "AppSettings.h"
 #include "AuxFile.h"
 #include "AuxZip.h"
 #include "BenchHeartbeat.h"
@@ -198,6 +199,8 @@ int main(int argc, char **argv) {
 
     ImgFeatureAvgHash avg;
     ImgFeatureOpenCV ocv;
+    // The keypoint model of the OpenCV group mode's default entry (without one no feature is found).
+    if (!ocv.setModel(AppSettings::instance()->getInt(ACT_MODE_OPENCV0_DETECTOR + 2 * 12))) ocv.setModel(0);
     {
         DlgFileViewAvgHash dlg;
         dlg.show();
