@@ -1883,6 +1883,22 @@ Skip [0 ~ %1] = </source>
         <source>%1 not unzipped, members too large: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>DirA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (DirA)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DirB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lv (DirB)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FrmDirCategory</name>

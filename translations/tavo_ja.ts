@@ -1886,6 +1886,22 @@ Skip [0 ~ %1] = </source>
         <source>%1 not unzipped, members too large: %2</source>
         <translation>%1 は展開していません。大きすぎるメンバー: %2</translation>
     </message>
+    <message>
+        <source>DirA</source>
+        <translation>フォルダA</translation>
+    </message>
+    <message>
+        <source>Lv (DirA)</source>
+        <translation>Lv (フォルダA)</translation>
+    </message>
+    <message>
+        <source>DirB</source>
+        <translation>フォルダB</translation>
+    </message>
+    <message>
+        <source>Lv (DirB)</source>
+        <translation>Lv (フォルダB)</translation>
+    </message>
 </context>
 <context>
     <name>FrmDirCategory</name>
