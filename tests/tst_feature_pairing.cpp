@@ -113,8 +113,8 @@ private slots:
         QCOMPARE(int(pairs.size()), 1);
     }
 
-    // Stop during a pairing of 3,000 x 3,000 nearly equal histograms (where no bound helps): it
-    // ends before all pairs are taken.
+    // Stop during a pairing of 3,000 x 3,000 nearly equal histograms (each shares every key with
+    // every other: the most work a row can cost): it ends before all pairs are taken.
     void stopEndsLargePairing() {
         QRandomGenerator rng(7);
         FeatureKeys a, b;

@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTimer>
 #include <QElapsedTimer>
@@ -713,6 +714,8 @@ void DlgFileViewPairBase::applyStep() {
         ColumnWidths &w = run.widths[run.side];
         const QList<PairCell> &seq = run.shown.seq[run.side];
         const bool detail = d.detail && !run.shown.stopped;
+        // The view repaints once the fill ends (updates are off until then): no signal per cell.
+        const QSignalBlocker quiet(t->model());
         for (int n = 0; n < 64 && run.row < d.files.size(); ++n, ++run.row) {
             const int r = run.row;
             auto *name = new QTableWidgetItem(d.files[r]);
@@ -750,6 +753,7 @@ void DlgFileViewPairBase::applyStep() {
         ColumnWidths &w = run.widths[run.side];
         const QList<PairRowView> &rows = res.cmp.rows[run.side];
         const int n = qMin<int>(rows.size(), t->rowCount());
+        const QSignalBlocker quiet(t->model());
         for (int k = 0; k < 64 && run.row < n; ++k, ++run.row) {
             const int r = run.row;
             const PairRowView &v = rows[r];
@@ -802,6 +806,7 @@ void DlgFileViewPairBase::finishFill() {
             t->verticalHeader()->setDefaultSectionSize(t->rowHeight(0));
         }
         t->setUpdatesEnabled(true);
+        t->viewport()->update();
     }
     const int nA = res.side[0].files.size(), nB = res.side[1].files.size();
     int mark[2] = {res.firstMark[0], res.firstMark[1]};
@@ -840,7 +845,10 @@ void DlgFileViewPairBase::finishFill() {
 void DlgFileViewPairBase::dropApply() {
     if (!applying) return;
     applying.reset();
-    for (DFVBTableWidget *t : tables) t->setUpdatesEnabled(true);
+    for (DFVBTableWidget *t : tables) {
+        t->setUpdatesEnabled(true);
+        t->viewport()->update();
+    }
 }
 
 void DlgFileViewPairBase::scrollToRow(int row) {

@@ -5,9 +5,10 @@
 // free file left, so the last pairs may have similarity 0.
 //
 // Scoring every pair costs nA x nB comparisons. Keypoint histograms and average hashes are paired
-// instead through a tree over side B whose nodes bound the similarity any of their features can
-// reach: each row of side A asks it for its few best free partners, and only when those have all
-// been taken for more. The result is the same pairing, float for float.
+// instead row by row: each row of side A asks for its few best free partners on side B, and only when
+// those have all been taken for more. Histograms find theirs through an index of side B by key (only
+// files that share a key can score above 0), hashes through a tree over side B whose nodes bound the
+// similarity any of their hashes can reach. The result is the same pairing, float for float.
 #include <QList>
 
 #include <atomic>
