@@ -221,21 +221,27 @@ int main(int argc, char **argv) {
         makeImages(la, large, 0);
         makeImages(lb, large, 5);
         const QStringList na = imagesOf(la), nb = imagesOf(lb);
-        {
-            QList<FeatureAvgHash> fa, fb;
-            groupHashesFromDir(la, na, &avg, &fa, 3);
-            groupHashesFromDir(lb, nb, &avg, &fb, 3);
-            DlgFileViewAvgHash dlg;
+        // Features as the group frame gives them; featuresOf(folder, names) is the mode's list.
+        const auto pairingRow = [&](const char *label, auto &dlg, auto *maker, auto featuresOf) {
+            const auto fa = featuresOf(la, na), fb = featuresOf(lb, nb);
             dlg.show();
-            runPairing("AvgHash pairing", dlg, &avg, la, fa, lb, fb);
+            runPairing(label, dlg, maker, la, fa, lb, fb);
+        };
+        {
+            DlgFileViewAvgHash dlg;
+            pairingRow("AvgHash pairing", dlg, &avg, [&](const QString &d, const QStringList &names) {
+                QList<FeatureAvgHash> out;
+                groupHashesFromDir(d, names, &avg, &out, 3);
+                return out;
+            });
         }
         {
-            QList<FeatureOpenCV> fa, fb;
-            openCVFeaturesOfFileList(la, na, &ocv, &fa, 3);
-            openCVFeaturesOfFileList(lb, nb, &ocv, &fb, 3);
             DlgFileViewOpenCV2 dlg;
-            dlg.show();
-            runPairing("OpenCV pairing", dlg, &ocv, la, fa, lb, fb);
+            pairingRow("OpenCV pairing", dlg, &ocv, [&](const QString &d, const QStringList &names) {
+                QList<FeatureOpenCV> out;
+                openCVFeaturesOfFileList(d, names, &ocv, &out, 3);
+                return out;
+            });
         }
     }
     return 0;
