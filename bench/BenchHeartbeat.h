@@ -1,7 +1,9 @@
 #pragma once
 // Responsiveness probe shared by the window-side benchmarks: a timer (5 ms unless told) in the GUI event
 // loop records the longest gap between its ticks, i.e. the longest time the loop could not serve events.
-// Work under test runs inside the loop (waitFor spins it until a condition holds).
+// Work under test runs inside the loop (waitFor spins it until a condition holds). On Linux it also
+// tells how much of the longest gap the GUI thread spent waiting for a CPU (other processes' load),
+// as against running its own work.
 #include "AuxSys.h"
 
 #include <QAbstractEventDispatcher>
@@ -36,7 +38,9 @@ public:
     // Starts a new measurement: the longest gap so far is forgotten.
     void reset() {
         longestMs = 0;
+        longestWaitMs = -1;
         nTicks = 0;
+        lastWaitNs = cpuWaitNs();
         last.start();
     }
     qint64 longestGapMs() const {
@@ -45,6 +49,10 @@ public:
     }
 
     qint64 ticks() const { return nTicks; }
+
+    // Of the longest gap closed so far, the time the GUI thread was ready but waited for a CPU
+    // (-1 where the system does not say).
+    qint64 longestGapCpuWaitMs() const { return longestWaitMs; }
 
     // Serves events until done() holds or timeoutMs passes; false on timeout. done() is asked each
     // time the loop runs out of work, just before it sleeps, so a step is timed to its end and not to
@@ -75,13 +83,35 @@ public:
 
 private:
     void tick() {
-        longestMs = qMax(longestMs, last.restart());
+        const qint64 gap = last.restart();
+        const qint64 wait = cpuWaitNs();
+        if (gap > longestMs) {
+            longestMs = gap;
+            longestWaitMs = wait >= 0 && lastWaitNs >= 0 ? (wait - lastWaitNs) / 1000000 : -1;
+        }
+        lastWaitNs = wait;
         ++nTicks;
+    }
+
+    // Time this thread has spent ready to run but waiting for a CPU (-1: unknown).
+    static qint64 cpuWaitNs() {
+#ifdef Q_OS_LINUX
+        unsigned long long run = 0, wait = 0;
+        FILE *f = std::fopen("/proc/thread-self/schedstat", "r");
+        if (!f) return -1;
+        const int n = std::fscanf(f, "%llu %llu", &run, &wait);
+        std::fclose(f);
+        return n == 2 ? qint64(wait) : -1;
+#else
+        return -1;
+#endif
     }
 
     QTimer timer;
     QElapsedTimer last;
     qint64 longestMs = 0;
+    qint64 longestWaitMs = -1;
+    qint64 lastWaitNs = -1;
     qint64 nTicks = 0;
 };
 

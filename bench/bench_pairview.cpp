@@ -61,6 +61,12 @@ const char *verdict(bool ok) {
     return ok ? "(ok)" : "(OVER)";
 }
 
+// How much of a stall the GUI thread spent waiting for a CPU: a stall that is mostly waiting comes
+// from the machine's load, not from work on the GUI thread.
+QByteArray waitNote(qint64 waitMs) {
+    return waitMs < 0 ? QByteArray() : QByteArrayLiteral(" [") + QByteArray::number(waitMs) + " ms of it waiting for a cpu]";
+}
+
 qint64 median(QList<qint64> v) {
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v[v.size() / 2];
@@ -95,7 +101,7 @@ void run(const char *label, Dlg &dlg, Maker *maker, const QString &a, const QStr
     PairFillResult res;
     plainLoop(&res); // warm-up: files in the cache, image plugins loaded
     QList<qint64> fills, plains;
-    qint64 stall = 0;
+    qint64 stall = 0, stallWait = -1;
     for (int k = 0; k < kRuns; ++k) {
         BenchHeartbeat hb;
         filled = 0;
@@ -105,8 +111,11 @@ void run(const char *label, Dlg &dlg, Maker *maker, const QString &a, const QStr
         dlg.setDirPair(nodes, a, fa, {}, b, fb, {}, maker);
         BenchHeartbeat::waitFor([&] { return filled == 1; });
         fills << t.elapsed();
-        stall = qMax(stall, hb.longestGapMs());
         hb.stop();
+        if (hb.longestGapMs() > stall) {
+            stall = hb.longestGapMs();
+            stallWait = hb.longestGapCpuWaitMs();
+        }
         plains << plainLoop(&res);
     }
     // Stop shortly after a fill started.
@@ -124,10 +133,11 @@ void run(const char *label, Dlg &dlg, Maker *maker, const QString &a, const QStr
     const qint64 fillMs = median(fills), plainMs = median(plains);
     const double ratio = plainMs > 0 ? double(fillMs) / double(plainMs) : 0.0;
     std::printf("%-22s files %lld/%lld  fill %6lld ms  plain loop %6lld ms  (medians of %d)  ratio %.2f (target %.1f) %s  "
-                "longest stall %4lld ms (target %lld) %s  stop %4lld ms (target %lld) %s\n",
+                "longest stall %4lld ms (target %lld) %s%s  stop %4lld ms (target %lld) %s\n",
                 label, qlonglong(res.side[0].files.size()), qlonglong(res.side[1].files.size()), fillMs, plainMs,
                 kRuns, ratio, FILL_TARGET_RATIO, verdict(ratio <= FILL_TARGET_RATIO), stall, STALL_TARGET_MS,
-                verdict(stall <= STALL_TARGET_MS), stopMs, STOP_TARGET_MS, verdict(stopMs <= STOP_TARGET_MS));
+                verdict(stall <= STALL_TARGET_MS), waitNote(stallWait).constData(), stopMs, STOP_TARGET_MS,
+                verdict(stopMs <= STOP_TARGET_MS));
 }
 
 // The pairing of n x n files with the features given: setDirPair to sigFilled() with its stall, beside
@@ -161,8 +171,8 @@ void runPairing(const char *label, Dlg &dlg, Maker *maker, const QString &a, con
     dlg.setDirPair(nodes, a, na, fa, b, nb, fb, maker);
     BenchHeartbeat::waitFor([&] { return filled == 1; });
     const qint64 fillMs = t.elapsed();
-    const qint64 stall = hb.longestGapMs();
     hb.stop();
+    const qint64 stall = hb.longestGapMs(), stallWait = hb.longestGapCpuWaitMs();
 
     // Stop once the rows are in (the pairing is under way then).
     filled = 0;
@@ -174,10 +184,10 @@ void runPairing(const char *label, Dlg &dlg, Maker *maker, const QString &a, con
     const qint64 stopMs = t.elapsed();
     QObject::disconnect(counting);
     std::printf("%-22s files %lld/%lld  fill %6lld ms  pairing alone %6lld ms  every pair scored %6lld ms  "
-                "same pairs: %s  longest stall %4lld ms (target %lld) %s  stop %4lld ms (target %lld) %s\n",
+                "same pairs: %s  longest stall %4lld ms (target %lld) %s%s  stop %4lld ms (target %lld) %s\n",
                 label, qlonglong(na.size()), qlonglong(nb.size()), fillMs, pairingMs, scoringAllMs,
-                same ? "yes" : "NO", stall, STALL_TARGET_MS, verdict(stall <= STALL_TARGET_MS), stopMs,
-                STOP_TARGET_MS, verdict(stopMs <= STOP_TARGET_MS));
+                same ? "yes" : "NO", stall, STALL_TARGET_MS, verdict(stall <= STALL_TARGET_MS),
+                waitNote(stallWait).constData(), stopMs, STOP_TARGET_MS, verdict(stopMs <= STOP_TARGET_MS));
 }
 
 } // namespace
