@@ -1,10 +1,13 @@
 // Throughput of the OpenCV file pipeline with the default model against a plain loop that only
 // decodes, detects and builds the histogram of each image, and the growth of the tree and
 // linking work with the number of images.
-// Usage: bench_opencv [count=2000] [width=1600] [tree=1000,4000]
+// Usage: bench_opencv [count=2000] [width=1600] [tree=1000,4000,16000,64000]
 // The pipeline runs with 1 worker and with WEK and 4 workers; the pictures are generated
 // photograph-like JPEGs of width x (width * 3 / 4), every fifth one a resized copy of an earlier
-// one, so that the run has something to link. Each figure is the best of two runs.
+// one, so that the run has something to link. Each figure is the best of two runs. Beside the
+// time, each run's processor time says how many cores it kept busy.
+// The tree and linking rows give the time per n log2 n, which stays flat when the work grows as
+// n log n; the last line compares the two largest sizes with the target for that growth.
 #include "AppSettings.h"
 #include "DataOpenCVFile.h"
 #include "ImgFeatureOpenCV.h"
@@ -20,8 +23,37 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+// Processor time of the whole process (every thread), in seconds.
+double processCpu() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Wall time and processor time of one measured run.
+struct Timing {
+    double wall = 1e30;
+    double cpu = 0;
+    // Keeps the faster of two runs.
+    void keepBest(const Timing &o) {
+        if (o.wall < wall) *this = o;
+    }
+    double cores() const { return wall > 0 ? cpu / wall : 0; }
+};
+
+class Stopwatch {
+public:
+    Stopwatch() : cpu0(processCpu()) { t.start(); }
+    Timing read() const { return {t.nsecsElapsed() / 1e9, processCpu() - cpu0}; }
+
+private:
+    QElapsedTimer t;
+    double cpu0;
+};
 
 QImage photo(quint32 seed, int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
@@ -60,35 +92,33 @@ QStringList makeImages(const QString &root, int n, int w) {
     return files;
 }
 
-double plainLoop(const QStringList &files) {
+Timing plainLoop(const QStringList &files) {
     ImgFeatureOpenCV ex;
     ex.setModel(0);
-    QElapsedTimer t;
-    t.start();
+    const Stopwatch t;
     int empty = 0;
     for (const QString &f : files) {
         FeatureOpenCV h;
         ImgFeatureOpenCV::getFeature(f, &ex, &h);
         empty += h.isEmpty() ? 1 : 0;
     }
-    const double s = t.nsecsElapsed() / 1e9;
+    const Timing s = t.read();
     if (empty) std::printf("  (%d images without keypoints)\n", empty);
     return s;
 }
 
-double pipeline(const QString &root, int workers, int *nodes, int *edges) {
+Timing pipeline(const QString &root, int workers, int *nodes, int *edges) {
     AppSettings::instance()->setBool(WEK, workers > 1);
     AppSettings::instance()->setInt(N_THREAD, workers);
     DataOpenCVFile d;
     auto *ex = new ImgFeatureOpenCV;
     ex->setModel(0);
     d.setImgFeature(ex);
-    QElapsedTimer t;
-    t.start();
+    const Stopwatch t;
     ThreadOpenCVFile job(&d, {root}, false);
     job.start();
     job.wait();
-    const double s = t.nsecsElapsed() / 1e9;
+    const Timing s = t.read();
     *nodes = d.nodeCount(Side::Target);
     *edges = d.edgeCount(Side::Target);
     return s;
@@ -113,7 +143,7 @@ FeatureOpenCV randomFeature(QRandomGenerator &rng, const FeatureOpenCV *near) {
 }
 
 // Time to enter n nodes into the tree and link every node to its similar candidates.
-double treeAndLinks(int n, int *edges) {
+Timing treeAndLinks(int n, int *edges) {
     AppSettings::instance()->setBool(WEK, false);
     DataOpenCVFile d;
     QRandomGenerator rng(42);
@@ -121,8 +151,7 @@ double treeAndLinks(int n, int *edges) {
     for (int i = 0; i < n; ++i)
         features << randomFeature(rng, i % 5 == 4 ? &features[i - 4] : nullptr);
     const float limit = float(settingDouble(VIEW_SIM_VAL_LIMIT_EDGE));
-    QElapsedTimer t;
-    t.start();
+    const Stopwatch t;
     for (int i = 0; i < n; ++i) {
         auto *node = new NodeOpenCVFile(d.newNID(), QString("/bench/%1.jpg").arg(i), features[i], 1);
         d.addNode(node, Side::Target);
@@ -134,7 +163,7 @@ double treeAndLinks(int n, int *edges) {
             if (s >= limit && !d.edgeBetween_lock(node, c)) d.linkPair(node, c, new Edge(d.newEID(), text, 1));
         }
     }
-    const double s = t.nsecsElapsed() / 1e9;
+    const Timing s = t.read();
     *edges = d.edgeCount(Side::Target);
     return s;
 }
@@ -147,7 +176,7 @@ int main(int argc, char **argv) {
     const QStringList args = app.arguments().mid(1);
     const int count = args.size() > 0 ? args[0].toInt() : 2000;
     const int width = args.size() > 1 ? args[1].toInt() : 1600;
-    QList<int> treeSizes{1000, 4000};
+    QList<int> treeSizes{1000, 4000, 16000, 64000};
     if (args.size() > 2) {
         treeSizes.clear();
         for (const QString &s : args[2].split(','))
@@ -159,24 +188,39 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
     const QStringList files = makeImages(tmp.path(), count, width);
 
-    double plain = 1e30, one = 1e30, four = 1e30;
+    Timing plain, one, four;
     int nodes = 0, edges1 = 0, edges4 = 0;
     for (int run = 0; run < 2; ++run) {
-        plain = std::min(plain, plainLoop(files));
-        one = std::min(one, pipeline(tmp.path(), 1, &nodes, &edges1));
-        four = std::min(four, pipeline(tmp.path(), 4, &nodes, &edges4));
+        plain.keepBest(plainLoop(files));
+        one.keepBest(pipeline(tmp.path(), 1, &nodes, &edges1));
+        four.keepBest(pipeline(tmp.path(), 4, &nodes, &edges4));
     }
-    std::printf("plain decode + detect + histogram: %8.1f images/s\n", count / plain);
-    std::printf("pipeline, 1 worker:                %8.1f images/s  (%.2f of the plain loop)\n", count / one,
-                plain / one);
-    std::printf("pipeline, 4 workers:               %8.1f images/s  (%.2f x one worker)\n", count / four, one / four);
+    std::printf("plain decode + detect + histogram: %8.1f images/s  (%.2f cores busy)\n", count / plain.wall,
+                plain.cores());
+    std::printf("pipeline, 1 worker:                %8.1f images/s  (%.2f of the plain loop, %.2f cores busy)\n",
+                count / one.wall, plain.wall / one.wall, one.cores());
+    std::printf("pipeline, 4 workers:               %8.1f images/s  (%.2f x one worker, %.2f cores busy; "
+                "target >= 2.5 x on 4 free cores)\n",
+                count / four.wall, one.wall / four.wall, four.cores());
     std::printf("nodes %d, edges %d with 1 worker, %d with 4\n", nodes, edges1, edges4);
 
+    QList<double> perNLogN;
     for (int n : std::as_const(treeSizes)) {
         int e = 0;
-        const double s = treeAndLinks(n, &e);
-        std::printf("tree and linking, %5d nodes: %8.3f s  (%.3f us per n log2 n), %d edges\n", n, s,
-                    s * 1e6 / (n * std::log2(double(n))), e);
+        Timing s;
+        for (int run = 0; run < 2; ++run)
+            s.keepBest(treeAndLinks(n, &e));
+        const double nlogn = n * std::log2(double(n));
+        perNLogN << s.wall * 1e6 / nlogn;
+        std::printf("tree and linking, %6d nodes: %8.3f s  (%.3f us per n log2 n; processor %.3f us), %d edges\n", n,
+                    s.wall, perNLogN.last(), s.cpu * 1e6 / nlogn, e);
+        std::fflush(stdout);
+    }
+    if (treeSizes.size() >= 2) {
+        const int a = treeSizes[treeSizes.size() - 2], b = treeSizes.last();
+        const double growth = perNLogN.last() / perNLogN[perNLogN.size() - 2];
+        std::printf("growth per n log2 n, %dk -> %dk nodes: %.2f x  (target <= 1.3 x) %s\n", a / 1000, b / 1000,
+                    growth, growth <= 1.3 ? "ok" : "OVER");
     }
     return 0;
 }

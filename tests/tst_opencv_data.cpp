@@ -11,6 +11,7 @@
 #include "NodeOpenCVFile.h"
 #include "NodeOpenCVGroup.h"
 #include "NodeUtil.h"
+#include "SimTree.h"
 #include "OpenCVGroupOps.h"
 #include "TestUtil.h"
 #include "ThreadOpenCVFileLoad.h"
@@ -25,6 +26,7 @@
 #include <QtTest>
 
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -444,6 +446,203 @@ private slots:
         qDeleteAll(d.endDeferFrees());
         Q_UNUSED(ab);
         d.clear();
+    }
+
+    // The tree's neighbour search through the graph's view filters, on a graph of more than a
+    // thousand targets (the size at which the graph's look-ups stop walking its lists) with
+    // queries, edges of several levels and texts and nodes taken out: the same candidates in the
+    // same order as a plain reference that walks the tree as the search is defined and scans the
+    // graph's lists for sides and edges.
+    void searchMatchesReference_data() {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<int>("nodeKind");
+        QTest::addColumn<int>("edgeKind");
+        QTest::newRow("no filter") << 0.0 << 1.0 << 0 << 0;
+        QTest::newRow("similarity range") << 0.45 << 0.8 << 0 << 0;
+        QTest::newRow("node levels at least 1") << 0.0 << 1.0 << 4 << 0;
+        QTest::newRow("equal node levels") << 0.0 << 1.0 << 6 << 0;
+        QTest::newRow("edge level 2 only") << 0.0 << 1.0 << 0 << 2;
+    }
+    void searchMatchesReference() {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(int, nodeKind);
+        QFETCH(int, edgeKind);
+        const auto nodeLevelsHidden = [&](int a, int b) {
+            if (nodeKind == 4) return a < 1 || b < 1;
+            if (nodeKind == 6) return a != b;
+            return false;
+        };
+        const auto edgeLevelHidden = [&](int e) { return edgeKind == 2 && e != 2; };
+
+        // Sparse histograms, every third a near copy of an earlier one.
+        QRandomGenerator rng(7);
+        QList<FeatureOpenCV> fs;
+        for (int i = 0; i < 1140; ++i) {
+            FeatureOpenCV f;
+            if (i % 3 == 2) {
+                f = fs[int(rng.bounded(i))];
+                const int key = f.mHist.firstKey();
+                f.mHist[int(rng.bounded(300))] += f.mHist.take(key);
+            } else {
+                for (int k = 0; k < 12; ++k)
+                    f.mHist[int(rng.bounded(300))] += 1.0f / 12;
+            }
+            fs << f;
+        }
+        DataOpenCVFile d;
+        QList<Node *> targets, queries, gone;
+        for (int i = 0; i < fs.size(); ++i) {
+            const bool query = i % 30 == 29;
+            auto *n = new NodeOpenCVFile(d.newNID(), QString("/%1/%2.jpg").arg(query ? "q" : "t").arg(i), fs[i],
+                                         qint8(i % 4));
+            QVERIFY(d.addNode(n, query ? Side::Query : Side::Target));
+            (query ? queries : targets) << n;
+        }
+        QVERIFY(targets.size() > 1024);
+        // Edges from nodes to partners their search finds, of several levels and texts; a
+        // query's edge goes to a target.
+        for (int i = 0; i < targets.size() + queries.size(); i += 4) {
+            Node *n = i < targets.size() ? targets[i] : queries[i - targets.size()];
+            QList<Node *> near;
+            d.tree.neighbours(n, &near, &d);
+            int made = 0;
+            for (Node *m : std::as_const(near)) {
+                if (made == 2 || d.edgeBetween_lock(n, m) || (d.sNq.contains(n) && d.sNq.contains(m))) continue;
+                Edge *e = d.newEdge(n, m, true);
+                QVERIFY(e);
+                e->level = qint8((i / 4 + made) % 4);
+                d.setPairText(e, DataFeatureBase::simText(0.3 + 0.05 * ((i / 4 + made) % 12)));
+                ++made;
+            }
+        }
+        QVERIFY(d.edgeCount(Side::Target) > 300);
+        QVERIFY(d.edgeCount(Side::Query) > 10);
+        for (int i = 40; i < targets.size(); i += 97) {
+            d.removeNode(targets[i]);
+            gone << targets[i];
+        }
+        AppSettings *set = AppSettings::instance();
+        set->setDouble(VIEW_SIM_VAL_LIMIT_LOW, low);
+        set->setDouble(VIEW_SIM_VAL_LIMIT_HIGH, high);
+        set->setInt(VIEW_NODE_FILTER_LEVEL_ENUM, nodeKind);
+        set->setInt(VIEW_NODE_FILTER_LEVEL_VAL, 1);
+        set->setInt(VIEW_EDGE_FILTER_LEVEL_ENUM, edgeKind);
+        set->setInt(VIEW_EDGE_FILTER_LEVEL_VAL, 2);
+
+        const auto listedS = [&](Node *n) { return d.sNs.contains(n); };
+        const auto listedQ = [&](Node *n) { return d.sNq.contains(n); };
+        // The edges of each side by their two ends, read from the side's list.
+        QHash<QPair<Node *, Node *>, Edge *> edgesOn[2];
+        for (int k = 0; k < 2; ++k) {
+            const Side side = k == 0 ? Side::Target : Side::Query;
+            for (Edge *e : d.edges(side)) {
+                QList<Node *> ends;
+                d.nodesOfEdge_lock(e, ends, side);
+                QCOMPARE(ends.size(), 2);
+                edgesOn[k].insert(qMakePair(ends[0], ends[1]), e);
+                edgesOn[k].insert(qMakePair(ends[1], ends[0]), e);
+            }
+        }
+        const auto edgeOf = [&](Node *a, Node *b) -> Edge * {
+            if (!listedS(a) && !listedS(b)) return nullptr;
+            return edgesOn[listedS(a) && listedS(b) ? 0 : 1].value(qMakePair(a, b), nullptr);
+        };
+        const auto shown = [&](Node *a, Node *b) {
+            if (!listedS(b) && !listedQ(b)) return false;
+            if (listedQ(a) && listedQ(b)) return false;
+            if (nodeLevelsHidden(a->level, b->level)) return false;
+            Edge *e = edgeOf(a, b);
+            if (!e) return true;
+            if (edgeLevelHidden(e->level)) return false;
+            const float x = e->simNumber();
+            return !(x < float(low) || x > float(high));
+        };
+        const auto sim = [](Node *a, Node *b) {
+            return std::min(1.0f, static_cast<NodeOpenCVFile *>(a)->feature.intersection(
+                                      static_cast<NodeOpenCVFile *>(b)->feature));
+        };
+        // Every node has one leaf.
+        QHash<Node *, const SimTreeLeaf *> leafOf;
+        QList<const SimTreeElem *> walk{d.tree.rootNode()};
+        while (!walk.isEmpty()) {
+            const SimTreeElem *e = walk.takeLast();
+            if (e->type == SimTreeElem::LEAF) {
+                auto *l = static_cast<const SimTreeLeaf *>(e);
+                QVERIFY(!leafOf.contains(l->node));
+                leafOf.insert(l->node, l);
+            } else {
+                for (const SimTreeElem *c : static_cast<const SimTreeNode *>(e)->lChildren)
+                    walk << c;
+            }
+        }
+        QCOMPARE(leafOf.size(), targets.size() + queries.size() - gone.size());
+        int hidden = 0;
+        const auto reference = [&](Node *n) {
+            QList<Node *> out;
+            const SimTreeLeaf *own = leafOf.value(n);
+            if (!own) return out;
+            const int step = settingInt(NE_MAX);
+            int limit = step;
+            QSet<const SimTreeLeaf *> met; // the pair memo: own is always one of the pair
+            for (int levels = 1; levels <= 3; ++levels) {
+                const SimTreeElem *top = own;
+                for (int i = 0; i < levels && top->parent; ++i)
+                    top = top->parent;
+                QList<const SimTreeElem *> queue{top};
+                while (!queue.isEmpty()) {
+                    const SimTreeElem *e = queue.takeFirst();
+                    const auto &ch = static_cast<const SimTreeNode *>(e)->lChildren;
+                    if (e->type == SimTreeElem::NODE_DIV) {
+                        for (qsizetype i = ch.size() - 1; i >= 0; --i)
+                            queue << ch[i];
+                    } else if (e->isBucket()) {
+                        for (const SimTreeElem *c : ch) {
+                            auto *m = static_cast<const SimTreeLeaf *>(c);
+                            if (m == own || met.contains(m)) continue;
+                            met.insert(m);
+                            if (!shown(n, m->node))
+                                ++hidden;
+                            else if (!out.contains(m->node))
+                                out << m->node;
+                        }
+                    }
+                }
+                if (!out.isEmpty() && sim(n, out.last()) > 0.5f) limit += step;
+                if (limit > 0 && out.size() > limit) {
+                    QList<qsizetype> order(out.size());
+                    std::iota(order.begin(), order.end(), 0);
+                    std::stable_sort(order.begin(), order.end(), [&](qsizetype x, qsizetype y) {
+                        const float sx = sim(n, out[x]), sy = sim(n, out[y]);
+                        return sx != sy ? sx > sy : x > y;
+                    });
+                    QList<Node *> kept;
+                    for (int i = 0; i < limit; ++i)
+                        kept << out[order[i]];
+                    return kept;
+                }
+            }
+            return out;
+        };
+        int compared = 0, cut = 0;
+        QList<Node *> asked = queries;
+        for (int i = 0; i < targets.size(); i += 3)
+            if (!gone.contains(targets[i])) asked << targets[i];
+        for (Node *n : std::as_const(asked)) {
+            QList<Node *> out;
+            d.tree.neighbours(n, &out, &d);
+            const QList<Node *> want = reference(n);
+            QVERIFY2(out == want, qPrintable(QString("node %1").arg(n->path)));
+            ++compared;
+            if (out.size() >= settingInt(NE_MAX)) ++cut;
+        }
+        // Searches were cut at the limit, and the filters hid candidates.
+        QVERIFY(cut > 0);
+        QVERIFY(hidden > 0);
+        QVERIFY(compared > 300);
+        d.clear();
+        qDeleteAll(gone);
     }
 
     void candidatesBySide() {

@@ -99,6 +99,54 @@ private slots:
         d.clear();
     }
 
+    // Folders large enough to be split over the workers in chunks: one and four workers give
+    // the same node ids and the same edges with the same texts.
+    void workersGiveTheSameEdges() {
+        QTemporaryDir work;
+        const QString dir = work.path();
+        for (int i = 0; i < 56; ++i) {
+            const QString sub = QString("%1/%2").arg(dir, i < 40 ? "big" : "small");
+            QVERIFY(QDir().mkpath(sub));
+            const QImage img = i % 4 == 3 ? resizedTo(photo(quint32(100 + i - 1)), 0.8) : photo(quint32(100 + i));
+            QVERIFY(img.save(QString("%1/f%2.png").arg(sub).arg(i, 2, 10, QLatin1Char('0'))));
+        }
+        QStringList edgesOf[2], idsOf[2];
+        int chunks[2] = {0, 0};
+        for (int run = 0; run < 2; ++run) {
+            const int workers = run == 0 ? 1 : 4;
+            AppSettings::instance()->setBool(WEK, workers > 1);
+            AppSettings::instance()->setInt(N_THREAD, workers);
+            DataOpenCVFile d;
+            useModel(d);
+            ThreadOpenCVFile t(&d, {dir}, false);
+            runJob(t);
+            QVERIFY(t.bOk);
+            chunks[run] = t.itemsHandedOut();
+            for (int i = 0; i < d.nodeCount(Side::Target); ++i) {
+                Node *n = d.nodeAt(i, Side::Target);
+                idsOf[run] << QString("%1 %2").arg(QDir(dir).relativeFilePath(n->path)).arg(n->id);
+            }
+            idsOf[run].sort();
+            for (Edge *e : d.edges(Side::Target)) {
+                QList<Node *> ends;
+                d.nodesOfEdge_lock(e, ends, Side::Target);
+                QCOMPARE(ends.size(), 2);
+                QString a = QDir(dir).relativeFilePath(ends[0]->path), b = QDir(dir).relativeFilePath(ends[1]->path);
+                if (b < a) std::swap(a, b);
+                edgesOf[run] << a + "|" + b + "|" + QString::fromLatin1(e->simVal);
+            }
+            edgesOf[run].sort();
+            d.clear();
+        }
+        // The four workers had the big folder in chunks.
+        QVERIFY(chunks[1] > chunks[0]);
+        QCOMPARE(idsOf[0].size(), 56);
+        // Most of the fourteen resized copies link to their originals.
+        QVERIFY2(edgesOf[0].size() >= 10, qPrintable(edgesOf[0].join(" ")));
+        QCOMPARE(idsOf[1], idsOf[0]);
+        QCOMPARE(edgesOf[1], edgesOf[0]);
+    }
+
     void stopEndsTheRun() {
         DataOpenCVFile d;
         useModel(d);

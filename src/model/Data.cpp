@@ -55,11 +55,11 @@ int Data::newEID() {
 bool Data::hasNodeIn(Node *node, Side side) const {
     switch (side) {
     case Side::Both:
-        return sNs.lastIndexOf(node) >= 0 || sNq.lastIndexOf(node) >= 0;
+        return placesNs.find(sNs, node) >= 0 || placesNq.find(sNq, node) >= 0;
     case Side::Target:
-        return sNs.lastIndexOf(node) >= 0;
+        return placesNs.find(sNs, node) >= 0;
     case Side::Query:
-        return sNq.lastIndexOf(node) >= 0;
+        return placesNq.find(sNq, node) >= 0;
     default:
         return false;
     }
@@ -68,11 +68,11 @@ bool Data::hasNodeIn(Node *node, Side side) const {
 bool Data::hasEdgeIn(Edge *edge, Side side) const {
     switch (side) {
     case Side::Both:
-        return sEs.lastIndexOf(edge) >= 0 || sEq.lastIndexOf(edge) >= 0;
+        return placesEs.find(sEs, edge) >= 0 || placesEq.find(sEq, edge) >= 0;
     case Side::Target:
-        return sEs.lastIndexOf(edge) >= 0;
+        return placesEs.find(sEs, edge) >= 0;
     case Side::Query:
-        return sEq.lastIndexOf(edge) >= 0;
+        return placesEq.find(sEq, edge) >= 0;
     default:
         return false;
     }
@@ -499,8 +499,8 @@ QList<Node *> Data::linkedNodes(Node *node, Side side) {
 }
 
 Side Data::sideForEdgeIn(Node *a, Node *b) const {
-    const bool sa = sNs.lastIndexOf(a) >= 0;
-    const bool sb = sNs.lastIndexOf(b) >= 0;
+    const bool sa = hasNodeIn(a, Side::Target);
+    const bool sb = hasNodeIn(b, Side::Target);
     if (sa && sb) return Side::Target;
     if (sa || sb) return Side::Query;
     return Side::Both;
@@ -672,9 +672,7 @@ void Data::sortEdges_lock(Side) {}
 
 void Data::sortEdges(Side) {}
 
-namespace {
-
-bool hiddenByNodeLevel(int kind, int x, int a, int b) {
+bool Data::hiddenByNodeLevel(int kind, int x, int a, int b) {
     switch (kind) {
     case 2:
         return a != x || b != x;
@@ -693,7 +691,7 @@ bool hiddenByNodeLevel(int kind, int x, int a, int b) {
     }
 }
 
-bool hiddenByEdgeLevel(int kind, int x, int e) {
+bool Data::hiddenByEdgeLevel(int kind, int x, int e) {
     switch (kind) {
     case 2:
         return e != x;
@@ -708,8 +706,6 @@ bool hiddenByEdgeLevel(int kind, int x, int e) {
     }
 }
 
-} // namespace
-
 bool Data::isFilteredOut(Node *a, Node *b) {
     const int nodeKind = settingInt(VIEW_NODE_FILTER_LEVEL_ENUM);
     const int nodeX = settingInt(VIEW_NODE_FILTER_LEVEL_VAL);
@@ -719,7 +715,7 @@ bool Data::isFilteredOut(Node *a, Node *b) {
     const float high = float(settingDouble(VIEW_SIM_VAL_LIMIT_HIGH));
     // Held across the edge look-up and the reading of the edge, which a delete could free.
     QMutexLocker lock(&mutex);
-    if (sNq.lastIndexOf(a) >= 0 && sNq.lastIndexOf(b) >= 0) return true;
+    if (hasNodeIn(a, Side::Query) && hasNodeIn(b, Side::Query)) return true;
     if (hiddenByNodeLevel(nodeKind, nodeX, quint8(a->level), quint8(b->level))) return true;
     Edge *e = edgeBetweenIn(a, b, Side::Both);
     if (!e) return false;
@@ -892,8 +888,8 @@ QList<Side> Data::sidesOfNodes(const QList<Node *> &nodes) {
 
 Side Data::sideOfEdge(Edge *edge) {
     QMutexLocker lock(&mutex);
-    if (sEq.lastIndexOf(edge) >= 0) return Side::Query;
-    if (sEs.lastIndexOf(edge) >= 0) return Side::Target;
+    if (hasEdgeIn(edge, Side::Query)) return Side::Query;
+    if (hasEdgeIn(edge, Side::Target)) return Side::Target;
     return Side::Both;
 }
 

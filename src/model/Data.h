@@ -261,6 +261,11 @@ protected:
     // swapContents once the classes agree: each class exchanges its own part, then its base's.
     virtual void swapContentsIn(Data &other);
 
+    // The level filters of the view: whether a pair of node levels a, b or an edge level e is
+    // hidden under filter kind and value x.
+    static bool hiddenByNodeLevel(int kind, int x, int a, int b);
+    static bool hiddenByEdgeLevel(int kind, int x, int e);
+
     // Unlocked forms for callers that hold the mutex.
     bool hasNodeIn(Node *node, Side side) const;
     bool hasEdgeIn(Edge *edge, Side side) const;
@@ -271,10 +276,11 @@ protected:
     void printDebugLines(const char *name, bool pathMaps);
 
 private:
-    // Places of the items of the four lists, so that a removal finds its item without a walk of
-    // the whole list (mutex held).
-    ListPlaces<Node> placesNs, placesNq;
-    ListPlaces<Edge> placesEs, placesEq;
+    // Places of the items of the four lists, so that a removal or a membership test finds its
+    // item without a walk of the whole list (mutex held). A look-up may record places, which
+    // changes no list: the const look-ups use them too.
+    mutable ListPlaces<Node> placesNs, placesNq;
+    mutable ListPlaces<Edge> placesEs, placesEq;
 };
 
 // Makes a mode data class known to modeIdOfData / isGroupData (by exact class). Safe to call

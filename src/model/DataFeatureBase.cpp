@@ -27,8 +27,8 @@ void DataFeatureBase::setPairText(Edge *edge, const QByteArray &text) {
     QMutexLocker dl(&mutex);
     if (edge->simVal == text) return;
     edge->simVal = text;
-    if (sEs.contains(edge)) bsEsSorted = false;
-    if (sEq.contains(edge)) bsEqSorted = false;
+    if (hasEdgeIn(edge, Side::Target)) bsEsSorted = false;
+    if (hasEdgeIn(edge, Side::Query)) bsEqSorted = false;
 }
 
 // ---- membership -----------------------------------------------------------------------------
@@ -110,6 +110,62 @@ void DataFeatureBase::trackRemoved(Node *node) {
 bool DataFeatureBase::hasNode_lock(Node *node, Side side) {
     QMutexLocker dl(&mutex);
     return memberIn(node, side);
+}
+
+// ---- view filters ---------------------------------------------------------------------------
+
+void DataFeatureBase::readViewFilters(ViewFilters &f) {
+    // The six settings are read again only once a setting may have changed (the serial is read
+    // first: a change meanwhile makes the next call read).
+    const quint64 serial = AppSettings::writeSerial();
+    QMutexLocker fl(&filterMutex);
+    if (filterSerial != serial) {
+        filters.nodeKind = settingInt(VIEW_NODE_FILTER_LEVEL_ENUM);
+        filters.nodeX = settingInt(VIEW_NODE_FILTER_LEVEL_VAL);
+        filters.edgeKind = settingInt(VIEW_EDGE_FILTER_LEVEL_ENUM);
+        filters.edgeX = settingInt(VIEW_EDGE_FILTER_LEVEL_VAL);
+        filters.low = float(settingDouble(VIEW_SIM_VAL_LIMIT_LOW));
+        filters.high = float(settingDouble(VIEW_SIM_VAL_LIMIT_HIGH));
+        filterSerial = serial;
+    }
+    f = filters;
+}
+
+bool DataFeatureBase::filteredOutIn(const ViewFilters &f, Node *a, int bitsA, Node *b, int bitsB) {
+    if ((bitsA & 2) && (bitsB & 2)) return true;
+    if (hiddenByNodeLevel(f.nodeKind, f.nodeX, quint8(a->level), quint8(b->level))) return true;
+    const bool sa = bitsA & 1, sb = bitsB & 1;
+    if (!sa && !sb) return false;
+    Edge *e = edgeBetweenIn(a, b, sa && sb ? Side::Target : Side::Query);
+    if (!e) return false;
+    if (hiddenByEdgeLevel(f.edgeKind, f.edgeX, quint8(e->level))) return true;
+    const float x = e->simNumber();
+    return x < f.low || x > f.high;
+}
+
+bool DataFeatureBase::isFilteredOut(Node *a, Node *b) {
+    ViewFilters f;
+    readViewFilters(f);
+    QMutexLocker dl(&mutex);
+    return filteredOutIn(f, a, memberBitsIn(a), b, memberBitsIn(b));
+}
+
+void DataFeatureBase::keepShownCandidates(Node *node, QList<Node *> &cands) {
+    ViewFilters f;
+    readViewFilters(f);
+    QMutexLocker dl(&mutex);
+    // The sides are read from the candidates themselves, scattered over the heap: all are asked
+    // for first, so the waits overlap. Their first two lines: the similarity read next (type and
+    // feature) finds them there too.
+    for (Node *b : std::as_const(cands)) {
+        __builtin_prefetch(b);
+        __builtin_prefetch(reinterpret_cast<const char *>(b) + 64);
+    }
+    const int bitsA = memberBitsIn(node);
+    cands.removeIf([&](Node *b) {
+        const int bitsB = memberBitsIn(b);
+        return bitsB == 0 || filteredOutIn(f, node, bitsA, b, bitsB);
+    });
 }
 
 Side DataFeatureBase::pairSideIn(Node *a, Node *b) {

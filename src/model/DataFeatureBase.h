@@ -40,6 +40,10 @@ public:
     void indexLoadedNode(Node *node);
 
     bool hasNode_lock(Node *node, Side side) override;
+    // The view filters' rules of the base graph, with the sides read from the indexes and the
+    // settings read once until one changes: a search asks for every candidate.
+    bool isFilteredOut(Node *a, Node *b) override;
+    void keepShownCandidates(Node *node, QList<Node *> &cands) override;
     // A new edge of the pair holding its isSimilar text at the default edge level, filed by
     // linkNewPair; null when the pair is not similar and force is off.
     Edge *newEdge(Node *a, Node *b, bool force) override;
@@ -163,6 +167,19 @@ protected:
     void swapContentsIn(Data &other) override;
 
 private:
+    struct ViewFilters {
+        int nodeKind = 0, nodeX = 0;
+        int edgeKind = 0, edgeX = 0;
+        float low = 0.0f, high = 1.0f;
+    };
+    void readViewFilters(ViewFilters &f);
+    // Data mutex held: whether the view hides the pair of a (sides bitsA) and b (sides bitsB,
+    // not 0), as Data::isFilteredOut decides.
+    bool filteredOutIn(const ViewFilters &f, Node *a, int bitsA, Node *b, int bitsB);
+    QMutex filterMutex;
+    ViewFilters filters;
+    quint64 filterSerial = 0;
+
     void rebuildMembers();
     void rebuildPathIndex(Side side);
     // The node's mark follows its entry in members (bits 0 when it has none).

@@ -24,8 +24,6 @@ public:
     ImgFeatureAvgHash *imgFeature() const { return featureParam.get(); }
 
     void nodesOfEdge(Edge *edge, QList<Node *> &out, Side side) override;
-    bool isFilteredOut(Node *a, Node *b) override;
-    void keepShownCandidates(Node *node, QList<Node *> &cands) override;
     void readHeader(QDataStream &in) override;
     void writeHeader(QDataStream &out) override;
     bool headerReadable(QDataStream &in) override;
@@ -74,19 +72,6 @@ protected:
     bool takeHeaderBits(qint32 nbit, QDataStream &in);
 
     QString strHeaderError;
-
-private:
-    struct ViewFilters {
-        int nodeKind = 0;
-        int edgeKind = 0;
-        float low = 0.0f;
-        float high = 1.0f;
-    };
-    void readViewFilters(ViewFilters &f);
-    QMutex filterMutex;
-    ViewFilters filters;
-    quint64 filterSerial = 0;
-
 };
 
 // Greedy one-to-one matching of two hash lists: each pass takes the most similar remaining pair
