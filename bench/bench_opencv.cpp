@@ -21,9 +21,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -92,18 +95,26 @@ QStringList makeImages(const QString &root, int n, int w) {
     return files;
 }
 
-Timing plainLoop(const QStringList &files) {
+// The plain loop over the files, shared out to `threads` threads (file i to thread i % threads):
+// what the workers could reach if nothing but the extraction mattered.
+Timing plainLoop(const QStringList &files, int threads) {
     ImgFeatureOpenCV ex;
     ex.setModel(0);
+    std::atomic<int> empty{0};
     const Stopwatch t;
-    int empty = 0;
-    for (const QString &f : files) {
-        FeatureOpenCV h;
-        ImgFeatureOpenCV::getFeature(f, &ex, &h);
-        empty += h.isEmpty() ? 1 : 0;
-    }
+    std::vector<std::thread> pool;
+    for (int k = 0; k < threads; ++k)
+        pool.emplace_back([&, k] {
+            for (qsizetype i = k; i < files.size(); i += threads) {
+                FeatureOpenCV h;
+                ImgFeatureOpenCV::getFeature(files[i], &ex, &h);
+                if (h.isEmpty()) ++empty;
+            }
+        });
+    for (std::thread &th : pool)
+        th.join();
     const Timing s = t.read();
-    if (empty) std::printf("  (%d images without keypoints)\n", empty);
+    if (empty) std::printf("  (%d images without keypoints)\n", empty.load());
     return s;
 }
 
@@ -188,20 +199,23 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
     const QStringList files = makeImages(tmp.path(), count, width);
 
-    Timing plain, one, four;
+    Timing plain, plain4, one, four;
     int nodes = 0, edges1 = 0, edges4 = 0;
     for (int run = 0; run < 2; ++run) {
-        plain.keepBest(plainLoop(files));
+        plain.keepBest(plainLoop(files, 1));
+        plain4.keepBest(plainLoop(files, 4));
         one.keepBest(pipeline(tmp.path(), 1, &nodes, &edges1));
         four.keepBest(pipeline(tmp.path(), 4, &nodes, &edges4));
     }
     std::printf("plain decode + detect + histogram: %8.1f images/s  (%.2f cores busy)\n", count / plain.wall,
                 plain.cores());
+    std::printf("the same in 4 threads:             %8.1f images/s  (%.2f x one thread, %.2f cores busy)\n",
+                count / plain4.wall, plain.wall / plain4.wall, plain4.cores());
     std::printf("pipeline, 1 worker:                %8.1f images/s  (%.2f of the plain loop, %.2f cores busy)\n",
                 count / one.wall, plain.wall / one.wall, one.cores());
-    std::printf("pipeline, 4 workers:               %8.1f images/s  (%.2f x one worker, %.2f cores busy; "
-                "target >= 2.5 x on 4 free cores)\n",
-                count / four.wall, one.wall / four.wall, four.cores());
+    std::printf("pipeline, 4 workers:               %8.1f images/s  (%.2f x one worker, %.2f of 4 plain threads, "
+                "%.2f cores busy; target >= 2.5 x on 4 free cores)\n",
+                count / four.wall, one.wall / four.wall, plain4.wall / four.wall, four.cores());
     std::printf("nodes %d, edges %d with 1 worker, %d with 4\n", nodes, edges1, edges4);
 
     QList<double> perNLogN;
