@@ -1,5 +1,5 @@
-// Saves and loads a result graph of 100,000 nodes and 200,000 edges; prints the times, the memory
-// the loaded graph takes and the peak memory of the process. Then lists every edge with its two
+// Saves and loads a result graph of 100,000 nodes and 200,000 edges (best of three each); prints the
+// times and their ratio, the memory the loaded graph takes and the peak memory of the process. Then lists every edge with its two
 // ends (what CSV export and every result table do) in the loaded graph and in Bin and AvgHash
 // file graphs of 50,000, 100,000 and 200,000 edges: the time must grow linearly with the edges
 // (the time per edge stays flat) and stay under a second at 200,000.
@@ -24,8 +24,13 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <limits>
 
 namespace {
+
+// Loading reads more than saving writes (it checks, indexes and links as it goes), but not much more.
+constexpr double LOAD_TARGET = 3.0;
+constexpr int RUNS = 3;
 
 class BenchGraph : public Data {
 public:
@@ -110,6 +115,7 @@ int main(int argc, char **argv) {
     QTemporaryDir tmp;
     AppSettings::instance()->setString(CACHE_MEM_PATH, tmp.path() + "/cache");
     const QString path = tmp.path() + "/bench.bf.tavo";
+    qint64 saveMs = std::numeric_limits<qint64>::max(), loadMs = std::numeric_limits<qint64>::max();
 
     {
         BenchGraph g;
@@ -131,31 +137,47 @@ int main(int argc, char **argv) {
                       Side::Target);
         }
 
-        QElapsedTimer t;
-        t.start();
-        ThreadDataSave save(&g, path, true);
-        save.start();
-        save.wait();
-        const qint64 ms = t.elapsed();
-        std::printf("save: %s in %lld ms, file %lld bytes\n", qPrintable(save.resultMessage()), (long long)ms,
-                    (long long)QFileInfo(path).size());
+        for (int r = 0; r < RUNS; ++r) {
+            QElapsedTimer t;
+            t.start();
+            ThreadDataSave save(&g, path, true);
+            save.start();
+            save.wait();
+            saveMs = qMin(saveMs, t.elapsed());
+            if (r == 0)
+                std::printf("save: %s, file %lld bytes\n", qPrintable(save.resultMessage()),
+                            (long long)QFileInfo(path).size());
+        }
     }
     malloc_trim(0);
 
-    const long before = statusKb("VmRSS:");
+    // The earlier runs load into graphs of their own; the last one's graph stays for the listings.
     BenchGraph h;
-    QElapsedTimer t;
-    t.start();
-    ThreadDataLoad load(&h, path);
-    load.start();
-    load.wait();
-    const qint64 ms = t.elapsed();
-    const long after = statusKb("VmRSS:");
-    std::printf("load: %s in %lld ms, %lld nodes, %lld edges\n", qPrintable(load.resultMessage()),
-                (long long)ms, (long long)h.sNs.size(), (long long)h.sEs.size());
+    long before = 0, after = 0;
+    bool loaded = true;
+    for (int r = 0; r < RUNS; ++r) {
+        BenchGraph scratch;
+        BenchGraph &into = r + 1 < RUNS ? scratch : h;
+        malloc_trim(0);
+        before = statusKb("VmRSS:");
+        QElapsedTimer t;
+        t.start();
+        ThreadDataLoad load(&into, path);
+        load.start();
+        load.wait();
+        loadMs = qMin(loadMs, t.elapsed());
+        after = statusKb("VmRSS:");
+        if (r == 0)
+            std::printf("load: %s, %lld nodes, %lld edges\n", qPrintable(load.resultMessage()),
+                        (long long)into.sNs.size(), (long long)into.sEs.size());
+        loaded = loaded && load.isSucceeded() && into.sNs.size() == nNodes && into.sEs.size() == nEdges;
+    }
+    const double ratio = double(loadMs) / double(qMax<qint64>(1, saveMs));
+    std::printf("save %lld ms, load %lld ms (best of %d each): load / save %.2f (target <= %.1f) %s\n",
+                (long long)saveMs, (long long)loadMs, RUNS, ratio, LOAD_TARGET, ratio <= LOAD_TARGET ? "(ok)" : "(OVER)");
     std::printf("loaded graph: %.1f MB (RSS growth); process peak %.1f MB\n", (after - before) / 1024.0,
                 statusKb("VmHWM:") / 1024.0);
-    bool ok = load.isSucceeded() && h.sNs.size() == nNodes && h.sEs.size() == nEdges;
+    bool ok = loaded;
     // The first listing of a loaded graph also builds its edge-ends index (the loader fills the
     // maps directly); the second shows the listing alone.
     ok = listAllEdges(h, "loaded graph") && ok;

@@ -786,6 +786,93 @@ private slots:
         QCOMPARE(ids.size(), 3);
     }
 
+    // Node and edge ids as the file gives them, wherever they lie (from 0 up, far beyond the count,
+    // negative), with the file's repeats: a repeated node id keeps the first node, a repeated edge
+    // record replaces the earlier one, an edge takes its first link only, and a link to a node the
+    // file does not hold (or from a node to itself) drops its edge.
+    void loadTakesIdsAsWritten_data() {
+        QTest::addColumn<QList<int>>("nodeIds"); // nodes a .. e
+        QTest::addColumn<QList<int>>("edgeIds");
+        QTest::addColumn<QStringList>("sims"); // one per edge record
+        QTest::addColumn<QStringList>("links"); // "edge id|node|node", a node by letter, "z" none
+        QTest::addColumn<QStringList>("nodes");
+        QTest::addColumn<QStringList>("edges"); // "node|node|sim"
+        const QStringList all{"a", "b", "c", "d", "e"};
+        const QStringList sims{"0.90", "0.80", "0.70"};
+        QTest::newRow("ids from 0") << QList<int>{0, 1, 2, 3, 4} << QList<int>{0, 1, 2} << sims
+                                    << QStringList{"0|a|b", "1|b|c", "2|d|e"} << all
+                                    << QStringList{"a|b|0.90", "b|c|0.80", "d|e|0.70"};
+        QTest::newRow("ids far past the count")
+            << QList<int>{5000000, 7, 2147483647, 100, 3} << QList<int>{2147483000, 5, 900000} << sims
+            << QStringList{"2147483000|a|b", "5|b|c", "900000|d|e"} << all
+            << QStringList{"a|b|0.90", "b|c|0.80", "d|e|0.70"};
+        QTest::newRow("negative ids")
+            << QList<int>{-1, -2147483647 - 1, 0, -7, 9} << QList<int>{-3, -2147483647 - 1, 4} << sims
+            << QStringList{"-3|a|b", "-2147483648|b|c", "4|d|e"} << all
+            << QStringList{"a|b|0.90", "b|c|0.80", "d|e|0.70"};
+        QTest::newRow("repeats and strays")
+            << QList<int>{1, 2, 2, 3, 4} << QList<int>{1, 1, 2, 3} << QStringList{"0.90", "0.95", "0.80", "0.60"}
+            << QStringList{"1|a|b", "1|d|e", "2|b|c", "3|a|z", "9|a|e", "-1|d|e"}
+            << QStringList{"a", "b", "d", "e"} << QStringList{"a|b|0.95"};
+    }
+    void loadTakesIdsAsWritten() {
+        QFETCH(QList<int>, nodeIds);
+        QFETCH(QList<int>, edgeIds);
+        QFETCH(QStringList, sims);
+        QFETCH(QStringList, links);
+        QFETCH(QStringList, nodes);
+        QFETCH(QStringList, edges);
+        const QString dir = "/ids";
+        const auto pathOf = [&](const QString &letter) { return dir + "/" + letter + ".jpg"; };
+        // The nodes through the writer, with their ids as given; edges and links by hand.
+        TestGraph src;
+        const QStringList letters{"a", "b", "c", "d", "e"};
+        for (int i = 0; i < letters.size(); ++i)
+            src.add(pathOf(letters[i]))->id = nodeIds[i];
+        const QString path = tmp.path() + "/ids.bf.tavo";
+        QVERIFY(save(&src, path, true));
+        QByteArray file = testutil::readFile(path);
+        // A graph without edges ends with two empty counts.
+        QCOMPARE(file.right(8), be32(0) + be32(0));
+        file.chop(8);
+        file += be32(quint32(edgeIds.size()));
+        for (int i = 0; i < edgeIds.size(); ++i)
+            file += be32(quint32(edgeIds[i])) + bytes(sims[i].toLatin1()) + QByteArray(1, '\x01');
+        file += be32(quint32(links.size()));
+        for (const QString &l : links) {
+            const QStringList p = l.split('|');
+            const auto idOf = [&](const QString &letter) {
+                const int i = int(letters.indexOf(letter));
+                return i < 0 ? quint32(123456) : quint32(nodeIds[i]);
+            };
+            file += be32(quint32(p[0].toInt())) + be32(idOf(p[1])) + be32(idOf(p[2]));
+        }
+        QVERIFY(testutil::writeFile(path, file));
+
+        TestGraph h;
+        QString msg;
+        QVERIFY2(load(&h, path, &msg), qPrintable(msg));
+        QVERIFY(consistent(&h));
+        QStringList gotNodes;
+        for (const Node *n : std::as_const(h.sNs))
+            gotNodes << QFileInfo(n->path).completeBaseName();
+        gotNodes.sort();
+        QCOMPARE(gotNodes, nodes);
+        QStringList gotEdges;
+        for (Edge *e : std::as_const(h.sEs)) {
+            QStringList ends;
+            for (Node *n : h.mNEs.keys(e))
+                ends << QFileInfo(n->path).completeBaseName();
+            ends.sort();
+            gotEdges << ends.join('|') + "|" + QString::fromLatin1(e->simVal);
+        }
+        gotEdges.sort();
+        QCOMPARE(gotEdges, edges);
+        // Each node keeps its id where no node of the graph had it.
+        for (const Node *n : std::as_const(h.sNs))
+            QCOMPARE(n->id, nodeIds[int(letters.indexOf(QFileInfo(n->path).completeBaseName()))]);
+    }
+
     void csvExport() {
         TestGraph g;
         NodeBinFile *b = g.add("/t/b.jpg");

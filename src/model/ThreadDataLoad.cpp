@@ -8,6 +8,7 @@
 #include "NodeUtil.h"
 
 #include <QDataStream>
+#include <QtEndian>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,8 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,7 +30,11 @@ QString lastPart(const QString &path) {
 }
 
 QString cleanAbsolute(const QString &path) {
-    return QDir(QDir::cleanPath(path)).absolutePath();
+    QString clean = QDir::cleanPath(path);
+    // An absolute clean path is its own absolute path; only the others need a QDir (which costs
+    // more than the rest of reading a node).
+    if (clean.startsWith(QLatin1Char('/'))) return clean;
+    return QDir(clean).absolutePath();
 }
 
 bool isBlockFileName(const QString &name) {
@@ -52,6 +59,43 @@ struct Triple {
     qint32 edge;
     qint32 a;
     qint32 b;
+};
+
+// Values by the ids a file gives. The writer numbers nodes and edges upward from about 0, so ids
+// below a bound (a few times what the file holds) go into a plain array, which grows only as far as
+// the largest of them; any other id goes into a hash. A default value stands for none.
+template <typename V> class IdMap {
+public:
+    explicit IdMap(qint64 arrayIds = 0) : m_arrayIds(arrayIds) {}
+    V value(qint32 id) const {
+        if (inArray(id)) return size_t(id) < m_array.size() ? m_array[size_t(id)] : V();
+        return m_hash.value(id);
+    }
+    V &operator[](qint32 id) {
+        if (!inArray(id)) return m_hash[id];
+        if (size_t(id) >= m_array.size()) m_array.resize(size_t(id) + 1);
+        return m_array[size_t(id)];
+    }
+    V take(qint32 id) {
+        if (!inArray(id)) return m_hash.take(id);
+        return size_t(id) < m_array.size() ? std::exchange(m_array[size_t(id)], V()) : V();
+    }
+    template <typename F> void forEachValue(F f) const {
+        for (const V &v : m_array)
+            if (v != V()) f(v);
+        for (const V &v : m_hash)
+            f(v);
+    }
+    void clear() {
+        m_array = std::vector<V>();
+        m_hash.clear();
+    }
+
+private:
+    bool inArray(qint32 id) const { return id >= 0 && id < m_arrayIds; }
+    qint64 m_arrayIds;
+    std::vector<V> m_array;
+    QHash<qint32, V> m_hash;
 };
 
 } // namespace
@@ -156,11 +200,11 @@ void ThreadDataLoad::run() {
     const QDir baseDir(base);
 
     QList<Entry> entries;
-    QHash<qint32, int> readIds; // id as read -> index in entries
+    IdMap<int> readIds; // id as read -> index in entries + 1
     QSet<QString> seenPaths;
     QHash<qint32, int> available; // placeholder id -> block file number in the file's cache folder
     bool availableScanned = false;
-    QHash<qint32, Edge *> edgeMap;
+    IdMap<Edge *> edgeMap;
     QList<Triple> triples;
     bool stopped = false;
     bool corrupt = false;
@@ -170,7 +214,7 @@ void ThreadDataLoad::run() {
         for (Entry &e : entries)
             delete e.node;
         entries.clear();
-        qDeleteAll(edgeMap);
+        edgeMap.forEachValue([](Edge *edge) { delete edge; });
         edgeMap.clear();
     };
     // Every entry takes at least its id (and the present flag): a count beyond the bytes left is damage.
@@ -196,6 +240,10 @@ void ThreadDataLoad::run() {
     in >> nodeCount;
     if (in.status() != QDataStream::Ok || !countFits(nodeCount, complete ? 4 : 5))
         return refuse(badFormat);
+    // The count fits the bytes left, so room for it is bounded by the file's size.
+    entries.reserve(nodeCount);
+    readIds = IdMap<int>(4 * qint64(nodeCount) + 1024);
+    seenPaths.reserve(nodeCount);
     for (qint32 i = 0; i < nodeCount; ++i) {
         if (stopTestEveryNode() && bStop) {
             stopped = true;
@@ -228,7 +276,7 @@ void ThreadDataLoad::run() {
         }
         ++counter;
         const qint32 oldId = node->id;
-        bool keep = !readIds.contains(oldId);
+        bool keep = readIds.value(oldId) == 0;
         const bool full = isFullNode(node.get());
         if (full) {
             if (!base.isEmpty()) node->path = baseDir.absoluteFilePath(node->path);
@@ -249,7 +297,7 @@ void ThreadDataLoad::run() {
         e.node = node.release();
         e.oldId = oldId;
         e.placeholder = !full;
-        readIds.insert(oldId, int(entries.size()));
+        readIds[oldId] = int(entries.size()) + 1;
         entries.append(e);
     }
 
@@ -257,6 +305,7 @@ void ThreadDataLoad::run() {
         qint32 edgeCount = 0;
         in >> edgeCount;
         if (in.status() != QDataStream::Ok || !countFits(edgeCount, 9)) corrupt = true;
+        if (!corrupt) edgeMap = IdMap<Edge *>(4 * qint64(edgeCount) + 1024);
         for (qint32 i = 0; !corrupt && i < edgeCount; ++i) {
             if (!goOnAt(i, counter)) {
                 stopped = true;
@@ -269,9 +318,9 @@ void ThreadDataLoad::run() {
                 break;
             }
             // A later record of the same id replaces the earlier one.
-            const qint32 id = edge->id;
-            delete edgeMap.value(id);
-            edgeMap.insert(id, edge.release());
+            Edge *&held = edgeMap[edge->id];
+            delete held;
+            held = edge.release();
             ++counter;
         }
     }
@@ -281,19 +330,31 @@ void ThreadDataLoad::run() {
         in >> linkCount;
         if (in.status() != QDataStream::Ok || !countFits(linkCount, 12)) corrupt = true;
         if (!corrupt) triples.reserve(linkCount);
-        for (qint32 i = 0; !corrupt && i < linkCount; ++i) {
-            if (!goOnAt(i, counter)) {
-                stopped = true;
-                break;
-            }
-            Triple t;
-            in >> t.edge >> t.a >> t.b;
-            if (in.status() != QDataStream::Ok) {
+        // Three plain 32-bit numbers each: read a run of links at a time (one read instead of three
+        // stream calls a link, which cost more than the rest of the link).
+        constexpr qint32 LINK_BYTES = 12;
+        constexpr qint32 LINKS_A_READ = 4096;
+        const bool bigEndian = in.byteOrder() == QDataStream::BigEndian;
+        const auto number = [bigEndian](const uchar *p) {
+            return bigEndian ? qFromBigEndian<qint32>(p) : qFromLittleEndian<qint32>(p);
+        };
+        std::vector<uchar> run;
+        for (qint32 i = 0; !corrupt && !stopped && i < linkCount;) {
+            const qint32 n = std::min(LINKS_A_READ, linkCount - i);
+            run.resize(size_t(n) * LINK_BYTES);
+            if (in.readRawData(reinterpret_cast<char *>(run.data()), n * LINK_BYTES) != n * LINK_BYTES) {
                 corrupt = true;
                 break;
             }
-            triples.append(t);
-            ++counter;
+            for (qint32 k = 0; k < n; ++k, ++i) {
+                if (!goOnAt(i, counter)) {
+                    stopped = true;
+                    break;
+                }
+                const uchar *p = run.data() + size_t(k) * LINK_BYTES;
+                triples.append(Triple{number(p), number(p + 4), number(p + 8)});
+                ++counter;
+            }
         }
     }
 
@@ -310,8 +371,8 @@ void ThreadDataLoad::run() {
         if (!usedIds.contains(e.oldId) && quint32(e.oldId) + 1 > next) next = quint32(e.oldId) + 1;
     }
     for (Entry &e : entries) {
+        // Ids taken from next are past every id read and every id in use: no later entry meets them.
         e.newId = usedIds.contains(e.oldId) ? qint32(next++) : e.oldId;
-        usedIds.insert(e.newId);
     }
 
     if (takeKey) {
@@ -386,7 +447,8 @@ void ThreadDataLoad::run() {
     data->strDirBase = base;
     if (next > data->uniNID) data->uniNID = next;
     QMap<int, Node *> kept;
-    QHash<qint32, Node *> nodeOfOldId;
+    data->sNs.reserve(data->sNs.size() + entries.size());
+    data->mNEs.reserve(data->mNEs.nodeCount() + entries.size());
     for (Entry &e : entries) {
         if (e.dropped) {
             delete e.node;
@@ -395,9 +457,10 @@ void ThreadDataLoad::run() {
         }
         e.node->id = e.newId;
         data->sNs.append(e.node);
-        if (!e.placeholder) data->mPathNodes.insert(e.node->path, e.node);
-        kept.insert(e.newId, e.node);
-        nodeOfOldId.insert(e.oldId, e.node);
+        // Files list their nodes mostly in path and id order: the end is then the place to insert
+        // (the maps find the place themselves when it is not).
+        if (!e.placeholder) data->mPathNodes.insert(data->mPathNodes.cend(), e.node->path, e.node);
+        kept.insert(kept.cend(), e.newId, e.node);
     }
     for (auto it = registered.constBegin(); it != registered.constEnd(); ++it) {
         QList<qint32> &ids = data->mBlockIds[it.key()];
@@ -409,20 +472,21 @@ void ThreadDataLoad::run() {
         if (ids.isEmpty()) data->mBlockIds.remove(it.key());
     }
 
-    QSet<qint32> handled;
+    data->sEs.reserve(data->sEs.size() + triples.size());
     for (const Triple &t : std::as_const(triples)) {
-        if (handled.contains(t.edge)) continue;
-        Edge *edge = edgeMap.value(t.edge);
-        Node *a = nodeOfOldId.value(t.a);
-        Node *b = nodeOfOldId.value(t.b);
-        handled.insert(t.edge);
+        // Each edge goes out of the map with its first link: a later link of the same edge finds
+        // nothing.
+        Edge *edge = edgeMap.take(t.edge);
         if (!edge) continue;
+        // A dropped entry has no node any more.
+        const int ia = readIds.value(t.a), ib = readIds.value(t.b);
+        Node *a = ia ? entries.at(ia - 1).node : nullptr;
+        Node *b = ib ? entries.at(ib - 1).node : nullptr;
         // A link whose two ends are one node would be filed twice under it and freed twice.
         if (!a || !b || a == b) {
-            delete edgeMap.take(t.edge);
+            delete edge;
             continue;
         }
-        edgeMap.remove(t.edge);
         edge->id = qint32(data->uniEID++);
         data->sEs.append(edge);
         data->mNEs.insert(a, edge);
@@ -430,7 +494,7 @@ void ThreadDataLoad::run() {
         data->nEdgeMem += edge->memSize();
     }
     // Edge records that no link names are not part of the graph.
-    qDeleteAll(edgeMap);
+    edgeMap.forEachValue([](Edge *edge) { delete edge; });
     edgeMap.clear();
     data->bsEsSorted = false;
     lock.unlock();
