@@ -2,15 +2,25 @@
 // the growth of the tree and linking work with the number of images.
 // Usage: bench_avghash [sizes=5000,20000] [side=64] [link]
 //        bench_avghash photos [count=24]
+//        bench_avghash bombs
 // The pipeline runs with 1 worker and with WEK and 4 workers (the same edges either way).
 // Each figure is the best of three runs.
 // "photos": generated 12-megapixel JPEGs; the pipeline beside the plain Qt decode-and-hash loop
 // (QImage::load, then QImage::scaled of the whole image) and beside a loop that only decodes every
 // file fully with libjpeg-turbo; peak memory of the pipeline above the process's base.
+// "bombs": 8 small JPEGs with and without two small PNGs that declare huge pictures (30000 x 30000
+// grey, 15000 x 15000 RGB); the peak memory of the Bin, AvgHash and OpenCV file pipelines (8
+// workers) on each folder.
 #include "AppSettings.h"
+#include "AuxFile.h"
+#include "DataBinFile.h"
+#include "DataOpenCVFile.h"
 #include "DataAvgHashFile.h"
 #include "ImgFeatureAvgHash.h"
+#include "TestBombs.h"
 #include "ThreadAvgHashFile.h"
+#include "ThreadBinFile.h"
+#include "ThreadOpenCVFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -228,21 +238,6 @@ double fullDecodeLoop(const QStringList &files) {
     return s;
 }
 
-qint64 statusKb(const char *key) {
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-// Peak resident memory restarts from the current one (Linux).
-void resetPeak() {
-    QFile f("/proc/self/clear_refs");
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
 // Runs the pipeline and gives its peak resident memory above the resident memory before it.
 double pipelineWithPeak(const QString &root, int workers, double *peakMb, QList<FeatureAvgHash> *hashes,
                         const QStringList &files) {
@@ -251,14 +246,14 @@ double pipelineWithPeak(const QString &root, int workers, double *peakMb, QList<
     DataAvgHashFile data;
     data.setImgFeature(new ImgFeatureAvgHash);
     ThreadAvgHashFile t(&data, {root}, false);
-    resetPeak();
-    const qint64 base = statusKb("VmRSS:");
+    testutil::resetPeakRss();
+    const qint64 base = testutil::rssBytes();
     QElapsedTimer timer;
     timer.start();
     t.start();
     t.wait();
     const double s = timer.nsecsElapsed() / 1e9;
-    *peakMb = (statusKb("VmHWM:") - base) / 1024.0;
+    *peakMb = (testutil::peakRssBytes() - base) / 1048576.0;
     hashes->clear();
     for (const QString &f : files) {
         NodeAvgHashFile *n = data.nodeOfPath(f, Side::Target);
@@ -280,10 +275,10 @@ int photos(int count) {
     QList<FeatureAvgHash> plainHashes, fastHashes, pipeHashes;
     plainQtLoop(files, &plainHashes); // warms the file cache
     // The plain loop's own peak, to show what the figure below would be without the fast readers.
-    resetPeak();
-    qint64 base = statusKb("VmRSS:");
+    testutil::resetPeakRss();
+    const qint64 base = testutil::rssBytes();
     plainQtLoop(files, &plainHashes);
-    const double plainPeak = (statusKb("VmHWM:") - base) / 1024.0;
+    const double plainPeak = (testutil::peakRssBytes() - base) / 1048576.0;
     double plain = 1e30, full = 1e30, fast = 1e30, pipe = 1e30, pipe4 = 1e30, peak1 = 1e30, peak4 = 1e30;
     for (int r = 0; r < 3; ++r) {
         plain = qMin(plain, plainQtLoop(files, &plainHashes));
@@ -311,6 +306,71 @@ int photos(int count) {
     return same ? 0 : 1;
 }
 
+// One file pipeline of the given mode over root with 8 workers: its time, and its peak resident
+// memory above the memory before it, in MB.
+template <class Job, class Graph>
+double peakRun(const QString &root, Graph &data, double *peakMb, int *nodes) {
+    AppSettings::instance()->setBool(WEK, true);
+    AppSettings::instance()->setInt(N_THREAD, 8);
+    Job job(&data, {root}, false);
+    testutil::resetPeakRss();
+    const qint64 base = testutil::rssBytes();
+    QElapsedTimer timer;
+    timer.start();
+    job.start();
+    job.wait();
+    const double s = timer.nsecsElapsed() / 1e9;
+    *peakMb = (testutil::peakRssBytes() - base) / 1048576.0;
+    *nodes = data.nodeCount(Side::Target);
+    return s;
+}
+
+int bombs() {
+    QTemporaryDir plain, bombed;
+    makeImages(plain.path(), 8, 480);
+    makeImages(bombed.path(), 8, 480);
+    const QByteArray grey = testutil::hugeSquarePng(30000, 0), rgb = testutil::hugeSquarePng(15000, 2);
+    QFile g(bombed.filePath("d0/bomb-grey.png")), c(bombed.filePath("d0/bomb-rgb.png"));
+    if (!g.open(QIODevice::WriteOnly) || g.write(grey) != grey.size() || !c.open(QIODevice::WriteOnly) ||
+        c.write(rgb) != rgb.size())
+        return 1;
+    g.close();
+    c.close();
+    std::printf("8 JPEGs of 480 x 480; with bombs: + %.0f KB PNG of 30000 x 30000 grey, + %.0f KB PNG of "
+                "15000 x 15000 RGB\n",
+                grey.size() / 1024.0, rgb.size() / 1024.0);
+    setSkipReportToStderr(true);
+    bool ok = true;
+    const auto row = [&](const char *mode, const auto &run) {
+        double without = 0, with = 0;
+        int n0 = 0, n1 = 0;
+        const double t0 = run(plain.path(), &without, &n0);
+        const double t1 = run(bombed.path(), &with, &n1);
+        const bool met = with - without < 100;
+        ok = ok && met;
+        std::printf("  %-8s peak %6.1f MB without, %6.1f MB with the bombs: +%.1f MB (target < 100) %s;"
+                    " %.2f s / %.2f s, %d / %d nodes\n",
+                    mode, without, with, with - without, met ? "(ok)" : "(OVER)", t0, t1, n0, n1);
+    };
+    row("Bin", [](const QString &root, double *mb, int *nodes) {
+        DataBinFile d;
+        return peakRun<ThreadBinFile>(root, d, mb, nodes);
+    });
+    row("AvgHash", [](const QString &root, double *mb, int *nodes) {
+        DataAvgHashFile d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        return peakRun<ThreadAvgHashFile>(root, d, mb, nodes);
+    });
+    row("OpenCV", [](const QString &root, double *mb, int *nodes) {
+        DataOpenCVFile d;
+        auto *ex = new ImgFeatureOpenCV;
+        ex->setModel(0);
+        d.setImgFeature(ex);
+        return peakRun<ThreadOpenCVFile>(root, d, mb, nodes);
+    });
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -318,6 +378,7 @@ int main(int argc, char **argv) {
     AppSettings::instance()->setDefaults();
     AppSettings::instance()->setBool(B_LIMIT_MEM, false);
     initPopCountTable();
+    if (argc > 1 && QByteArray(argv[1]) == "bombs") return bombs();
     if (argc > 1 && QByteArray(argv[1]) == "photos")
         return photos(argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 24);
     QList<int> sizes{5000, 20000};

@@ -1,10 +1,13 @@
 // The average hash through its fast readers against the plain Qt way (QImage::load, then
 // QImage::scaled(..., Qt::FastTransformation)) for generated files of every common kind.
+#include "AuxFastScale.h"
+#include "AuxFile.h"
 #include "AvgHashDecoder.h"
 #include "FeatureAvgHash.h"
 #include "ImgFeatureAvgHash.h"
 #include "JpegPickDecoder.h"
 #include "PngDecoder.h"
+#include "TestBombs.h"
 #include "TestUtil.h"
 
 #include <QBuffer>
@@ -436,7 +439,7 @@ private slots:
         JpegOptions cmyk;
         cmyk.colour = JpegOptions::Cmyk;
         const QByteArray jpg = writeJpeg(img, {});
-        const Route rows = Route::JpegRows, qt = Route::Qt, png = Route::Png;
+        const Route rows = Route::JpegRows, qt = Route::Qt, png = Route::PngRows;
         QTest::newRow("JPEG 4:2:0") << "a.jpg" << jpg << rows << rows;
         QTest::newRow("JPEG 4:2:2") << "a.jpg" << writeJpeg(img, s422) << rows << rows;
         QTest::newRow("JPEG 4:4:4") << "a.jpeg" << writeJpeg(img, s444) << rows << rows;
@@ -455,7 +458,7 @@ private slots:
         QTest::newRow("JPEG named .png") << "a.png" << jpg << rows << qt;
         QTest::newRow("JPEG named .jfif") << "a.jfif" << jpg << rows << rows;
         QTest::newRow("JPEG without suffix") << "a" << jpg << rows << rows;
-        QTest::newRow("PNG named .jpg") << "a.jpg" << writeWithQt(img, "png") << qt << qt;
+        QTest::newRow("PNG named .jpg") << "a.jpg" << writeWithQt(img, "png") << png << qt;
         QTest::newRow("not an image") << "a.jpg" << QByteArray("\xff\xd8\xff\xe0 nothing", 13) << qt << qt;
         QTest::newRow("PNG") << "a.png" << writeWithQt(img, "png") << png << png;
         QTest::newRow("PNG alpha") << "a.png" << writeWithQt(alpha, "png") << png << png;
@@ -567,18 +570,30 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, taken);
         PngDecoder decoder;
-        // A kept image of the same size and format, with a colour space, is written over.
-        QImage image(37, 23, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        image.setColorSpace(QColorSpace::SRgbLinear);
-        QCOMPARE(decoder.decode(bytes, &image), taken);
-        if (!taken) return;
+        const auto whole = [](const QSize &full) { return full; };
+        QImage picked(3, 3, QImage::Format_RGB32);
+        QSize full;
+        QCOMPARE(decoder.decode(bytes, whole, &picked, &full), taken);
+        if (!taken) {
+            QVERIFY(picked.isNull());
+            return;
+        }
         QImage qt = QImage::fromData(bytes, "png");
         QVERIFY(!qt.isNull());
-        QCOMPARE(image.format(), qt.format());
-        QVERIFY(!image.colorSpace().isValid());
+        QCOMPARE(full, qt.size());
+        QCOMPARE(picked.format(), qt.format());
+        QVERIFY(!picked.colorSpace().isValid());
         qt.setColorSpace(QColorSpace());
-        QVERIFY(image == qt);
+        QVERIFY(picked == qt);
+        // Other sizes keep the pixels Qt's shrink picks, from a device as from bytes.
+        for (const QSize size : {QSize(5, 3), QSize(37, 1), QSize(80, 50), QSize(1, 23)}) {
+            QBuffer buffer;
+            buffer.setData(bytes);
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+            QVERIFY(decoder.decode(&buffer, [size](const QSize &) { return size; }, &picked));
+            QVERIFY2(picked == fastScalePickedPixels(qt, size.width(), size.height()),
+                     qPrintable(QString("%1 x %2").arg(size.width()).arg(size.height())));
+        }
     }
 
     // The image kept between files never lends pixels to the next one, whatever the order of sizes.
@@ -594,22 +609,22 @@ private slots:
             files.append({p, route});
         };
         for (quint32 seed : {20u, 21u})
-            add(writeWithQt(noisyImage(120, 80, seed), "png"), "png", Route::Png);
+            add(writeWithQt(noisyImage(120, 80, seed), "png"), "png", Route::PngRows);
         for (quint32 seed : {22u, 23u})
-            add(writeWithQt(noisyImage(120, 80, seed, true), "png"), "png", Route::Png);
+            add(writeWithQt(noisyImage(120, 80, seed, true), "png"), "png", Route::PngRows);
         for (quint32 seed : {24u, 25u})
             add(writeWithQt(noisyImage(120, 80, seed).convertToFormat(QImage::Format_Indexed8), "png"),
                 "png", Route::Qt);
         for (quint32 seed : {26u, 27u})
             add(writeWithQt(noisyImage(120, 80, seed).convertToFormat(QImage::Format_Grayscale8), "png"),
-                "png", Route::Png);
+                "png", Route::PngRows);
         for (quint32 seed : {28u, 29u})
             add(writeWithQt(noisyImage(120, 80, seed), "jpg", 90, true), "jpg", Route::Qt);
         for (quint32 seed : {32u, 33u})
             add(writeWithQt(noisyImage(120, 80, seed, true), "webp", 100), "webp", Route::Qt);
-        add(writeWithQt(noisyImage(120, 80, 34), "png"), "png", Route::Png);
-        add(writeWithQt(noisyImage(60, 200, 30), "png"), "png", Route::Png);
-        add(writeWithQt(noisyImage(121, 80, 31), "png"), "png", Route::Png);
+        add(writeWithQt(noisyImage(120, 80, 34), "png"), "png", Route::PngRows);
+        add(writeWithQt(noisyImage(60, 200, 30), "png"), "png", Route::PngRows);
+        add(writeWithQt(noisyImage(121, 80, 31), "png"), "png", Route::PngRows);
         files.append(files[0]);
         AvgHashDecoder decoder;
         for (const auto &[p, route] : files) {
@@ -621,30 +636,88 @@ private slots:
         }
     }
 
-    // Qt refuses images over its allocation limit; the JPEG and PNG decoders leave those to Qt.
-    void allocationLimitFollowsQt_data() {
+    // The row readers hold one row, so Qt's allocation limit does not bind them: however small it
+    // is set, they give Qt's hash.
+    void rowReadersOutgrowQtsLimit_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<Route>("own");
         QTest::newRow("JPEG") << "big.jpg" << writeJpeg(noisyImage(800, 600, 40), {}) << Route::JpegRows;
-        QTest::newRow("PNG") << "big.png" << writeWithQt(noisyImage(800, 600, 41), "png") << Route::Png;
+        QTest::newRow("PNG") << "big.png" << writeWithQt(noisyImage(800, 600, 41), "png") << Route::PngRows;
     }
-    void allocationLimitFollowsQt() {
+    void rowReadersOutgrowQtsLimit() {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(Route, own);
+        const FeatureAvgHash expected = plainHash(QImage::fromData(bytes), 8);
+        QVERIFY(!expected.isEmpty());
         const int old = QImageReader::allocationLimit();
         QImageReader::setAllocationLimit(1);
         AvgHashDecoder decoder;
         FeatureAvgHash h;
         decoder.hashBytes(name, bytes, 8, &h);
-        const FeatureAvgHash expected = plainHash(QImage::fromData(bytes), 8);
         QImageReader::setAllocationLimit(old);
-        QCOMPARE(decoder.lastRoute(), Route::Qt);
-        QVERIFY(h == expected);
-        decoder.hashBytes(name, bytes, 8, &h);
         QCOMPARE(decoder.lastRoute(), own);
-        QVERIFY(h == plainHash(QImage::fromData(bytes), 8));
+        QVERIFY(h == expected);
+    }
+
+    // Small files that declare huge pictures. A plain PNG is hashed row by row without its
+    // picture ever being held, from memory (a file under a megabyte) or from the file; the kinds
+    // Qt decodes are refused above Qt's default limit, with the reason, even when the process has
+    // raised that limit (as the viewers do).
+    void hugePictures_data() {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("colourType");
+        QTest::addColumn<bool>("hashed");
+        QTest::newRow("grey 20000 x 20000") << 20000 << 0 << true;
+        QTest::newRow("RGB 9000 x 9000") << 9000 << 2 << true;
+        QTest::newRow("palette 20000 x 20000") << 20000 << 3 << false;
+    }
+    void hugePictures() {
+        QFETCH(int, side);
+        QFETCH(int, colourType);
+        QFETCH(bool, hashed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bomb.png");
+        const QByteArray bytes = testutil::hugeSquarePng(side, colourType);
+        QVERIFY(testutil::writeFile(path, bytes));
+        const QString big = dir.filePath("bomb-padded.png");
+        // Past the whole-read size: read from the file. Bytes after the end chunk are ignored.
+        QVERIFY(testutil::writeFile(big, bytes + QByteArray(1100 * 1024, '\0')));
+        const int old = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(4096);
+        const bool peakKnown = testutil::resetPeakRss();
+        const qint64 before = testutil::peakRssBytes();
+        AvgHashDecoder decoder;
+        QStringList skipped;
+        setSkipReportSink(&skipped);
+        for (const QString &p : {path, big}) {
+            FeatureAvgHash h;
+            decoder.hashFile(p, 8, &h);
+            if (hashed) {
+                QCOMPARE(decoder.lastRoute(), Route::PngRows);
+                QCOMPARE(h.hash, testutil::hugeSquareHash8());
+            } else {
+                QVERIFY(h.isEmpty());
+                QCOMPARE(decoder.lastRoute(), Route::Qt);
+                QVERIFY(decoder.lastRefusal().contains("too large"));
+            }
+        }
+        FeatureAvgHash h;
+        decoder.hashBytes("m.png", bytes, 8, &h);
+        QCOMPARE(h.isEmpty(), !hashed);
+        ImgFeatureAvgHash params;
+        ImgFeatureAvgHash::getFeature(path, &params, &h);
+        QCOMPARE(h.isEmpty(), !hashed);
+        setSkipReportSink(nullptr);
+        QImageReader::setAllocationLimit(old);
+        // Only the refused picture is reported, by getFeature.
+        QCOMPARE(skipped.size(), hashed ? 0 : 1);
+        for (const QString &line : skipped)
+            QVERIFY2(line.startsWith("skipped " + dir.path()) && line.contains("too large to decode"),
+                     qPrintable(line));
+        // Decoded whole, the smallest of these pictures would take 310 MB.
+        if (peakKnown) QVERIFY(testutil::peakRssBytes() - before < qint64(100) << 20);
     }
 
     void nothingToRead() {

@@ -6,6 +6,8 @@
 #include "OpenCVGroupFeatures.h"
 #include "StarDetector.h"
 #include "StarTestImages.h"
+#include "AuxFile.h"
+#include "TestBombs.h"
 #include "TestFeatures.h"
 #include "TestUtil.h"
 
@@ -502,11 +504,84 @@ private slots:
         QVERIFY(f.isEmpty());
     }
 
-    void largePhotographsMayBeDecoded() {
-        // Qt's default refuses anything above 256 MB; a 100-megapixel photograph needs more.
-        setImageAllocationLimit();
-        QVERIFY(QImageReader::allocationLimit() >= 100 * 8);
-        QCOMPARE(QImageReader::allocationLimit(), IMAGE_ALLOCATION_LIMIT_MB);
+    // Only the working size's pixels are read from a file, yet the feature is the one of the
+    // whole picture loaded and shrunk by Qt, for the row readers (JPEG, plain PNG) and for Qt's
+    // reader alike, shrinking and growing, from a file and from bytes.
+    void featureOfPickedPixelsAsOfWholeImage_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        const auto encoded = [](const QImage &img, const char *format) {
+            QByteArray bytes;
+            QBuffer buf(&bytes);
+            buf.open(QIODevice::WriteOnly);
+            img.save(&buf, format, 90);
+            return bytes;
+        };
+        const QImage big = shapesImage(700, 530, 11), small = shapesImage(150, 97, 12);
+        for (const auto &[label, img] : {std::pair<const char *, QImage>{"shrunk", big}, {"grown", small}}) {
+            QTest::addRow("%s JPEG", label) << "a.jpg" << encoded(img, "jpg");
+            QTest::addRow("%s grey JPEG", label)
+                << "a.jpg" << encoded(img.convertToFormat(QImage::Format_Grayscale8), "jpg");
+            QTest::addRow("%s PNG", label) << "a.png" << encoded(img, "png");
+            QTest::addRow("%s grey PNG", label)
+                << "a.png" << encoded(img.convertToFormat(QImage::Format_Grayscale8), "png");
+            QTest::addRow("%s RGBA PNG", label)
+                << "a.png" << encoded(img.convertToFormat(QImage::Format_ARGB32), "png");
+            QTest::addRow("%s palette PNG", label)
+                << "a.png" << encoded(img.convertToFormat(QImage::Format_Indexed8), "png");
+            QTest::addRow("%s BMP", label) << "a.bmp" << encoded(img, "bmp");
+        }
+    }
+    void featureOfPickedPixelsAsOfWholeImage() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(testutil::writeFile(path, bytes));
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setDetector({"fast", "10"}, {"256", "192", "4", "4", "1", "1000", "0.9", "1"}));
+        // The whole image the way Qt loads and shrinks it.
+        QImage whole;
+        QVERIFY(whole.load(path));
+        const QSize target = ex.workingSize(whole.width(), whole.height());
+        const QImage shrunk = whole.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        std::unique_ptr<uchar[]> grey(imageToGray8(shrunk));
+        const cv::Mat mat(shrunk.height(), shrunk.width(), CV_8UC1, grey.get(), size_t(gray8Stride(shrunk.width())));
+        std::vector<cv::KeyPoint> keypoints;
+        ex.newDetector()->detect(mat, keypoints, cv::noArray());
+        FeatureOpenCV expected;
+        ex.histogram(keypoints, shrunk.width(), shrunk.height(), &expected);
+        QVERIFY(!expected.isEmpty());
+        FeatureOpenCV f;
+        QVERIFY(ImgFeatureOpenCV::getFeature(path, &ex, &f));
+        QVERIFY(f == expected);
+        QVERIFY(ImgFeatureOpenCV::getFeatureFromBytes(name, bytes, &ex, &f));
+        QVERIFY(f == expected);
+    }
+
+    // A small PNG that declares a huge picture gives its feature holding one row at a time; one
+    // that Qt would have to decode whole is refused with its reason.
+    void hugePictures() {
+        QTemporaryDir dir;
+        const QString plain = dir.filePath("plain.png");
+        QVERIFY(testutil::writeFile(plain, testutil::hugeSquarePng(20000, 0)));
+        const QString palette = dir.filePath("palette.png");
+        QVERIFY(testutil::writeFile(palette, testutil::hugeSquarePng(20000, 3)));
+        ImgFeatureOpenCV ex;
+        QVERIFY(ex.setDetector({"eigen"}, {"256", "256", "4", "4", "1", "1000", "0.9", "1"}));
+        const bool peakKnown = testutil::resetPeakRss();
+        const qint64 before = testutil::peakRssBytes();
+        QStringList skipped;
+        setSkipReportSink(&skipped);
+        FeatureOpenCV f;
+        // The square's corners.
+        QVERIFY(ImgFeatureOpenCV::getFeature(plain, &ex, &f));
+        QVERIFY(!ImgFeatureOpenCV::getFeature(palette, &ex, &f));
+        setSkipReportSink(nullptr);
+        QCOMPARE(skipped.size(), 1);
+        QVERIFY2(skipped[0].startsWith("skipped " + palette) && skipped[0].contains("too large to decode"),
+                 qPrintable(skipped[0]));
+        if (peakKnown) QVERIFY(testutil::peakRssBytes() - before < qint64(100) << 20);
     }
 
     void failuresAreLogged() {

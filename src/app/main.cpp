@@ -4,7 +4,6 @@
 #include "BatchRunner.h"
 #include "AuxDust.h"
 #include "AuxFile.h"
-#include "AuxImage.h"
 #include "DustSetup.h"
 #include "DialogHooks.h"
 #include "FrmFactory.h"
@@ -98,7 +97,6 @@ int main(int argc, char **argv) {
     }
     std::unique_ptr<QCoreApplication> app(haveDisplay ? new QApplication(argc, argv)
                                                       : new QCoreApplication(argc, argv));
-    setImageAllocationLimit();
 
     // 2. Arguments without the program path.
     QStringList args = QCoreApplication::arguments();

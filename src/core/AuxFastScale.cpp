@@ -133,23 +133,22 @@ QImage fastScalePickedPixels(const QImage &src, int w, int h) {
     return out;
 }
 
-QImage fastScaled(const QImage &src, int w, int h) {
+QImage fastScaledFromPicked(const QImage &picked, const QSize &source) {
+    if (picked.isNull() || source.isEmpty()) return QImage();
+    const int w = picked.width(), h = picked.height();
+    if (source == picked.size()) return picked;
     // A one-pixel image is painted as a solid colour, which rounds wide formats its own way.
-    if (src.isNull() || w < 1 || h < 1 || (src.width() == w && src.height() == h) ||
-        (src.width() == 1 && src.height() == 1))
-        return src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    const QImage picked = fastScalePickedPixels(src, w, h);
-    if (picked.isNull()) return src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    if (fastScaleKeepsValues(src.format())) return picked;
-    if (2 * w > FAST_SCALE_MAX_SIDE || 2 * h > FAST_SCALE_MAX_SIDE)
-        return src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (source.width() == 1 && source.height() == 1)
+        return picked.copy(0, 0, 1, 1).scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (fastScaleKeepsValues(picked.format())) return picked;
+    if (2 * w > FAST_SCALE_MAX_SIDE || 2 * h > FAST_SCALE_MAX_SIDE) return QImage();
 
     // Qt paints these formats through another pixel form, which can change a value (alpha
     // premultiplied and back, for one). Each picked pixel doubled both ways: Qt's own halving picks
     // one copy of each and paints it as it would have painted it from the full image.
-    const int bytes = src.depth() / 8;
-    QImage twice(2 * w, 2 * h, src.format());
-    if (twice.isNull()) return src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const int bytes = picked.depth() / 8;
+    QImage twice(2 * w, 2 * h, picked.format());
+    if (twice.isNull()) return QImage();
     for (int j = 0; j < 2 * h; ++j) {
         const uchar *from = picked.constScanLine(j / 2);
         uchar *to = twice.scanLine(j);
@@ -157,4 +156,12 @@ QImage fastScaled(const QImage &src, int w, int h) {
             std::memcpy(to + size_t(i) * size_t(bytes), from + size_t(i / 2) * size_t(bytes), size_t(bytes));
     }
     return twice.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+QImage fastScaled(const QImage &src, int w, int h) {
+    if (src.isNull() || w < 1 || h < 1 || (src.width() == w && src.height() == h) ||
+        (src.width() == 1 && src.height() == 1))
+        return src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage scaled = fastScaledFromPicked(fastScalePickedPixels(src, w, h), src.size());
+    return scaled.isNull() ? src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation) : scaled;
 }

@@ -5,6 +5,8 @@
 // picks with one of three fixed-point rules, depending on the image format.
 #include <QImage>
 
+#include <functional>
+
 enum class FastScaler {
     Indexed, // 1- and 8-bit indexed images: Qt's own transform loop, 12 fractional bits
     Blit,    // formats with a scaling blit in the raster engine: 16 fractional bits from the target rect
@@ -18,6 +20,9 @@ FastScaler fastScalerOf(QImage::Format format);
 // of srcLen pixels; picks must hold dstLen entries. The picks never decrease and lie in
 // 0 .. srcLen - 1. Both lengths must be at least 1.
 void fastScalePicks(int srcLen, int dstLen, FastScaler scaler, int *picks);
+
+// The size a reader picks for an image of the given full size; an empty size refuses the image.
+using PickSize = std::function<QSize(const QSize &full)>;
 
 // Longest side this reproduces; Qt switches to other code paths beyond it.
 constexpr int FAST_SCALE_MAX_SIDE = 32767;
@@ -34,6 +39,12 @@ bool fastScaleKeepsValues(QImage::Format format);
 // as Qt gives it (Qt adds a transparent colour to indexed tables of fewer than 256 colours). Null
 // when the format or size is not supported.
 QImage fastScalePickedPixels(const QImage &src, int w, int h);
+
+// What Qt's shrink of an image of the source size gives, from its picked pixels (as
+// fastScalePickedPixels gives them, of a supported format): for readers that pick pixels without
+// holding the whole image. Null when that needs the whole image (a format Qt paints through a wider
+// pixel form, at a target side over half FAST_SCALE_MAX_SIDE).
+QImage fastScaledFromPicked(const QImage &picked, const QSize &source);
 
 // Equal, pixel for pixel, to src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation).
 QImage fastScaled(const QImage &src, int w, int h);

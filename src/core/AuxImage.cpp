@@ -1,7 +1,5 @@
 #include "AuxImage.h"
 
-#include <QImageReader>
-
 #include <cstring>
 #include <new>
 
@@ -79,8 +77,4 @@ uchar *imageToGray8(const QImage &image) {
     }
     }
     return buffer;
-}
-
-void setImageAllocationLimit() {
-    QImageReader::setAllocationLimit(IMAGE_ALLOCATION_LIMIT_MB);
 }

@@ -11,9 +11,3 @@ uchar *imageToGray8(const QImage &image);
 inline int gray8Stride(int width) {
     return (width + 3) & ~3;
 }
-
-// Largest decoded image Qt may allocate, in megabytes: a 100-megapixel photograph at 8 bytes per
-// pixel fits. Qt's own default (256 MB) refuses such photographs.
-constexpr int IMAGE_ALLOCATION_LIMIT_MB = 1024;
-// Sets the limit for every image reader of the process; called once at start-up.
-void setImageAllocationLimit();

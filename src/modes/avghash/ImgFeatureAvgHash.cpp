@@ -77,11 +77,13 @@ void ImgFeatureAvgHash::hashScaled(const QImage &small, int nbit, FeatureAvgHash
 
 namespace {
 
-// Runs f with the calling thread's decoder. Pipeline workers keep its image buffer for their next
-// file; the main thread lives on, so it lets go of it.
-template <typename F> void withDecoder(F f) {
+// Runs f with the calling thread's decoder; a picture refused for its size is reported as a
+// skipped entry under name. Pipeline workers keep the decoder's image buffer for their next file;
+// the main thread lives on, so it lets go of it.
+template <typename F> void withDecoder(const QString &name, F f) {
     AvgHashDecoder &decoder = AvgHashDecoder::forThisThread();
     f(decoder);
+    if (!decoder.lastRefusal().isEmpty()) reportSkippedEntry(name, decoder.lastRefusal());
     const QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) decoder.releaseBuffers();
 }
@@ -93,12 +95,12 @@ void ImgFeatureAvgHash::getFeature(const QString &path, const ImgFeatureAvgHash 
     out->clear();
     // Only regular files are decoded: a link to a device would be read without end.
     if (!isFile(path)) return;
-    withDecoder([&](AvgHashDecoder &d) { d.hashFile(path, params->nbit, out); });
+    withDecoder(path, [&](AvgHashDecoder &d) { d.hashFile(path, params->nbit, out); });
 }
 
 void ImgFeatureAvgHash::getFeature(const QString &path, const QByteArray &bytes,
                                    const ImgFeatureAvgHash *params, FeatureAvgHash *out) {
-    withDecoder([&](AvgHashDecoder &d) { d.hashBytes(path, bytes, params->nbit, out); });
+    withDecoder(path, [&](AvgHashDecoder &d) { d.hashBytes(path, bytes, params->nbit, out); });
 }
 
 QDataStream &operator<<(QDataStream &out, const ImgFeatureAvgHash &p) {

@@ -2,8 +2,10 @@
 
 #include "AppSettings.h"
 #include "AuxImage.h"
+#include "AuxFile.h"
 #include "AuxText.h"
 #include "DataFile.h"
+#include "ImagePicker.h"
 #include "Logger.h"
 #include "OpenCVLog.h"
 #include "StarDetector.h"
@@ -351,23 +353,15 @@ bool ImgFeatureOpenCV::computeFeature(const QString &path, const QByteArray &byt
                                       const ImgFeatureOpenCV *extractor, FeatureOpenCV *out) {
     out->clear();
     if (!extractor || !extractor->hasDetector()) return false;
+    // The working size is all the detector sees: only its pixels are picked from the image (the
+    // shrink Qt's fast transformation gives), so a huge picture is never held whole.
+    const auto pickSize = [extractor](const QSize &full) { return extractor->workingSize(full.width(), full.height()); };
     QImage img;
-    if (bytes.isEmpty()) {
-        if (!img.load(path)) return false;
-    } else {
-        QBuffer buf;
-        buf.setData(bytes);
-        if (!buf.open(QIODevice::ReadOnly)) return false;
-        const QByteArray format = QFileInfo(path).suffix().toLatin1();
-        if (!img.load(&buf, format.isEmpty() ? nullptr : format.constData())) return false;
-    }
+    ImagePicker::withPicker([&](ImagePicker &picker) {
+        img = bytes.isEmpty() ? picker.pickFile(path, pickSize) : picker.pickBytes(path, bytes, pickSize);
+        if (!picker.lastRefusal().isEmpty()) reportSkippedEntry(path, picker.lastRefusal());
+    });
     if (img.isNull()) return false;
-    const QSize target = extractor->workingSize(img.width(), img.height());
-    if (img.size() != target) {
-        if (target.isEmpty()) return false;
-        img = img.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        if (img.isNull()) return false;
-    }
     const int w = img.width(), h = img.height();
     std::unique_ptr<uchar[]> grey(imageToGray8(img));
     if (!grey) return false;

@@ -1,7 +1,6 @@
 #include "JpegPickDecoder.h"
 
 #include "AuxFastScale.h"
-#include "QtReaderLimits.h"
 
 #include <QIODevice>
 
@@ -101,18 +100,26 @@ JpegPickDecoder::~JpegPickDecoder() {
     jpeg_destroy_decompress(&d->cinfo);
 }
 
-bool JpegPickDecoder::decode(QIODevice *device, int w, int h, QImage *picked) {
+bool JpegPickDecoder::decode(QIODevice *device, const PickSize &pickSize, QImage *picked, QSize *full) {
     d->src.device = device;
     d->src.next_input_byte = nullptr;
     d->src.bytes_in_buffer = 0;
-    return run(w, h, picked);
+    return run(pickSize, picked, full);
 }
 
-bool JpegPickDecoder::decode(const QByteArray &bytes, int w, int h, QImage *picked) {
+bool JpegPickDecoder::decode(const QByteArray &bytes, const PickSize &pickSize, QImage *picked, QSize *full) {
     d->src.device = nullptr;
     d->src.next_input_byte = reinterpret_cast<const JOCTET *>(bytes.constData());
     d->src.bytes_in_buffer = size_t(bytes.size());
-    return run(w, h, picked);
+    return run(pickSize, picked, full);
+}
+
+bool JpegPickDecoder::decode(QIODevice *device, int w, int h, QImage *picked) {
+    return decode(device, [w, h](const QSize &) { return QSize(w, h); }, picked);
+}
+
+bool JpegPickDecoder::decode(const QByteArray &bytes, int w, int h, QImage *picked) {
+    return decode(bytes, [w, h](const QSize &) { return QSize(w, h); }, picked);
 }
 
 namespace {
@@ -199,25 +206,31 @@ bool readRows(jpeg_decompress_struct *cinfo, ErrorMgr *err, const int *px, int w
 
 } // namespace
 
-bool JpegPickDecoder::run(int w, int h, QImage *picked) {
+bool JpegPickDecoder::run(const PickSize &pickSize, QImage *picked, QSize *full) {
     *picked = QImage();
-    if (w < 1 || h < 1) return false;
+    if (full) *full = QSize();
     d->err.warnings = 0;
-    d->px.resize(size_t(w));
-    d->py.resize(size_t(h));
     Header head;
     if (!readHeader(&d->cinfo, &d->err, &head)) return false;
     const QImage::Format format = head.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
-    bool ok = d->err.warnings == 0 && withinQtReaderLimits(head.width, head.height, format);
+    // No image buffer is made, so the size is bounded only by what the picks reproduce.
+    bool ok = d->err.warnings == 0 && head.width >= 1 && head.height >= 1 && head.width <= FAST_SCALE_MAX_SIDE &&
+              head.height <= FAST_SCALE_MAX_SIDE;
+    const QSize size = ok ? pickSize(QSize(head.width, head.height)) : QSize();
+    const int w = size.width(), h = size.height();
     QImage out;
-    if (ok) {
+    if (ok && !size.isEmpty()) {
         out = QImage(w, h, format);
         ok = !out.isNull();
+    } else {
+        ok = false;
     }
     if (!ok) {
         jpeg_abort_decompress(&d->cinfo);
         return false;
     }
+    d->px.resize(size_t(w));
+    d->py.resize(size_t(h));
     const FastScaler scaler = fastScalerOf(format);
     fastScalePicks(head.width, w, scaler, d->px.data());
     fastScalePicks(head.height, h, scaler, d->py.data());
@@ -225,5 +238,6 @@ bool JpegPickDecoder::run(int w, int h, QImage *picked) {
                   head.grey))
         return false;
     *picked = out;
+    if (full) *full = QSize(head.width, head.height);
     return true;
 }
