@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Peer benchmark: tavo -prof bf beside jdupes and rdfind (exact duplicates), and tavo -prof avghash
 # and tavo -prof opencv beside findimagedupes (near duplicates), on generated image sets with
-# known true pairs.
+# known true pairs; then tavo -prof bf beside jdupes, rdfind and fdupes on a tree of real files.
 # Prints wall time, the ratio to the peer, precision and recall per tool. Not run by CI.
 #
 # Environment: WORK (scratch folder, default a new one under /tmp), N_NEAR (near-duplicate
 # originals, default 150), N_EXACT (exact-set images, default 600), RUNS (timed runs per tool,
-# best kept, default 3), THREADS (tavo node workers, default nproc), KEEP=1 keeps WORK.
+# best kept, default 3), THREADS (tavo node workers, default nproc), KEEP=1 keeps WORK,
+# TREE_FILES and TREE (the tree of real files, see below).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -227,3 +228,143 @@ for s, tool, t, peer, found, truth in rows:
 print()
 print("ratio: tavo bf against the faster of jdupes and rdfind; tavo avghash against findimagedupes.")
 EOF
+
+# --- a tree of real files ---------------------------------------------------------------------
+# TREE_FILES (default 30000; 0 leaves this part out) files copied from /usr/share and /usr/lib,
+# every twentieth planted once more, each with ".jpg" added so that tavo reads it; kept in
+# $TREE (default $WORK/real) once made. tavo -prof bf with one worker and with $THREADS, and
+# jdupes -r, rdfind and fdupes -r where installed, each timed warm; the groups each one found
+# are compared with those of the files' digests, and bench_bin tree prints the pipeline's
+# speed-up over one worker on the same tree.
+TREE_FILES=${TREE_FILES:-30000}
+if [ "$TREE_FILES" -gt 0 ]; then
+  TREE=${TREE:-$WORK/real}
+  if [ ! -f "$TREE/.done" ]; then
+    echo "Copying $TREE_FILES system files into $TREE ..."
+    python3 - "$TREE" "$TREE_FILES" <<'PYEOF'
+import os, shutil, sys
+root, n = sys.argv[1], int(sys.argv[2])
+found = []
+for top in ("/usr/share", "/usr/lib"):
+    for d, _, files in os.walk(top):
+        for f in files:
+            p = os.path.join(d, f)
+            try:
+                if os.path.isfile(p) and not os.path.islink(p) and 0 < os.path.getsize(p) < (64 << 20) \
+                        and os.access(p, os.R_OK):
+                    found.append(p)
+            except OSError:
+                pass
+found.sort()
+originals = n - n // 20
+stride = max(1.0, len(found) / max(1, originals))
+made = []
+for i in range(originals):
+    k = int(i * stride)
+    if k >= len(found):
+        break
+    dst = root + found[k] + ".jpg"
+    os.makedirs(os.path.dirname(dst), exist_ok=True)
+    try:
+        shutil.copyfile(found[k], dst)
+        made.append(dst)
+    except OSError:
+        pass
+os.makedirs(os.path.join(root, "planted"), exist_ok=True)
+for i in range(19, len(made), 20):
+    shutil.copyfile(made[i], os.path.join(root, "planted", "p%d.jpg" % i))
+PYEOF
+    touch "$TREE/.done"
+  fi
+  cmake -S "$ROOT" -B "$ROOT/build-bench" -DTAVO_BUILD_BENCH=ON >/dev/null
+  cmake --build "$ROOT/build-bench" -j "$(nproc)" --target bench_bin >/dev/null
+  printf '[General]\nN_THREAD=1\n' >"$WORK/one.ini"
+  find "$TREE" -type f -name '*.jpg' -exec cat {} + >/dev/null # warm page cache
+  OUT=$WORK/out-tree-tavo1.txt;  T_TREE_ONE=$(best_time "$TAVO" -ini "$WORK/one.ini" -prof bf "$TREE" -o "$WORK/rep-tree1.txt" -noSummary)
+  OUT=$WORK/out-tree-tavo.txt;   T_TREE_TAVO=$(best_time "$TAVO" -ini "$INI" -wek -prof bf "$TREE" -o "$WORK/rep-tree.txt" -noSummary)
+  T_TREE_JD=0; T_TREE_RD=0; T_TREE_FD=0
+  if command -v jdupes >/dev/null; then OUT=$WORK/out-tree-jdupes.txt; T_TREE_JD=$(best_time jdupes -r -q "$TREE"); fi
+  if command -v rdfind >/dev/null; then OUT=$WORK/out-tree-rdfind.txt; T_TREE_RD=$(best_time rdfind -dryrun true -outputname "$WORK/rdfind-tree.txt" "$TREE"); fi
+  if command -v fdupes >/dev/null; then OUT=$WORK/out-tree-fdupes.txt; T_TREE_FD=$(best_time fdupes -r -q "$TREE"); fi
+  python3 - "$WORK" "$TREE" "$THREADS" "$T_TREE_ONE" "$T_TREE_TAVO" "$T_TREE_JD" "$T_TREE_RD" "$T_TREE_FD" <<'PYEOF'
+import hashlib, os, sys
+work, tree, threads = sys.argv[1], sys.argv[2], sys.argv[3]
+t_one, t_tavo, t_jd, t_rd, t_fd = map(float, sys.argv[4:9])
+norm = os.path.realpath
+
+def groups_of_pairs(pairs):
+    parent = {}
+    def find(x):
+        parent.setdefault(x, x)
+        while parent[x] != x:
+            parent[x] = parent[parent[x]]
+            x = parent[x]
+        return x
+    for a, b in pairs:
+        parent[find(a)] = find(b)
+    out = {}
+    for x in parent:
+        out.setdefault(find(x), set()).add(x)
+    return {frozenset(g) for g in out.values() if len(g) > 1}
+
+def tavo_groups(report):
+    lines = open(report).read().splitlines()
+    start = next(i for i, l in enumerate(lines) if l.startswith("nEdge,")) + 1
+    pairs = []
+    for l in lines[start:]:
+        if l == "" or l.startswith("count,"):
+            break
+        a, b = l.split(",")[:2]
+        pairs.append((norm(a), norm(b)))
+    return groups_of_pairs(pairs)
+
+def blank_line_groups(path):
+    groups, cur = set(), []
+    for l in open(path).read().splitlines() + [""]:
+        if l.strip() == "":
+            if len(cur) > 1: groups.add(frozenset(cur))
+            cur = []
+        else:
+            cur.append(norm(l))
+    return groups
+
+def rdfind_groups(path):
+    groups = {}
+    for l in open(path):
+        if l.startswith("#"):
+            continue
+        f = l.rstrip("\n").split(" ", 7)
+        if len(f) == 8:
+            groups.setdefault(abs(int(f[1])), set()).add(norm(f[7]))
+    return {frozenset(g) for g in groups.values() if len(g) > 1}
+
+by_md5, n, size = {}, 0, 0
+for d, _, files in os.walk(tree):
+    for f in files:
+        if not f.endswith(".jpg"):
+            continue
+        p = norm(os.path.join(d, f))
+        b = open(p, "rb").read()
+        n += 1; size += len(b)
+        by_md5.setdefault(hashlib.md5(b).hexdigest(), set()).add(p)
+truth = {frozenset(g) for g in by_md5.values() if len(g) > 1}
+rows = [("tavo -prof bf, 1 worker", t_one, lambda: tavo_groups(os.path.join(work, "rep-tree1.txt"))),
+        ("tavo -prof bf, %s workers" % threads, t_tavo, lambda: tavo_groups(os.path.join(work, "rep-tree.txt"))),
+        ("jdupes -r", t_jd, lambda: blank_line_groups(os.path.join(work, "out-tree-jdupes.txt"))),
+        ("rdfind -dryrun true", t_rd, lambda: rdfind_groups(os.path.join(work, "rdfind-tree.txt"))),
+        ("fdupes -r", t_fd, lambda: blank_line_groups(os.path.join(work, "out-tree-fdupes.txt")))]
+print()
+print(f"real tree {tree}: {n} files, {size / 1e6:.0f} MB, {len(truth)} groups of equal files")
+print(f"{'tool':28} {'wall[s]':>8} {'tavo/tool':>10} {'groups':>7} {'exact':>6}")
+for tool, t, groups in rows:
+    if t <= 0:
+        print(f"{tool:28} {'not installed':>8}")
+        continue
+    g = groups()
+    ratio = f"{t_tavo / t:.2f}" if tool.startswith(("jdupes", "rdfind", "fdupes")) else ""
+    print(f"{tool:28} {t:8.3f} {ratio:>10} {len(g):7d} {'yes' if g == truth else 'NO':>6}")
+print(f"tavo {threads} workers against one: x{t_one / t_tavo:.2f} (target >= 5 with 8 workers); "
+      f"against jdupes -r: target tavo/tool <= 1.00")
+PYEOF
+  "$ROOT/build-bench/bench_bin" tree 0 "$TREE" 1,2,4,"$THREADS"
+fi

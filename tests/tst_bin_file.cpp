@@ -221,6 +221,53 @@ private slots:
         }
     }
 
+    // A tree listed while the workers already hash it: folders with pictures of their own and
+    // below them, folders without, copies within a folder and across folders, classes larger than
+    // NE_MAX. Any number of workers gives the same nodes (id, path, digest) and the same edges
+    // (id, ends, key): what a data file holds, whatever order the graph keeps them in.
+    void sameContentsWithAnyWorkerCount() {
+        QTemporaryDir tmp;
+        const QString r = tmp.path() + "/t";
+        for (int f = 0; f < 6; ++f)
+            for (int i = 0; i < 45; ++i)
+                writeFile(QString("%1/p%2/q/i%3.jpg").arg(r).arg(f).arg(i, 2, 10, QChar('0')),
+                          bytesOf((f * 45 + i) % 41, 200 + (i % 7) * 150));
+        for (int i = 0; i < 60; ++i)
+            writeFile(QString("%1/p0/r%2.png").arg(r).arg(i), bytesOf(i % 13, 200 + (i % 13) * 150));
+        writeFile(r + "/p3/x/y/z/deep.jpg", bytesOf(5, 950));
+        writeFile(r + "/lone.jpg", bytesOf(7, 1250));
+        AppSettings::instance()->setInt(NE_MAX, 4);
+        QStringList first;
+        for (int workers : {1, 2, 4, 8}) {
+            setWorkers(workers);
+            DataBinFile d;
+            QVERIFY(runPipeline(&d, {r}, false));
+            QCOMPARE(d.nodeCount(Side::Target), 6 * 45 + 60 + 2);
+            QStringList contents;
+            for (int i = 0; i < d.nodeCount(Side::Target); ++i) {
+                auto *n = static_cast<NodeBinFile *>(d.nodeAt(i, Side::Target));
+                contents << QString("n %1 %2 %3").arg(n->id, 6).arg(n->path.mid(r.size()),
+                                                                  QString::fromLatin1(n->baMd5.toHex()));
+            }
+            int edges = 0;
+            for (Edge *e : d.edges(Side::Target)) {
+                QList<Node *> ends;
+                d.nodesOfEdge(e, ends, Side::Target);
+                QCOMPARE(ends.size(), 2);
+                const qint32 a = qMin(ends[0]->id, ends[1]->id), b = qMax(ends[0]->id, ends[1]->id);
+                contents << QString("e %1 %2 %3 %4").arg(e->id, 6).arg(a).arg(b).arg(QString::fromLatin1(e->simVal));
+                ++edges;
+            }
+            QVERIFY(edges > 0);
+            contents.sort();
+            if (first.isEmpty())
+                first = contents;
+            else
+                QCOMPARE(contents, first);
+            d.clear();
+        }
+    }
+
     // Links stream: the first edge is out while later files are still being hashed, well before
     // the run ends.
     void edgesArriveBeforeTheRunEnds_data() {

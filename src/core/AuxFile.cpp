@@ -649,11 +649,22 @@ void FolderWalk::appendFiles(const QString &folder, QStringList &out) const {
 }
 
 void FolderWalk::appendTree(const QString &folder, QStringList &out) {
-    appendFiles(folder, out);
+    visitTree(folder, [&out](const QStringList &files) {
+        out += files;
+        return true;
+    });
+}
+
+void FolderWalk::visitTree(const QString &folder, const std::function<bool(const QStringList &)> &visit) {
+    QStringList files;
+    appendFiles(folder, files);
+    if (!visit(files)) return;
     QStringList stack = subDirs(folder);
     while (!stack.isEmpty()) {
         const QString d = stack.takeFirst();
-        appendFiles(d, out);
+        files.clear();
+        appendFiles(d, files);
+        if (!visit(files)) return;
         pushFront(stack, subDirs(d));
     }
 }

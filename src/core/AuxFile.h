@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Path, file-name, move and listing helpers. Paths use "/" as separator. None of them logs or shows
 // anything: failure is reported only by the result (false, an empty text or list).
 
@@ -133,6 +135,9 @@ public:
     void appendFiles(const QString &folder, QStringList &out) const;
     // The files of a folder, then those of its sub-folders, depth first.
     void appendTree(const QString &folder, QStringList &out);
+    // The same folder by folder: visit gets the files of each folder as soon as it is listed, and
+    // returns false to end the walk.
+    void visitTree(const QString &folder, const std::function<bool(const QStringList &)> &visit);
 
 private:
     bool insideRoots(const QString &canonical) const;

@@ -1,10 +1,13 @@
 #include "AuxHash.h"
 
-#include <QCryptographicHash>
-#include <QFile>
-#include <QFileInfo>
+#include "AuxFile.h"
 
+#include <QCryptographicHash>
+
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -16,16 +19,46 @@
 
 namespace {
 
-// Only regular files are hashed: a link to a device or a fifo would be read without end or block.
-// Checked before opening (a fifo blocks in open) and again on the open descriptor.
-bool openRegular(QFile &file, QIODevice::OpenMode mode) {
-    if (!QFileInfo(file.fileName()).isFile()) return false;
-    if (!file.open(mode)) return false;
-    struct stat st;
-    if (::fstat(file.handle(), &st) == 0 && S_ISREG(st.st_mode)) return true;
-    file.close();
-    return false;
-}
+// A regular file open for reading, closed with its holder. Only regular files are hashed: a link
+// to a device or a fifo would be read without end or block. The open does not wait on a fifo
+// without a writer, and the descriptor is checked before anything is read. Plain system calls:
+// a QFile asked the system about the file on every read.
+class RegularFile {
+public:
+    explicit RegularFile(const QString &path) {
+        QByteArray spill;
+        fd = ::open(sysPath(path, 0, spill), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) return;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            fileSize = st.st_size;
+            return;
+        }
+        ::close(fd);
+        fd = -1;
+    }
+    ~RegularFile() {
+        if (fd >= 0) ::close(fd);
+    }
+    RegularFile(const RegularFile &) = delete;
+    RegularFile &operator=(const RegularFile &) = delete;
+
+    bool isOpen() const { return fd >= 0; }
+    // The size when opened (0 for files that report none, e.g. under /proc).
+    qint64 size() const { return fileSize; }
+    // Up to n bytes; 0 at the end, -1 on an error.
+    qint64 read(char *buf, qint64 n) {
+        for (;;) {
+            const ssize_t got = ::read(fd, buf, size_t(n));
+            if (got < 0 && errno == EINTR) continue;
+            return qint64(got);
+        }
+    }
+
+private:
+    int fd = -1;
+    qint64 fileSize = 0;
+};
 
 } // namespace
 
@@ -33,8 +66,8 @@ namespace AuxFile {
 
 QByteArray md5(const QString &path, qint64 limit) {
     if (path.isEmpty()) return QByteArray();
-    QFile file(path);
-    if (!openRegular(file, QIODevice::ReadOnly)) return QByteArray();
+    RegularFile file(path);
+    if (!file.isOpen()) return QByteArray();
 
     // How many bytes to hash at most; negative means up to the end of the file.
     qint64 remaining = limit;
@@ -262,7 +295,7 @@ void md5x8Blocks(quint32[4][8], const unsigned char *const[8], qsizetype) {}
 struct Md5Lane {
     static constexpr qsizetype BUF = 64 * 1024;
     int index = -1; // into the path list; -1: idle
-    std::unique_ptr<QFile> file;
+    std::unique_ptr<RegularFile> file;
     char *buf = nullptr;
     qsizetype pos = 0, len = 0;
     quint64 total = 0;
@@ -318,9 +351,8 @@ QList<QByteArray> md5Files(const QStringList &paths, const std::atomic<bool> *st
         while (next < n) {
             const int i = next++;
             if (paths[i].isEmpty()) continue;
-            auto f = std::make_unique<QFile>(paths[i]);
-            // Unbuffered: the lane has its own buffer; no second one per file.
-            if (!openRegular(*f, QIODevice::ReadOnly | QIODevice::Unbuffered)) continue;
+            auto f = std::make_unique<RegularFile>(paths[i]);
+            if (!f->isOpen()) continue;
             l.file = std::move(f);
             l.index = i;
             l.pos = l.len = 0;

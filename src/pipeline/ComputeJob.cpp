@@ -68,9 +68,9 @@ void ComputeJob::progressSet(int value, int maximum) {
     emit sig_progRange(0, iprogMax);
 }
 
-void ComputeJob::progressStep() {
+void ComputeJob::progressStep(int n) {
     QMutexLocker lock(&mutex);
-    ++iprog;
+    iprog += n;
     emit sig_progVal(iprog);
 }
 

@@ -77,7 +77,7 @@ public:
 
     // Progress: value and range (both signals), one tick, a range grown by n.
     void progressSet(int value, int maximum);
-    void progressStep();
+    void progressStep(int n = 1);
     void progressAddMax(int n);
 
     // Freed with the controller; each object once however often it is given.

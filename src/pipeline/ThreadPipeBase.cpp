@@ -58,6 +58,13 @@ bool ThreadPipeBase::nodeHeld(Node *node) {
     return node && data->hasNode_lock(node, Side::Both);
 }
 
+void ThreadPipeBase::linkNodes(const QList<Node *> &nodes, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
+    for (Node *n : nodes) {
+        if (isStopping()) return;
+        if (nodeHeld(n)) linkNode(n, compType, pairDone);
+    }
+}
+
 qint32 ThreadPipeBase::linkIdLimit(Node *node) const {
     if (!bStreamLinks || !node) return std::numeric_limits<qint32>::max();
     return node->id;
@@ -214,21 +221,49 @@ int ThreadPipeBase::chunkFiles(int nFiles, int nWorkers) const {
     return qBound(CHUNK_MIN, perChunk, CHUNK_MAX);
 }
 
-bool ThreadPipeBase::handOutFolder(const QList<PipeChannel<PipeDirItem> *> &workers,
-                                   std::atomic<int> &counter, const PipeDirItem &item) {
-    const int n = int(item.files.size());
-    const int chunk = workers.size() > 1 && splitLargeItems() ? chunkFiles(n, int(workers.size())) : n;
-    if (chunk <= 0 || n <= chunk) return handOutItem(workers, counter, item, n);
-    progressAddMax(n);
-    // Every id of the folder is known before the first chunk goes out: the edge stage then
-    // never links past a chunk that has not been handed out yet.
-    if (bStreamLinks) markReserved(item.ids);
-    for (int s = 0; s < n; s += chunk) {
-        PipeDirItem part{item.dir, item.files.mid(s, chunk), item.ids.mid(s, chunk)};
-        if (Pipe::handOnSpread(workers, counter, part, *pStop) < 0) return false;
-        ++nItemsHandedOut;
+bool ThreadPipeBase::handOutTree(const QList<PipeChannel<PipeDirItem> *> &workers, const QString &top,
+                                 FolderWalk &walk,
+                                 const std::function<QList<qint32>(const QStringList &)> &reserve) {
+    StopFlag &stop = *pStop;
+    if (workers.size() < 2 || !splitLargeItems()) {
+        // Kept whole, on one worker.
+        QStringList files;
+        walk.appendTree(top, files);
+        files.erase(std::remove_if(files.begin(), files.end(), [](const QString &f) { return !isImageFile(f); }),
+                    files.end());
+        PipeDirItem item{top, files, reserve(files)};
+        return handOutItem(workers, dirWorkerCounter(), item, int(files.size()));
     }
-    return true;
+    // Chunks go out while the tree is still being listed, so that the workers hash while the
+    // walker lists. Ids are reserved chunk by chunk in walk order: every id of a chunk is known
+    // before the chunk goes out, and later chunks only get larger ids, so the edge stage never
+    // links past a chunk that is yet to come.
+    QStringList pending;
+    int seen = 0;
+    bool ok = true;
+    const auto handOutChunk = [&](int n) {
+        PipeDirItem part{top, pending.first(n), {}};
+        pending.remove(0, n);
+        part.ids = reserve(part.files);
+        progressAddMax(n);
+        if (bStreamLinks) markReserved(part.ids);
+        if (Pipe::handOnSpread(workers, dirWorkerCounter(), part, stop) < 0) return false;
+        ++nItemsHandedOut;
+        return true;
+    };
+    walk.visitTree(top, [&](const QStringList &files) {
+        for (const QString &f : files)
+            if (isImageFile(f)) {
+                pending.append(f);
+                ++seen;
+            }
+        const int chunk = chunkFiles(seen, int(workers.size()));
+        while (ok && pending.size() >= chunk)
+            ok = handOutChunk(chunk);
+        return ok && !stop.load();
+    });
+    if (ok && !pending.isEmpty() && !stop.load()) ok = handOutChunk(int(pending.size()));
+    return ok && !stop.load();
 }
 
 void ThreadPipeBase::stageTarget2DirInfo(PipeChannel<QString> &targetsCh,
@@ -281,12 +316,7 @@ void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<Pi
                 break;
             }
         if (hasImage) {
-            QStringList files;
-            walk.appendTree(cur, files);
-            for (int i = int(files.size()) - 1; i >= 0; --i)
-                if (!isImageFile(files[i])) files.removeAt(i);
-            PipeDirItem item{cur, files, reserve(files)};
-            if (!handOutFolder(workers, dirWorkerCounter(), item)) return;
+            if (!handOutTree(workers, cur, walk, reserve)) return;
             continue;
         }
         if (!stop.load()) pending.append(walk.subDirs(cur));
@@ -411,22 +441,29 @@ void ThreadPipeBase::stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUse
     QSet<QPair<Node *, Node *>> pairDone;
     // Streaming runs: arrived nodes waiting for a smaller id, by id.
     std::map<std::pair<qint32, Node *>, Node *> reorder;
+    // Nodes are linked in batches: a mode may look up a batch's partners in one critical section.
+    constexpr int LINK_BATCH = 256;
+    QList<Node *> due;
     auto linkReady = [&](qint32 below) {
         while (!reorder.empty() && reorder.begin()->first.first < below && !stop.load()) {
-            Node *n = reorder.begin()->second;
-            reorder.erase(reorder.begin());
-            if (nodeHeld(n)) linkNode(n, compType, pairDone);
+            due.clear();
+            while (!reorder.empty() && reorder.begin()->first.first < below && due.size() < LINK_BATCH) {
+                due.append(reorder.begin()->second);
+                reorder.erase(reorder.begin());
+            }
+            linkNodes(due, compType, pairDone);
         }
     };
     const bool drained = Pipe::consumeFanIn(nodeFree, nodeUsed, nodeQueue, workerStatus, stop, [&](Node *n) {
-        if (n && nodeHeld(n)) {
+        if (n && bStreamLinks) {
+            // Every node of a streaming run is new and arrives once; whether the graph still
+            // holds it is asked when it is linked.
+            reorder.emplace(std::make_pair(n->id, n), n);
+        } else if (n && nodeHeld(n)) {
             edgeNode(n, compType);
             if (!seen.contains(n)) {
                 seen.insert(n);
-                if (bStreamLinks)
-                    reorder.emplace(std::make_pair(n->id, n), n);
-                else
-                    arrived.append(n);
+                arrived.append(n);
             }
         }
         if (bStreamLinks) {
@@ -447,8 +484,6 @@ void ThreadPipeBase::stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUse
         if (a->id != b->id) return a->id < b->id;
         return a < b;
     });
-    for (Node *n : arrived) {
-        if (stop.load()) break;
-        if (nodeHeld(n)) linkNode(n, compType, pairDone);
-    }
+    for (qsizetype i = 0; i < arrived.size() && !stop.load(); i += LINK_BATCH)
+        linkNodes(arrived.mid(i, LINK_BATCH), compType, pairDone);
 }

@@ -78,10 +78,15 @@ protected:
     // Worker: turn one item into new or refreshed nodes; handOn passes a node that the graph
     // holds to the edge stage (false: the run is stopping).
     virtual void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) = 0;
-    // Edge stage, per node as it arrives: vanished partners, re-indexing of changed nodes.
+    // Edge stage, per node as it arrives (not in streaming runs, whose nodes are all new):
+    // vanished partners, re-indexing of changed nodes.
     virtual void edgeNode(Node *node, int compType) = 0;
     // Edge stage, after every node arrived, in ascending node id order: link the node.
     virtual void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) = 0;
+    // Links nodes that are due, in the given (ascending id) order: linkNode for each that the
+    // graph still holds. A mode may look its nodes up together, as long as every node is linked
+    // as linkNode would link it after the nodes before it.
+    virtual void linkNodes(const QList<Node *> &nodes, int compType, QSet<QPair<Node *, Node *>> &pairDone);
     // The graph still holds the node.
     virtual bool nodeHeld(Node *node);
     // Whether an item the edge stage takes (a node, or null for a worker's end marker) counts
@@ -98,14 +103,14 @@ protected:
     qint32 linkIdLimit(Node *node) const;
     // Set for the run from streamLinks() and bReTarget.
     bool bStreamLinks = false;
-    // Files per work item when the walker splits a large folder over several workers (the
-    // chunks keep walk order and reserved ids, so results do not depend on the split); a
-    // folder of at most this many files goes whole. Only used with more than one worker.
+    // Files per work item when the walker splits an image tree over several workers, for a tree
+    // in which nFiles images were found so far (the chunks keep walk order and reserved ids, so
+    // results do not depend on the split).
     virtual int chunkFiles(int nFiles, int nWorkers) const;
-    // Whether large folders are split at all. Only safe for a mode whose results do not depend
+    // Whether image trees are split at all. Only safe for a mode whose results do not depend
     // on the order in which nodes reach the edge stage: by default the modes that link in id
     // order as the nodes arrive (streamLinks()). A mode that links in edgeNode, in arrival
-    // order, keeps each folder on one worker.
+    // order, keeps each tree on one worker.
     virtual bool splitLargeItems() const { return streamLinks(); }
 
 public:
@@ -120,9 +125,10 @@ private:
     void walkGroups(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers, FolderWalk &walk);
     bool handOutItem(const QList<PipeChannel<PipeDirItem> *> &workers, std::atomic<int> &counter,
                      PipeDirItem item, int progressAdd);
-    // A folder's item, split into chunks spread over the workers when it is large.
-    bool handOutFolder(const QList<PipeChannel<PipeDirItem> *> &workers, std::atomic<int> &counter,
-                       const PipeDirItem &item);
+    // The image files of a tree (a folder with images of its own, and everything below it): one
+    // item, or chunks spread over the workers as the tree is listed (splitLargeItems()).
+    bool handOutTree(const QList<PipeChannel<PipeDirItem> *> &workers, const QString &top, FolderWalk &walk,
+                     const std::function<QList<qint32>(const QStringList &)> &reserve);
     void stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemaphore &nodeFree, QSemaphore &nodeUsed,
                               LockedQueue<Node *> &nodeQueue, StageStatus &out);
     void stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,

@@ -155,6 +155,10 @@ QList<QByteArray> DataBinBase::md5Keys() {
 bool DataBinBase::holdsNode(Node *node) {
     if (!node) return false;
     QMutexLocker dl(&mutex);
+    return holdsNodeIn(node);
+}
+
+bool DataBinBase::holdsNodeIn(Node *node) const {
     return mPathNodes.value(node->path) == node || mPathNodeq.value(node->path) == node;
 }
 
@@ -345,6 +349,22 @@ bool DataBinBase::addNodeIn(Node *node, Side side, const QList<QByteArray> &dige
     QMutexLocker lock(&binMutex);
     QMutexLocker dl(&mutex);
     node->path = node->path == raw ? clean : absCleanPath(node->path);
+    return addCleanNodeIn(node, side, digests);
+}
+
+void DataBinBase::addNewNodesIn(const QList<Node *> &nodes, Side side, const QList<QByteArray> &digests,
+                                QList<bool> &added) {
+    added.clear();
+    // Nobody else sees these nodes yet: their paths are cleaned without a lock.
+    for (Node *n : nodes)
+        n->path = absCleanPath(n->path);
+    QMutexLocker lock(&binMutex);
+    QMutexLocker dl(&mutex);
+    for (int i = 0; i < nodes.size(); ++i)
+        added.append(addCleanNodeIn(nodes[i], side, {digests[i]}));
+}
+
+bool DataBinBase::addCleanNodeIn(Node *node, Side side, const QList<QByteArray> &digests) {
     if ((side == Side::Target && mPathNodes.contains(node->path)) ||
         (side == Side::Query && mPathNodeq.contains(node->path)))
         return false;

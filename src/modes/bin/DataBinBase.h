@@ -86,6 +86,14 @@ protected:
     // The bodies behind the node-of-path, add, rename and delete operations of both graphs.
     Node *nodeOfPathIn(const QString &path, Side side);
     bool addNodeIn(Node *node, Side side, const QList<QByteArray> &digests);
+    // Nodes made by the caller and seen by nobody else, each indexed under its one digest, in one
+    // critical section; added[i] tells whether nodes[i] went in (false: the side held its path
+    // already, and the caller still owns the node).
+    void addNewNodesIn(const QList<Node *> &nodes, Side side, const QList<QByteArray> &digests, QList<bool> &added);
+    // Both locks held, the path clean.
+    bool addCleanNodeIn(Node *node, Side side, const QList<QByteArray> &digests);
+    // holdsNode with the Data mutex held.
+    bool holdsNodeIn(Node *node) const;
     // move(old path, wanted path in / path used out) -> moved. Expects binMutex free.
     bool renameNodeWith(Node *node, Node &copy, QString &newPath,
                         const std::function<bool(const QString &, QString &)> &move);

@@ -112,6 +112,22 @@ QByteArray DataBinFile::neighbourCandidates(Node *node, QList<Node *> &out, int 
 
 QByteArray DataBinFile::neighbourCandidates(Node *node, QList<Node *> &out, int compType, qint32 belowId) {
     QMutexLocker lock(&binMutex);
+    return neighbourCandidatesIn(node, out, compType, belowId);
+}
+
+void DataBinFile::heldNeighbourCandidates(const QList<Node *> &nodes, int compType, bool belowOwnId,
+                                          QList<QList<Node *>> &out) {
+    out.clear();
+    QMutexLocker lock(&binMutex);
+    QMutexLocker dl(&mutex);
+    for (Node *n : nodes) {
+        out.append(QList<Node *>());
+        if (n && holdsNodeIn(n))
+            neighbourCandidatesIn(n, out.last(), compType, belowOwnId ? n->id : std::numeric_limits<qint32>::max());
+    }
+}
+
+QByteArray DataBinFile::neighbourCandidatesIn(Node *node, QList<Node *> &out, int compType, qint32 belowId) {
     out.clear();
     NodeBinFile copy;
     Data::copyNode(node, &copy);
@@ -131,6 +147,16 @@ QByteArray DataBinFile::neighbourCandidates(Node *node, QList<Node *> &out, int 
     }
     trimAndFilter(node, out, compType);
     return key;
+}
+
+void DataBinFile::addNewNodes(const QList<NodeBinFile *> &nodes, Side side, QList<bool> &added) {
+    QList<Node *> plain;
+    QList<QByteArray> digests;
+    for (NodeBinFile *n : nodes) {
+        plain.append(n);
+        digests.append(n->baMd5);
+    }
+    addNewNodesIn(plain, side, digests, added);
 }
 
 QByteArray DataBinFile::neighbourCandidates(NodeBinFile *node, QList<NodeBinFile *> &out, int compType) {

@@ -30,6 +30,13 @@ public:
     QByteArray neighbourCandidates(Node *node, QList<Node *> &out, int compType);
     // The same with only partners of an id below belowId (before the trim).
     QByteArray neighbourCandidates(Node *node, QList<Node *> &out, int compType, qint32 belowId);
+    // For each node, in one critical section: its candidates as above (partners of an id below its
+    // own when belowOwnId), or an empty list when the graph no longer holds it.
+    void heldNeighbourCandidates(const QList<Node *> &nodes, int compType, bool belowOwnId,
+                                 QList<QList<Node *>> &out);
+    // addNode for nodes just made, each on its own digest, in one critical section; added[i]
+    // tells whether nodes[i] went in (false: its path was there already; the caller keeps it).
+    void addNewNodes(const QList<NodeBinFile *> &nodes, Side side, QList<bool> &added);
     // Re-indexes a node whose MD5 changed and deletes its edges that no longer hold; out lists
     // the nodes whose pairing with it changed.
     void updateNodeEdges(Node *node, QList<NodeBinFile *> &out);
@@ -51,4 +58,6 @@ protected:
 
 private:
     QByteArray indexedDigestIn(Node *node, const QByteArray &hint) const;
+    // binMutex held.
+    QByteArray neighbourCandidatesIn(Node *node, QList<Node *> &out, int compType, qint32 belowId);
 };

@@ -26,8 +26,9 @@ bool ThreadBinBase::nodeHeld(Node *node) {
     return d && d->holdsNode(node);
 }
 
-void ThreadBinBase::dropVanished(QList<Node *> &cands) {
+int ThreadBinBase::dropVanished(QList<Node *> &cands) {
     DataBinBase *d = binData();
+    int dropped = 0;
     for (int i = 0; i < cands.size();) {
         Node *c = cands[i];
         if (d->holdsNode(c)) {
@@ -39,11 +40,13 @@ void ThreadBinBase::dropVanished(QList<Node *> &cands) {
                 emit sig_deleteNode(c);
                 retire(c);
                 cands.removeAt(i);
+                ++dropped;
                 continue;
             }
         }
         ++i;
     }
+    return dropped;
 }
 
 void ThreadBinBase::linkCandidates(Node *n, const QList<Node *> &cands, QSet<QPair<Node *, Node *>> &pairDone,

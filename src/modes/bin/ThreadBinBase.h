@@ -21,8 +21,8 @@ protected:
 
     // The run's graph when it is of the mode's own class, else null.
     virtual DataBinBase *binData() const = 0;
-    // Takes the candidates whose file went out of the graph and the list.
-    void dropVanished(QList<Node *> &cands);
+    // Takes the candidates whose file went out of the graph and the list; how many went.
+    int dropVanished(QList<Node *> &cands);
     // Links the node to each candidate the graph still holds, once per pair. The two ends go
     // to the comparison in ascending id order when byId, else in address order.
     void linkCandidates(Node *node, const QList<Node *> &cands, QSet<QPair<Node *, Node *>> &pairDone,

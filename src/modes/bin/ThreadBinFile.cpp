@@ -23,6 +23,10 @@ void ThreadBinFile::beginRun() {
 void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {
     DataBinFile *d = graphOrFail("NodeBinFile", __LINE__);
     if (!d) return;
+    if (!bReTarget && item.ids.size() == item.files.size()) {
+        addNewFiles(item, handOn);
+        return;
+    }
     const qint8 level = qint8(settingInt(NODE_LEVEL_DEF));
     qint64 memCheck = -1;
     // Digests are computed a few files ahead, several files side by side (see md5Files); the
@@ -108,6 +112,80 @@ void ThreadBinFile::workItem(const PipeDirItem &item, const std::function<bool(N
     }
 }
 
+void ThreadBinFile::addNewFiles(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) {
+    DataBinFile *d = graph();
+    const qint8 level = qint8(settingInt(NODE_LEVEL_DEF));
+    qint64 memCheck = -1;
+    // A few files at a time: their digests side by side (see md5Files), their nodes into the
+    // graph in one critical section, which the other workers and the edge stage also need.
+    constexpr int GROUP = 16;
+    const int nFiles = int(item.files.size());
+    for (int g = 0; g < nFiles; g += GROUP) {
+        if (isStopping()) return;
+        QStringList paths;
+        QList<qint32> ids;
+        int known = 0;
+        for (int i = g; i < qMin(nFiles, g + GROUP); ++i) {
+            // No id was reserved for a file the graph held when the walker listed it: not read.
+            if (item.ids[i] < 0) {
+                ++known;
+                continue;
+            }
+            paths << item.files[i];
+            ids << item.ids[i];
+        }
+        if (known > 0) progressStep(known);
+        if (paths.isEmpty()) continue;
+        QList<NodeBinFile *> nodes;
+        try {
+            const QList<QByteArray> digests = AuxFile::md5Files(paths, pStop);
+            // A stop while hashing leaves digests unfinished (empty).
+            if (isStopping()) return;
+            for (int k = 0; k < paths.size(); ++k)
+                nodes.append(new NodeBinFile(ids[k], paths[k], digests[k], level));
+        } catch (const std::bad_alloc &) {
+            qDeleteAll(nodes);
+            fail(QStringLiteral("Failed new, new NodeBinFile()"), "ERR: BAD ALLOC ", __LINE__);
+            return;
+        } catch (...) {
+            qDeleteAll(nodes);
+            fail(QStringLiteral("Failed etc, new NodeBinFile()"), "ERR: ", __LINE__);
+            return;
+        }
+        QList<bool> added;
+        d->addNewNodes(nodes, Side::Target, added);
+        // A path added meanwhile (overlapping targets): nobody else has seen that node, so it goes
+        // at once; the graph owns the others.
+        for (int k = 0; k < nodes.size(); ++k)
+            if (!added[k]) {
+                delete nodes[k];
+                nodes[k] = nullptr;
+                progressStep();
+            }
+        for (NodeBinFile *node : std::as_const(nodes))
+            if (node && !handOn(node)) return;
+        memoryGuard(memCheck);
+    }
+}
+
+void ThreadBinFile::linkNodes(const QList<Node *> &nodes, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
+    DataBinFile *d = graph();
+    QList<QList<Node *>> cands;
+    d->heldNeighbourCandidates(nodes, compType, bStreamLinks, cands);
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (isStopping()) return;
+        if (cands[i].isEmpty()) continue;
+        const int dropped = dropVanished(cands[i]);
+        linkCandidates(nodes[i], cands[i], pairDone, false);
+        if (dropped > 0) {
+            // A partner left the graph: the later nodes' candidates, looked up before, may not be
+            // those a lookup now gives (the trim to NE_MAX); they are looked up again.
+            linkNodes(nodes.mid(i + 1), compType, pairDone);
+            return;
+        }
+    }
+}
+
 void ThreadBinFile::edgeNode(Node *n, int compType) {
     // A streaming run hands on new nodes only, indexed under their digest by addNode; their
     // link, moments later, drops vanished partners. Nothing to do here, and the edge stage
@@ -128,12 +206,7 @@ void ThreadBinFile::edgeNode(Node *n, int compType) {
 }
 
 void ThreadBinFile::linkNode(Node *n, int compType, QSet<QPair<Node *, Node *>> &pairDone) {
-    DataBinFile *d = graph();
-    QList<Node *> cands;
-    // Streaming runs: only partners of smaller ids, which are all in by now; a later node
-    // links back to this one.
-    d->neighbourCandidates(n, cands, compType, linkIdLimit(n));
-    // Partners whose file went since the node arrived are dropped, never linked.
-    dropVanished(cands);
-    linkCandidates(n, cands, pairDone, false);
+    // Streaming runs: only partners of smaller ids, which are all in by now; a later node links
+    // back to this one. Partners whose file went since the node arrived are dropped, never linked.
+    linkNodes({n}, compType, pairDone);
 }

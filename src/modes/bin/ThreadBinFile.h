@@ -17,5 +17,11 @@ protected:
     void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override;
     void edgeNode(Node *node, int compType) override;
     void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
+    void linkNodes(const QList<Node *> &nodes, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
     bool streamLinks() const override { return true; }
+
+private:
+    // An add run's files with their reserved ids: hashed side by side, their nodes added to the
+    // graph together.
+    void addNewFiles(const PipeDirItem &item, const std::function<bool(Node *)> &handOn);
 };
