@@ -47,12 +47,14 @@ public:
     // Busy as while a question is open or a data file is read: edits are refused.
     using ResultFrameBase::setBusy;
 
-    // A target group node of the folder or archive at path, listing files, with made-up features.
-    Node *node(const QString &path, const QStringList &files = {"a.png"}, int level = 1, Side side = Side::Target) {
+    // A target group node of the folder or archive at path, listing files, with made-up features
+    // (for the first features files only, when given: a group holding its representatives).
+    Node *node(const QString &path, const QStringList &files = {"a.png"}, int level = 1, Side side = Side::Target,
+               int features = -1) {
         QList<QByteArray> md5s;
         QList<FeatureAvgHash> hashes;
         QList<FeatureOpenCV> hists;
-        for (int i = 0; i < files.size(); ++i) {
+        for (int i = 0; i < (features < 0 ? files.size() : features); ++i) {
             md5s << QByteArray(16, char(path.size() + i));
             hashes << FeatureAvgHash(QByteArray(8, char(path.size() + i)));
             hists << testutil::hist({{int(path.size()) + i, 1.0f}});

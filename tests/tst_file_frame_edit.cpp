@@ -499,6 +499,35 @@ private slots:
         DlgImageViewer::deleteInstance();
     }
 
+    // The undo of a delete reads the file back in a worker in every mode (Bin hashes the whole
+    // file): the command returns at once and the node joins later, with its row.
+    void undoneDeleteReadsInWorker_data() { modes_data(); }
+    void undoneDeleteReadsInWorker() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        CmdMng::release();
+        writePictures(dir.path(), {"a.png", "b.png"});
+        Fixture f = makeFrame(mode);
+        const QString pa = dir.path() + "/a.png", pb = dir.path() + "/b.png";
+        Node *a = f.add(pa);
+        QVERIFY(f.frame->addEdge_unlock(f.link(a, f.add(pb))));
+        QSignalSpy ended(f.frame.get(), &ResultFrameBase::sig_restoreEnded);
+        QVERIFY(f.frame->requestNodeDelete(a));
+        QVERIFY(!QFile::exists(pa));
+        QCOMPARE(f.frame->rowCount(), 0);
+        QVERIFY(CmdMng::undo(1));
+        QVERIFY(QFile::exists(pa));
+        QVERIFY(f.frame->isRestorePending(pa));
+        QVERIFY(!f.data->nodeOfPath(pa, Side::Target));
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(ended.first().at(0).toString(), pa);
+        QVERIFY(ended.first().at(1).toBool());
+        Node *back = f.data->nodeOfPath(pa, Side::Target);
+        QVERIFY(back);
+        QVERIFY(f.frame->rowOfPair(back, f.data->nodeOfPath(pb, Side::Target)) >= 0);
+    }
+
     void typedNamesRefused_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("typed");
@@ -1896,6 +1925,8 @@ private slots:
         for (int i = 0; i < 12; ++i)
             QCOMPARE(QFile::exists(dir.path() + "/" + names[i]), i >= 2); // the first two stay in the dust
         QCOMPARE(QDir(dust.path()).entryList(QDir::Files).size(), 2);
+        // The files are back at once; their nodes join once read.
+        QTRY_VERIFY_WITH_TIMEOUT(!f.frame->isRestorePending(), 60000);
         QCOMPARE(f.data->nodeCount(Side::Target), 10);
     }
 };

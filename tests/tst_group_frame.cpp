@@ -1117,6 +1117,49 @@ private slots:
         QCOMPARE(prompter.calls.size(), 2);
     }
 
+    // A group holding fewer features than files (only its representatives) has its files read in
+    // a worker before its first file edit, the window serving events meanwhile and the frame busy;
+    // what was read is kept, and so is what a refused edit read.
+    void firstFileEditReadsGroupInWorker_data() { modeRows(); }
+    void firstFileEditReadsGroupInWorker() {
+        QFETCH(QString, mode);
+        QTemporaryDir tmp;
+        const QString r = tmp.path();
+        S()->setString(DUST_PATH, r + "/dust");
+        QVERIFY(QDir().mkpath(r + "/dust"));
+        const QStringList names{"1.png", "2.png", "3.png", "4.png", "5.png", "6.png"};
+        QVERIFY(makeGroupDir(r + "/g/p", names, 1));
+        QVERIFY(makeGroupDir(r + "/g/q", names, 11));
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        Node *p = f.node(r + "/g/p", names, 1, Side::Target, 1);
+        Node *q = f.node(r + "/g/q", names, 1, Side::Target, 1);
+        QVERIFY(p && q);
+        const GroupModeOps &ops = f.modeOps();
+        QVERIFY(!ops.filesComplete(&f.graph(), p));
+        QSignalSpy locked(&f, &Frm::sig_MWMenuLock_addTarget), unlocked(&f, &Frm::sig_MWMenuUnlock_addTarget);
+        bool busyWhileServing = false;
+        int locksWhileServing = 0;
+        QTimer::singleShot(0, &f, [&] {
+            busyWhileServing = f.isBusy();
+            locksWhileServing = int(locked.size() - unlocked.size());
+        });
+        QVERIFY(f.slotRenameFile(p, "1.png", "9.png"));
+        // The window served events while the files were read, with the frame busy and the menus
+        // locked (a close waits), and both are released after.
+        QVERIFY(busyWhileServing);
+        QCOMPARE(locksWhileServing, 1);
+        QVERIFY(!f.isBusy());
+        QCOMPARE(locked.size(), unlocked.size());
+        QVERIFY(QFile::exists(r + "/g/p/9.png"));
+        QVERIFY(ops.filesComplete(&f.graph(), p));
+        // Straight to the graph, as an undo step runs it: refused (a taken name), and kept all the same.
+        QString to = "2.png";
+        QVERIFY(!ops.renameFile(&f.graph(), q, "1.png", to));
+        QVERIFY(ops.filesComplete(&f.graph(), q));
+        QVERIFY(QFile::exists(r + "/g/q/1.png"));
+    }
+
     // File edits inside groups through the undo stack.
     void fileEdits_data() { modeRows(); }
     void fileEdits() {

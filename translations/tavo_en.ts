@@ -1899,6 +1899,10 @@ Skip [0 ~ %1] = </source>
         <source>Lv (DirB)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>reading the files of the group...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FrmDirCategory</name>

@@ -1902,6 +1902,10 @@ Skip [0 ~ %1] = </source>
         <source>Lv (DirB)</source>
         <translation>Lv (フォルダB)</translation>
     </message>
+    <message>
+        <source>reading the files of the group...</source>
+        <translation>グループのファイルを読んでいます...</translation>
+    </message>
 </context>
 <context>
     <name>FrmDirCategory</name>

@@ -19,7 +19,6 @@ public:
     bool renameNode(Data *data, Node *node, QString &newPath) const override;
     bool deleteNode(Data *data, Node *node, QString &dustPath) const override;
     std::function<Node *()> restoreTask(Data *data, const QString &path) const override;
-    bool restoreDecodes() const override { return false; }
     bool addRestored(Data *data, Node *node, Side side) const override;
     QList<Node *> partners(Data *data, Node *node, int compSide) const override;
     bool edgeValue(Data *data, Node *a, Node *b, QByteArray *value) const override;

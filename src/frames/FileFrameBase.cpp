@@ -356,20 +356,9 @@ bool FileFrameBase::undoNodeDelete(QString &path, QString &dustPath, Side side) 
     }
     path = target;
     side = side == Side::Query ? Side::Query : Side::Target;
-    if (ops->restoreDecodes()) {
-        // The file is back; its node follows once a worker has decoded it.
-        startRestore(path, side, ops->restoreTask(data.get(), path));
-        return true;
-    }
-    Node *node = ops->restoreNode(data.get(), path, side);
-    if (!node) {
-        // No node for a file we cannot read again: it goes back where it was.
-        QString back = dustPath;
-        moveToFreeName(path, back);
-        dustPath = back;
-        return false;
-    }
-    linkRestored(node, side);
+    // The file is back; its node follows once a worker has read it (a picture decoded, a file
+    // hashed whole): the window never reads the file.
+    startRestore(path, side, ops->restoreTask(data.get(), path));
     return true;
 }
 

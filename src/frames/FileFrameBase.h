@@ -86,9 +86,9 @@ protected:
     bool batchesSeriesRemovals() const override { return true; }
     // A restored file's node: into the graph, linked to its partners and shown.
     bool joinRestored(Node *node, Side side) override;
-    // One restored file is one picture: files are read side by side, on every core but one. That
-    // one is left to the window's thread, where they join: a reader on every core slowed the joins
-    // more than the extra reader sped the reading.
+    // One restored file is one read (a picture decoded, or a file hashed whole): files are read
+    // side by side, on every core but one. That one is left to the window's thread, where they
+    // join: a reader on every core slowed the joins more than the extra reader sped the reading.
     int restoreThreads() const override { return qMax(1, QThread::idealThreadCount() - 1); }
 
     std::unique_ptr<FileModeOps> ops;

@@ -67,8 +67,6 @@ public:
     // needs of it when made, so it may run in a worker thread. It returns null when the file
     // gives no feature.
     virtual std::function<Node *()> restoreTask(Data *data, const QString &path) const = 0;
-    // Whether the task decodes an image (then the frame runs it off the GUI thread).
-    virtual bool restoreDecodes() const = 0;
     // Gives the node an id and adds it on side; false when the graph refuses it (the caller
     // deletes it).
     virtual bool addRestored(Data *data, Node *node, Side side) const = 0;

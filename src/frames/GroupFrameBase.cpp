@@ -19,7 +19,9 @@
 #include "DlgQuery.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
 #include <QAction>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -500,6 +502,34 @@ bool GroupFrameBase::doDirSwap(const QString &pathA, const QString &pathB, QStri
     return true;
 }
 
+bool GroupFrameBase::completeFilesFirst(const QList<Node *> &groups) {
+    QList<Node *> todo;
+    for (Node *n : groups)
+        if (!ops->filesComplete(data.get(), n)) todo << n;
+    if (todo.isEmpty()) return true;
+    // A group that holds only its representatives reads all its pictures once (a large folder
+    // takes a while): in a worker, the window live meanwhile. The frame is busy and the menus
+    // locked, so that no edit, job, clear or close frees the groups before the edit.
+    const bool wasBusy = isBusy();
+    setBusy(true);
+    emit sig_MWMenuLock_addTarget();
+    emit sig_StatusMessage(trText(QT_TRANSLATE_NOOP("FrmBinGroupResultBase", "reading the files of the group...")));
+    std::unique_ptr<QThread> worker(QThread::create([this, todo] {
+        for (Node *n : todo) ops->completeFiles(data.get(), n);
+    }));
+    QEventLoop loop;
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    if (!worker->isFinished()) loop.exec();
+    worker->wait();
+    emit sig_StatusMessage(QString());
+    emit sig_MWMenuUnlock_addTarget();
+    setBusy(wasBusy);
+    for (Node *n : groups)
+        if (!data->hasNode_lock(n, Side::Both)) return false;
+    return true;
+}
+
 bool GroupFrameBase::slotRenameFile(Node *group, QString oldName, QString newName) {
     // A running job may be writing the node: nothing of it is read until the job has ended.
     if (!editAllowed()) return false;
@@ -508,6 +538,7 @@ bool GroupFrameBase::slotRenameFile(Node *group, QString oldName, QString newNam
     if (newName.contains(QLatin1Char('/')) || newName.contains(QLatin1Char('\\')) || !isSafeGroupName(newName))
         return false;
     const QString dir = oldName.contains(QLatin1Char('/')) ? oldName.section(QLatin1Char('/'), 0, -2) + "/" : QString();
+    if (!completeFilesFirst({group})) return false;
     return cmdGroupFileRename(ops->modeId(), group->path, oldName, dir + newName, frameId());
 }
 
@@ -516,6 +547,7 @@ bool GroupFrameBase::slotRenameFileAll(Node *group, QStringList newNames) {
     if (!group || !data->hasNode_lock(group, Side::Both)) return false;
     const QStringList oldNames = group->fileList();
     if (newNames.size() != oldNames.size() || !areSafeDistinctGroupNames(newNames)) return false;
+    if (!completeFilesFirst({group})) return false;
     return cmdGroupFileListRename(ops->modeId(), group->path, oldNames, newNames, frameId());
 }
 
@@ -523,6 +555,7 @@ bool GroupFrameBase::slotDeleteFile(Node *group, QString fileName) {
     if (!editAllowed()) return false;
     if (!group || !data->hasNode_lock(group, Side::Both)) return false;
     const Side side = data->hasNode_lock(group, Side::Query) ? Side::Query : Side::Target;
+    if (!completeFilesFirst({group})) return false;
     return cmdGroupFileDelete(ops->modeId(), group->path, fileName, frameId(), side);
 }
 
@@ -530,6 +563,7 @@ bool GroupFrameBase::slotMoveFileList(Node *source, QStringList names, Node *tar
     if (!editAllowed()) return false;
     if (!source || !target || !data->hasNode_lock(source, Side::Both) || !data->hasNode_lock(target, Side::Both)) return false;
     if (!areSafeDistinctGroupNames(names)) return false;
+    if (!completeFilesFirst({source, target})) return false;
     return cmdGroupFileMoveBetweenDir(ops->modeId(), source->path, target->path, names, frameId());
 }
 

@@ -140,6 +140,9 @@ protected:
     bool joinRestored(Node *node, Side side) override;
     // Edits wait for no job: while one runs (or the frame is busy) they are refused.
     bool editAllowed();
+    // Before a file edit of these groups: the per-file features it needs, read in a worker; false
+    // when a group has left the result meanwhile.
+    bool completeFilesFirst(const QList<Node *> &groups);
 
     std::unique_ptr<GroupModeOps> ops;
     std::unique_ptr<Data> data;

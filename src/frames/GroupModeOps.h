@@ -63,6 +63,11 @@ public:
     virtual bool restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const = 0;
     virtual bool moveFiles(Data *data, Node *source, Node *target, const QStringList &names,
                            QStringList &targetNames) const = 0;
+    // Reads and keeps the per-file features a file edit of the group needs (a group holding only
+    // its representatives reads all its files once); for a worker thread.
+    virtual void completeFiles(Data *data, Node *node) const = 0;
+    // Whether completeFiles has nothing to read.
+    virtual bool filesComplete(Data *data, Node *node) const = 0;
 
     // Pair view: the mode's dialog (no parent), an empty node of the mode to copy a group into,
     // and the fill of the dialog from two such copies (handles: what its signals give back).

@@ -23,6 +23,8 @@ public:
     bool restoreFile(Data *data, Node *node, const QString &dustPath, QString &name) const override {
         return graph(data)->restoreFile(group(node), dustPath, name);
     }
+    void completeFiles(Data *data, Node *node) const override { graph(data)->completeFileFeatures(group(node)); }
+    bool filesComplete(Data *data, Node *node) const override { return graph(data)->fileFeaturesComplete(group(node)); }
     Node *newScratchNode() const override { return new GroupT; }
 
 protected:

@@ -59,6 +59,24 @@ public:
             return true;
         });
     }
+    // Reads and keeps one feature per file of a group that holds only its representatives, so
+    // that its file edits read no picture; for a worker thread (a folder of many pictures takes
+    // a while). A zip group is left as it is.
+    void completeFileFeatures(Node *node) {
+        if (!node) return;
+        QMutexLocker lock(&this->modeMutex);
+        GroupNode copy;
+        this->copyNode(node, &copy);
+        if (filesEditable(copy)) keepFullFeaturesIn(node, copy);
+    }
+    // Whether completeFileFeatures has nothing to read.
+    bool fileFeaturesComplete(Node *node) {
+        if (!node) return true;
+        QMutexLocker lock(&this->modeMutex);
+        GroupNode copy;
+        this->copyNode(node, &copy);
+        return !filesEditable(copy) || featuresOf(copy).size() == copy.files.size();
+    }
     // Moves files of the group into another group folder; targetNames in: wanted, out: used.
     bool moveFilesBetweenGroups(Node *source, Node *target, const QStringList &names, QStringList &targetNames) {
         if (!source || !target || source == target) return false;
@@ -70,8 +88,8 @@ public:
         // Only files of the source group move: the undo moves the reported names back.
         for (const QString &n : names)
             if (!S.files.contains(n)) return false;
-        fullFeaturesIn(S);
-        fullFeaturesIn(T);
+        keepFullFeaturesIn(source, S);
+        keepFullFeaturesIn(target, T);
         if (!moveBetweenGroups(S.path, T.path, names, targetNames)) return false;
         GroupFileList<Feature> from(S.files, featuresOf(S)), to(T.files, featuresOf(T));
         for (int i = 0; i < names.size(); ++i) {
@@ -113,6 +131,13 @@ protected:
     virtual void relinkEdited(Node *node) = 0;
 
 private:
+    // One feature per file in the copy; one read now is kept in the stored group too, whatever the
+    // edit then does, so no edit reads the group's pictures twice. modeMutex held.
+    void keepFullFeaturesIn(Node *node, GroupNode &copy) {
+        if (featuresOf(copy).size() == copy.files.size()) return;
+        fullFeaturesIn(copy);
+        if (featuresOf(copy).size() == copy.files.size()) Data::updateNode(node, &copy);
+    }
     void markEdited() {
         QMutexLocker dl(&this->mutex);
         this->bEdit = true;
@@ -125,7 +150,7 @@ private:
         GroupNode copy;
         this->copyNode(node, &copy);
         if (!filesEditable(copy)) return false;
-        fullFeaturesIn(copy); // reads the files under their present names
+        keepFullFeaturesIn(node, copy); // reads the files under their present names
         GroupFileList<Feature> list(copy.files, featuresOf(copy));
         if (!edit(copy, list)) return false;
         markEdited();

@@ -397,6 +397,20 @@ bool DataBinGroup::deleteNodeQuiet(NodeBinGroup *node) {
     return deleteNode(node, dust);
 }
 
+void DataBinGroup::completeFileFeatures(NodeBinGroup *node) {
+    if (!node) return;
+    QMutexLocker lock(&binMutex);
+    makeParallelIn(node);
+}
+
+bool DataBinGroup::fileFeaturesComplete(NodeBinGroup *node) {
+    if (!node) return true;
+    QMutexLocker lock(&binMutex);
+    NodeBinGroup copy;
+    Data::copyNode(node, &copy);
+    return copy.lFileName.size() == copy.lMd5.size() || !copy.bDir;
+}
+
 void DataBinGroup::makeParallelIn(NodeBinGroup *node) {
     NodeBinGroup copy;
     Data::copyNode(node, &copy);

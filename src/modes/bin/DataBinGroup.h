@@ -50,6 +50,10 @@ public:
     bool restoreFile(NodeBinGroup *node, const QString &dustPath, QString &name);
     bool moveFilesBetweenGroups(NodeBinGroup *source, NodeBinGroup *target, const QStringList &names,
                                 QStringList &targetNames);
+    // Reads and keeps one digest per file of a group, so that its file edits read no file; for a
+    // worker thread.
+    void completeFileFeatures(NodeBinGroup *node);
+    bool fileFeaturesComplete(NodeBinGroup *node);
 
 protected:
     QList<QByteArray> categoryPrefixes() const override;
