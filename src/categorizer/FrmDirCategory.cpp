@@ -6,6 +6,7 @@
 #include "DlgGroupSelect.h"
 #include "DlgImageList.h"
 #include "Logger.h"
+#include "PlanTree.h"
 #include "Prompter.h"
 #include "WorkProgress.h"
 
@@ -39,8 +40,8 @@
 
 namespace {
 
-const int kPathRole = Qt::UserRole + 1;
-const QString kNoGroup = QStringLiteral("--");
+const int kPathRole = PlanTree::PathRole;
+const QString kNoGroup = PlanTree::noGroup();
 
 FrmDirCategory::PreviewHook &previewHook() {
     static FrmDirCategory::PreviewHook hook;
@@ -606,7 +607,7 @@ void FrmDirCategory::stopJobAndWait() {
     }
     bBuilding = false;
     pBuildRoot = nullptr;
-    mBuildMid.clear();
+    vExpandNext.clear();
     bRerunPending = false;
     if (wasBusy) {
         unsetCursor();
@@ -634,16 +635,24 @@ void FrmDirCategory::slotReCategorize() {
     auto planner = std::make_shared<CategorizePlanner>();
     auto rules = std::make_shared<CategoryRules>(ctgRules);
     auto result = std::make_shared<CategorizePlan>();
+    auto rows = std::make_shared<PlanTree>();
     planner->setTargets(sTargetDir);
     planner->setMoveToDir(strMoveToDir);
     planner->setRules(useRulesNow() ? rules.get() : nullptr);
     planner->setStopFlag(&bStop);
+    const bool sorted = settingBool(FRM_DIRCATE_TREE_SORT);
+    std::atomic_bool *stop = &bStop;
     startJob(
-        [planner, rules, result](WorkProgress *progress) {
+        [planner, rules, result, rows, sorted, stop](WorkProgress *progress) {
             planner->setProgress(progress);
             *result = planner->run();
+            // The rows too are made here: the window only takes them over. A stop of the plan
+            // ends its phases; the rows are made of what they reached.
+            if (result->leaves.size() == 1 && result->leaves.first() == result->baseDir) return;
+            stop->store(false);
+            rows->build(*result, sorted, stop, progress);
         },
-        [this, result]() { applyPlan(*result); });
+        [this, result, rows]() { applyPlan(*result, *rows); });
 }
 
 QString FrmDirCategory::toText(const QString &target) const {
@@ -653,18 +662,10 @@ QString FrmDirCategory::toText(const QString &target) const {
 }
 
 void FrmDirCategory::showPlanOf(QTreeWidgetItem *row, const QString &leaf) {
-    const auto it = mMoveTo.constFind(leaf);
-    if (it == mMoveTo.constEnd()) {
-        row->setText(1, kNoGroup);
-        row->setText(2, QString());
-        return;
-    }
-    const auto g = mGroupOf.constFind(leaf);
-    row->setText(1, g != mGroupOf.constEnd() ? *g : kNoGroup);
-    row->setText(2, toText(*it));
+    PlanTree::showPlan(row, leaf, mMoveTo, mGroupOf, strToRef);
 }
 
-void FrmDirCategory::applyPlan(const CategorizePlan &plan) {
+void FrmDirCategory::applyPlan(const CategorizePlan &plan, PlanTree &rows) {
     strBaseDir = plan.baseDir;
     strBaseParent = plan.baseParent;
     nLeafDir = plan.nLeafFound;
@@ -694,86 +695,51 @@ void FrmDirCategory::applyPlan(const CategorizePlan &plan) {
         treeWidget->addTopLevelItem(row);
         row->setExpanded(true);
         mDirItem.insert(strBaseDir, row);
+        treeWidget->setSortingEnabled(settingBool(FRM_DIRCATE_TREE_SORT));
         finishTree();
         return;
     }
 
-    pBuildRoot = new QTreeWidgetItem(QStringList{rootName});
-    pBuildRoot->setCheckState(0, Qt::Checked);
-    treeWidget->addTopLevelItem(pBuildRoot);
-    pBuildRoot->setExpanded(true);
-    buildPlan = plan;
+    // Leaves that got no row (a stop) are not moved either.
+    for (int i = rows.built; i < plan.leaves.size(); ++i)
+        mMoveTo.remove(plan.leaves.at(i));
+    mDirItem = rows.leafRows;
+    vExpandNext = rows.parentsBottomUp;
     iBuildNext = 0;
-    mBuildMid.clear();
+    {
+        const QSignalBlocker block(treeWidget);
+        // In one insert, closed: the sort (the rows are already in its order) and the opening of
+        // the rows below lay out nothing; the root opens last, laying all rows out once.
+        pBuildRoot = rows.takeRoot();
+        treeWidget->addTopLevelItem(pBuildRoot);
+        treeWidget->setSortingEnabled(settingBool(FRM_DIRCATE_TREE_SORT));
+    }
     bBuilding = true;
-    bStop = false;
-    emit sig_StatusProgressStart(QStringLiteral("3/3; View..."));
-    emit sig_StatusProgressRange(0, int(plan.leaves.size()));
-    QTimer::singleShot(0, this, &FrmDirCategory::buildTreeSlice);
+    QTimer::singleShot(0, this, &FrmDirCategory::expandSlice);
 }
 
-void FrmDirCategory::buildTreeSlice() {
+void FrmDirCategory::expandSlice() {
     if (!bBuilding || !pBuildRoot) return;
-    // A slice of rows per turn of the event loop keeps the window responsive on large trees.
+    // Rows below a closed row open without a layout: a slice of them per turn of the event loop.
     QElapsedTimer slice;
     slice.start();
-    const QStringList &leaves = buildPlan.leaves;
-    const QDir base(strBaseDir);
     const QSignalBlocker block(treeWidget);
-    while (iBuildNext < leaves.size() && !bStop) {
-        const QString &leaf = leaves.at(iBuildNext++);
-        if (leaf == strBaseDir) {
-            // The base itself is a leaf beside others: the root row stands for it.
-            pBuildRoot->setData(0, kPathRole, leaf);
-            showPlanOf(pBuildRoot, leaf);
-            mDirItem.insert(leaf, pBuildRoot);
-            continue;
-        }
-        const QStringList parts = base.relativeFilePath(leaf).split(QLatin1Char('/'));
-        QTreeWidgetItem *parent = pBuildRoot;
-        QString key;
-        for (int j = 0; j + 1 < parts.size(); ++j) {
-            key += (j ? QStringLiteral("/") : QString()) + parts.at(j);
-            QTreeWidgetItem *&mid = mBuildMid[key];
-            if (!mid) {
-                mid = new QTreeWidgetItem(QStringList{parts.at(j)});
-                mid->setCheckState(0, Qt::Checked);
-                parent->addChild(mid);
-            }
-            parent = mid;
-        }
-        auto *row = new QTreeWidgetItem(QStringList{parts.last()});
-        row->setCheckState(0, Qt::Checked);
-        row->setData(0, kPathRole, leaf);
-        showPlanOf(row, leaf);
-        parent->addChild(row);
-        mDirItem.insert(leaf, row);
-        if ((iBuildNext & 63) == 0) {
-            emit sig_StatusProgressSetVal(iBuildNext);
-            if (slice.elapsed() > 15) break;
+    while (iBuildNext < vExpandNext.size()) {
+        QTreeWidgetItem *row = vExpandNext.at(iBuildNext++);
+        if (row != pBuildRoot) row->setExpanded(true);
+        if ((iBuildNext & 255) == 0 && slice.elapsed() > 15) {
+            QTimer::singleShot(0, this, &FrmDirCategory::expandSlice);
+            return;
         }
     }
-    if (iBuildNext < leaves.size() && !bStop) {
-        QTimer::singleShot(0, this, &FrmDirCategory::buildTreeSlice);
-        return;
-    }
-    // Leaves that got no row (a stop) are not moved either.
-    for (int i = iBuildNext; i < leaves.size(); ++i)
-        mMoveTo.remove(leaves.at(i));
-    emit sig_StatusProgressEnd(QStringLiteral("3/3; View End"));
-    {
-        const QSignalBlocker block2(treeWidget);
-        treeWidget->expandAll();
-    }
+    pBuildRoot->setExpanded(true);
     finishTree();
 }
 
 void FrmDirCategory::finishTree() {
     bBuilding = false;
     pBuildRoot = nullptr;
-    mBuildMid.clear();
-    buildPlan = CategorizePlan();
-    treeWidget->setSortingEnabled(settingBool(FRM_DIRCATE_TREE_SORT));
+    vExpandNext.clear();
     slotViewResizeRC(false);
     updateAlwaysDataInfo();
     if (!pJob) endJob();

@@ -24,15 +24,16 @@ class QPushButton;
 class QThread;
 class QTreeWidget;
 class QTreeWidgetItem;
+class PlanTree;
 
 // The folder categorizer: finds the leaf folders (folders that directly hold images) below target
 // folders, plans a new place for each one (by the rules of a category file, or flattened into one
 // folder), shows the plan as a checkable tree (Name, Group, To), lets the user rename folders and
 // change groups and targets, and moves the checked folders. Moves cannot be undone.
 //
-// Walks, moves and empty-folder removal run in a worker thread; the tree is built in the GUI thread
-// from the worker's result, a slice at a time, so the window stays responsive and the Stop button
-// works. While a job runs, the operations that change the plan do nothing.
+// Walks, moves and empty-folder removal run in a worker thread, and so does the making of the plan's
+// rows; the GUI thread takes the rows over and opens them a slice at a time, so the window stays
+// responsive and the Stop button works. While a job runs, the operations that change the plan do nothing.
 class FrmDirCategory : public Frm {
     Q_OBJECT
 public:
@@ -138,8 +139,8 @@ private:
     void jobFinished();
     void endJob();
 
-    void applyPlan(const CategorizePlan &plan);
-    void buildTreeSlice();
+    void applyPlan(const CategorizePlan &plan, PlanTree &rows);
+    void expandSlice();
     void finishTree();
     void applyMoves(const QList<DirMoveResult> &results);
     void showSummary(const QString &title, const QStringList &lines);
@@ -182,12 +183,11 @@ private:
     std::function<void()> fnJobDone;
     bool bRerunPending = false;
 
-    // Tree building from a finished walk.
+    // The hand-over of the rows a finished walk made: the rows below the root open in slices.
     bool bBuilding = false;
-    CategorizePlan buildPlan;
+    QList<QTreeWidgetItem *> vExpandNext;
     int iBuildNext = 0;
     QTreeWidgetItem *pBuildRoot = nullptr;
-    QHash<QString, QTreeWidgetItem *> mBuildMid;
 
     // Guards against the tree signals that the handlers cause themselves.
     bool bInItemChanged = false;
