@@ -350,7 +350,7 @@ void DlgImageViewer::initView() {
 }
 
 void DlgImageViewer::clearView() {
-    QList<QImage> old{imgA, imgB, imgDiff, scrollAreaA->image(), scrollAreaB->image(), scrollAreaC->image()};
+    QList<QImage> old = shownImages(true, true);
     strPathA.clear();
     strPathB.clear();
     fileDataA = FileData();
@@ -397,14 +397,25 @@ void DlgImageViewer::recordFileInfo(int side) {
     }
 }
 
+QList<QImage> DlgImageViewer::shownImages(bool sideA, bool sideB) const {
+    QList<QImage> out{imgDiff, scrollAreaC->image(), scrollAreaD->image()};
+    if (sideA) out << imgA << scrollAreaA->image();
+    if (sideB) out << imgB << scrollAreaB->image();
+    return out;
+}
+
 void DlgImageViewer::setImageAB(const QString &pathA, const QString &pathB, const FileData &memberA,
                                 const FileData &memberB) {
+    // The pictures shown so far are freed by the worker: freeing a few hundred megabytes gives
+    // their pages back, which can hold the window long on a loaded machine.
+    QList<QImage> old = shownImages(true, true);
     imgA = imgB = imgDiff = QImage();
     lDiffBlock.clear();
     for (ImageScrollView *p :
          {static_cast<ImageScrollView *>(scrollAreaA), static_cast<ImageScrollView *>(scrollAreaB),
           static_cast<ImageScrollView *>(scrollAreaC), static_cast<ImageScrollView *>(scrollAreaD)})
         p->clear();
+    worker.release(std::move(old));
     strPathA = pathA;
     strPathB = pathB;
     bMemberA = !memberA.name.isEmpty();
@@ -425,11 +436,13 @@ void DlgImageViewer::setImageAB(const QString &pathA, const QString &pathB, cons
 }
 
 void DlgImageViewer::setImageA(const QString &path, const FileData &member) {
+    QList<QImage> old = shownImages(true, false);
     imgA = imgDiff = QImage();
     lDiffBlock.clear();
     scrollAreaA->clear();
     scrollAreaC->clear();
     scrollAreaD->clear();
+    worker.release(std::move(old));
     strPathA = path;
     bMemberA = !member.name.isEmpty();
     fileDataA = bMemberA ? member : FileData();
@@ -444,11 +457,13 @@ void DlgImageViewer::setImageA(const QString &path, const FileData &member) {
 }
 
 void DlgImageViewer::setImageB(const QString &path, const FileData &member) {
+    QList<QImage> old = shownImages(false, true);
     imgB = imgDiff = QImage();
     lDiffBlock.clear();
     scrollAreaB->clear();
     scrollAreaC->clear();
     scrollAreaD->clear();
+    worker.release(std::move(old));
     strPathB = path;
     bMemberB = !member.name.isEmpty();
     fileDataB = bMemberB ? member : FileData();
@@ -483,7 +498,7 @@ void DlgImageViewer::redraw(bool reloadA, bool reloadB) {
 void DlgImageViewer::slotRenderResult(const ViewerRenderResult &r) {
     bRendering = false;
     // The images shown so far are freed by the worker once the panes let go of them.
-    QList<QImage> old{imgA, imgB, imgDiff, scrollAreaA->image(), scrollAreaB->image(), scrollAreaC->image()};
+    QList<QImage> old = shownImages(true, true);
     imgA = r.a;
     imgB = r.b;
     sizeComp = r.common;

@@ -106,6 +106,9 @@ private:
     void saveDlgState();
     void initView();
     void clearView();
+    // The pictures the dialog and its panes hold (the difference always, each side when asked), to
+    // hand to the worker for freeing.
+    QList<QImage> shownImages(bool sideA, bool sideB) const;
     // Asks the worker for a new drawing; reload decodes the sides again.
     void redraw(bool reloadA = false, bool reloadB = false);
     // Display sizes after a zoom or pane change: a repaint, no new drawing.
