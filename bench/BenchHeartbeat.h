@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 class BenchHeartbeat : public QObject {
@@ -39,9 +40,11 @@ public:
     void reset() {
         longestMs = 0;
         longestWaitMs = -1;
+        longestCpuMs = 0;
         nTicks = 0;
         lastWaitNs = cpuWaitNs();
         last.start();
+        lastCpuNs = threadCpuNs();
     }
     qint64 longestGapMs() const {
         // A gap still open counts too.
@@ -49,6 +52,10 @@ public:
     }
 
     qint64 ticks() const { return nTicks; }
+    // CPU time the GUI thread spent during the longest closed gap: near the gap itself when the
+    // thread was working, far below it when the thread only waited (for a lock, the disk, or a
+    // core on a loaded machine).
+    qint64 longestGapCpuMs() const { return longestCpuMs; }
 
     // Of the longest gap closed so far, the time the GUI thread was ready but waited for a CPU
     // (-1 where the system does not say).
@@ -82,14 +89,22 @@ public:
     static double residentMb() { return double(updateProcessMemory()) / (1024.0 * 1024.0); }
 
 private:
+    static qint64 threadCpuNs() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
     void tick() {
         const qint64 gap = last.restart();
         const qint64 wait = cpuWaitNs();
+        const qint64 cpu = threadCpuNs();
         if (gap > longestMs) {
             longestMs = gap;
             longestWaitMs = wait >= 0 && lastWaitNs >= 0 ? (wait - lastWaitNs) / 1000000 : -1;
+            longestCpuMs = (cpu - lastCpuNs) / 1000000;
         }
         lastWaitNs = wait;
+        lastCpuNs = cpu;
         ++nTicks;
     }
 
@@ -112,6 +127,8 @@ private:
     qint64 longestMs = 0;
     qint64 longestWaitMs = -1;
     qint64 lastWaitNs = -1;
+    qint64 longestCpuMs = 0;
+    qint64 lastCpuNs = 0;
     qint64 nTicks = 0;
 };
 

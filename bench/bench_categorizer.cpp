@@ -150,9 +150,10 @@ int main(int argc, char **argv) {
         std::printf("rule matching alone:     %lld ms (%d matched)\n", static_cast<long long>(t.elapsed()),
                     matched);
     }
-    std::printf("plan (walk + %d rules):  %lld ms, %d leaves, %d planned; ratio %.2f (target <= 1.5)\n",
+    const double planRatio = walkMs > 0 ? double(planMs) / double(walkMs) : 0.0;
+    std::printf("plan (walk + %d rules):  %lld ms, %d leaves, %d planned; ratio %.2f (target <= 1.5) %s\n",
                 rules.count(), static_cast<long long>(planMs), int(plan.leaves.size()),
-                int(plan.moveTo.size()), walkMs > 0 ? double(planMs) / double(walkMs) : 0.0);
+                int(plan.moveTo.size()), planRatio, planRatio <= 1.5 ? "(ok)" : "(OVER)");
 
     // The whole categorize step in the frame, with the event loop's heartbeat.
     AppSettings::instance()->setString(FRM_DIRCATE_CTFILE, ctg);
@@ -171,9 +172,12 @@ int main(int argc, char **argv) {
     int rows = 0;
     for (QTreeWidgetItemIterator it(frm.tree()); *it; ++it)
         ++rows;
-    std::printf("frame categorize run: %lld ms, %d tree rows; longest GUI stall %lld ms over %lld ticks "
-                "(10 ms timer, target <= 100)\n",
-                static_cast<long long>(t.elapsed()), rows, static_cast<long long>(beat.longestGapMs()),
-                static_cast<long long>(beat.ticks()));
+    const qint64 stall = beat.longestGapMs();
+    std::printf("frame categorize run: %lld ms, %d tree rows; longest GUI stall %lld ms (GUI thread busy %lld ms, "
+                "waiting for a core %lld ms of it) over %lld ticks (10 ms timer, target <= 100) %s\n",
+                static_cast<long long>(t.elapsed()), rows, static_cast<long long>(stall),
+                static_cast<long long>(beat.longestGapCpuMs()), static_cast<long long>(beat.longestGapCpuWaitMs()),
+                static_cast<long long>(beat.ticks()),
+                stall <= 100 ? "(ok)" : "(OVER)");
     return 0;
 }

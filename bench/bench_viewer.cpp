@@ -86,6 +86,8 @@ int main(int argc, char **argv) {
         if (!done) std::printf("%s: no drawing arrived\n", name);
         allOk = allOk && done && stall <= STALL_TARGET_MS;
         benchLine(name, ms, stall, mem, STALL_TARGET_MS);
+        std::printf("%-28s   of the longest stall: GUI thread busy %lld ms, waiting for a core %lld ms\n", "",
+                    static_cast<long long>(beat.longestGapCpuMs()), static_cast<long long>(beat.longestGapCpuWaitMs()));
         return mem;
     };
 
@@ -118,6 +120,8 @@ int main(int argc, char **argv) {
         allOk = allOk && stall <= STALL_TARGET_MS;
         benchLine("scroll x8, 100 steps", double(t.nsecsElapsed()) / 1e6, stall,
                   BenchHeartbeat::residentMb() - mem0, STALL_TARGET_MS);
+        std::printf("%-28s   of the longest stall: GUI thread busy %lld ms, waiting for a core %lld ms\n", "",
+                    static_cast<long long>(beat.longestGapCpuMs()), static_cast<long long>(beat.longestGapCpuWaitMs()));
     }
     std::printf("x8 adds %.1f MB (target under 50 MB) %s\n", x8mem, x8mem < 50 ? "(ok)" : "(OVER)");
 
