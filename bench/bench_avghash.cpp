@@ -3,7 +3,8 @@
 // Usage: bench_avghash [sizes=5000,20000] [side=64] [link]
 //        bench_avghash photos [count=24]
 //        bench_avghash bombs
-// The pipeline runs with 1 worker and with WEK and 4 workers (the same edges either way).
+// The pipeline runs with 1 worker and with WEK and 4 workers (the same nodes, ids and edges either
+// way, which the run checks).
 // Each figure is the best of three runs.
 // "photos": generated 12-megapixel JPEGs; the pipeline beside the plain Qt decode-and-hash loop
 // (QImage::load, then QImage::scaled of the whole image) and beside a loop that only decodes every
@@ -85,7 +86,32 @@ double plainLoop(const QStringList &files, QList<FeatureAvgHash> *hashes) {
     return t.nsecsElapsed() / 1e9;
 }
 
-double pipeline(const QString &root, int workers, int *nodes, int *edges) {
+// What a run found: each node as id and path, each edge as its ends' ids and its text.
+struct RunResult {
+    QStringList nodes;
+    QStringList edges;
+    bool operator==(const RunResult &o) const { return nodes == o.nodes && edges == o.edges; }
+};
+
+RunResult resultOf(DataAvgHashFile &data) {
+    RunResult r;
+    for (int i = 0; i < data.nodeCount(Side::Target); ++i) {
+        const Node *n = data.nodeAt(i, Side::Target);
+        r.nodes << QString("%1 %2").arg(n->id).arg(n->path);
+    }
+    for (Edge *e : data.edges(Side::Target)) {
+        QList<Node *> ends;
+        data.nodesOfEdge(e, ends, Side::Target);
+        if (ends.size() != 2) continue;
+        const qint32 a = qMin(ends[0]->id, ends[1]->id), b = qMax(ends[0]->id, ends[1]->id);
+        r.edges << QString("%1 %2 %3").arg(a).arg(b).arg(QString::fromLatin1(e->simVal));
+    }
+    r.nodes.sort();
+    r.edges.sort();
+    return r;
+}
+
+double pipeline(const QString &root, int workers, int *nodes, int *edges, RunResult *result = nullptr) {
     AppSettings::instance()->setBool(WEK, workers > 1);
     AppSettings::instance()->setInt(N_THREAD, workers);
     DataAvgHashFile data;
@@ -98,8 +124,14 @@ double pipeline(const QString &root, int workers, int *nodes, int *edges) {
     const double s = timer.nsecsElapsed() / 1e9;
     *nodes = data.nodeCount(Side::Target);
     *edges = data.edgeCount(Side::Target);
+    if (result) *result = resultOf(data);
     data.clear();
     return s;
+}
+
+// A figure beside the least it should be: "(ok)" or "(UNDER)".
+const char *atLeast(double value, double target) {
+    return value >= target ? "(ok)" : "(UNDER)";
 }
 
 // The tree and linking work of the edge stage alone, on hashes computed beforehand: as in the
@@ -280,6 +312,7 @@ int photos(int count) {
     plainQtLoop(files, &plainHashes);
     const double plainPeak = (testutil::peakRssBytes() - base) / 1048576.0;
     double plain = 1e30, full = 1e30, fast = 1e30, pipe = 1e30, pipe4 = 1e30, peak1 = 1e30, peak4 = 1e30;
+    bool same4 = true;
     for (int r = 0; r < 3; ++r) {
         plain = qMin(plain, plainQtLoop(files, &plainHashes));
         full = qMin(full, fullDecodeLoop(files));
@@ -287,8 +320,10 @@ int photos(int count) {
         double mb = 0;
         pipe = qMin(pipe, pipelineWithPeak(tmp.path(), 1, &mb, &pipeHashes, files));
         peak1 = qMin(peak1, mb);
-        pipe4 = qMin(pipe4, pipelineWithPeak(tmp.path(), 4, &mb, &pipeHashes, files));
+        QList<FeatureAvgHash> hashes4;
+        pipe4 = qMin(pipe4, pipelineWithPeak(tmp.path(), 4, &mb, &hashes4, files));
         peak4 = qMin(peak4, mb / 4);
+        same4 = same4 && hashListsIdentical(pipeHashes, hashes4);
     }
     const bool same =
         hashListsIdentical(plainHashes, fastHashes) && hashListsIdentical(plainHashes, pipeHashes);
@@ -296,14 +331,18 @@ int photos(int count) {
                 count / plain, plainPeak);
     std::printf("  libjpeg-turbo full decode loop  : %6.1f images/s\n", count / full);
     std::printf("  hash loop (getFeature)          : %6.1f images/s\n", count / fast);
-    std::printf("  pipeline, 1 worker              : %6.1f images/s; x%.2f of the plain loop (target >= 3), "
-                "x%.2f of full decoding (target > 1)\n",
-                count / pipe, plain / pipe, full / pipe);
-    std::printf("  pipeline, 1 worker, peak memory : %6.1f MB above the base (target < 20)\n", peak1);
-    std::printf("  pipeline, WEK 4 workers         : %6.1f images/s, peak %.1f MB per worker\n",
-                count / pipe4, peak4);
-    std::printf("  hashes equal to the plain loop  : %s\n", same ? "yes" : "NO");
-    return same ? 0 : 1;
+    std::printf("  pipeline, 1 worker              : %6.1f images/s; x%.2f of the plain loop (target >= 3) %s, "
+                "x%.2f of full decoding (target > 1) %s\n",
+                count / pipe, plain / pipe, atLeast(plain / pipe, 3), full / pipe,
+                full / pipe > 1 ? "(ok)" : "(UNDER)");
+    std::printf("  pipeline, 1 worker, peak memory : %6.1f MB above the base (target < 20) %s\n", peak1,
+                peak1 < 20 ? "(ok)" : "(OVER)");
+    std::printf("  pipeline, WEK 4 workers         : %6.1f images/s, peak %.1f MB per worker; x%.2f of 1 worker "
+                "(target >= 3) %s\n",
+                count / pipe4, peak4, pipe / pipe4, atLeast(pipe / pipe4, 3));
+    std::printf("  hashes equal to the plain loop  : %s; 4 workers' equal to 1 worker's: %s\n", same ? "yes" : "NO",
+                same4 ? "yes" : "NO");
+    return same && same4 ? 0 : 1;
 }
 
 // One file pipeline of the given mode over root with 8 workers: its time, and its peak resident
@@ -437,6 +476,7 @@ int main(int argc, char **argv) {
         double link;
     };
     QList<Row> rows;
+    bool allSame = true;
     for (int n : sizes) {
         QTemporaryDir tmp;
         QElapsedTimer g;
@@ -449,20 +489,26 @@ int main(int argc, char **argv) {
         // disturbs both sides alike.
         double plain = 1e30, pipe = 1e30, pipe4 = 1e30, link = 1e30;
         int nodes = 0, edges = 0, nodes4 = 0, edges4 = 0, linkEdges = 0;
+        RunResult one, four;
+        bool same = true;
         for (int r = 0; r < 3; ++r) {
             plain = qMin(plain, plainLoop(files, &hashes));
-            pipe = qMin(pipe, pipeline(tmp.path(), 1, &nodes, &edges));
-            pipe4 = qMin(pipe4, pipeline(tmp.path(), 4, &nodes4, &edges4));
+            pipe = qMin(pipe, pipeline(tmp.path(), 1, &nodes, &edges, &one));
+            pipe4 = qMin(pipe4, pipeline(tmp.path(), 4, &nodes4, &edges4, &four));
+            same = same && one == four;
             link = qMin(link, treeAndLinking(hashes, &linkEdges));
         }
         std::printf("  plain decode+hash loop : %8.0f images/s (%.2f s)\n", n / plain, plain);
         std::printf("  pipeline, 1 worker     : %8.0f images/s (%.2f s), %d nodes, %d edges\n", n / pipe,
                     pipe, nodes, edges);
-        std::printf("  pipeline / plain speed : %.3f (target >= 0.8); share outside decoding %.3f\n",
-                    plain / pipe, 1.0 - plain / pipe);
+        std::printf("  pipeline / plain speed : %.3f (target >= 0.8) %s; share outside decoding %.3f\n",
+                    plain / pipe, atLeast(plain / pipe, 0.8), 1.0 - plain / pipe);
         std::printf(
             "  pipeline, WEK 4 workers: %8.0f images/s (%.2f s), %d nodes, %d edges; x%.2f of plain\n",
             n / pipe4, pipe4, nodes4, edges4, plain / pipe4);
+        std::printf("  4 workers / 1 worker   : x%.2f (target >= 3) %s\n", pipe / pipe4, atLeast(pipe / pipe4, 3));
+        std::printf("  same nodes, ids and edges with 1 and 4 workers: %s\n", same ? "yes" : "NO");
+        allSame = allSame && same;
         std::printf(
             "  tree + linking         : %.3f s (%d edges), %.2f us per image, %.3f ns per n*log2(n)\n", link,
             linkEdges, link * 1e6 / n, link * 1e9 / (n * std::log2(double(n))));
@@ -475,5 +521,5 @@ int main(int argc, char **argv) {
         std::printf("tree + linking growth %d -> %d: x%.2f (n log n: x%.2f)\n", rows[0].n, rows[i].n, r,
                     nlogn);
     }
-    return 0;
+    return allSame ? 0 : 1;
 }
