@@ -85,6 +85,10 @@ private slots:
     void listingsMissingFolderLeavesOut();
     void listingSurvivesLinkLoop();
     void listingSkipsAndReportsUnusableEntries();
+    void unusableFileReasons_data();
+    void unusableFileReasons();
+    void folderHoldsFileAsListed_data();
+    void folderHoldsFileAsListed();
     void readSmallFileCases_data();
     void readSmallFileCases();
     void sysPathBuffers();
@@ -578,6 +582,101 @@ void TestFiles::listingSkipsAndReportsUnusableEntries() {
     const QString longPath = d + "/" + QString(5000, 'x') + ".jpg";
     QCOMPARE(unusableFileReason(longPath), QString("path too long"));
     QCOMPARE(unusableFileReason(d + "/a.jpg"), QString());
+}
+
+namespace {
+
+// One entry named name in folder d, made as kind says; false when it could not be made.
+bool makeEntry(const QString &d, const QString &kind, const QString &name) {
+    const QString p = d + "/" + name;
+    if (kind == "file") return writeFile(p, "x");
+    if (kind == "unreadable") return writeFile(p, "x") && setMode(p, 0);
+    if (kind == "empty") return writeFile(p, "");
+    if (kind == "link to file") return writeFile(d + "/target.bin", "x") && makeLink(d + "/target.bin", p);
+    if (kind == "link to folder") return QDir().mkpath(d + "/target") && makeLink(d + "/target", p);
+    if (kind == "dangling link") return makeLink(d + "/gone.bin", p);
+    if (kind == "looping link") return makeLink(p, p);
+    if (kind == "link to device") return makeLink("/dev/null", p);
+    if (kind == "folder") return QDir().mkpath(p);
+    if (kind == "fifo") return makeFifo(p);
+    if (kind == "none") return true;
+    return false;
+}
+
+} // namespace
+
+// The reason each kind of entry is skipped for; a readable regular file, or a link to one, has none.
+void TestFiles::unusableFileReasons_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("file") << "file" << "";
+    QTest::newRow("empty file") << "empty" << "";
+    QTest::newRow("link to a file") << "link to file" << "";
+    QTest::newRow("unreadable file") << "unreadable" << "unreadable";
+    QTest::newRow("folder") << "folder" << "not a regular file";
+    QTest::newRow("link to a folder") << "link to folder" << "not a regular file";
+    QTest::newRow("link to a device") << "link to device" << "not a regular file";
+    QTest::newRow("fifo") << "fifo" << "not a regular file";
+    QTest::newRow("dangling link") << "dangling link" << "dangling or looping symbolic link";
+    QTest::newRow("looping link") << "looping link" << "dangling or looping symbolic link";
+    QTest::newRow("nothing") << "none" << "vanished";
+}
+
+void TestFiles::unusableFileReasons() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    if (kind == "unreadable" && ::geteuid() == 0) QSKIP("root reads every file");
+    QTemporaryDir tmp;
+    QVERIFY(makeEntry(tmp.path(), kind, "e.jpg"));
+    QCOMPARE(unusableFileReason(tmp.path() + "/e.jpg"), reason);
+    QCOMPARE(unusableFileReason(QString()), QString("vanished"));
+    // A name with a NUL is no path the system can take, whatever its first part names.
+    QCOMPARE(unusableFileReason(tmp.path() + "/e.jpg" + QChar(0) + "x").isEmpty(), false);
+}
+
+// The answer is the one a look at QDir's file listing gives, for each kind of entry with an image
+// name (or, for the file, a name the test refuses), and for a folder that is not there.
+void TestFiles::folderHoldsFileAsListed_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("image file") << "file" << "a.jpg" << true;
+    QTest::newRow("unreadable image file") << "unreadable" << "a.png" << true;
+    QTest::newRow("other file") << "file" << "notes.txt" << false;
+    QTest::newRow("hidden image file") << "file" << ".a.jpg" << false;
+    QTest::newRow("link to a file") << "link to file" << "l.jpg" << true;
+    QTest::newRow("link to a folder") << "link to folder" << "l.jpg" << false;
+    QTest::newRow("dangling link") << "dangling link" << "l.jpg" << false;
+    QTest::newRow("folder") << "folder" << "f.jpg" << false;
+    QTest::newRow("fifo") << "fifo" << "f.jpg" << false;
+    QTest::newRow("empty folder") << "none" << "" << false;
+}
+
+void TestFiles::folderHoldsFileAsListed() {
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, holds);
+    QTemporaryDir tmp;
+    const QString d = tmp.path() + "/d";
+    QVERIFY(QDir().mkpath(d));
+    QVERIFY(makeEntry(d, kind, name));
+    // Beside it, names the test refuses.
+    QVERIFY(writeFile(d + "/z.txt", "x"));
+    QVERIFY(QDir().mkpath(d + "/sub.txt"));
+    const auto image = [](const QString &n) { return isImageFile(n); };
+    bool listed = false;
+    for (const QString &n : QDir(d).entryList(QDir::Files, QDir::NoSort))
+        listed = listed || isImageFile(n);
+    QCOMPARE(listed, holds);
+    QCOMPARE(folderHoldsFile(d, image), holds);
+    QVERIFY(!folderHoldsFile(tmp.path() + "/missing", image));
+    // A name that is not valid UTF-8 is not listed either.
+    const QByteArray badName = QFile::encodeName(d) + "/caf\xe9.jpg";
+    const int fd = ::open(badName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    QCOMPARE(folderHoldsFile(d, image), holds);
+    ::unlink(badName.constData());
 }
 
 void TestFiles::moveOntoExistingTargetFails_data() {

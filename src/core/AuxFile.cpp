@@ -515,6 +515,15 @@ static QString unusablePathReason(const QString &path) {
 }
 
 QString unusableFileReason(const QString &path) {
+    // The usual case, a readable regular file, in one look and one permission check: the walk
+    // asks this of every file, and the QFileInfo tests below take about five system calls.
+    if (!path.isEmpty()) {
+        QByteArray spill;
+        const char *sys = sysPath(path, 0, spill);
+        struct stat st;
+        if (spill.size() < PATH_MAX && !spill.contains('\0') && ::stat(sys, &st) == 0 && S_ISREG(st.st_mode) && ::access(sys, R_OK) == 0)
+            return QString();
+    }
     QString why = unusablePathReason(path);
     if (!why.isEmpty()) return why;
     const QFileInfo fi(path);
@@ -698,6 +707,27 @@ bool listFiles(const QString &folder, QStringList &out, bool recursive, bool sor
     walk.enter(folder);
     walk.appendTree(folder, out);
     return true;
+}
+
+bool folderHoldsFile(const QString &folder, const std::function<bool(const QString &name)> &test) {
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return false;
+    bool found = false;
+    while (!found) {
+        const struct dirent *e = ::readdir(dir);
+        if (!e) break;
+        const QByteArray raw(e->d_name);
+        // Hidden entries and names that are not valid UTF-8 are not in the listing.
+        if (raw.startsWith('.')) continue;
+        const QString name = QFile::decodeName(raw);
+        if (QFile::encodeName(name) != raw || !test(name)) continue;
+        if (e->d_type == DT_REG)
+            found = true;
+        else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN)
+            found = QFileInfo(joinPath(folder, name)).isFile();
+    }
+    ::closedir(dir);
+    return found;
 }
 
 QStringList listImageFiles(const QString &folder, bool imagesOnly) {

@@ -119,6 +119,10 @@ QString unusableFileReason(const QString &path);
 bool listDirs(const QString &folder, QStringList &out, bool recursive);
 bool listFiles(const QString &folder, QStringList &out, bool recursive, bool sorted);
 QStringList listImageFiles(const QString &folder, bool imagesOnly);
+// Whether the folder itself holds a file QDir's Files listing shows (a regular file or a link to
+// one; not hidden) whose name passes test. Only the names that pass are looked up, where the
+// listing looks up every entry.
+bool folderHoldsFile(const QString &folder, const std::function<bool(const QString &name)> &test);
 
 // One walk over the folder trees of a job: links to folders are followed only into one of the roots
 // (the folders the user chose), and each real folder is walked once for the whole job, however many

@@ -266,6 +266,16 @@ bool DataFeatureBase::addNodeIn(Node *node, Side side, const QString &path) {
     return true;
 }
 
+QList<bool> DataFeatureBase::addNewNodes_lock(const QList<Node *> &nodes, Side side) {
+    QList<bool> added;
+    added.reserve(nodes.size());
+    QMutexLocker lock(&modeMutex);
+    QMutexLocker dl(&mutex);
+    for (Node *n : nodes)
+        added.append(addNodeIn(n, side, n->path));
+    return added;
+}
+
 // ---- tree -----------------------------------------------------------------------------------
 
 void DataFeatureBase::indexNode(Node *node) {

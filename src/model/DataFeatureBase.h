@@ -44,6 +44,9 @@ public:
     // settings read once until one changes: a search asks for every candidate.
     bool isFilteredOut(Node *a, Node *b) override;
     void keepShownCandidates(Node *node, QList<Node *> &cands) override;
+    // New nodes into a side's list and path map (without leaves) in one critical section;
+    // added[i] is false when nodes[i]'s path was taken there.
+    QList<bool> addNewNodes_lock(const QList<Node *> &nodes, Side side);
     // A new edge of the pair holding its isSimilar text at the default edge level, filed by
     // linkNewPair; null when the pair is not similar and force is off.
     Edge *newEdge(Node *a, Node *b, bool force) override;

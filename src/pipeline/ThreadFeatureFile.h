@@ -18,7 +18,10 @@
 //   retryWhenAllVanished                   a pass whose candidates all vanished searches again
 #include "ThreadFeaturePipe.h"
 
+#include <QElapsedTimer>
+
 #include <new>
+#include <utility>
 
 template <class Ops> class ThreadFeatureFile : public FeaturePipeOf<Ops> {
 public:
@@ -27,9 +30,58 @@ public:
 protected:
     using FileNode = typename Ops::FileNode;
 
+    // A worker's new nodes on their way into the graph: added together once a few are made
+    // or a little time has passed, then handed on in order. Nodes never added are freed.
+    class NewNodeBatch {
+    public:
+        NewNodeBatch(typename Ops::Graph *graph, ThreadFeatureFile *job, const std::function<bool(Node *)> &handOn)
+            : d(graph), job(job), handOn(handOn) {}
+        NewNodeBatch(const NewNodeBatch &) = delete;
+        NewNodeBatch &operator=(const NewNodeBatch &) = delete;
+        ~NewNodeBatch() { qDeleteAll(pending); }
+        // False when the run is stopping.
+        bool add(Node *node) {
+            if (pending.isEmpty()) age.start();
+            pending.append(node);
+            if (pending.size() < BATCH_MAX && age.elapsed() < BATCH_MS) return true;
+            return flush();
+        }
+        bool flush() {
+            if (pending.isEmpty()) return true;
+            const QList<Node *> nodes = std::exchange(pending, {});
+            const QList<bool> added = d->addNewNodes_lock(nodes, Side::Target);
+            bool going = true;
+            for (int k = 0; k < nodes.size(); ++k) {
+                if (!added[k]) {
+                    // The path was added meanwhile (overlapping targets); nobody has seen this node.
+                    delete nodes[k];
+                    job->progressStep();
+                } else if (going) {
+                    going = handOn(nodes[k]);
+                }
+            }
+            return going;
+        }
+
+    private:
+        static constexpr int BATCH_MAX = 16;
+        static constexpr int BATCH_MS = 10;
+        typename Ops::Graph *d;
+        ThreadFeatureFile *job;
+        const std::function<bool(Node *)> &handOn;
+        QList<Node *> pending;
+        QElapsedTimer age;
+    };
+
     typename ThreadPipeBase::WalkKind walkKind() const override { return ThreadPipeBase::WALK_FILES; }
     // Large folders may be split over the workers: links follow node ids, not arrival.
     bool splitLargeItems() const override { return true; }
+    // Every file costs a decode, far more than a hand-over: small folders are split too (a few
+    // folders of a few photos each kept some workers idle while others had two folders).
+    int chunkFiles(int nFiles, int nWorkers) const override {
+        const int perChunk = (nFiles + nWorkers * 8 - 1) / qMax(1, nWorkers * 8);
+        return qBound(1, perChunk, 256);
+    }
 
     void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) override {
         auto *d = this->graphOrFail(Ops::nodeName, __LINE__);
@@ -38,10 +90,17 @@ protected:
         const typename Ops::Extractor *extractor = d->imgFeature() ? d->imgFeature() : &def;
         const qint8 level = qint8(settingInt(NODE_LEVEL_DEF));
         qint64 memCheck = -1;
+        // New nodes enter the graph a few at a time, in one critical section each: taking the
+        // graph's locks once per small file made the workers and the edge stage wait for each
+        // other. They are handed on in file order, so their ids still ascend.
+        NewNodeBatch fresh(d, this, handOn);
         for (int i = 0; i < item.files.size(); ++i) {
             if (this->isStopping()) return;
             const QString &path = item.files[i];
-            if (d->hasPath(path, Side::Both)) {
+            // The walker reserved an id only for a path the graph did not hold; should another
+            // item add it meanwhile (overlapping targets), the node is refused when it is added.
+            const bool reserved = i < item.ids.size() && item.ids[i] >= 0;
+            if (!reserved && d->hasPath(path, Side::Both)) {
                 if (!this->bReTarget) {
                     this->progressStep();
                     continue;
@@ -74,7 +133,7 @@ protected:
                     d->updateNode(node, &copy);
                     // updateNode keeps the feature when the path is unchanged.
                     Ops::storeFeature(d, node, f);
-                    if (!handOn(node)) return;
+                    if (!fresh.flush() || !handOn(node)) return;
                 }
             } else {
                 FileNode *node = nullptr;
@@ -86,8 +145,7 @@ protected:
                         this->progressStep();
                         continue;
                     }
-                    const qint32 id = i < item.ids.size() && item.ids[i] >= 0 ? item.ids[i] : d->newNID();
-                    node = new FileNode(id, path, f, level);
+                    node = new FileNode(reserved ? item.ids[i] : d->newNID(), path, f, level);
                 } catch (const std::bad_alloc &) {
                     this->fail(QStringLiteral("Failed new, new %1()").arg(QLatin1String(Ops::nodeName)),
                                "ERR: BAD ALLOC ", __LINE__);
@@ -97,16 +155,11 @@ protected:
                                "ERR: ", __LINE__);
                     return;
                 }
-                if (!d->addNodeUnindexed(node, Side::Target)) {
-                    // The path was added meanwhile (overlapping targets); nobody has seen this node.
-                    delete node;
-                    this->progressStep();
-                } else if (!handOn(node)) {
-                    return;
-                }
+                if (!fresh.add(node)) return;
             }
             this->memoryGuard(memCheck);
         }
+        fresh.flush();
     }
 
     // Entering the tree, searching and linking all happen in linkNode, in node id order: the
@@ -116,6 +169,8 @@ protected:
 
     void linkNode(Node *n, int compType, QSet<QPair<Node *, Node *>> &pairDone) override {
         auto *d = this->graph();
+        // A worker read its file moments ago.
+        this->markPresent(n);
         // Files the node in the tree (or re-files a changed one) and drops its edges that no
         // longer hold.
         QList<Node *> affected;
@@ -126,6 +181,11 @@ protected:
         const auto earns = [&](Node *a, Node *b, QByteArray *text) {
             return Ops::linkText(d, a, b, this->fLimit, text);
         };
+        // Streaming runs pair a node only with smaller ids, so no pair comes up again for a
+        // later node: the node's own pairs are all the set must hold (the run's set grew with
+        // every pair and cost more than the linking).
+        QSet<QPair<Node *, Node *>> ownPairs;
+        QSet<QPair<Node *, Node *>> &done = this->bStreamLinks ? ownPairs : pairDone;
         for (int pass = 0; pass < passes && !this->isStopping(); ++pass) {
             QList<Node *> cands;
             Ops::candidates(d, n, cands, compType);
@@ -133,7 +193,7 @@ protected:
             if (!this->sortOutCandidates(n, cands)) return;
             if (cands.isEmpty() && !Ops::retryWhenAllVanished) return;
             const int total = int(cands.size());
-            const int hits = this->linkCandidates(n, cands, pairDone, level, earns);
+            const int hits = this->linkCandidates(n, cands, done, level, earns);
             if (hits < 0) return;
             // Another search only while at least half of this pass's candidates were linked.
             if (total > 0 && hits * 100 / total < 50) return;

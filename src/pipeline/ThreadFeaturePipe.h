@@ -23,6 +23,8 @@ protected:
     // Removes (and reports) every candidate the graph holds whose path is gone; each node is
     // looked at once per run.
     void dropVanished(QList<Node *> &cands);
+    // The node's file (or folder) was read in this run: dropVanished need not look at it again.
+    void markPresent(Node *node) { sChecked.insert(node); }
     // The pair's edge takes text (sig_updateEdge when it changed), or a new edge is made
     // (sig_newEdge). False when the run ends on an allocation failure.
     bool setPairEdge(Node *a, Node *b, const QByteArray &text, qint8 level);

@@ -309,12 +309,7 @@ void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<Pi
         }
         // Sub-folders were entered when they were listed.
         if (cur == QDir::cleanPath(target) && !walk.enter(cur)) continue;
-        bool hasImage = false;
-        for (const QString &n : dir.entryList(QDir::Files, QDir::NoSort))
-            if (isImageFile(cur + QLatin1Char('/') + n)) {
-                hasImage = true;
-                break;
-            }
+        const bool hasImage = folderHoldsFile(cur, [](const QString &name) { return isImageFile(name); });
         if (hasImage) {
             if (!handOutTree(workers, cur, walk, reserve)) return;
             continue;
