@@ -10,8 +10,8 @@ import cv2
 
 def main():
     folder = pathlib.Path(sys.argv[1])
-    for spec in sys.argv[2:]:
-        values = [int(v) for v in spec.split(",")]
+    for params in sys.argv[2:]:
+        values = [int(v) for v in params.split(",")]
         tag = "_".join(str(v) for v in values)
         detector = cv2.xfeatures2d.StarDetector_create(*values)
         for png in sorted(folder.glob("*.png")):
