@@ -706,22 +706,41 @@ bool Data::hiddenByEdgeLevel(int kind, int x, int e) {
     }
 }
 
+void Data::readViewFilters(ViewFilters &f) {
+    // The serial is read first: a change meanwhile makes the next call read again.
+    const quint64 serial = AppSettings::writeSerial();
+    QMutexLocker fl(&filterMutex);
+    if (filterSerial != serial) {
+        filters.nodeKind = settingInt(VIEW_NODE_FILTER_LEVEL_ENUM);
+        filters.nodeX = settingInt(VIEW_NODE_FILTER_LEVEL_VAL);
+        filters.edgeKind = settingInt(VIEW_EDGE_FILTER_LEVEL_ENUM);
+        filters.edgeX = settingInt(VIEW_EDGE_FILTER_LEVEL_VAL);
+        filters.low = float(settingDouble(VIEW_SIM_VAL_LIMIT_LOW));
+        filters.high = float(settingDouble(VIEW_SIM_VAL_LIMIT_HIGH));
+        filterSerial = serial;
+    }
+    f = filters;
+}
+
+bool Data::hiddenByNodes(const ViewFilters &f, Node *a, Node *b) {
+    return hiddenByNodeLevel(f.nodeKind, f.nodeX, quint8(a->level), quint8(b->level));
+}
+
+bool Data::hiddenByEdge(const ViewFilters &f, Edge *e) {
+    if (!e) return false;
+    if (hiddenByEdgeLevel(f.edgeKind, f.edgeX, quint8(e->level))) return true;
+    const float x = e->simNumber();
+    return x < f.low || x > f.high;
+}
+
 bool Data::isFilteredOut(Node *a, Node *b) {
-    const int nodeKind = settingInt(VIEW_NODE_FILTER_LEVEL_ENUM);
-    const int nodeX = settingInt(VIEW_NODE_FILTER_LEVEL_VAL);
-    const int edgeKind = settingInt(VIEW_EDGE_FILTER_LEVEL_ENUM);
-    const int edgeX = settingInt(VIEW_EDGE_FILTER_LEVEL_VAL);
-    const float low = float(settingDouble(VIEW_SIM_VAL_LIMIT_LOW));
-    const float high = float(settingDouble(VIEW_SIM_VAL_LIMIT_HIGH));
+    ViewFilters f;
+    readViewFilters(f);
     // Held across the edge look-up and the reading of the edge, which a delete could free.
     QMutexLocker lock(&mutex);
     if (hasNodeIn(a, Side::Query) && hasNodeIn(b, Side::Query)) return true;
-    if (hiddenByNodeLevel(nodeKind, nodeX, quint8(a->level), quint8(b->level))) return true;
-    Edge *e = edgeBetweenIn(a, b, Side::Both);
-    if (!e) return false;
-    if (hiddenByEdgeLevel(edgeKind, edgeX, quint8(e->level))) return true;
-    const float x = e->simNumber();
-    return x < low || x > high;
+    if (hiddenByNodes(f, a, b)) return true;
+    return hiddenByEdge(f, edgeBetweenIn(a, b, Side::Both));
 }
 
 void Data::keepShownCandidates(Node *node, QList<Node *> &cands) {

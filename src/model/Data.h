@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMap>
 #include <QMultiMap>
+#include <QMutex>
 #include <QPair>
 #include <QString>
 
@@ -266,6 +267,18 @@ protected:
     static bool hiddenByNodeLevel(int kind, int x, int a, int b);
     static bool hiddenByEdgeLevel(int kind, int x, int e);
 
+    // The view's six filter settings, read again only once a setting may have changed.
+    struct ViewFilters {
+        int nodeKind = 0, nodeX = 0;
+        int edgeKind = 0, edgeX = 0;
+        float low = 0.0f, high = 1.0f;
+    };
+    void readViewFilters(ViewFilters &f);
+    // The filters' verdict on a pair: by its node levels, and by its edge (level and similarity
+    // range) when it has one.
+    static bool hiddenByNodes(const ViewFilters &f, Node *a, Node *b);
+    static bool hiddenByEdge(const ViewFilters &f, Edge *e);
+
     // Unlocked forms for callers that hold the mutex.
     bool hasNodeIn(Node *node, Side side) const;
     bool hasEdgeIn(Edge *edge, Side side) const;
@@ -281,6 +294,11 @@ private:
     // changes no list: the const look-ups use them too.
     mutable ListPlaces<Node> placesNs, placesNq;
     mutable ListPlaces<Edge> placesEs, placesEq;
+
+private:
+    QMutex filterMutex;
+    ViewFilters filters;
+    quint64 filterSerial = 0;
 };
 
 // Makes a mode data class known to modeIdOfData / isGroupData (by exact class). Safe to call

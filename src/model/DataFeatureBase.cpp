@@ -114,33 +114,12 @@ bool DataFeatureBase::hasNode_lock(Node *node, Side side) {
 
 // ---- view filters ---------------------------------------------------------------------------
 
-void DataFeatureBase::readViewFilters(ViewFilters &f) {
-    // The six settings are read again only once a setting may have changed (the serial is read
-    // first: a change meanwhile makes the next call read).
-    const quint64 serial = AppSettings::writeSerial();
-    QMutexLocker fl(&filterMutex);
-    if (filterSerial != serial) {
-        filters.nodeKind = settingInt(VIEW_NODE_FILTER_LEVEL_ENUM);
-        filters.nodeX = settingInt(VIEW_NODE_FILTER_LEVEL_VAL);
-        filters.edgeKind = settingInt(VIEW_EDGE_FILTER_LEVEL_ENUM);
-        filters.edgeX = settingInt(VIEW_EDGE_FILTER_LEVEL_VAL);
-        filters.low = float(settingDouble(VIEW_SIM_VAL_LIMIT_LOW));
-        filters.high = float(settingDouble(VIEW_SIM_VAL_LIMIT_HIGH));
-        filterSerial = serial;
-    }
-    f = filters;
-}
-
 bool DataFeatureBase::filteredOutIn(const ViewFilters &f, Node *a, int bitsA, Node *b, int bitsB) {
     if ((bitsA & 2) && (bitsB & 2)) return true;
-    if (hiddenByNodeLevel(f.nodeKind, f.nodeX, quint8(a->level), quint8(b->level))) return true;
+    if (hiddenByNodes(f, a, b)) return true;
     const bool sa = bitsA & 1, sb = bitsB & 1;
     if (!sa && !sb) return false;
-    Edge *e = edgeBetweenIn(a, b, sa && sb ? Side::Target : Side::Query);
-    if (!e) return false;
-    if (hiddenByEdgeLevel(f.edgeKind, f.edgeX, quint8(e->level))) return true;
-    const float x = e->simNumber();
-    return x < f.low || x > f.high;
+    return hiddenByEdge(f, edgeBetweenIn(a, b, sa && sb ? Side::Target : Side::Query));
 }
 
 bool DataFeatureBase::isFilteredOut(Node *a, Node *b) {

@@ -170,18 +170,9 @@ protected:
     void swapContentsIn(Data &other) override;
 
 private:
-    struct ViewFilters {
-        int nodeKind = 0, nodeX = 0;
-        int edgeKind = 0, edgeX = 0;
-        float low = 0.0f, high = 1.0f;
-    };
-    void readViewFilters(ViewFilters &f);
     // Data mutex held: whether the view hides the pair of a (sides bitsA) and b (sides bitsB,
     // not 0), as Data::isFilteredOut decides.
     bool filteredOutIn(const ViewFilters &f, Node *a, int bitsA, Node *b, int bitsB);
-    QMutex filterMutex;
-    ViewFilters filters;
-    quint64 filterSerial = 0;
 
     void rebuildMembers();
     void rebuildPathIndex(Side side);
