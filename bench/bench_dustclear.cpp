@@ -2,7 +2,9 @@
 // desktop's trash, beside the plain equivalent: a loop that writes each entry's trash record and
 // renames the entry into a trash folder. "rm -rf" of a copy and "gio trash" (when installed) are
 // printed for reference. The trash is one of the benchmark's own (HOME and XDG_DATA_HOME in its
-// scratch folder): the user's is never touched.
+// scratch folder): the user's is never touched; gio gets a desktop of its own, so that the job meets
+// the same empty trash as the plain loop. Beside each time the process's CPU time (user + system),
+// which the other work on a shared machine disturbs less.
 // Usage: bench_dustclear [folders=1000] [filesPerFolder=50] [looseFiles=1000]
 // Targets: the clear at most 1.2 times the plain loop; longest GUI gap under 100 ms.
 #include "AppSettings.h"
@@ -23,12 +25,20 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr double TIME_TARGET = 1.2;
 constexpr qint64 STALL_TARGET_MS = 100;
+
+qint64 processCpuMs() {
+    struct rusage u;
+    if (getrusage(RUSAGE_SELF, &u) != 0) return 0;
+    const auto ms = [](const timeval &t) { return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
 
 void makeTree(const QString &root, int folders, int files, int loose) {
     for (int d = 0; d < folders; ++d) {
@@ -91,7 +101,9 @@ int main(int argc, char **argv) {
     makeTree(plainCopy, folders, files, loose);
     makeTree(rmCopy, folders, files, loose);
 
+    qint64 cpu0 = processCpuMs();
     const qint64 plainMs = plainTrashLoop(plainCopy, tmp.filePath(QStringLiteral("plain-trash")));
+    const qint64 plainCpuMs = processCpuMs() - cpu0;
 
     QElapsedTimer t;
     t.start();
@@ -107,8 +119,14 @@ int main(int argc, char **argv) {
         QStringList args{QStringLiteral("trash")};
         for (const QString &n : QDir(gioCopy).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
             args << gioCopy + QLatin1Char('/') + n;
+        const QString gioHome = tmp.filePath(QStringLiteral("gio-home"));
+        QDir().mkpath(gioHome + QStringLiteral("/.local/share"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), gioHome);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), gioHome + QStringLiteral("/.local/share"));
         t.restart();
         QProcess p;
+        p.setProcessEnvironment(env);
         p.start(gio, args);
         if (p.waitForFinished(-1) && p.exitCode() == 0) gioMs = t.elapsed();
     }
@@ -122,26 +140,32 @@ int main(int argc, char **argv) {
     st->setBool(B_UNION_DUST, true);
     st->setString(DUST_PATH, dust);
     qint64 clearMs = 0;
+    qint64 clearCpuMs = 0;
     BenchHeartbeat beat(5);
     {
         MWTavoBase w;
         w.show();
         beat.start();
+        cpu0 = processCpuMs();
         t.restart();
         w.slotOptClearDust(false);
         clearMs = t.elapsed();
+        clearCpuMs = processCpuMs() - cpu0;
         beat.stop();
     }
     const int left = int(QDir(dust).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size());
     const int trashed = trashCount() - trashedBefore;
     const double ratio = plainMs > 0 ? double(clearMs) / double(plainMs) : 0.0;
     std::printf("entries: %d folders x %d files, %d loose files\n", folders, files, loose);
-    std::printf("plain trash loop: %lld ms\n", static_cast<long long>(plainMs));
+    std::printf("plain trash loop: %lld ms (cpu %lld ms)\n", static_cast<long long>(plainMs),
+                static_cast<long long>(plainCpuMs));
     std::printf("rm -rf:           %lld ms (for reference: erasing)\n", static_cast<long long>(rmMs));
     if (gioMs >= 0)
         std::printf("gio trash:        %lld ms (for reference)\n", static_cast<long long>(gioMs));
     std::printf("clear job:        %lld ms (%.2f x the plain loop, target %.1f) %s\n", static_cast<long long>(clearMs),
                 ratio, TIME_TARGET, ratio <= TIME_TARGET ? "(ok)" : "(OVER)");
+    std::printf("clear job cpu:    %lld ms (%.2f x the plain loop's, both threads)\n", static_cast<long long>(clearCpuMs),
+                plainCpuMs > 0 ? double(clearCpuMs) / double(plainCpuMs) : 0.0);
     std::printf("longest GUI gap:  %lld ms (target %lld, %lld ticks) %s\n", static_cast<long long>(beat.longestGapMs()),
                 static_cast<long long>(STALL_TARGET_MS), static_cast<long long>(beat.ticks()),
                 beat.longestGapMs() <= STALL_TARGET_MS ? "(ok)" : "(OVER)");
