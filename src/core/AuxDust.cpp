@@ -13,6 +13,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -310,8 +311,23 @@ static bool sameDevice(const QString &a, const QString &b) {
     return statOf(a, sa, true) && statOf(b, sb, true) && sa.st_dev == sb.st_dev;
 }
 
+// The trash record's deletion time (local, to the second), made again only when the second changes:
+// turning the clock into local time costs more than the rest of the record.
+static const QByteArray &deletionDate() {
+    thread_local time_t second = -1;
+    thread_local QByteArray text;
+    const time_t now = ::time(nullptr);
+    if (now != second) {
+        second = now;
+        text = QDateTime::fromSecsSinceEpoch(qint64(now)).toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toUtf8();
+    }
+    return text;
+}
+
 // Moves one entry into a freedesktop trash folder: its record first (made exclusively, which also
-// claims a name no other trashing takes), then the entry by one rename that never replaces.
+// claims a name no other trashing takes), then the entry by one rename that never replaces. A name
+// already taken in files/ makes that rename fail: the record goes and the next name is tried, so the
+// usual case needs no look at the trash beforehand.
 static bool moveIntoTrash(const QString &path, const DustDisposal &how) {
     const QString files = how.trashDir + QStringLiteral("/files/");
     const QString info = how.trashDir + QStringLiteral("/info/");
@@ -321,36 +337,46 @@ static bool moveIntoTrash(const QString &path, const DustDisposal &how) {
     if (!how.volumeRoot.isEmpty() && how.volumeRoot != QLatin1String("/"))
         recorded = QDir(how.volumeRoot).relativeFilePath(recorded);
     const QByteArray record = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(recorded, "/") +
-                              "\nDeletionDate=" +
-                              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toUtf8() +
-                              "\n";
+                              "\nDeletionDate=" + deletionDate() + "\n";
+    const QByteArray from = QFile::encodeName(path);
     // Taken names are numbered before the suffix, as everywhere: x.jpg, x(1).jpg, ...
-    const QFileInfo fi(name);
-    const bool split = !fi.completeBaseName().isEmpty() && !fi.suffix().isEmpty();
-    const QString head = split ? fi.completeBaseName() : name;
-    const QString tail = split ? QLatin1Char('.') + fi.suffix() : QString();
+    QString head, tail;
     for (int n = 0; n < 100000; ++n) {
+        if (n == 1) {
+            const QFileInfo fi(name);
+            const bool split = !fi.completeBaseName().isEmpty() && !fi.suffix().isEmpty();
+            head = split ? fi.completeBaseName() : name;
+            tail = split ? QLatin1Char('.') + fi.suffix() : QString();
+        }
         const QString used = n == 0 ? name : QStringLiteral("%1(%2)%3").arg(head, QString::number(n), tail);
-        if (pathTaken(files + used)) continue;
-        const QByteArray infoPath = QFile::encodeName(info + used + QStringLiteral(".trashinfo"));
-        const int fd = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        QByteArray infoSpill, toSpill;
+        const char *infoPath = sysPath(info + used + QStringLiteral(".trashinfo"), 0, infoSpill);
+        const int fd = ::open(infoPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return false;
         }
         const bool written = ::write(fd, record.constData(), size_t(record.size())) == record.size();
         const bool closed = ::close(fd) == 0;
-        const QByteArray from = QFile::encodeName(path);
-        const QByteArray to = QFile::encodeName(files + used);
+        const char *to = sysPath(files + used, 1, toSpill);
         bool moved = false;
+        bool taken = false;
         if (written && closed) {
-            moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
-            // A file system without no-replace renames: the name was checked free just above.
-            if (!moved && (errno == EINVAL || errno == ENOSYS) && !pathTaken(files + used))
-                moved = ::rename(from.constData(), to.constData()) == 0;
+            if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+                moved = true;
+            } else if (errno == EEXIST) {
+                taken = true;
+            } else if (errno == EINVAL || errno == ENOSYS) {
+                // A file system without no-replace renames: only a name seen free is renamed onto.
+                if (pathTaken(files + used))
+                    taken = true;
+                else
+                    moved = ::rename(from.constData(), to) == 0;
+            }
         }
         // No entry in the trash without its record, and no record without its entry.
-        if (!moved) ::unlink(infoPath.constData());
+        if (!moved) ::unlink(infoPath);
+        if (taken) continue;
         return moved;
     }
     return false;
@@ -387,17 +413,41 @@ static bool trashEntry(const QString &path, const DustDisposal &how) {
     return QFile::moveToTrash(path);
 }
 
-bool disposeDustEntry(const QString &path, const DustDisposal &how, QStringList &failures) {
+namespace {
+enum class EntryKind { Gone, Folder, Link, DanglingLink, Other };
+}
+
+// What a dust entry is, by one look that does not follow a link (and a second one for a link only).
+// Only what the system says is not there counts as gone; an entry that cannot be looked at is
+// handed on, so that the trash or the erase fails with its message.
+static EntryKind kindOfEntry(const QString &path) {
+#ifdef Q_OS_UNIX
+    struct stat st;
+    QByteArray spill;
+    const char *sys = sysPath(path, 0, spill);
+    if (::lstat(sys, &st) != 0) return errno == ENOENT || errno == ENOTDIR ? EntryKind::Gone : EntryKind::Other;
+    if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
+    if (!S_ISLNK(st.st_mode)) return EntryKind::Other;
+    if (::stat(sys, &st) == 0) return EntryKind::Link;
+    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? EntryKind::DanglingLink : EntryKind::Link;
+#else
     const QFileInfo fi(path);
-    if (!fi.exists() && !fi.isSymLink()) return true;
+    if (fi.isSymLink()) return fi.exists() ? EntryKind::Link : EntryKind::DanglingLink;
+    if (!fi.exists()) return EntryKind::Gone;
+    return fi.isDir() ? EntryKind::Folder : EntryKind::Other;
+#endif
+}
+
+bool disposeDustEntry(const QString &path, const DustDisposal &how, QStringList &failures) {
+    const EntryKind kind = kindOfEntry(path);
+    if (kind == EntryKind::Gone) return true;
     // A link that names nothing holds nothing to restore.
-    const bool dangling = fi.isSymLink() && !fi.exists();
-    if (how.toTrash && !dangling) {
+    if (how.toTrash && kind != EntryKind::DanglingLink) {
         if (trashEntry(path, how)) return true;
         failures.append(kFailedTrash + QDir::toNativeSeparators(path));
         return false;
     }
-    if (fi.isDir() && !fi.isSymLink()) return clearDirContents(path, failures, true);
+    if (kind == EntryKind::Folder) return clearDirContents(path, failures, true);
     if (QFile::remove(path)) return true;
     failures.append(kFailedFile + QDir::toNativeSeparators(path));
     return false;
