@@ -120,6 +120,8 @@ private slots:
     void dustClearedOnlyWhenOurs();
     void dustEmptiedIntoTrash_data();
     void dustEmptiedIntoTrash();
+    void dustEntryChangedSinceListing_data();
+    void dustEntryChangedSinceListing();
     void vanishedDustFolderRemadeMarked_data();
     void vanishedDustFolderRemadeMarked();
     void dirTreeFileless();
@@ -1273,6 +1275,74 @@ void TestFiles::dustEmptiedIntoTrash() {
                                                         "x(1).jpg.trashinfo"}));
     } else {
         QVERIFY(!QFileInfo::exists(desk.trashFiles()));
+    }
+}
+
+void TestFiles::dustEntryChangedSinceListing_data() {
+    QTest::addColumn<bool>("toTrash");
+    QTest::addColumn<QString>("change"); // what happens to the listed entry "e" before it goes
+    QTest::newRow("gone, trash") << true << "remove";
+    QTest::newRow("gone, erase") << false << "remove";
+    QTest::newRow("file became a folder, trash") << true << "file to folder";
+    QTest::newRow("link became a file, trash") << true << "link to file";
+    QTest::newRow("folder became a link, erase") << false << "folder to link";
+    QTest::newRow("file became a link, erase") << false << "file to link";
+}
+
+// An entry goes by what the listing saw of it, without a second look, when it goes into the trash;
+// between the listing and the clear (the question to the user) it may have changed. An entry gone
+// meanwhile counts as cleared and leaves no record in the trash; one changed into something else
+// is moved whole all the same; and where entries are erased, a link is only unlinked, whatever the
+// listing saw.
+void TestFiles::dustEntryChangedSinceListing() {
+    QFETCH(bool, toTrash);
+    QFETCH(QString, change);
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    if (!toTrash) QVERIFY(writeFile(d + "/not-a-folder", "x"));
+    testutil::ScratchDesktop desk(d, toTrash ? QString() : d + "/not-a-folder");
+    const QString dust = d + "/dust";
+    const QString e = dust + "/e";
+    QVERIFY(makeDustDir(dust));
+    QVERIFY(writeFile(d + "/outside/keep.txt", "keep"));
+    if (change == "folder to link")
+        QVERIFY(writeFile(e + "/inner.jpg", "i"));
+    else if (change == "link to file")
+        QVERIFY(makeLink(d + "/outside/keep.txt", e));
+    else
+        QVERIFY(writeFile(e, "e"));
+    const QList<DustEntry> listed = listDustEntries(dust);
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().path, e);
+    QCOMPARE(listed.first().folder, change == "folder to link");
+    QCOMPARE(listed.first().link, change == "link to file");
+
+    if (change == "folder to link") {
+        QVERIFY(removeDirRecursive(e));
+        QVERIFY(makeLink(d + "/outside", e));
+    } else {
+        QVERIFY(QFile::remove(e));
+        if (change == "file to folder") QVERIFY(writeFile(e + "/inner.jpg", "i"));
+        if (change == "link to file") QVERIFY(writeFile(e, "now a file"));
+        if (change == "file to link") QVERIFY(makeLink(d + "/outside/keep.txt", e));
+    }
+    const DustDisposal how = dustDisposalOf(dust);
+    QCOMPARE(how.toTrash, toTrash);
+    QStringList failures;
+    QVERIFY(disposeDustEntry(listed.first(), how, failures));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QCOMPARE(treeOf(dust), QStringList{DUST_MARKER_NAME});
+    QCOMPARE(treeOf(d + "/outside"), QStringList{"keep.txt"});
+    QCOMPARE(readFile(d + "/outside/keep.txt"), QByteArray("keep"));
+    if (!toTrash) return;
+    if (change == "remove") {
+        QCOMPARE(treeOf(desk.trashFiles()), QStringList());
+        QCOMPARE(treeOf(desk.trashInfo()), QStringList());
+    } else {
+        QCOMPARE(treeOf(desk.trashInfo()), QStringList{"e.trashinfo"});
+        QCOMPARE(desk.trashedFrom("e"), e);
+        if (change == "file to folder") QCOMPARE(readFile(desk.trashFiles() + "/e/inner.jpg"), QByteArray("i"));
+        if (change == "link to file") QCOMPARE(readFile(desk.trashFiles() + "/e"), QByteArray("now a file"));
     }
 }
 

@@ -19,7 +19,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
@@ -259,20 +258,21 @@ void MWTavoBase::slotOptDefault() {
 void MWTavoBase::slotOptClearDust(bool confirm) {
     if (bMenuLock) return;
     AppSettings *st = settings();
-    QStringList dirs, files;
-    QHash<QString, int> folderOf; // entry -> index in `folders`
+    // Each entry with the index of its dust folder (in `folders`); the folders' folders come first.
+    struct Item {
+        DustEntry entry;
+        int folder;
+    };
+    QList<Item> dirs, files;
     QStringList folders;
     QString baseText;
     // Only folders marked as ours are emptied, and their marker stays.
     auto collect = [&](const QString &folder) {
         if (!isMarkedDustDir(folder)) return;
-        QStringList d, f;
-        listDustEntries(folder, d, f);
-        for (const QString &e : std::as_const(d) + f)
-            folderOf.insert(e, int(folders.size()));
+        const int k = int(folders.size());
         folders << folder;
-        dirs << d;
-        files << f;
+        for (DustEntry &e : listDustEntries(folder))
+            (e.folder ? dirs : files).append(Item{std::move(e), k});
     };
     if (st->getBool(B_UNION_DUST)) {
         baseText = st->getString(DUST_PATH);
@@ -281,13 +281,14 @@ void MWTavoBase::slotOptClearDust(bool confirm) {
         for (const QString &d : driveDustDirs(st->getString(DRIVE_DUST_PATH)))
             collect(d);
     }
-    const int total = int(dirs.size() + files.size());
+    dirs.append(std::move(files));
+    const QList<Item> &items = dirs;
+    const int total = int(items.size());
     if (total == 0) return;
     if (confirm) {
         QString text = tr("Delete follow path, OK ?");
-        const QStringList all = dirs + files;
         for (int i = 0; i < std::min(3, total); ++i)
-            text += QLatin1Char('\n') + all.at(i);
+            text += QLatin1Char('\n') + items.at(i).entry.path;
         if (total > 3) text += QLatin1Char('\n') + tr("... and more (%1 dirs)").arg(total);
         const auto answer = Prompter::instance()->warning(
             this, tr("Clear dustbox"), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
@@ -305,12 +306,12 @@ void MWTavoBase::slotOptClearDust(bool confirm) {
         QList<DustDisposal> disposal;
         for (const QString &f : std::as_const(folders))
             disposal << dustDisposalOf(f);
-        for (const QString &e : std::as_const(dirs) + files) {
+        for (const Item &it : items) {
             if (stop.load()) return;
             QStringList details;
             // Links are unlinked or trashed, never followed: a planted link's target stays.
-            if (!disposeDustEntry(e, disposal.at(folderOf.value(e)), details))
-                failures << base.relativeFilePath(e);
+            if (!disposeDustEntry(it.entry, disposal.at(it.folder), details))
+                failures << base.relativeFilePath(it.entry.path);
             done.fetch_add(1);
         }
     });

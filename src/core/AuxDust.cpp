@@ -11,9 +11,13 @@
 #include <QStorageInfo>
 #include <QUrl>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -332,7 +336,8 @@ static bool moveIntoTrash(const QString &path, const DustDisposal &how) {
     const QString files = how.trashDir + QStringLiteral("/files/");
     const QString info = how.trashDir + QStringLiteral("/info/");
     const QString name = lastNameOfPath(path);
-    QString recorded = absCleanPath(path);
+    // The dust's entries come with absolute paths as a rule: no QDir is needed to clean them.
+    QString recorded = QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : absCleanPath(path);
     // A volume's own trash records the path below the volume's root.
     if (!how.volumeRoot.isEmpty() && how.volumeRoot != QLatin1String("/"))
         recorded = QDir(how.volumeRoot).relativeFilePath(recorded);
@@ -438,7 +443,15 @@ static EntryKind kindOfEntry(const QString &path) {
 #endif
 }
 
-bool disposeDustEntry(const QString &path, const DustDisposal &how, QStringList &failures) {
+bool disposeDustEntry(const DustEntry &entry, const DustDisposal &how, QStringList &failures) {
+    const QString &path = entry.path;
+    if (how.toTrash && !entry.link) {
+        // The rename is the look: only when it fails is the entry looked at, and one that has
+        // gone meanwhile has left the dust all the same.
+        if (trashEntry(path, how) || kindOfEntry(path) == EntryKind::Gone) return true;
+        failures.append(kFailedTrash + QDir::toNativeSeparators(path));
+        return false;
+    }
     const EntryKind kind = kindOfEntry(path);
     if (kind == EntryKind::Gone) return true;
     // A link that names nothing holds nothing to restore.
@@ -453,16 +466,48 @@ bool disposeDustEntry(const QString &path, const DustDisposal &how, QStringList 
     return false;
 }
 
-void listDustEntries(const QString &dir, QStringList &folders, QStringList &files) {
-    const QFileInfoList entries = QDir(dir).entryInfoList(kAllEntries, QDir::Name);
-    for (const QFileInfo &e : entries) {
-        if (e.fileName() == QLatin1String(DUST_MARKER_NAME)) continue;
-        const QString p = joinPath(dir, e.fileName());
-        if (e.isDir() && !e.isSymLink())
-            folders.append(p);
-        else
-            files.append(p);
+QList<DustEntry> listDustEntries(const QString &dir) {
+    // The names and their types straight from the folder: no look at each entry, no file info.
+    QList<DustEntry> folders, others;
+#ifdef Q_OS_UNIX
+    QByteArray spill;
+    DIR *d = ::opendir(sysPath(dir, 0, spill));
+    if (!d) return {};
+    while (const dirent *e = ::readdir(d)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
+        if (std::strcmp(n, DUST_MARKER_NAME) == 0) continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            if (::fstatat(::dirfd(d), n, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+        }
+        DustEntry entry;
+        entry.path = QFile::decodeName(n);
+        entry.folder = type == DT_DIR;
+        entry.link = type == DT_LNK || type == DT_UNKNOWN;
+        (entry.folder ? folders : others).append(std::move(entry));
     }
+    ::closedir(d);
+#else
+    for (const QFileInfo &e : QDir(dir).entryInfoList(kAllEntries, QDir::NoSort)) {
+        if (e.fileName() == QLatin1String(DUST_MARKER_NAME)) continue;
+        DustEntry entry;
+        entry.path = e.fileName();
+        entry.folder = e.isDir() && !e.isSymLink();
+        entry.link = e.isSymLink();
+        (entry.folder ? folders : others).append(std::move(entry));
+    }
+#endif
+    // By name as QDir sorts them (code point order); the name becomes the path afterwards.
+    const auto byName = [](const DustEntry &a, const DustEntry &b) { return a.path.compare(b.path) < 0; };
+    std::sort(folders.begin(), folders.end(), byName);
+    std::sort(others.begin(), others.end(), byName);
+    folders.append(std::move(others));
+    for (DustEntry &e : folders)
+        e.path = joinPath(dir, e.path);
+    return folders;
 }
 
 bool clearDustDir(const QString &dir, QStringList &failures, QString *why) {
@@ -474,10 +519,8 @@ bool clearDustDir(const QString &dir, QStringList &failures, QString *why) {
         return false;
     }
     const DustDisposal how = dustDisposalOf(dir);
-    QStringList folders, files;
-    listDustEntries(dir, folders, files);
     bool ok = true;
-    for (const QString &e : folders + files)
+    for (const DustEntry &e : listDustEntries(dir))
         if (!disposeDustEntry(e, how, failures)) ok = false;
     if (!writeMarker(dir)) ok = false;
     return ok;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -72,12 +73,22 @@ struct DustDisposal {
 };
 // How the entries of this dust folder go; a trash folder that is missing is made.
 DustDisposal dustDisposalOf(const QString &dustDir);
+// One entry of a dust folder as its listing saw it.
+struct DustEntry {
+    QString path;
+    bool folder = false; // a folder of its own, not a link to one
+    // A symbolic link, or an entry whose type the listing could not tell: it is looked at again
+    // before it goes, since a link that names nothing is not worth a place in the trash.
+    bool link = false;
+};
+// The entries of a dust folder, marker left out: its folders, then the rest, each sorted by name.
+QList<DustEntry> listDustEntries(const QString &dir);
 // Gets rid of one entry of a dust folder (a file, a link, or a folder with its tree) as `how` says.
-// A failure is appended to failures ("FAILED: trash=" + path, or the texts of clearDirContents);
-// an entry the trash refused stays where it is. True when the entry has left the dust.
-bool disposeDustEntry(const QString &path, const DustDisposal &how, QStringList &failures);
-// The entries of a marked dust folder, marker left out: its folders and its files (sorted by name).
-void listDustEntries(const QString &dir, QStringList &folders, QStringList &files);
+// Into the trash an entry goes without a look first (a link excepted); where it is erased, it is
+// looked at first, so that a link is only unlinked. A failure is appended to failures ("FAILED:
+// trash=" + path, or the texts of clearDirContents); an entry the trash refused stays where it is.
+// True when the entry has left the dust (one already gone included).
+bool disposeDustEntry(const DustEntry &entry, const DustDisposal &how, QStringList &failures);
 // Empties a marked dust folder (disposeDustEntry for each entry), keeping the folder and its marker.
 // A folder without the marker is left untouched: false, with the reason in *why.
 bool clearDustDir(const QString &dir, QStringList &failures, QString *why);
