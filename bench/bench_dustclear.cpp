@@ -5,7 +5,11 @@
 // scratch folder): the user's is never touched; gio gets a desktop of its own, so that the job meets
 // the same empty trash as the plain loop. Beside each time the process's CPU time (user + system),
 // which the other work on a shared machine disturbs less.
-// Usage: bench_dustclear [folders=1000] [filesPerFolder=50] [looseFiles=1000]
+// One pass of either varies by a third from run to run with the state of the file system (what the
+// journal and the other processes do meanwhile), so the two take turns for several rounds, each into
+// an emptied trash (what a round moved is put back before the next), first one then the other going
+// first, and the medians are compared.
+// Usage: bench_dustclear [folders=1000] [filesPerFolder=50] [looseFiles=1000] [rounds=9]
 // Targets: the clear at most 1.2 times the plain loop; longest GUI gap under 100 ms.
 #include "AppSettings.h"
 #include "AuxDust.h"
@@ -22,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <fcntl.h>
@@ -78,6 +83,30 @@ qint64 plainTrashLoop(const QString &root, const QString &trash) {
     return t.elapsed();
 }
 
+// Puts back what a round moved into the trash, under the names it had, and drops the records.
+void putBack(const QString &trash, const QString &root) {
+    const QString files = trash + QStringLiteral("/files/");
+    const QString info = trash + QStringLiteral("/info/");
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    for (const QString &name : QDir(files).entryList(all))
+        ::rename(QFile::encodeName(files + name).constData(), QFile::encodeName(root + QLatin1Char('/') + name).constData());
+    for (const QString &name : QDir(info).entryList(all))
+        QFile::remove(info + name);
+}
+
+int entryCount(const QString &dir) {
+    return int(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size());
+}
+
+qint64 median(QList<qint64> v) {
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+qint64 minimum(const QList<qint64> &v) {
+    return v.isEmpty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -92,18 +121,18 @@ int main(int argc, char **argv) {
     const int folders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
     const int files = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 50;
     const int loose = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 1000;
+    const int rounds = argc > 4 ? std::max(1, QString::fromLocal8Bit(argv[4]).toInt()) : 9;
     const QString dust = tmp.filePath(QStringLiteral("dust"));
     const QString plainCopy = tmp.filePath(QStringLiteral("plain"));
+    const QString plainTrash = tmp.filePath(QStringLiteral("plain-trash"));
     const QString rmCopy = tmp.filePath(QStringLiteral("rm"));
     const QString gioCopy = tmp.filePath(QStringLiteral("gio"));
+    const QString trash = home + QStringLiteral("/.local/share/Trash");
     makeDustDir(dust);
     makeTree(dust, folders, files, loose);
     makeTree(plainCopy, folders, files, loose);
     makeTree(rmCopy, folders, files, loose);
-
-    qint64 cpu0 = processCpuMs();
-    const qint64 plainMs = plainTrashLoop(plainCopy, tmp.filePath(QStringLiteral("plain-trash")));
-    const qint64 plainCpuMs = processCpuMs() - cpu0;
+    const int entries = entryCount(plainCopy);
 
     QElapsedTimer t;
     t.start();
@@ -131,44 +160,68 @@ int main(int argc, char **argv) {
         if (p.waitForFinished(-1) && p.exitCode() == 0) gioMs = t.elapsed();
     }
 
-    const QString trashFiles = home + QStringLiteral("/.local/share/Trash/files");
-    const auto trashCount = [&trashFiles] {
-        return int(QDir(trashFiles).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
-    };
-    const int trashedBefore = trashCount();
     AppSettings *st = AppSettings::instance();
     st->setBool(B_UNION_DUST, true);
     st->setString(DUST_PATH, dust);
-    qint64 clearMs = 0;
-    qint64 clearCpuMs = 0;
-    BenchHeartbeat beat(5);
+    QList<qint64> plainMs, plainCpuMs, clearMs, clearCpuMs;
+    qint64 longestGap = 0, ticks = 0;
+    int badRounds = 0;
     {
         MWTavoBase w;
         w.show();
-        beat.start();
-        cpu0 = processCpuMs();
-        t.restart();
-        w.slotOptClearDust(false);
-        clearMs = t.elapsed();
-        clearCpuMs = processCpuMs() - cpu0;
-        beat.stop();
+        BenchHeartbeat beat(5);
+        for (int r = 0; r < rounds; ++r) {
+            if (r > 0) {
+                putBack(plainTrash, plainCopy);
+                putBack(trash, dust);
+            }
+            const auto plainRound = [&] {
+                const qint64 cpu0 = processCpuMs();
+                plainMs << plainTrashLoop(plainCopy, plainTrash);
+                plainCpuMs << processCpuMs() - cpu0;
+            };
+            // Which goes first alternates: neither always meets the journal the other just filled.
+            if (r % 2 == 0) plainRound();
+            beat.start();
+            const qint64 cpu0 = processCpuMs();
+            t.restart();
+            w.slotOptClearDust(false);
+            clearMs << t.elapsed();
+            clearCpuMs << processCpuMs() - cpu0;
+            beat.stop();
+            if (r % 2 == 1) plainRound();
+            longestGap = std::max(longestGap, beat.longestGapMs());
+            ticks += beat.ticks();
+            // Each round empties the whole dust but its marker, into the trash.
+            if (entryCount(dust) != 1 || entryCount(trash + QStringLiteral("/files")) != entries ||
+                entryCount(plainCopy) != 0)
+                ++badRounds;
+        }
     }
-    const int left = int(QDir(dust).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size());
-    const int trashed = trashCount() - trashedBefore;
-    const double ratio = plainMs > 0 ? double(clearMs) / double(plainMs) : 0.0;
-    std::printf("entries: %d folders x %d files, %d loose files\n", folders, files, loose);
-    std::printf("plain trash loop: %lld ms (cpu %lld ms)\n", static_cast<long long>(plainMs),
-                static_cast<long long>(plainCpuMs));
+    const int left = entryCount(dust);
+    const int trashed = entryCount(trash + QStringLiteral("/files"));
+    const qint64 plain = median(plainMs), clear = median(clearMs);
+    const qint64 plainCpu = median(plainCpuMs), clearCpu = median(clearCpuMs);
+    const double ratio = plain > 0 ? double(clear) / double(plain) : 0.0;
+    std::printf("entries: %d folders x %d files, %d loose files; %d rounds, plain loop and clear job in turn\n",
+                folders, files, loose, rounds);
+    std::printf("plain trash loop: %lld ms median, %lld ms min (cpu %lld ms median)\n", static_cast<long long>(plain),
+                static_cast<long long>(minimum(plainMs)), static_cast<long long>(plainCpu));
+    QString each;
+    for (int r = 0; r < rounds; ++r) each += QStringLiteral(" %1/%2").arg(plainMs.at(r)).arg(clearMs.at(r));
+    std::printf("each round (plain/job ms):%s\n", qPrintable(each));
     std::printf("rm -rf:           %lld ms (for reference: erasing)\n", static_cast<long long>(rmMs));
     if (gioMs >= 0)
         std::printf("gio trash:        %lld ms (for reference)\n", static_cast<long long>(gioMs));
-    std::printf("clear job:        %lld ms (%.2f x the plain loop, target %.1f) %s\n", static_cast<long long>(clearMs),
-                ratio, TIME_TARGET, ratio <= TIME_TARGET ? "(ok)" : "(OVER)");
-    std::printf("clear job cpu:    %lld ms (%.2f x the plain loop's, both threads)\n", static_cast<long long>(clearCpuMs),
-                plainCpuMs > 0 ? double(clearCpuMs) / double(plainCpuMs) : 0.0);
-    std::printf("longest GUI gap:  %lld ms (target %lld, %lld ticks) %s\n", static_cast<long long>(beat.longestGapMs()),
-                static_cast<long long>(STALL_TARGET_MS), static_cast<long long>(beat.ticks()),
-                beat.longestGapMs() <= STALL_TARGET_MS ? "(ok)" : "(OVER)");
-    std::printf("left in dust:     %d (the marker); moved into the trash: %d\n", left, trashed);
+    std::printf("clear job:        %lld ms median, %lld ms min (%.2f x the plain loop, target %.1f) %s\n",
+                static_cast<long long>(clear), static_cast<long long>(minimum(clearMs)), ratio, TIME_TARGET,
+                ratio <= TIME_TARGET ? "(ok)" : "(OVER)");
+    std::printf("clear job cpu:    %lld ms median (%.2f x the plain loop's, both threads)\n",
+                static_cast<long long>(clearCpu), plainCpu > 0 ? double(clearCpu) / double(plainCpu) : 0.0);
+    std::printf("longest GUI gap:  %lld ms (target %lld, %lld ticks) %s\n", static_cast<long long>(longestGap),
+                static_cast<long long>(STALL_TARGET_MS), static_cast<long long>(ticks),
+                longestGap <= STALL_TARGET_MS ? "(ok)" : "(OVER)");
+    std::printf("left in dust:     %d (the marker); moved into the trash: %d%s\n", left, trashed,
+                badRounds ? qPrintable(QStringLiteral(" (%1 rounds left something)").arg(badRounds)) : "");
     return 0;
 }
