@@ -258,7 +258,7 @@ void MWTavoBase::slotOptDefault() {
 void MWTavoBase::slotOptClearDust(bool confirm) {
     if (bMenuLock) return;
     AppSettings *st = settings();
-    // Each entry with the index of its dust folder (in `folders`); the folders' folders come first.
+    // Each entry with the index of its dust folder in `folders`; entries that are folders go first.
     struct Item {
         DustEntry entry;
         int folder;
@@ -281,8 +281,8 @@ void MWTavoBase::slotOptClearDust(bool confirm) {
         for (const QString &d : driveDustDirs(st->getString(DRIVE_DUST_PATH)))
             collect(d);
     }
-    dirs.append(std::move(files));
-    const QList<Item> &items = dirs;
+    QList<Item> items = std::move(dirs);
+    items.append(std::move(files));
     const int total = int(items.size());
     if (total == 0) return;
     if (confirm) {
@@ -306,7 +306,7 @@ void MWTavoBase::slotOptClearDust(bool confirm) {
         QList<DustDisposal> disposal;
         for (const QString &f : std::as_const(folders))
             disposal << dustDisposalOf(f);
-        for (const Item &it : items) {
+        for (const Item &it : std::as_const(items)) {
             if (stop.load()) return;
             QStringList details;
             // Links are unlinked or trashed, never followed: a planted link's target stays.
