@@ -10,6 +10,7 @@
 #include "ResultFrameBase.h"
 #include "ResultRows.h"
 #include "ResultScrollBar.h"
+#include "SlotOrder.h"
 #include "Screenshot.h"
 #include "TestGraph.h"
 #include "TestUtil.h"
@@ -31,6 +32,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <random>
 #include <thread>
 
 namespace {
@@ -127,6 +129,28 @@ private:
     QList<Edge *> lEdge;
     bool bWait;
 };
+
+// The model's node index against a plain scan of its rows: every node's rows, and the top row of
+// some pairs.
+bool indexMatchesScan(const PairTableModel &m, const std::vector<std::unique_ptr<NodeBinFile>> &nodes,
+                      QRandomGenerator &rng) {
+    for (const auto &n : nodes) {
+        QVector<int> scan;
+        for (int r = 0; r < m.rowCount(); ++r)
+            if (m.row(r).a == n.get() || m.row(r).b == n.get()) scan << r;
+        if (m.rowsOfNode(n.get()) != scan || m.hasNode(n.get()) == scan.isEmpty()) return false;
+    }
+    for (int k = 0; k < 30; ++k) {
+        const int ia = int(rng.bounded(quint32(nodes.size())));
+        Node *a = nodes[size_t(ia)].get();
+        Node *b = nodes[size_t(ia + 1 + int(rng.bounded(quint32(nodes.size() - 1)))) % nodes.size()].get();
+        int scan = -1;
+        for (int r = 0; r < m.rowCount() && scan < 0; ++r)
+            if ((m.row(r).a == a && m.row(r).b == b) || (m.row(r).a == b && m.row(r).b == a)) scan = r;
+        if (m.rowOfPair(a, b) != scan) return false;
+    }
+    return true;
+}
 
 QStringList labelsOf(ResultFrameBase &f) {
     QStringList out;
@@ -473,6 +497,127 @@ private slots:
         check("clear");
         m.appendRows({PairRow{nodes[0].get(), nodes[1].get(), nullptr}});
         QCOMPARE(m.rowOfPair(nodes[1].get(), nodes[0].get()), 0);
+    }
+
+    // The order of row slots against a plain list through inserts anywhere, appends, removals
+    // (their ids given out again) and a new order.
+    void slotOrderMatchesList() {
+        SlotOrder order;
+        std::vector<int> list;
+        QRandomGenerator rng(11);
+        const auto check = [&](const char *step) {
+            QCOMPARE(order.size(), int(list.size()));
+            for (size_t i = 0; i < list.size(); ++i) QVERIFY2(order.positionOf(list[i]) == int(i), step);
+        };
+        order.reset(50);
+        for (int i = 0; i < 50; ++i) list.push_back(i);
+        check("reset");
+        for (int round = 0; round < 40; ++round) {
+            for (int k = 0; k < 30; ++k) {
+                const int pos = int(rng.bounded(quint32(list.size() + 1)));
+                const int id = order.insertAt(pos);
+                QVERIFY(std::find(list.begin(), list.end(), id) == list.end());
+                list.insert(list.begin() + pos, id);
+            }
+            check("insert");
+            int ids[7];
+            order.append(7, ids);
+            list.insert(list.end(), ids, ids + 7);
+            check("append");
+            for (int k = 0; k < 25 && !list.empty(); ++k) {
+                const size_t at = rng.bounded(quint32(list.size()));
+                order.erase(list[at]);
+                QVERIFY(!order.holds(list[at]));
+                list.erase(list.begin() + long(at));
+            }
+            check("erase");
+            if (round % 10 == 9) {
+                std::shuffle(list.begin(), list.end(), std::mt19937(unsigned(round)));
+                order.reorder(list.data(), int(list.size()));
+                check("reorder");
+            }
+        }
+        while (!list.empty()) {
+            order.erase(list.back());
+            list.pop_back();
+        }
+        QCOMPARE(order.size(), 0);
+        QCOMPARE(order.insertAt(0) >= 0, true);
+        QCOMPARE(order.size(), 1);
+    }
+
+    // Rows put one by one (or a few at a time) into a sorted table stand where a stable sort of
+    // the table with them appended puts them, after the rows of an equal key, through removals and
+    // removal batches between the inserts; the node index keeps up with every step.
+    void sortedInsertsMatchFullSort_data() {
+        QTest::addColumn<int>("order");
+        QTest::newRow("ascending") << int(Qt::AscendingOrder);
+        QTest::newRow("descending") << int(Qt::DescendingOrder);
+    }
+    void sortedInsertsMatchFullSort() {
+        QFETCH(int, order);
+        // Few keys, many rows of each.
+        struct Keys : PairTableModel::CellSource {
+            QVariant cellData(const PairRow &, int, int) const override { return {}; }
+            QVariant sortKey(const PairRow &row, int) const override { return int(quintptr(row.edge) / 8 % 5); }
+        } keys;
+        const auto keyOf = [](const PairRow &r) { return int(quintptr(r.edge) / 8 % 5); };
+        const auto sortRef = [&](QVector<PairRow> &ref) {
+            std::stable_sort(ref.begin(), ref.end(), [&](const PairRow &x, const PairRow &y) {
+                return order == Qt::AscendingOrder ? keyOf(x) < keyOf(y) : keyOf(y) < keyOf(x);
+            });
+        };
+        PairTableModel m(&keys);
+        std::vector<std::unique_ptr<NodeBinFile>> nodes;
+        for (int i = 0; i < 30; ++i) nodes.push_back(std::make_unique<NodeBinFile>(i, QString::number(i), QByteArray(), 1));
+        QRandomGenerator rng(5);
+        quintptr fakeEdge = 1;
+        const auto newRow = [&] {
+            PairRow r;
+            r.a = nodes[rng.bounded(30)].get();
+            r.b = nodes[rng.bounded(30)].get();
+            r.edge = reinterpret_cast<Edge *>(fakeEdge++ * 8);
+            return r;
+        };
+        QVector<PairRow> ref;
+        for (int i = 0; i < 120; ++i) ref << newRow();
+        m.appendRows(ref);
+        m.sort(0, Qt::SortOrder(order));
+        sortRef(ref);
+        const auto same = [&] {
+            if (m.rowCount() != ref.size()) return false;
+            for (int r = 0; r < ref.size(); ++r)
+                if (m.row(r).a != ref[r].a || m.row(r).b != ref[r].b || m.row(r).edge != ref[r].edge) return false;
+            return true;
+        };
+        QVERIFY(same());
+        for (int step = 0; step < 200; ++step) {
+            QVector<PairRow> add;
+            for (int k = 1 + int(rng.bounded(3)); k > 0; --k) add << newRow();
+            const QVector<int> at = m.insertRowsSorted(add, 0, Qt::SortOrder(order));
+            ref += add;
+            sortRef(ref);
+            QVERIFY2(same(), qPrintable(QString("insert at step %1").arg(step)));
+            // The places returned are those the rows have once all are in.
+            for (int i = 0; i < add.size(); ++i) QCOMPARE(m.row(at[i]).edge, add[i].edge);
+            if (step % 3 == 0) {
+                QVector<int> gone;
+                for (int k = 0; k < 2; ++k) gone << int(rng.bounded(quint32(m.rowCount())));
+                m.removeRowList(gone);
+                std::sort(gone.begin(), gone.end());
+                gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+                for (int i = int(gone.size()) - 1; i >= 0; --i) ref.remove(gone[i]);
+            } else if (step % 7 == 0) {
+                Node *n = nodes[rng.bounded(30)].get();
+                m.beginRemovalBatch();
+                m.emptyRowsOfNode(n);
+                m.endRemovalBatch();
+                ref.erase(std::remove_if(ref.begin(), ref.end(), [n](const PairRow &r) { return r.a == n || r.b == n; }),
+                          ref.end());
+            }
+            QVERIFY2(same(), qPrintable(QString("removal at step %1").arg(step)));
+            QVERIFY2(indexMatchesScan(m, nodes, rng), qPrintable(QString("index at step %1").arg(step)));
+        }
     }
 
     // A removal batch: rows only empty while it is open (row numbers, row count and the other rows'
