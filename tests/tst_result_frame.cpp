@@ -1058,6 +1058,73 @@ private slots:
         QCOMPARE(r2, (QList<int>{1}));
     }
 
+    // The selection helpers walk a row's selected span at a time: they give what a walk of every
+    // selected index gives, in the same order, whatever the ranges (overlapping, partial, whole).
+    void selectionHelpersMatchIndexWalk_data() {
+        QTest::addColumn<QList<QRect>>("ranges"); // x: first column, y: first row
+        QTest::newRow("all") << QList<QRect>{QRect(0, 0, 8, 30)};
+        QTest::newRow("names only") << QList<QRect>{QRect(1, 0, 1, 30), QRect(4, 0, 1, 30)};
+        QTest::newRow("B and edge") << QList<QRect>{QRect(3, 2, 5, 20)};
+        QTest::newRow("edge cells") << QList<QRect>{QRect(6, 0, 2, 30), QRect(7, 5, 1, 3)};
+        QTest::newRow("overlapping, bottom first")
+            << QList<QRect>{QRect(2, 20, 4, 10), QRect(0, 0, 8, 12), QRect(1, 8, 6, 15)};
+        QTest::newRow("cells") << QList<QRect>{QRect(5, 29, 1, 1), QRect(0, 3, 1, 1), QRect(3, 3, 1, 1), QRect(6, 3, 1, 1)};
+    }
+    void selectionHelpersMatchIndexWalk() {
+        QFETCH(QList<QRect>, ranges);
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        QList<Node *> nodes;
+        for (int i = 0; i < 10; ++i) nodes << f.node(QString("/t/s%1.jpg").arg(i));
+        // Each node in six rows: paired with the next one, two and three on.
+        for (int i = 0; i < 30; ++i) QVERIFY(f.addEdge_unlock(f.edge(nodes[i % 10], nodes[(i % 10 + 1 + i / 10) % 10])));
+        QCOMPARE(f.rowCount(), 30);
+        QItemSelectionModel *sel = f.tableView()->selectionModel();
+        for (const QRect &r : ranges)
+            sel->select(QItemSelection(f.tableModel()->index(r.top(), r.left()), f.tableModel()->index(r.bottom(), r.right())),
+                        QItemSelectionModel::Select);
+        // What the helpers gave when they walked every selected index.
+        QList<Node *> walkNodes, walkBoth;
+        QList<Edge *> walkEdges, walkBothEdges;
+        QList<int> walkRows, walkBothRows;
+        QSet<int> seenRow, seenEdgeRow;
+        for (const QModelIndex &i : sel->selectedIndexes()) {
+            const int r = i.row();
+            Node *n = f.nodeOfCell(r, i.column());
+            if (n && !walkNodes.contains(n)) walkNodes << n;
+            if (!seenRow.contains(r)) {
+                seenRow.insert(r);
+                walkRows << r;
+                Edge *e = f.tableModel()->row(r).edge;
+                if (e && !walkEdges.contains(e)) walkEdges << e;
+            }
+            if (i.column() == ResultFrameBase::COL_SIM_VAL || i.column() == ResultFrameBase::COL_SIM_LV) {
+                if (seenEdgeRow.contains(r)) continue;
+                seenEdgeRow.insert(r);
+                Edge *e = f.tableModel()->row(r).edge;
+                if (e && !walkBothEdges.contains(e)) {
+                    walkBothEdges << e;
+                    walkBothRows << r;
+                }
+            } else if (n && !walkBoth.contains(n)) {
+                walkBoth << n;
+            }
+        }
+        QCOMPARE(f.selectedNodes(), walkNodes);
+        QList<Edge *> edges;
+        QList<int> rows;
+        f.selectedEdges(edges, rows);
+        QCOMPARE(rows, walkRows);
+        QCOMPARE(edges, walkEdges);
+        QList<Node *> bothNodes;
+        QList<Edge *> bothEdges;
+        QList<int> bothRows;
+        f.selectedNodesAndEdges(bothNodes, bothEdges, bothRows);
+        QCOMPARE(bothNodes, walkBoth);
+        QCOMPARE(bothEdges, walkBothEdges);
+        QCOMPARE(bothRows, walkBothRows);
+    }
+
     void countText_data() {
         QTest::addColumn<int>("compType");
         QTest::addColumn<bool>("japanese");
