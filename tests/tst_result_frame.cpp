@@ -31,9 +31,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <random>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -129,6 +131,31 @@ private:
     QList<Edge *> lEdge;
     bool bWait;
 };
+
+// A job that runs the given steps in its thread (emitting what they say), then ends.
+class ScriptJob : public ComputeJob {
+public:
+    explicit ScriptJob(std::function<void(ScriptJob &)> body) : ComputeJob("src\\ScriptJob"), fn(std::move(body)) {}
+    ~ScriptJob() override {
+        requestStop();
+        wait();
+    }
+    void newEdge(Edge *e) { emit sig_newEdge(e); }
+    void deleteNode(Node *n) { emit sig_deleteNode(n); }
+
+protected:
+    void run() override { fn(*this); }
+
+private:
+    std::function<void(ScriptJob &)> fn;
+};
+
+// The rows of a table as (A, B, edge).
+QList<std::tuple<Node *, Node *, Edge *>> rowsOf(const PairTableModel &m) {
+    QList<std::tuple<Node *, Node *, Edge *>> out;
+    for (const PairRow &r : m.rows()) out.append({r.a, r.b, r.edge});
+    return out;
+}
 
 // The model's node index against a plain scan of its rows: every node's rows, and the top row of
 // some pairs.
@@ -888,6 +915,88 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.rowCount(), count, 30000);
         for (Edge *e : f.data.endDeferFrees()) delete e;
         for (int r = 0; r < count; ++r) QCOMPARE(f.tableModel()->row(r).edge, edges[r]);
+    }
+
+    // Many live edges, from the window's thread or from a job's, are taken in a slice a turn and
+    // a chunk an insert: the rows they leave are those a re-view of the same graph builds.
+    void liveFillMatchesReView_data() {
+        QTest::addColumn<bool>("job");
+        QTest::newRow("queued in the window") << false;
+        QTest::newRow("from a job") << true;
+    }
+    void liveFillMatchesReView() {
+        QFETCH(bool, job);
+        S()->setInt(VIEW_LIMIT_EDGE, -1);
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        // Each node paired with the next three (every pair once), the edges not in node order.
+        const int count = ResultRows::LIVE_CHUNK_EDGES + 40;
+        QList<Node *> nodes;
+        for (int i = 0; i < count; ++i) nodes << f.node(QString("/t/f%1.jpg").arg(i));
+        QList<Edge *> edges;
+        for (int k = 1; k <= 3; ++k)
+            for (int i = 0; i < count; ++i) edges << f.edge(nodes[(i * 37) % count], nodes[(i * 37 + k) % count]);
+        QSignalSpy inserts(f.tableModel(), &QAbstractItemModel::rowsInserted);
+        if (job) {
+            QVERIFY(f.startJob(ResultFrameBase::JOB_ADD_TARGET, new FakeJob(edges, false), "job"));
+            QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning(), testgraph::kRunGuardMs);
+        } else {
+            for (Edge *e : edges) f.slotAddNewEdge(e);
+            QTRY_COMPARE_WITH_TIMEOUT(f.rowCount(), int(edges.size()), testgraph::kRunGuardMs);
+        }
+        QCOMPARE(f.rowCount(), int(edges.size()));
+        // Taken in turn by turn, a chunk an insert at most (the end of a job takes in what is left
+        // at once).
+        if (!job) QVERIFY(inserts.size() >= int(edges.size()) / ResultRows::LIVE_CHUNK_EDGES);
+        const auto live = rowsOf(*f.tableModel());
+        f.slotReView();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isReviewing(), testgraph::kRunGuardMs);
+        QCOMPARE(rowsOf(*f.tableModel()), live);
+    }
+
+    // What a job tells comes in its order: rows of its new edges, a node it dropped (its rows go,
+    // those of edges made before included) and new edges of that node once it is back, as a re-node
+    // does; an edge dropped between comes in as the rows it had then. A queued edge the window
+    // dropped before its turn gets no row.
+    void jobItemsKeepTheirOrder() {
+        S()->setInt(VIEW_LIMIT_EDGE, -1);
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        NodeBinFile *hub = f.node("/t/hub.jpg");
+        QList<Node *> before, after;
+        for (int i = 0; i < 40; ++i) before << f.node(QString("/t/x%1.jpg").arg(i));
+        for (int i = 0; i < 40; ++i) after << f.node(QString("/t/y%1.jpg").arg(i));
+        Node *other = f.node("/t/other.jpg");
+        QList<Edge *> made;
+        const auto body = [&](ScriptJob &j) {
+            f.data.deferFrees();
+            for (Node *x : before) {
+                Edge *e = f.edge(hub, x);
+                made << e;
+                j.newEdge(e);
+            }
+            Edge *kept = f.edge(other, before[0]);
+            made << kept;
+            j.newEdge(kept);
+            // Dropped with its edges, then back with new ones.
+            j.deleteNode(hub);
+            f.data.removeNode(hub);
+            f.data.addNode(hub, Side::Target);
+            for (Node *y : after) {
+                Edge *e = f.edge(hub, y);
+                made << e;
+                j.newEdge(e);
+            }
+            j.retire(f.data.endDeferFrees());
+        };
+        QVERIFY(f.startJob(ResultFrameBase::JOB_ADD_TARGET, new ScriptJob(body), "job"));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning(), testgraph::kRunGuardMs);
+        QList<Edge *> expected{made[before.size()]};
+        expected += made.mid(before.size() + 1);
+        QList<Edge *> got;
+        for (const PairRow &r : f.tableModel()->rows()) got << r.edge;
+        QCOMPARE(got, expected);
+        QCOMPARE(f.tableModel()->rowsOfNode(hub).size(), after.size());
     }
 
     // A re-view of a large result shows its first rows at once and builds the rest a slice an

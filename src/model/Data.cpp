@@ -350,6 +350,16 @@ QVector<QPair<Node *, Node *>> Data::endsOfEdges(const QVector<Edge *> &edges, S
     return out;
 }
 
+bool Data::endsOfEdge(Edge *edge, Side side, Node *&a, Node *&b) {
+    a = b = nullptr;
+    if (!edge || !isOneSide(side)) return false;
+    QMutexLocker lock(&mutex);
+    const NodeEdgeMap &map = side == Side::Query ? mNEq : mNEs;
+    if (notedEndsIn(map, edge, a, b) || (noteEndsAgainIn() && notedEndsIn(map, edge, a, b))) return true;
+    a = b = nullptr;
+    return false;
+}
+
 QList<Node *> Data::endNodesIn(Side side, Edge *edge) {
     const NodeEdgeMap &map = side == Side::Query ? mNEq : mNEs;
     // The noted ends while both still hold the edge in the side's map (this runs once per row of
