@@ -739,15 +739,23 @@ void ResultFrameBase::updateNodeCells(const QList<Node *> &nodes) {
 QString ResultFrameBase::strViewInfo() {
     Data *d = getData();
     if (!d) return {};
+    // The counts under the graph's lock: a running job adds to its lists meanwhile.
+    qsizetype targets, queries, targetEdges, queryEdges;
+    {
+        QMutexLocker lock(&d->mutex);
+        targets = d->sNs.size();
+        queries = d->sNq.size();
+        targetEdges = d->sEs.size();
+        queryEdges = d->sEq.size();
+    }
     switch (settings()->getInt(COMP_TYPE)) {
     case 1:
         return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "N:%1 / E:%2 / V:%3"))
-            .arg(numberWithSeparators(d->sNs.size()), numberWithSeparators(d->sEs.size()),
-                 numberWithSeparators(rowCount()));
+            .arg(numberWithSeparators(targets), numberWithSeparators(targetEdges), numberWithSeparators(rowCount()));
     case 2:
         return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "N(trg):%1 / N(qry):%2 / E:%3 / V:%4"))
-            .arg(numberWithSeparators(d->sNs.size()), numberWithSeparators(d->sNq.size()),
-                 numberWithSeparators(d->sEq.size()), numberWithSeparators(rowCount()));
+            .arg(numberWithSeparators(targets), numberWithSeparators(queries), numberWithSeparators(queryEdges),
+                 numberWithSeparators(rowCount()));
     default: return {};
     }
 }
