@@ -644,6 +644,10 @@ QList<Node *> ResultFrameBase::selectedNodes() const {
     settleRows();
     QList<Node *> out;
     QSet<Node *> seen;
+    // Room for the nodes of every selected row at once (a whole table's, after Select All).
+    qsizetype spanRows = 0;
+    for (const QItemSelectionRange &range : table->selectionModel()->selection()) spanRows += range.height();
+    seen.reserve(2 * qMin<qsizetype>(spanRows, model->rowCount()));
     const auto take = [&](Node *n) {
         if (!n || seen.contains(n)) return;
         seen.insert(n);
