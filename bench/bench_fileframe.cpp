@@ -3,11 +3,12 @@
 // through queued signals, a sort by Sim, and the table's memory above the graph; each beside
 // the time of walking the sorted edge list alone.
 // Targets: first paint <= 0.5 s, full re-view <= 2 s, sort <= 1 s, table memory <= 40 MB, and no
-// stall of the re-view or the live fill over 100 ms. Then, on the same table: Select All and the
-// popup's delete up to its first file move (the choice of the nodes, partners spared; no stall over
-// 100 ms), and single rows into the table sorted by name (no stall over 100 ms). Last, a job that
-// makes 200,000 pairs while the frame shows them as they come, beside the same job with nobody
-// listening (target: at most 1.2 times its time).
+// stall of the re-view, the sort or the live fill over 100 ms. Then, on the same table: Select All
+// and the popup's delete up to its first file move (the choice of the nodes, partners spared; no
+// stall over 100 ms), and single rows into the table sorted by name (no stall over 100 ms, at most
+// 1 ms a row). Last, a job that makes 200,000 pairs while the frame shows them as they come,
+// beside the same job with nobody listening (target: at most 1.2 times its time; medians of three
+// rounds).
 //
 // Then the edits, on a result of the same size: 1,000 pictures (real files), each sharing its hash
 // with three partners (every two of the four paired), and filler pairs up to 100,000; the
@@ -444,6 +445,62 @@ void benchEdits() {
     CmdMng::release();
 }
 
+// A job that makes 200,000 pairs while the frame shows them as they come, beside the same job
+// with nobody listening.
+void benchJob() {
+    BenchFrame f;
+    f.resize(1000, 700);
+    f.show();
+    BenchHeartbeat hb;
+    hb.start();
+    QElapsedTimer t;
+    const auto runFill = [&](bool shown) {
+        f.slotInit();
+        auto &d = static_cast<DataAvgHashFile &>(f.graph());
+        QList<Node *> nodes;
+        for (int i = 0; i < kFillPairs / 2; ++i) {
+            auto *n = new NodeAvgHashFile(d.newNID(), QString("/fill/dir%1/img%2.jpg").arg(i % 100).arg(i),
+                                          FeatureAvgHash(QByteArray(8, char(i))), 1);
+            d.addNode(n, Side::Target);
+            nodes << n;
+        }
+        auto *job = new FillJob(&d, nodes);
+        hb.reset();
+        t.restart();
+        mark(shown ? "jobShown" : "jobAlone", "start");
+        if (shown) {
+            f.startJob(ResultFrameBase::JOB_ADD_TARGET, job, "fill");
+            BenchHeartbeat::waitFor([&] { return !f.isJobRunning(); });
+        } else {
+            job->start();
+            BenchHeartbeat::waitFor([&] { return job->isFinished(); });
+            delete job;
+        }
+        mark(shown ? "jobShown" : "jobAlone", "end");
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    // Three rounds, the job alone then shown in each: on a shared machine one run of either can
+    // be far off; the ratio is that of the medians, the stall the longest of the shown runs.
+    QList<double> alone, shown;
+    qint64 fillStall = 0;
+    for (int round = 0; round < 3; ++round) {
+        alone << runFill(false);
+        shown << runFill(true);
+        fillStall = qMax(fillStall, hb.longestGapMs());
+    }
+    const QList<double> aloneRuns = alone, shownRuns = shown;
+    std::sort(alone.begin(), alone.end());
+    std::sort(shown.begin(), shown.end());
+    const double aloneMs = alone[1], shownMs = shown[1];
+    const double ratio = shownMs / aloneMs;
+    std::printf("%-28s %9.1f ms   producer alone %.1f ms, %.2fx %s (target 1.2)   stall %5lld ms %s   rows %d\n",
+                "200,000 pairs job, shown", shownMs, aloneMs, ratio, ratio <= 1.2 ? "(ok)" : "(OVER)",
+                static_cast<long long>(fillStall), fillStall <= 100 ? "(ok)" : "(OVER)", f.rowCount());
+    std::printf("   the rounds: alone %.1f, %.1f, %.1f ms; shown %.1f, %.1f, %.1f ms\n", aloneRuns[0],
+                aloneRuns[1], aloneRuns[2], shownRuns[0], shownRuns[1], shownRuns[2]);
+    hb.stop();
+}
+
 // kPairs pairs over 2 * kPairs / 4 nodes: every node in about four pairs.
 void buildGraph(BenchFrame &f) {
     auto &d = static_cast<DataAvgHashFile &>(f.graph());
@@ -476,9 +533,13 @@ int main(int argc, char **argv) {
     AppSettings::instance()->setDouble(VIEW_SIM_VAL_LIMIT_LOW, 0.0);
     AppSettings::instance()->setBool(TABLE_SORT, false);
 
-    // "edits": only the edit part.
+    // "edits" or "job": only that part.
     if (argc > 1 && QByteArray(argv[1]) == "edits") {
         benchEdits();
+        return 0;
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "job") {
+        benchJob();
         return 0;
     }
     BenchFrame f;
@@ -519,9 +580,13 @@ int main(int argc, char **argv) {
 
     hb.reset();
     t.restart();
+    mark("sortSim", "start");
     f.tableView()->sortByColumn(ResultFrameBase::COL_SIM_VAL, Qt::DescendingOrder);
     f.tableView()->viewport()->repaint();
-    benchLine("sort by Sim", double(t.nsecsElapsed()) / 1e6, hb.longestGapMs(), 0, 1000);
+    mark("sortSim", "end");
+    // One step the window must show at once (a sort cannot come a slice at a time): its time
+    // against the sort's target, and no stall over 100 ms all the same.
+    timeLine("sort by Sim", double(t.nsecsElapsed()) / 1e6, 1000, hb.longestGapMs(), 100);
 
     // Single rows into the table sorted by name (the rows of undone deletes come so): each goes
     // where the sort puts it.
@@ -541,7 +606,10 @@ int main(int argc, char **argv) {
         });
         const double ms = double(t.nsecsElapsed()) / 1e6;
         benchLine("100 single rows, sorted", ms, hb.longestGapMs(), 0, 100);
-        std::printf("   %.2f ms a row (%d rows in), %d rows\n", ms / 100, added, f.rowCount());
+        // Each row goes where the sort puts it, at a cost that does not grow with the table.
+        const double perRow = ms / 100;
+        std::printf("   %.2f ms a row %s (target 1.0; %d rows in), %d rows\n", perRow, perRow <= 1.0 ? "(ok)" : "(OVER)",
+                    added, f.rowCount());
     }
     f.tableView()->setSortingEnabled(false);
 
@@ -550,7 +618,9 @@ int main(int argc, char **argv) {
     f.tableView()->selectAll();
     hb.reset();
     t.restart();
+    mark("selectAllDelete", "start");
     f.slotPopupNodeDelete();
+    mark("selectAllDelete", "end");
     const double chooseMs = double(t.nsecsElapsed()) / 1e6;
     const bool series = CmdMng::isRunning();
     CmdMng::stopRun();
@@ -558,49 +628,28 @@ int main(int argc, char **argv) {
     std::printf("   %s\n", series ? "the series started" : "no series started");
     f.tableView()->clearSelection();
 
-    // Live fill: the same edges as a job delivers them, one queued call each.
+    // Live fill: the same edges as a queued signal per edge delivers them (a frame's own jobs
+    // now hand their edges over without one), one queued call each. The calls are posted before
+    // the clock starts: posting 100,000 of them is this benchmark's work, not the frame's (it
+    // used to be counted, as a stall of its own). Their delivery, in one pass of the event loop,
+    // is counted.
     f.slotInit();
     buildGraph(f);
-    hb.reset();
     t.restart();
     for (Edge *e : f.graph().edges(Side::Target))
         QMetaObject::invokeMethod(&f, [&f, e] { f.slotAddNewEdge(e); }, Qt::QueuedConnection);
+    const double postMs = double(t.nsecsElapsed()) / 1e6;
+    hb.reset();
+    t.restart();
+    mark("liveFill", "start");
     if (!BenchHeartbeat::waitFor([&] { return f.rowCount() >= kPairs; }, 120000)) std::printf("live fill did not end\n");
+    mark("liveFill", "end");
     benchLine("live fill (queued)", double(t.nsecsElapsed()) / 1e6, hb.longestGapMs(), 0, 100);
+    std::printf("   the 100,000 calls posted beforehand in %.1f ms (not counted)\n", postMs);
 
-    // A job of 200,000 pairs shown as they come, beside the same job with nobody listening.
-    const auto runFill = [&](bool shown) {
-        f.slotInit();
-        auto &d = static_cast<DataAvgHashFile &>(f.graph());
-        QList<Node *> nodes;
-        for (int i = 0; i < kFillPairs / 2; ++i) {
-            auto *n = new NodeAvgHashFile(d.newNID(), QString("/fill/dir%1/img%2.jpg").arg(i % 100).arg(i),
-                                          FeatureAvgHash(QByteArray(8, char(i))), 1);
-            d.addNode(n, Side::Target);
-            nodes << n;
-        }
-        auto *job = new FillJob(&d, nodes);
-        hb.reset();
-        t.restart();
-        if (shown) {
-            f.startJob(ResultFrameBase::JOB_ADD_TARGET, job, "fill");
-            BenchHeartbeat::waitFor([&] { return !f.isJobRunning(); });
-        } else {
-            job->start();
-            BenchHeartbeat::waitFor([&] { return job->isFinished(); });
-            delete job;
-        }
-        return double(t.nsecsElapsed()) / 1e6;
-    };
-    const double aloneMs = runFill(false);
-    const double shownMs = runFill(true);
-    const qint64 fillStall = hb.longestGapMs();
-    const double ratio = shownMs / aloneMs;
-    std::printf("%-28s %9.1f ms   producer alone %.1f ms, %.2fx %s   stall %5lld ms %s   rows %d\n",
-                "200,000 pairs job, shown", shownMs, aloneMs, ratio, ratio <= 1.2 ? "(ok)" : "(OVER)",
-                static_cast<long long>(fillStall), fillStall <= 100 ? "(ok)" : "(OVER)", f.rowCount());
     hb.stop();
 
+    benchJob();
     benchEdits();
     return 0;
 }

@@ -1474,6 +1474,65 @@ private slots:
         QCOMPARE(CmdMng::undoTexts().size(), pickZ ? 2 : 1);
     }
 
+    // Select All, then the popup's delete: the nodes go in the order a walk of every selected cell
+    // meets them, each one spared once a node chosen before it is linked to it in the graph; a
+    // few at once, many as a series.
+    void selectAllDeleteSparesPartners_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("files");
+        QTest::newRow("bin, a few") << "bin" << 12;
+        QTest::newRow("bin, a series") << "bin" << FileFrameBase::SYNC_DELETES * 2;
+        QTest::newRow("avghash, a series") << "avghash" << FileFrameBase::SYNC_DELETES + 8;
+    }
+    void selectAllDeleteSparesPartners() {
+        QFETCH(QString, mode);
+        QFETCH(int, files);
+        QTemporaryDir dir, dust;
+        S()->setString(DUST_PATH, dust.path());
+        S()->setInt(CMD_STACK_SIZE, 1000);
+        QStringList names;
+        for (int i = 0; i < files; ++i) names << QString("s%1.png").arg(i, 3, 10, QChar('0'));
+        writePictures(dir.path(), names);
+        Fixture f = makeFrame(mode);
+        QList<Node *> nodes;
+        for (const QString &n : names) nodes << f.add(dir.path() + "/" + n);
+        // Each node linked to the next and to the one three on; a few pairs have no row (as when
+        // the view keeps them out) and still spare their partners.
+        for (int i = 0; i < files; ++i)
+            for (int k : {1, 3}) {
+                Edge *e = f.link(nodes[i], nodes[(i + k) % files]);
+                if (i % 5 != 4 || k != 3) QVERIFY(f.frame->addEdge_unlock(e));
+            }
+        QHash<Node *, QSet<Node *>> partners;
+        for (Edge *e : f.data->edges(Side::Target)) {
+            QList<Node *> ends;
+            f.data->nodesOfEdge(e, ends, Side::Target);
+            QCOMPARE(ends.size(), 2);
+            partners[ends[0]].insert(ends[1]);
+            partners[ends[1]].insert(ends[0]);
+        }
+        f.frame->tableView()->selectAll();
+        QStringList expected;
+        QSet<Node *> seen, spared;
+        for (const QModelIndex &i : f.frame->tableView()->selectionModel()->selectedIndexes()) {
+            Node *n = f.frame->nodeOfCell(i.row(), i.column());
+            if (!n || seen.contains(n)) continue;
+            seen.insert(n);
+            if (spared.contains(n)) continue;
+            spared.unite(partners.value(n));
+            expected << n->path;
+        }
+        f.frame->slotPopupNodeDelete();
+        QTRY_VERIFY_WITH_TIMEOUT(!CmdMng::isRunning(), testgraph::kRunGuardMs);
+        const QStringList texts = CmdMng::undoTexts();
+        QCOMPARE(texts.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) QVERIFY2(texts[i].endsWith(expected[i]), qPrintable(texts[i]));
+        for (const QString &n : names) {
+            const QString path = dir.path() + "/" + n;
+            QCOMPARE(QFile::exists(path), !expected.contains(path));
+        }
+    }
+
     // Five pairs p0-q0 ... p4-q4 in rows 0..4, the viewer wired to the frame.
     void viewerWalk_data() {
         QTest::addColumn<QString>("mode");

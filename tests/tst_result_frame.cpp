@@ -10,6 +10,7 @@
 #include "ResultFrameBase.h"
 #include "ResultRows.h"
 #include "ResultScrollBar.h"
+#include "SlotOrder.h"
 #include "Screenshot.h"
 #include "TestGraph.h"
 #include "TestUtil.h"
@@ -30,8 +31,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
+#include <random>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -127,6 +131,53 @@ private:
     QList<Edge *> lEdge;
     bool bWait;
 };
+
+// A job that runs the given steps in its thread (emitting what they say), then ends.
+class ScriptJob : public ComputeJob {
+public:
+    explicit ScriptJob(std::function<void(ScriptJob &)> body) : ComputeJob("src\\ScriptJob"), fn(std::move(body)) {}
+    ~ScriptJob() override {
+        requestStop();
+        wait();
+    }
+    void newEdge(Edge *e) { emit sig_newEdge(e); }
+    void deleteNode(Node *n) { emit sig_deleteNode(n); }
+
+protected:
+    void run() override { fn(*this); }
+
+private:
+    std::function<void(ScriptJob &)> fn;
+};
+
+// The rows of a table as (A, B, edge).
+QList<std::tuple<Node *, Node *, Edge *>> rowsOf(const PairTableModel &m) {
+    QList<std::tuple<Node *, Node *, Edge *>> out;
+    for (const PairRow &r : m.rows()) out.append({r.a, r.b, r.edge});
+    return out;
+}
+
+// The model's node index against a plain scan of its rows: every node's rows, and the top row of
+// some pairs.
+bool indexMatchesScan(const PairTableModel &m, const std::vector<std::unique_ptr<NodeBinFile>> &nodes,
+                      QRandomGenerator &rng) {
+    for (const auto &n : nodes) {
+        QVector<int> scan;
+        for (int r = 0; r < m.rowCount(); ++r)
+            if (m.row(r).a == n.get() || m.row(r).b == n.get()) scan << r;
+        if (m.rowsOfNode(n.get()) != scan || m.hasNode(n.get()) == scan.isEmpty()) return false;
+    }
+    for (int k = 0; k < 30; ++k) {
+        const int ia = int(rng.bounded(quint32(nodes.size())));
+        Node *a = nodes[size_t(ia)].get();
+        Node *b = nodes[size_t(ia + 1 + int(rng.bounded(quint32(nodes.size() - 1)))) % nodes.size()].get();
+        int scan = -1;
+        for (int r = 0; r < m.rowCount() && scan < 0; ++r)
+            if ((m.row(r).a == a && m.row(r).b == b) || (m.row(r).a == b && m.row(r).b == a)) scan = r;
+        if (m.rowOfPair(a, b) != scan) return false;
+    }
+    return true;
+}
 
 QStringList labelsOf(ResultFrameBase &f) {
     QStringList out;
@@ -475,6 +526,127 @@ private slots:
         QCOMPARE(m.rowOfPair(nodes[1].get(), nodes[0].get()), 0);
     }
 
+    // The order of row slots against a plain list through inserts anywhere, appends, removals
+    // (their ids given out again) and a new order.
+    void slotOrderMatchesList() {
+        SlotOrder order;
+        std::vector<int> list;
+        QRandomGenerator rng(11);
+        const auto check = [&](const char *step) {
+            QCOMPARE(order.size(), int(list.size()));
+            for (size_t i = 0; i < list.size(); ++i) QVERIFY2(order.positionOf(list[i]) == int(i), step);
+        };
+        order.reset(50);
+        for (int i = 0; i < 50; ++i) list.push_back(i);
+        check("reset");
+        for (int round = 0; round < 40; ++round) {
+            for (int k = 0; k < 30; ++k) {
+                const int pos = int(rng.bounded(quint32(list.size() + 1)));
+                const int id = order.insertAt(pos);
+                QVERIFY(std::find(list.begin(), list.end(), id) == list.end());
+                list.insert(list.begin() + pos, id);
+            }
+            check("insert");
+            int ids[7];
+            order.append(7, ids);
+            list.insert(list.end(), ids, ids + 7);
+            check("append");
+            for (int k = 0; k < 25 && !list.empty(); ++k) {
+                const size_t at = rng.bounded(quint32(list.size()));
+                order.erase(list[at]);
+                QVERIFY(!order.holds(list[at]));
+                list.erase(list.begin() + long(at));
+            }
+            check("erase");
+            if (round % 10 == 9) {
+                std::shuffle(list.begin(), list.end(), std::mt19937(unsigned(round)));
+                order.reorder(list.data(), int(list.size()));
+                check("reorder");
+            }
+        }
+        while (!list.empty()) {
+            order.erase(list.back());
+            list.pop_back();
+        }
+        QCOMPARE(order.size(), 0);
+        QCOMPARE(order.insertAt(0) >= 0, true);
+        QCOMPARE(order.size(), 1);
+    }
+
+    // Rows put one by one (or a few at a time) into a sorted table stand where a stable sort of
+    // the table with them appended puts them, after the rows of an equal key, through removals and
+    // removal batches between the inserts; the node index keeps up with every step.
+    void sortedInsertsMatchFullSort_data() {
+        QTest::addColumn<int>("order");
+        QTest::newRow("ascending") << int(Qt::AscendingOrder);
+        QTest::newRow("descending") << int(Qt::DescendingOrder);
+    }
+    void sortedInsertsMatchFullSort() {
+        QFETCH(int, order);
+        // Few keys, many rows of each.
+        struct Keys : PairTableModel::CellSource {
+            QVariant cellData(const PairRow &, int, int) const override { return {}; }
+            QVariant sortKey(const PairRow &row, int) const override { return int(quintptr(row.edge) / 8 % 5); }
+        } keys;
+        const auto keyOf = [](const PairRow &r) { return int(quintptr(r.edge) / 8 % 5); };
+        const auto sortRef = [&](QVector<PairRow> &ref) {
+            std::stable_sort(ref.begin(), ref.end(), [&](const PairRow &x, const PairRow &y) {
+                return order == Qt::AscendingOrder ? keyOf(x) < keyOf(y) : keyOf(y) < keyOf(x);
+            });
+        };
+        PairTableModel m(&keys);
+        std::vector<std::unique_ptr<NodeBinFile>> nodes;
+        for (int i = 0; i < 30; ++i) nodes.push_back(std::make_unique<NodeBinFile>(i, QString::number(i), QByteArray(), 1));
+        QRandomGenerator rng(5);
+        quintptr fakeEdge = 1;
+        const auto newRow = [&] {
+            PairRow r;
+            r.a = nodes[rng.bounded(30)].get();
+            r.b = nodes[rng.bounded(30)].get();
+            r.edge = reinterpret_cast<Edge *>(fakeEdge++ * 8);
+            return r;
+        };
+        QVector<PairRow> ref;
+        for (int i = 0; i < 120; ++i) ref << newRow();
+        m.appendRows(ref);
+        m.sort(0, Qt::SortOrder(order));
+        sortRef(ref);
+        const auto same = [&] {
+            if (m.rowCount() != ref.size()) return false;
+            for (int r = 0; r < ref.size(); ++r)
+                if (m.row(r).a != ref[r].a || m.row(r).b != ref[r].b || m.row(r).edge != ref[r].edge) return false;
+            return true;
+        };
+        QVERIFY(same());
+        for (int step = 0; step < 200; ++step) {
+            QVector<PairRow> add;
+            for (int k = 1 + int(rng.bounded(3)); k > 0; --k) add << newRow();
+            const QVector<int> at = m.insertRowsSorted(add, 0, Qt::SortOrder(order));
+            ref += add;
+            sortRef(ref);
+            QVERIFY2(same(), qPrintable(QString("insert at step %1").arg(step)));
+            // The places returned are those the rows have once all are in.
+            for (int i = 0; i < add.size(); ++i) QCOMPARE(m.row(at[i]).edge, add[i].edge);
+            if (step % 3 == 0) {
+                QVector<int> gone;
+                for (int k = 0; k < 2; ++k) gone << int(rng.bounded(quint32(m.rowCount())));
+                m.removeRowList(gone);
+                std::sort(gone.begin(), gone.end());
+                gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+                for (int i = int(gone.size()) - 1; i >= 0; --i) ref.remove(gone[i]);
+            } else if (step % 7 == 0) {
+                Node *n = nodes[rng.bounded(30)].get();
+                m.beginRemovalBatch();
+                m.emptyRowsOfNode(n);
+                m.endRemovalBatch();
+                ref.erase(std::remove_if(ref.begin(), ref.end(), [n](const PairRow &r) { return r.a == n || r.b == n; }),
+                          ref.end());
+            }
+            QVERIFY2(same(), qPrintable(QString("removal at step %1").arg(step)));
+            QVERIFY2(indexMatchesScan(m, nodes, rng), qPrintable(QString("index at step %1").arg(step)));
+        }
+    }
+
     // A removal batch: rows only empty while it is open (row numbers, row count and the other rows'
     // index stay), and its end takes them out as the same removals one by one would. A few runs are
     // told run by run, many in one reset; an empty batch tells nothing.
@@ -745,6 +917,88 @@ private slots:
         for (int r = 0; r < count; ++r) QCOMPARE(f.tableModel()->row(r).edge, edges[r]);
     }
 
+    // Many live edges, from the window's thread or from a job's, are taken in a slice a turn and
+    // a chunk an insert: the rows they leave are those a re-view of the same graph builds.
+    void liveFillMatchesReView_data() {
+        QTest::addColumn<bool>("job");
+        QTest::newRow("queued in the window") << false;
+        QTest::newRow("from a job") << true;
+    }
+    void liveFillMatchesReView() {
+        QFETCH(bool, job);
+        S()->setInt(VIEW_LIMIT_EDGE, -1);
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        // Each node paired with the next three (every pair once), the edges not in node order.
+        const int count = ResultRows::LIVE_CHUNK_EDGES + 40;
+        QList<Node *> nodes;
+        for (int i = 0; i < count; ++i) nodes << f.node(QString("/t/f%1.jpg").arg(i));
+        QList<Edge *> edges;
+        for (int k = 1; k <= 3; ++k)
+            for (int i = 0; i < count; ++i) edges << f.edge(nodes[(i * 37) % count], nodes[(i * 37 + k) % count]);
+        QSignalSpy inserts(f.tableModel(), &QAbstractItemModel::rowsInserted);
+        if (job) {
+            QVERIFY(f.startJob(ResultFrameBase::JOB_ADD_TARGET, new FakeJob(edges, false), "job"));
+            QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning(), testgraph::kRunGuardMs);
+        } else {
+            for (Edge *e : edges) f.slotAddNewEdge(e);
+            QTRY_COMPARE_WITH_TIMEOUT(f.rowCount(), int(edges.size()), testgraph::kRunGuardMs);
+        }
+        QCOMPARE(f.rowCount(), int(edges.size()));
+        // Taken in turn by turn, a chunk an insert at most (the end of a job takes in what is left
+        // at once).
+        if (!job) QVERIFY(inserts.size() >= int(edges.size()) / ResultRows::LIVE_CHUNK_EDGES);
+        const auto live = rowsOf(*f.tableModel());
+        f.slotReView();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isReviewing(), testgraph::kRunGuardMs);
+        QCOMPARE(rowsOf(*f.tableModel()), live);
+    }
+
+    // What a job tells comes in its order: rows of its new edges, a node it dropped (its rows go,
+    // those of edges made before included) and new edges of that node once it is back, as a re-node
+    // does; an edge dropped between comes in as the rows it had then. A queued edge the window
+    // dropped before its turn gets no row.
+    void jobItemsKeepTheirOrder() {
+        S()->setInt(VIEW_LIMIT_EDGE, -1);
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        NodeBinFile *hub = f.node("/t/hub.jpg");
+        QList<Node *> before, after;
+        for (int i = 0; i < 40; ++i) before << f.node(QString("/t/x%1.jpg").arg(i));
+        for (int i = 0; i < 40; ++i) after << f.node(QString("/t/y%1.jpg").arg(i));
+        Node *other = f.node("/t/other.jpg");
+        QList<Edge *> made;
+        const auto body = [&](ScriptJob &j) {
+            f.data.deferFrees();
+            for (Node *x : before) {
+                Edge *e = f.edge(hub, x);
+                made << e;
+                j.newEdge(e);
+            }
+            Edge *kept = f.edge(other, before[0]);
+            made << kept;
+            j.newEdge(kept);
+            // Dropped with its edges, then back with new ones.
+            j.deleteNode(hub);
+            f.data.removeNode(hub);
+            f.data.addNode(hub, Side::Target);
+            for (Node *y : after) {
+                Edge *e = f.edge(hub, y);
+                made << e;
+                j.newEdge(e);
+            }
+            j.retire(f.data.endDeferFrees());
+        };
+        QVERIFY(f.startJob(ResultFrameBase::JOB_ADD_TARGET, new ScriptJob(body), "job"));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isJobRunning(), testgraph::kRunGuardMs);
+        QList<Edge *> expected{made[before.size()]};
+        expected += made.mid(before.size() + 1);
+        QList<Edge *> got;
+        for (const PairRow &r : f.tableModel()->rows()) got << r.edge;
+        QCOMPARE(got, expected);
+        QCOMPARE(f.tableModel()->rowsOfNode(hub).size(), after.size());
+    }
+
     // A re-view of a large result shows its first rows at once and builds the rest a slice an
     // event-loop turn, in the graph's order. Counting the rows, an edit or a job has the rest
     // built first; a reset drops it.
@@ -911,6 +1165,73 @@ private slots:
         QCOMPARE(nodes, (QList<Node *>{y, z}));
         QCOMPARE(e2, (QList<Edge *>{yz}));
         QCOMPARE(r2, (QList<int>{1}));
+    }
+
+    // The selection helpers walk a row's selected span at a time: they give what a walk of every
+    // selected index gives, in the same order, whatever the ranges (overlapping, partial, whole).
+    void selectionHelpersMatchIndexWalk_data() {
+        QTest::addColumn<QList<QRect>>("ranges"); // x: first column, y: first row
+        QTest::newRow("all") << QList<QRect>{QRect(0, 0, 8, 30)};
+        QTest::newRow("names only") << QList<QRect>{QRect(1, 0, 1, 30), QRect(4, 0, 1, 30)};
+        QTest::newRow("B and edge") << QList<QRect>{QRect(3, 2, 5, 20)};
+        QTest::newRow("edge cells") << QList<QRect>{QRect(6, 0, 2, 30), QRect(7, 5, 1, 3)};
+        QTest::newRow("overlapping, bottom first")
+            << QList<QRect>{QRect(2, 20, 4, 10), QRect(0, 0, 8, 12), QRect(1, 8, 6, 15)};
+        QTest::newRow("cells") << QList<QRect>{QRect(5, 29, 1, 1), QRect(0, 3, 1, 1), QRect(3, 3, 1, 1), QRect(6, 3, 1, 1)};
+    }
+    void selectionHelpersMatchIndexWalk() {
+        QFETCH(QList<QRect>, ranges);
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        QList<Node *> nodes;
+        for (int i = 0; i < 10; ++i) nodes << f.node(QString("/t/s%1.jpg").arg(i));
+        // Each node in six rows: paired with the next one, two and three on.
+        for (int i = 0; i < 30; ++i) QVERIFY(f.addEdge_unlock(f.edge(nodes[i % 10], nodes[(i % 10 + 1 + i / 10) % 10])));
+        QCOMPARE(f.rowCount(), 30);
+        QItemSelectionModel *sel = f.tableView()->selectionModel();
+        for (const QRect &r : ranges)
+            sel->select(QItemSelection(f.tableModel()->index(r.top(), r.left()), f.tableModel()->index(r.bottom(), r.right())),
+                        QItemSelectionModel::Select);
+        // What the helpers gave when they walked every selected index.
+        QList<Node *> walkNodes, walkBoth;
+        QList<Edge *> walkEdges, walkBothEdges;
+        QList<int> walkRows, walkBothRows;
+        QSet<int> seenRow, seenEdgeRow;
+        for (const QModelIndex &i : sel->selectedIndexes()) {
+            const int r = i.row();
+            Node *n = f.nodeOfCell(r, i.column());
+            if (n && !walkNodes.contains(n)) walkNodes << n;
+            if (!seenRow.contains(r)) {
+                seenRow.insert(r);
+                walkRows << r;
+                Edge *e = f.tableModel()->row(r).edge;
+                if (e && !walkEdges.contains(e)) walkEdges << e;
+            }
+            if (i.column() == ResultFrameBase::COL_SIM_VAL || i.column() == ResultFrameBase::COL_SIM_LV) {
+                if (seenEdgeRow.contains(r)) continue;
+                seenEdgeRow.insert(r);
+                Edge *e = f.tableModel()->row(r).edge;
+                if (e && !walkBothEdges.contains(e)) {
+                    walkBothEdges << e;
+                    walkBothRows << r;
+                }
+            } else if (n && !walkBoth.contains(n)) {
+                walkBoth << n;
+            }
+        }
+        QCOMPARE(f.selectedNodes(), walkNodes);
+        QList<Edge *> edges;
+        QList<int> rows;
+        f.selectedEdges(edges, rows);
+        QCOMPARE(rows, walkRows);
+        QCOMPARE(edges, walkEdges);
+        QList<Node *> bothNodes;
+        QList<Edge *> bothEdges;
+        QList<int> bothRows;
+        f.selectedNodesAndEdges(bothNodes, bothEdges, bothRows);
+        QCOMPARE(bothNodes, walkBoth);
+        QCOMPARE(bothEdges, walkBothEdges);
+        QCOMPARE(bothRows, walkBothRows);
     }
 
     void countText_data() {

@@ -258,7 +258,9 @@ void FileFrameBase::slotPopupNodeDelete() {
     QList<Node *> chosen;
     QSet<Node *> spared;
     const Side side = sideOfCompType(settings()->getInt(COMP_TYPE));
-    for (Node *n : selectedNodes()) {
+    const QList<Node *> selected = selectedNodes();
+    spared.reserve(selected.size());
+    for (Node *n : selected) {
         if (spared.contains(n)) continue;
         for (Node *p : data->linkedNodes(n, side)) spared.insert(p);
         chosen << n;

@@ -2,6 +2,16 @@
 
 #include <algorithm>
 
+namespace {
+// Positions in the stable order of less (ascending) or of its reverse.
+template <typename Less> void stableOrder(QVector<int> &positions, Qt::SortOrder order, const Less &less) {
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(positions.begin(), positions.end(), less);
+    else
+        std::stable_sort(positions.begin(), positions.end(), [&less](int x, int y) { return less(y, x); });
+}
+} // namespace
+
 PairTableModel::PairTableModel(CellSource *src, QObject *parent) : QAbstractTableModel(parent), source(src) {}
 
 int PairTableModel::rowCount(const QModelIndex &parent) const {
@@ -34,31 +44,48 @@ void PairTableModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= COLUMNS || vRows.size() < 2) return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    // Keys once per row, then a stable sort of positions.
-    QVector<QVariant> keys(vRows.size());
-    for (int r = 0; r < vRows.size(); ++r) keys[r] = source->sortKey(vRows[r], column);
-    QVector<int> order_(vRows.size());
-    for (int r = 0; r < order_.size(); ++r) order_[r] = r;
-    const auto less = [&keys](int x, int y) {
-        const QVariant &kx = keys[x], &ky = keys[y];
-        return QVariant::compare(kx, ky) == QPartialOrdering::Less;
-    };
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(order_.begin(), order_.end(), less);
-    else
-        std::stable_sort(order_.begin(), order_.end(), [&less](int x, int y) { return less(y, x); });
-    QVector<PairRow> sorted(vRows.size());
-    QVector<int> newPos(vRows.size());
-    for (int r = 0; r < order_.size(); ++r) {
+    // Keys once per row, then a stable sort of positions. Keys of one type the frame gives
+    // (texts, numbers) compare as that type: a QVariant comparison per step cost most of a sort.
+    const int n = int(vRows.size());
+    QVector<QVariant> keys(n);
+    int type = -1;
+    for (int r = 0; r < n; ++r) {
+        keys[r] = source->sortKey(vRows[r], column);
+        const int t = keys[r].typeId();
+        type = r == 0 ? t : type == t ? type : -1;
+    }
+    QVector<int> order_(n);
+    for (int r = 0; r < n; ++r) order_[r] = r;
+    if (type == QMetaType::QString) {
+        QVector<QString> texts(n);
+        for (int r = 0; r < n; ++r) texts[r] = keys[r].toString();
+        keys.clear();
+        stableOrder(order_, order, [&texts](int x, int y) { return texts[x] < texts[y]; });
+    } else if (type == QMetaType::Int) {
+        QVector<int> numbers(n);
+        for (int r = 0; r < n; ++r) numbers[r] = keys[r].toInt();
+        stableOrder(order_, order, [&numbers](int x, int y) { return numbers[x] < numbers[y]; });
+    } else {
+        stableOrder(order_, order, [&keys](int x, int y) {
+            return QVariant::compare(keys[x], keys[y]) == QPartialOrdering::Less;
+        });
+    }
+    QVector<PairRow> sorted(n);
+    QVector<int> slotOf(n);
+    QVector<int> newPos(n);
+    for (int r = 0; r < n; ++r) {
         sorted[r] = vRows[order_[r]];
+        slotOf[r] = vSlotOfRow[order_[r]];
         newPos[order_[r]] = r;
     }
     vRows.swap(sorted);
+    // Each row keeps its slot, so the node index stays as it is: only the slots' order changes.
+    vSlotOfRow.swap(slotOf);
+    slotOrder.reorder(vSlotOfRow.constData(), n);
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex &i : before) after << index(newPos[i.row()], i.column());
     changePersistentIndexList(before, after);
-    rebuildIndex();
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -72,7 +99,9 @@ void PairTableModel::appendRows(const QVector<PairRow> &rows) {
     const int first = int(vRows.size());
     beginInsertRows({}, first, first + int(rows.size()) - 1);
     vRows += rows;
-    for (int r = first; r < vRows.size(); ++r) indexRow(r);
+    vSlotOfRow.resize(vRows.size());
+    slotOrder.append(int(rows.size()), vSlotOfRow.data() + first);
+    for (int r = first; r < vRows.size(); ++r) indexNodes(r);
     endInsertRows();
 }
 
@@ -105,12 +134,11 @@ QVector<int> PairTableModel::insertRowsSorted(const QVector<PairRow> &rows, int 
             if (r >= lo) ++r;
         beginInsertRows({}, lo, lo);
         vRows.insert(lo, row);
-        // The index follows rows in order of their slots: a row in the middle gets it again.
-        vSlotOfRow.insert(lo, -1);
+        vSlotOfRow.insert(lo, slotOrder.insertAt(lo));
+        indexNodes(lo);
         endInsertRows();
         at << lo;
     }
-    rebuildIndex();
     return at;
 }
 
@@ -154,7 +182,7 @@ void PairTableModel::emptyRowsOfNode(Node *node) {
 }
 
 void PairTableModel::takeOutRuns(const QVector<int> &rows) {
-    for (int r : rows) killSlot(vSlotOfRow[r]);
+    for (int r : rows) slotOrder.erase(vSlotOfRow[r]);
     // Contiguous runs from the bottom up, so the earlier positions stay valid.
     int i = int(rows.size()) - 1;
     while (i >= 0) {
@@ -170,8 +198,6 @@ void PairTableModel::takeOutRuns(const QVector<int> &rows) {
         vSlotOfRow.remove(first, last - first + 1);
         endRemoveRows();
     }
-    // Dead slots are dropped once they outnumber the rows.
-    if (vLive.size() > 2 * vRows.size() + 1024) rebuildIndex();
 }
 
 void PairTableModel::emptyRow(int r) {
@@ -222,7 +248,7 @@ QVector<int> PairTableModel::endRemovalBatch(bool *reset) {
     int *slotOf = vSlotOfRow.data();
     const int total = int(vRows.size());
     const int count = int(rows.size());
-    for (int r : std::as_const(rows)) killSlot(slotOf[r]);
+    for (int r : std::as_const(rows)) slotOrder.erase(slotOf[r]);
     if (rows.last() < total - rows.first()) {
         int out = rows.last();
         for (int k = count - 1; k >= 0; --k) {
@@ -246,7 +272,6 @@ QVector<int> PairTableModel::endRemovalBatch(bool *reset) {
         vRows.resize(out);
         vSlotOfRow.resize(out);
     }
-    if (vLive.size() > 2 * vRows.size() + 1024) rebuildIndex();
     endResetModel();
     if (reset) *reset = true;
     return rows;
@@ -301,61 +326,33 @@ int PairTableModel::rowOfPair(Node *a, Node *b) const {
     const auto ia = mNodeSlots.constFind(a);
     const auto ib = mNodeSlots.constFind(b);
     if (ia == mNodeSlots.constEnd() || ib == mNodeSlots.constEnd()) return -1;
-    // Walk the shorter list.
+    // Walk the shorter list; the top row of the pair when it has several.
     const QVector<int> &list = ia->size() <= ib->size() ? *ia : *ib;
     Node *other = ia->size() <= ib->size() ? b : a;
-    // Slots are listed in row order: the first match is the top row.
+    int top = -1;
     for (int slot : list) {
         const int r = rowOfSlot(slot);
         const PairRow &row = vRows[r];
-        if (row.a == other || row.b == other) return r;
+        if ((row.a == other || row.b == other) && (top < 0 || r < top)) top = r;
     }
-    return -1;
+    return top;
 }
 
 void PairTableModel::rebuildIndex() {
-    // Every row a live slot of its own, in row order: the tree of all ones holds lowbit(i).
+    // Every row a slot of its own, in row order.
     const int n = int(vRows.size());
     vSlotOfRow.resize(n);
-    vLive.fill(1, n);
-    vFenwick.resize(n + 1);
-    vFenwick[0] = 0;
-    for (int i = 1; i <= n; ++i) vFenwick[i] = i & -i;
+    slotOrder.reset(n);
     mNodeSlots.clear();
     for (int r = 0; r < n; ++r) {
         vSlotOfRow[r] = r;
-        const PairRow &row = vRows[r];
-        if (row.a) mNodeSlots[row.a].append(r);
-        if (row.b && row.b != row.a) mNodeSlots[row.b].append(r);
+        indexNodes(r);
     }
 }
 
-void PairTableModel::indexRow(int r) {
-    const int slot = addSlot();
-    vSlotOfRow.append(slot);
+void PairTableModel::indexNodes(int r) {
+    const int slot = vSlotOfRow[r];
     const PairRow &row = vRows[r];
     if (row.a) mNodeSlots[row.a].append(slot);
     if (row.b && row.b != row.a) mNodeSlots[row.b].append(slot);
-}
-
-int PairTableModel::addSlot() {
-    // Entry i of the tree sums the flags of (i - lowbit(i), i]; the new slot is live.
-    if (vFenwick.isEmpty()) vFenwick.append(0);
-    const int i = int(vFenwick.size());
-    const int low = i & -i;
-    vFenwick.append(1 + liveUpTo(i - 2) - liveUpTo(i - low - 1));
-    vLive.append(1);
-    return i - 1;
-}
-
-void PairTableModel::killSlot(int slot) {
-    if (!vLive[slot]) return;
-    vLive[slot] = 0;
-    for (int i = slot + 1; i < vFenwick.size(); i += i & -i) --vFenwick[i];
-}
-
-int PairTableModel::liveUpTo(int slot) const {
-    int sum = 0;
-    for (int i = slot + 1; i > 0; i -= i & -i) sum += vFenwick[i];
-    return sum;
 }

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "SlotOrder.h"
+
 class Edge;
 class Node;
 
@@ -90,24 +92,22 @@ public:
 
 private:
     void rebuildIndex();
-    void indexRow(int r);
 
     CellSource *source;
     QStringList lLabels;
 
     QVector<PairRow> vRows;
-    // The node index holds slots, not rows. A row gets a slot when it is added, and the slot
-    // stays when rows above it go, so a removal touches only the removed rows' entries (it used
-    // to renumber every entry: a delete of 1,000 files in a large table spent most of its time
-    // there). A slot's row is the number of live slots before it, kept in a Fenwick tree.
+    // The node index holds slots, not rows. A row gets a slot when it comes in, and the slot
+    // stays when rows above it go or come, so a removal or an insert in the middle touches only
+    // its own rows' entries (renumbering every entry made a delete of 1,000 files in a large
+    // table, or one row into a sorted one, cost in proportion to the table). A slot's row is its
+    // position in the slot order.
     QVector<int> vSlotOfRow;
-    QVector<int> vFenwick; // 1-based partial sums of the live flags
-    QVector<char> vLive;
     QHash<Node *, QVector<int>> mNodeSlots;
-    int addSlot();
-    void killSlot(int slot);
-    int liveUpTo(int slot) const; // live slots in [0, slot]
-    int rowOfSlot(int slot) const { return liveUpTo(slot) - 1; }
+    SlotOrder slotOrder;
+    int rowOfSlot(int slot) const { return slotOrder.positionOf(slot); }
+    // Enters the row's nodes under its slot.
+    void indexNodes(int r);
     // Takes a row out of the node index (its slot stays live) and empties it.
     void emptyRow(int r);
     // Takes out emptied rows (ascending), one notice per contiguous run.

@@ -635,16 +635,7 @@ void ResultFrameBase::slotInit() {
 Node *ResultFrameBase::nodeOfCell(int row, int column) const {
     settleRows();
     if (row < 0 || row >= model->rowCount()) return nullptr;
-    const PairRow &r = model->row(row);
-    switch (column) {
-    case COL_THUMB_A:
-    case COL_NAME_A:
-    case COL_LEVEL_A: return r.a;
-    case COL_THUMB_B:
-    case COL_NAME_B:
-    case COL_LEVEL_B: return r.b;
-    default: return nullptr;
-    }
+    return nodeInRow(model->row(row), column);
 }
 
 // ---------------------------------------------------------------- selection
@@ -653,13 +644,21 @@ QList<Node *> ResultFrameBase::selectedNodes() const {
     settleRows();
     QList<Node *> out;
     QSet<Node *> seen;
-    for (const QModelIndex &i : table->selectionModel()->selectedIndexes()) {
-        Node *n = nodeOfCell(i.row(), i.column());
-        if (n && !seen.contains(n)) {
-            seen.insert(n);
-            out << n;
-        }
-    }
+    // Room for the nodes of every selected row at once (a whole table's, after Select All).
+    qsizetype spanRows = 0;
+    for (const QItemSelectionRange &range : table->selectionModel()->selection()) spanRows += range.height();
+    seen.reserve(2 * qMin<qsizetype>(spanRows, model->rowCount()));
+    const auto take = [&](Node *n) {
+        if (!n || seen.contains(n)) return;
+        seen.insert(n);
+        out << n;
+    };
+    // A row's selected cells left to right: the cells of A (thumb, name, level) come before B's.
+    forEachSelectedRow([&](int r, int left, int right) {
+        const PairRow &row = model->row(r);
+        if (left <= COL_LEVEL_A && right >= COL_THUMB_A) take(row.a);
+        if (left <= COL_LEVEL_B && right >= COL_THUMB_B) take(row.b);
+    });
     return out;
 }
 
@@ -669,9 +668,8 @@ void ResultFrameBase::selectedEdges(QList<Edge *> &edges, QList<int> &rows) cons
     rows.clear();
     QSet<int> seen;
     QSet<Edge *> seenEdge;
-    for (const QModelIndex &i : table->selectionModel()->selectedIndexes()) {
-        const int r = i.row();
-        if (seen.contains(r)) continue;
+    forEachSelectedRow([&](int r, int, int) {
+        if (seen.contains(r)) return;
         seen.insert(r);
         rows << r;
         Edge *e = model->row(r).edge;
@@ -679,25 +677,57 @@ void ResultFrameBase::selectedEdges(QList<Edge *> &edges, QList<int> &rows) cons
             seenEdge.insert(e);
             edges << e;
         }
-    }
+    });
 }
 
 void ResultFrameBase::selectedNodesAndEdges(QList<Node *> &nodes, QList<Edge *> &edges, QList<int> &edgeRows) const {
     settleRows();
+    // What the lists held already counts as seen.
+    QSet<Node *> seenNode(nodes.cbegin(), nodes.cend());
+    QSet<Edge *> seenEdge(edges.cbegin(), edges.cend());
     QSet<int> seen;
-    for (const QModelIndex &i : table->selectionModel()->selectedIndexes()) {
-        const int r = i.row();
-        if (i.column() == COL_SIM_VAL || i.column() == COL_SIM_LV) {
-            if (seen.contains(r)) continue;
-            seen.insert(r);
-            Edge *e = model->row(r).edge;
-            if (e && !edges.contains(e)) {
-                edges << e;
-                edgeRows << r;
-            }
-        } else if (Node *n = nodeOfCell(r, i.column())) {
-            if (!nodes.contains(n)) nodes << n;
+    const auto takeNode = [&](Node *n) {
+        if (!n || seenNode.contains(n)) return;
+        seenNode.insert(n);
+        nodes << n;
+    };
+    forEachSelectedRow([&](int r, int left, int right) {
+        const PairRow &row = model->row(r);
+        if (left <= COL_LEVEL_A && right >= COL_THUMB_A) takeNode(row.a);
+        if (left <= COL_LEVEL_B && right >= COL_THUMB_B) takeNode(row.b);
+        // The edge cells (Sim and its level) come last in a row.
+        if (right < COL_SIM_VAL || seen.contains(r)) return;
+        seen.insert(r);
+        if (row.edge && !seenEdge.contains(row.edge)) {
+            seenEdge.insert(row.edge);
+            edges << row.edge;
+            edgeRows << r;
         }
+    });
+}
+
+void ResultFrameBase::forEachSelectedRow(const std::function<void(int, int, int)> &span) const {
+    // The cells of each range in the order selectedIndexes() lists them (range by range, row by
+    // row, left to right), a row's span at a time and without an index made for each cell: a
+    // whole table of them took most of the time of a Select All followed by an edit. Every cell
+    // of the model is selectable and enabled, so every cell of a range counts.
+    const int rows = model->rowCount();
+    for (const QItemSelectionRange &range : table->selectionModel()->selection()) {
+        if (!range.isValid() || range.model() != model) continue;
+        const int bottom = qMin(range.bottom(), rows - 1);
+        for (int r = range.top(); r <= bottom; ++r) span(r, range.left(), range.right());
+    }
+}
+
+Node *ResultFrameBase::nodeInRow(const PairRow &row, int column) {
+    switch (column) {
+    case COL_THUMB_A:
+    case COL_NAME_A:
+    case COL_LEVEL_A: return row.a;
+    case COL_THUMB_B:
+    case COL_NAME_B:
+    case COL_LEVEL_B: return row.b;
+    default: return nullptr;
     }
 }
 
@@ -713,15 +743,23 @@ void ResultFrameBase::updateNodeCells(const QList<Node *> &nodes) {
 QString ResultFrameBase::strViewInfo() {
     Data *d = getData();
     if (!d) return {};
+    // The counts under the graph's lock: a running job adds to its lists meanwhile.
+    qsizetype targets, queries, targetEdges, queryEdges;
+    {
+        QMutexLocker lock(&d->mutex);
+        targets = d->sNs.size();
+        queries = d->sNq.size();
+        targetEdges = d->sEs.size();
+        queryEdges = d->sEq.size();
+    }
     switch (settings()->getInt(COMP_TYPE)) {
     case 1:
         return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "N:%1 / E:%2 / V:%3"))
-            .arg(numberWithSeparators(d->sNs.size()), numberWithSeparators(d->sEs.size()),
-                 numberWithSeparators(rowCount()));
+            .arg(numberWithSeparators(targets), numberWithSeparators(targetEdges), numberWithSeparators(rowCount()));
     case 2:
         return trText(QT_TRANSLATE_NOOP("FrmBinFileResultBase", "N(trg):%1 / N(qry):%2 / E:%3 / V:%4"))
-            .arg(numberWithSeparators(d->sNs.size()), numberWithSeparators(d->sNq.size()),
-                 numberWithSeparators(d->sEq.size()), numberWithSeparators(rowCount()));
+            .arg(numberWithSeparators(targets), numberWithSeparators(queries), numberWithSeparators(queryEdges),
+                 numberWithSeparators(rowCount()));
     default: return {};
     }
 }

@@ -138,6 +138,8 @@ public:
 
     // The node a cell stands for (name, thumb and level cells), null for the edge cells.
     Node *nodeOfCell(int row, int column) const;
+    // The node of a row that a cell of the column stands for.
+    static Node *nodeInRow(const PairRow &row, int column);
     int rowOfPair(Node *a, Node *b) const;
     // Adds one edge now (rows of an undo); false when it got no row.
     bool addEdge_unlock(Edge *edge);
@@ -476,6 +478,9 @@ private:
     friend class ResultColumns;
     friend class ResultLevels;
 
+    // Calls span(row, left, right) for the selected cells left to right of each row of each
+    // selected range, in the order selectedIndexes() lists the cells.
+    void forEachSelectedRow(const std::function<void(int, int, int)> &span) const;
     // The last slice of a re-view is in.
     void reviewEnded();
     // The rows of joined nodes and the ends of their restores, shown at once.

@@ -33,6 +33,8 @@ void ResultJobHost::stopAndWait() {
     j->disconnect(this);
     j->requestStop();
     j->wait();
+    // What it told and was not taken in names what goes with it.
+    f.resultRows->dropQueued();
     delete j;
 }
 
@@ -66,10 +68,39 @@ bool ResultJobHost::start(JobKind kind, ComputeJob *newJob, const QString &start
     jobKind = kind;
     bStopAsked = false;
     ResultFrameBase *frame = &f;
-    connect(newJob, &ComputeJob::sig_newEdge, frame, &ResultFrameBase::slotAddNewEdge);
-    connect(newJob, &ComputeJob::sig_updateEdge, frame, &ResultFrameBase::slotUpdateEdge);
-    connect(newJob, &ComputeJob::sig_deleteNode, frame, &ResultFrameBase::slotDeleteNode);
-    connect(newJob, &ComputeJob::sig_updateEdgeView, frame, &ResultFrameBase::slotUpdateEdgeView);
+    // What the job tells about the graph goes into the rows' inbox in its own thread, in order
+    // (no event per edge); the frame's slots take each item in the window's thread.
+    JobInbox &inbox = f.resultRows->jobInbox();
+    const auto put = [&inbox](JobInbox::Kind kind, Edge *edge, Node *a, Node *b) {
+        JobInbox::Item item;
+        item.kind = kind;
+        item.edge = edge;
+        item.a = a;
+        item.b = b;
+        inbox.put(item);
+    };
+    // A new edge's ends are looked up here, in the job's thread, which has just linked them: the
+    // window then needs no look-up under the graph's lock (the job waited for it meanwhile).
+    Data *data = f.getData();
+    const Side shown = sideOfCompType(settings()->getInt(COMP_TYPE));
+    connect(
+        newJob, &ComputeJob::sig_newEdge, this,
+        [&inbox, data, shown](Edge *e) {
+            JobInbox::Item item;
+            item.edge = e;
+            if (data && data->endsOfEdge(e, shown, item.a, item.b)) item.side = shown;
+            inbox.put(item);
+        },
+        Qt::DirectConnection);
+    connect(
+        newJob, &ComputeJob::sig_updateEdge, this,
+        [put](Edge *e) { put(JobInbox::UpdateEdge, e, nullptr, nullptr); }, Qt::DirectConnection);
+    connect(
+        newJob, &ComputeJob::sig_deleteNode, this,
+        [put](Node *n) { put(JobInbox::DeleteNode, nullptr, n, nullptr); }, Qt::DirectConnection);
+    connect(
+        newJob, &ComputeJob::sig_updateEdgeView, this,
+        [put](Node *a, Node *b) { put(JobInbox::UpdateEdgeView, nullptr, a, b); }, Qt::DirectConnection);
     connect(newJob, &ComputeJob::sig_progRange, frame, &ResultFrameBase::sig_StatusProgressRange);
     connect(newJob, &ComputeJob::sig_progVal, frame, &ResultFrameBase::sig_StatusProgressSetVal);
     // Only this job's end ends it.

@@ -27,16 +27,18 @@ AppSettings *settings() {
 }
 } // namespace
 
-ResultRows::ResultRows(ResultFrameBase &frame) : QObject(&frame), f(frame) {}
+ResultRows::ResultRows(ResultFrameBase &frame)
+    : QObject(&frame), f(frame), inbox(this, [this] { liveSlice(); }) {}
 
 int ResultRows::addEdgeRows(const QList<Edge *> &edges) {
     Data *d = f.getData();
     if (!d) return 0;
     const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
+    const int queued = limit > 0 ? queuedCount() : 0;
     QVector<PairRow> rows;
     for (Edge *edge : edges) {
         if (!edge || !d->hasEdge_lock(edge, Side::Both)) continue;
-        if (limit > 0 && f.model->rowCount() + vPendingEdge.size() + rows.size() >= limit) break;
+        if (limit > 0 && f.model->rowCount() + queued + rows.size() >= limit) break;
         PairRow row;
         if (f.buildRow(edge, &row)) rows << row;
     }
@@ -48,10 +50,11 @@ int ResultRows::addRowsOfEnds(const QVector<PairRow> &ends) {
     const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
     const int compType = settings()->getInt(COMP_TYPE);
     const RowRules rules = RowRules::current();
+    const int queued = limit > 0 ? queuedCount() : 0;
     QVector<PairRow> rows;
     rows.reserve(ends.size());
     for (const PairRow &e : ends) {
-        if (limit > 0 && f.model->rowCount() + vPendingEdge.size() + rows.size() >= limit) break;
+        if (limit > 0 && f.model->rowCount() + queued + rows.size() >= limit) break;
         // The graph gives an edge's ends in the order of their addresses.
         Node *a = std::less<Node *>()(e.b, e.a) ? e.b : e.a;
         Node *b = a == e.a ? e.b : e.a;
@@ -90,47 +93,133 @@ int ResultRows::append(const QVector<PairRow> &rows, bool hold) {
 }
 
 void ResultRows::queueEdge(Edge *edge) {
-    // Jobs deliver thousands of edges; they go into the table once per event-loop turn.
-    vPendingEdge << edge;
-    if (bFlushQueued) return;
-    bFlushQueued = true;
-    QTimer::singleShot(0, &f, &ResultFrameBase::flushPendingEdges);
+    // Through the inbox as a job's edges go: in order with what jobs tell, taken in a slice per
+    // event-loop turn however many come.
+    JobInbox::Item item;
+    item.edge = edge;
+    inbox.put(item);
 }
 
 void ResultRows::flushJobEdges() {
-    bFlushQueued = false;
+    takeJobItems(true);
+}
+
+void ResultRows::dropQueued() {
+    inbox.clear();
+    vTaken.clear();
+    nTaken = 0;
+    vPendingEdge.clear();
+    liveTimer.stop();
+    pollTimer.stop();
+}
+
+int ResultRows::queuedCount() const {
+    int n = int(vPendingEdge.size()) + inbox.edgeCount();
+    for (qsizetype i = nTaken; i < vTaken.size(); ++i)
+        if (vTaken[i].kind == JobInbox::NewEdge) ++n;
+    return n;
+}
+
+void ResultRows::liveSlice() {
+    // As any step that takes in edges: the rows of restores first, a re-view to its end.
+    f.flushRestoreRows();
+    finishReview();
+    takeJobItems(false);
+}
+
+void ResultRows::takeJobItems(bool all) {
+    if (bTaking) {
+        // A slot run for an item takes in the edges before that item, nothing after it; a slice
+        // due meanwhile comes again.
+        appendPendingEdges();
+        if (!all && !liveTimer.isActive()) liveTimer.start(0, this);
+        return;
+    }
+    bTaking = true;
+    // Items came: more may follow, and the window looks again by itself.
+    if (inbox.takeInto(vTaken) && !pollTimer.isActive()) pollTimer.start(LIVE_POLL_MS, this);
+    QElapsedTimer slice;
+    slice.start();
+    bool timeUp = false;
+    while (nTaken < vTaken.size() && !timeUp) {
+        const JobInbox::Item item = vTaken[nTaken++];
+        if (item.kind == JobInbox::NewEdge) {
+            vPendingEdge << item;
+            // A slice makes its rows a chunk at a time and ends when its time is up; taking in
+            // all makes them in one insert.
+            if (!all && vPendingEdge.size() >= LIVE_CHUNK_EDGES) {
+                appendPendingEdges();
+                timeUp = slice.elapsed() >= LIVE_SLICE_MS;
+            }
+            continue;
+        }
+        // Each slot takes in the edges before its item first (flushPendingEdges).
+        switch (item.kind) {
+        case JobInbox::UpdateEdge: f.slotUpdateEdge(item.edge); break;
+        case JobInbox::DeleteNode: f.slotDeleteNode(item.a); break;
+        case JobInbox::UpdateEdgeView: f.slotUpdateEdgeView(item.a, item.b); break;
+        default: break;
+        }
+        timeUp = !all && slice.elapsed() >= LIVE_SLICE_MS;
+    }
+    appendPendingEdges();
+    if (nTaken >= vTaken.size()) {
+        vTaken.clear();
+        nTaken = 0;
+    } else if (!liveTimer.isActive()) {
+        liveTimer.start(0, this);
+    }
+    bTaking = false;
+}
+
+void ResultRows::appendPendingEdges() {
     if (vPendingEdge.isEmpty()) return;
-    QVector<Edge *> edges;
-    edges.swap(vPendingEdge);
+    QVector<JobInbox::Item> items;
+    items.swap(vPendingEdge);
     Data *d = f.getData();
     if (!d) return;
     const int limit = settings()->getInt(VIEW_LIMIT_EDGE);
     const int compType = settings()->getInt(COMP_TYPE);
     const Side side = sideOfCompType(compType);
     QVector<PairRow> rows;
-    rows.reserve(edges.size());
+    rows.reserve(items.size());
     const RowRules rules = RowRules::current();
     const auto full = [&] { return limit > 0 && f.model->rowCount() + rows.size() >= limit; };
     if (!isOneSide(side)) {
-        for (Edge *e : std::as_const(edges)) {
+        for (const JobInbox::Item &item : std::as_const(items)) {
             if (full()) break;
             PairRow row;
-            if (d->hasEdge_lock(e, Side::Both) && f.buildRow(e, &row)) rows << row;
+            if (d->hasEdge_lock(item.edge, Side::Both) && f.buildRow(item.edge, &row)) rows << row;
         }
         append(rows, false);
         return;
     }
-    // The ends of the batch's edges in one look-up each, under one lock: a turn costs in
-    // proportion to what it brings, however large the result has grown.
-    const QVector<QPair<Node *, Node *>> ends = d->endsOfEdges(edges, side);
+    // Ends that a job's thread looked up on the shown side are taken as they are; the others are
+    // looked up here, one look-up each under one lock: a turn costs in proportion to what it
+    // brings, however large the result has grown.
+    QVector<Edge *> unknown;
+    QVector<qsizetype> unknownAt;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i].a && items[i].side == side) continue;
+        unknown << items[i].edge;
+        unknownAt << i;
+    }
+    if (!unknown.isEmpty()) {
+        const QVector<QPair<Node *, Node *>> ends = d->endsOfEdges(unknown, side);
+        for (qsizetype k = 0; k < unknown.size(); ++k) {
+            JobInbox::Item &item = items[unknownAt[k]];
+            item.a = ends[k].first;
+            item.b = ends[k].second;
+        }
+    }
     QVector<Edge *> others;
-    for (qsizetype i = 0; i < edges.size(); ++i) {
+    for (const JobInbox::Item &item : std::as_const(items)) {
         if (full()) break;
         PairRow row;
-        if (ends[i].first) {
-            if (f.rowOfEnds(rules, edges[i], ends[i].first, ends[i].second, compType, &row)) rows << row;
+        if (item.a) {
+            if (f.rowOfEnds(rules, item.edge, item.a, item.b, compType, &row)) rows << row;
         } else {
-            others << edges[i];
+            others << item.edge;
         }
     }
     // Not on the shown side: an edge the other side holds still goes to the mode's row builder;
@@ -273,6 +362,11 @@ void ResultRows::timerEvent(QTimerEvent *event) {
     if (event->timerId() == reviewTimer.timerId()) {
         reviewTimer.stop();
         runReview(0);
+        return;
+    }
+    if (event->timerId() == liveTimer.timerId() || event->timerId() == pollTimer.timerId()) {
+        (event->timerId() == liveTimer.timerId() ? liveTimer : pollTimer).stop();
+        liveSlice();
         return;
     }
     if (event->timerId() != repaintHold.timerId()) {

@@ -1,8 +1,10 @@
 #pragma once
-// The rows of a result frame as they come and go: live edges of a job coalesced into one insert
-// per event-loop turn, rows of edits appended and removed in batches (a series of edits removes
-// in one batch per slice), the short repaint hold of a burst of edits, and the re-view that
-// builds every row from the graph again.
+// The rows of a result frame as they come and go: what a job tells (new edges and the rest, in
+// its order) taken from its inbox and made rows a slice of time per event-loop turn, rows of
+// edits appended and removed in batches (a series of edits removes in one batch per slice), the
+// short repaint hold of a burst of edits, and the re-view that builds every row from the graph
+// again.
+#include "JobInbox.h"
 #include "PairTableModel.h"
 
 #include <QBasicTimer>
@@ -29,6 +31,13 @@ public:
     // Up to this many rows go into a sorted table one by one where they belong; more are appended
     // and the table sorted once.
     static constexpr int SORTED_INSERT_MAX = 64;
+    // A job's items are taken in slices of about this long, one per event-loop turn (their rows
+    // a chunk of LIVE_CHUNK_EDGES at a time), however many came since the last turn.
+    static constexpr int LIVE_SLICE_MS = 15;
+    static constexpr int LIVE_CHUNK_EDGES = 2048;
+    // While items keep coming the window looks into the inbox this often by itself (the job then
+    // posts no wake-up call).
+    static constexpr int LIVE_POLL_MS = 20;
 
     // The rows of several edges at once (those the view lets through, up to the row limit), in
     // order; the number of rows added.
@@ -40,11 +49,16 @@ public:
 
     // A job's edge: it goes into the table with the others of this event-loop turn.
     void queueEdge(Edge *edge);
-    // Appends the queued edges of jobs.
+    // Where a job's thread puts what it tells the frame (ResultJobHost connects it).
+    JobInbox &jobInbox() { return inbox; }
+    // Takes in everything jobs told so far, in order: the rows of new edges, and each other
+    // item handed to the frame's slot for it once the rows of the edges before it are in.
     void flushJobEdges();
-    // Forgets the queued edges (the rows are being emptied).
-    void dropQueued() { vPendingEdge.clear(); }
-    int queuedCount() const { return int(vPendingEdge.size()); }
+    // Forgets what jobs told and was not taken in yet (the rows are being emptied, or the job
+    // is gone and what it named with it).
+    void dropQueued();
+    // Edges told and not yet made rows.
+    int queuedCount() const;
 
     // Removes rows (thumbnails off meanwhile); the viewer's row follows (its own row gone: -1).
     void removeRows(const QVector<int> &rows);
@@ -78,10 +92,26 @@ private:
     void runReview(qsizetype atLeast);
     void endReview();
 
+    // Takes in the jobs' items: all of them, or a slice of LIVE_SLICE_MS (the rest at the next
+    // turn).
+    void takeJobItems(bool all);
+    // One slice of the jobs' items, at a wake-up of the inbox or the next turn.
+    void liveSlice();
+    // The rows of the edges taken so far, in one insert.
+    void appendPendingEdges();
+
     ResultFrameBase &f;
     std::unique_ptr<Review> review;
     QBasicTimer reviewTimer;
-    QVector<Edge *> vPendingEdge;
-    bool bFlushQueued = false;
+    JobInbox inbox;
+    // Items taken from the inbox; those from nTaken on wait for the next slice.
+    QVector<JobInbox::Item> vTaken;
+    qsizetype nTaken = 0;
+    // New edges taken whose rows are not made yet.
+    QVector<JobInbox::Item> vPendingEdge;
+    // Items are being taken in: a slot an item runs takes in only the edges before it.
+    bool bTaking = false;
+    QBasicTimer liveTimer;
+    QBasicTimer pollTimer;
     QBasicTimer repaintHold;
 };

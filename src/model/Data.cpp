@@ -350,6 +350,16 @@ QVector<QPair<Node *, Node *>> Data::endsOfEdges(const QVector<Edge *> &edges, S
     return out;
 }
 
+bool Data::endsOfEdge(Edge *edge, Side side, Node *&a, Node *&b) {
+    a = b = nullptr;
+    if (!edge || !isOneSide(side)) return false;
+    QMutexLocker lock(&mutex);
+    const NodeEdgeMap &map = side == Side::Query ? mNEq : mNEs;
+    if (notedEndsIn(map, edge, a, b) || (noteEndsAgainIn() && notedEndsIn(map, edge, a, b))) return true;
+    a = b = nullptr;
+    return false;
+}
+
 QList<Node *> Data::endNodesIn(Side side, Edge *edge) {
     const NodeEdgeMap &map = side == Side::Query ? mNEq : mNEs;
     // The noted ends while both still hold the edge in the side's map (this runs once per row of
@@ -485,17 +495,31 @@ QList<Edge *> Data::edgesOfNodes(const QList<Node *> &nodes, Side side) {
 QList<Node *> Data::linkedNodes(Node *node, Side side) {
     QMutexLocker lock(&mutex);
     if (!isOneSide(side) && side != Side::Both) return QList<Node *>();
-    std::set<Node *> found;
+    // A node has few partners: they are gathered in a small array, then sorted and made unique
+    // (the order a set of them gave). The node's own filing of its edges needs no look-up.
+    QVarLengthArray<Node *, 32> found;
     auto collect = [&](Side sideNo) {
-        const QList<Edge *> own = (sideNo == Side::Query ? mNEq : mNEs).values(node);
-        for (Edge *e : own)
+        const NodeEdgeMap &map = sideNo == Side::Query ? mNEq : mNEs;
+        // Nothing below changes the map (a look-up may note ends again, in the edges only).
+        for (Edge *e : map.edgesOf(node)) {
+            Node *a = e->ends.a, *b = e->ends.b;
+            if (a && a != b && (a == node || map.contains(a, e)) && (b == node || map.contains(b, e))) {
+                found.append(a);
+                found.append(b);
+                continue;
+            }
             for (Node *n : endNodesIn(sideNo, e))
-                found.insert(n);
+                found.append(n);
+        }
     };
     if (coversTarget(side)) collect(Side::Target);
     if (coversQuery(side)) collect(Side::Query);
-    found.erase(node);
-    return QList<Node *>(found.begin(), found.end());
+    std::sort(found.begin(), found.end(), std::less<Node *>());
+    QList<Node *> out;
+    out.reserve(found.size());
+    for (qsizetype i = 0; i < found.size(); ++i)
+        if (found[i] != node && (i == 0 || found[i] != found[i - 1])) out.append(found[i]);
+    return out;
 }
 
 Side Data::sideForEdgeIn(Node *a, Node *b) const {

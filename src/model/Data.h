@@ -129,6 +129,8 @@ public:
     // order nodesOfEdge gives), a pair of nulls for any other, under one lock: a cost in
     // proportion to the edges asked about, not to the side.
     QVector<QPair<Node *, Node *>> endsOfEdges(const QVector<Edge *> &edges, Side side);
+    // The same for one edge, without a list: false (and nulls) when the side does not hold it so.
+    bool endsOfEdge(Edge *edge, Side side, Node *&a, Node *&b);
     virtual QList<Edge *> edgesOfNodes(const QList<Node *> &nodes, Side side);
     virtual QList<Node *> linkedNodes(Node *node, Side side);
     virtual Edge *edgeBetween(Node *a, Node *b, Side side);
