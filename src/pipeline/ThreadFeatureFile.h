@@ -14,6 +14,11 @@
 //   refile(graph, node, affected)          the node enters (or is re-filed in) the tree before
 //                                          its search; partners of the edges this dropped
 //   candidates(graph, node, out, compType) one search's candidates
+//   linkBySimilarity                       true: a pair earns its edge when the graph's
+//                                          similarity reaches the limit, the candidates then
+//                                          scored together (candidateScoresLocked), and
+//   pairText(graph, a, b)                  gives the text of a pair that earned its edge;
+//                                          false:
 //   linkText(graph, a, b, limit, text*)    whether the pair earns an edge, and its text
 //   retryWhenAllVanished                   a pass whose candidates all vanished searches again
 #include "ThreadFeaturePipe.h"
@@ -176,24 +181,31 @@ protected:
         QList<Node *> affected;
         Ops::refile(d, n, affected);
         this->reportRefiled(n, affected);
-        const int passes = settingInt(KDTREE_NLOOP_SEARCH);
-        const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
-        const auto earns = [&](Node *a, Node *b, QByteArray *text) {
-            return Ops::linkText(d, a, b, this->fLimit, text);
-        };
+        const qint8 level = qint8(this->iEdgeLevel);
         // Streaming runs pair a node only with smaller ids, so no pair comes up again for a
-        // later node: the node's own pairs are all the set must hold (the run's set grew with
-        // every pair and cost more than the linking).
+        // later node: the node's own pairs are all the memo must hold (the run's set grew with
+        // every pair and cost more than the linking). Each of them holds the node, so a
+        // similarity-linking mode keeps only the partners (ownPartners).
         QSet<QPair<Node *, Node *>> ownPairs;
         QSet<QPair<Node *, Node *>> &done = this->bStreamLinks ? ownPairs : pairDone;
-        for (int pass = 0; pass < passes && !this->isStopping(); ++pass) {
+        this->ownPartners.clear();
+        for (int pass = 0; pass < this->iPasses && !this->isStopping(); ++pass) {
             QList<Node *> cands;
             Ops::candidates(d, n, cands, compType);
             // Streaming runs: partners of smaller ids only; a later node links back to this one.
             if (!this->sortOutCandidates(n, cands)) return;
             if (cands.isEmpty() && !Ops::retryWhenAllVanished) return;
             const int total = int(cands.size());
-            const int hits = this->linkCandidates(n, cands, done, level, earns);
+            int hits;
+            if constexpr (Ops::linkBySimilarity) {
+                hits = this->linkBySimilarity(n, cands, this->bStreamLinks ? &this->ownPartners : nullptr,
+                                              pairDone, level, this->fLimit,
+                                              [&](Node *a, Node *b) { return Ops::pairText(d, a, b); });
+            } else {
+                hits = this->linkCandidates(n, cands, done, level, [&](Node *a, Node *b, QByteArray *text) {
+                    return Ops::linkText(d, a, b, this->fLimit, text);
+                });
+            }
             if (hits < 0) return;
             // Another search only while at least half of this pass's candidates were linked.
             if (total > 0 && hits * 100 / total < 50) return;
