@@ -37,15 +37,23 @@ protected:
 
     // A worker's new nodes on their way into the graph: added together once a few are made
     // or a little time has passed, then handed on in order. Nodes never added are freed.
+    // Streaming runs hand each node on at once: their edge stage adds it (linkNodes), so that
+    // the workers never take the graph's locks.
     class NewNodeBatch {
     public:
         NewNodeBatch(typename Ops::Graph *graph, ThreadFeatureFile *job, const std::function<bool(Node *)> &handOn)
-            : d(graph), job(job), handOn(handOn) {}
+            : d(graph), job(job), handOn(handOn), direct(job->bStreamLinks) {}
         NewNodeBatch(const NewNodeBatch &) = delete;
         NewNodeBatch &operator=(const NewNodeBatch &) = delete;
         ~NewNodeBatch() { qDeleteAll(pending); }
         // False when the run is stopping.
         bool add(Node *node) {
+            if (direct) {
+                if (handOn(node)) return true;
+                // Not taken: nobody has seen it.
+                delete node;
+                return false;
+            }
             if (pending.isEmpty()) age.start();
             pending.append(node);
             if (pending.size() < BATCH_MAX && age.elapsed() < BATCH_MS) return true;
@@ -74,9 +82,29 @@ protected:
         typename Ops::Graph *d;
         ThreadFeatureFile *job;
         const std::function<bool(Node *)> &handOn;
+        const bool direct;
         QList<Node *> pending;
         QElapsedTimer age;
     };
+
+    // Streaming runs: the new nodes enter the graph here, in id order, a batch in one critical
+    // section, each just before it is linked.
+    void linkNodes(const QList<Node *> &nodes, int compType, QSet<QPair<Node *, Node *>> &pairDone) override {
+        if (this->bStreamLinks) addHandedOn(nodes);
+        ThreadPipeBase::linkNodes(nodes, compType, pairDone);
+    }
+    // A stopped streaming run keeps the nodes it made, as a run whose workers add them does
+    // (the leaves follow in endRun).
+    void keepUnlinkedNodes(const QList<Node *> &nodes) override { addHandedOn(nodes); }
+    void addHandedOn(const QList<Node *> &nodes) {
+        auto *d = this->graph();
+        const QList<bool> added = d->addNewNodes_lock(nodes, Side::Target);
+        for (int k = 0; k < nodes.size(); ++k) {
+            // The path was added meanwhile (overlapping targets): the node is not linked and
+            // nobody else has seen it.
+            if (!added[k]) this->retire(nodes[k]);
+        }
+    }
 
     typename ThreadPipeBase::WalkKind walkKind() const override { return ThreadPipeBase::WALK_FILES; }
     // Large folders may be split over the workers: links follow node ids, not arrival.

@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 QString commonBaseOf(const QStringList &paths) {
@@ -90,6 +91,7 @@ void ThreadPipeBase::run() {
     nThread = workerCount();
     bStreamLinks = streamLinks() && !bReTarget;
     unresolvedIds.clear();
+    unlinkedLeft.clear();
     nItemsHandedOut.store(0);
     beginRun();
 
@@ -180,6 +182,19 @@ void ThreadPipeBase::run() {
         tsanAcquire(s.get());
     }
     stages.clear();
+    if (bStreamLinks) {
+        // A stop leaves nodes in the edge stage's reorder buffer and in its queue.
+        QList<Node *> left = std::exchange(unlinkedLeft, {});
+        for (Node *n = nullptr; nodeQueue.tryTakeFirst(n);)
+            if (n) left.append(n);
+        if (!left.isEmpty()) {
+            std::sort(left.begin(), left.end(), [](Node *a, Node *b) {
+                if (a->id != b->id) return a->id < b->id;
+                return a < b;
+            });
+            keepUnlinkedNodes(left);
+        }
+    }
     endRun();
 }
 
@@ -467,10 +482,18 @@ void ThreadPipeBase::stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUse
         }
         if (countsEdgeItem(n)) progressStep();
     });
-    if (!drained) return;
+    const auto keepLeft = [&] {
+        for (const auto &entry : reorder)
+            unlinkedLeft.append(entry.second);
+    };
+    if (!drained) {
+        keepLeft();
+        return;
+    }
     if (bStreamLinks) {
         // Every worker ended: nothing smaller can come any more.
         linkReady(std::numeric_limits<qint32>::max());
+        keepLeft();
         return;
     }
     // Linking once every node is in: the result then depends only on the graph, not on the

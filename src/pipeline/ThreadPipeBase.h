@@ -76,7 +76,8 @@ protected:
     virtual std::atomic<int> &fileWorkerCounter() = 0;
     virtual std::atomic<int> &dirWorkerCounter() = 0;
     // Worker: turn one item into new or refreshed nodes; handOn passes a node that the graph
-    // holds to the edge stage (false: the run is stopping).
+    // holds to the edge stage (false: the run is stopping). In a streaming run a mode may hand
+    // on new nodes that its edge stage adds to the graph (see keepUnlinkedNodes).
     virtual void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) = 0;
     // Edge stage, per node as it arrives (not in streaming runs, whose nodes are all new):
     // vanished partners, re-indexing of changed nodes.
@@ -98,6 +99,10 @@ protected:
     }
     // Link nodes as they arrive (see above) instead of once after every node arrived.
     virtual bool streamLinks() const { return false; }
+    // The nodes a streaming run handed on but never linked (it stopped first), in id order,
+    // once every stage ended: a mode whose edge stage adds the new nodes to the graph adds
+    // these here.
+    virtual void keepUnlinkedNodes(const QList<Node *> &nodes) { (void)nodes; }
     // Partners of a node being linked must have an id below this (streaming runs: the node's
     // own id; otherwise no limit).
     qint32 linkIdLimit(Node *node) const;
@@ -142,6 +147,8 @@ private:
 
     QMutex idMutex;
     std::set<qint32> unresolvedIds;
+    // What the edge stage of a streaming run left unlinked when it ended.
+    QList<Node *> unlinkedLeft;
     std::atomic<int> nItemsHandedOut{0};
 };
 
