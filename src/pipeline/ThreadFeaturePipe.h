@@ -43,9 +43,6 @@ protected:
     // an edge (earns gives its text). The number of pairs linked, or -1 when the run ends.
     int linkCandidates(Node *n, const QList<Node *> &cands, QSet<QPair<Node *, Node *>> &pairDone,
                        qint8 level, const std::function<bool(Node *, Node *, QByteArray *)> &earns);
-    // linkCandidates for a mode whose pair earns its edge when its similarity reaches limit
-    // (text then gives the edge's text): the candidates' sides and similarities are read in one
-    // critical section, not in two look-ups per candidate.
     // The partners one node was looked at with: an open-addressed set of pointers whose room
     // stays from one node to the next (a set per node cost an allocation and its growth).
     class PartnerMemo {
@@ -59,8 +56,10 @@ protected:
         std::vector<Node *> table;
         size_t used = 0;
     };
-    // The pairs looked at so far: n's partners in partners when given (every pair then holds n),
-    // else pairDone.
+    // linkCandidates for a mode whose pair earns its edge when its similarity reaches limit
+    // (text then gives the edge's text): the candidates' sides and similarities are read in one
+    // critical section, not in two look-ups per candidate. The pairs looked at so far are n's
+    // partners in partners when given (every pair then holds n), else pairDone.
     int linkBySimilarity(Node *n, const QList<Node *> &cands, PartnerMemo *partners,
                          QSet<QPair<Node *, Node *>> &pairDone, qint8 level, float limit,
                          const std::function<QByteArray(Node *, Node *)> &text);
@@ -68,8 +67,8 @@ protected:
 
 private:
     // A streaming run's node of an id given out in this run. Nodes are linked in id order and a
-    // node's partners have smaller ids, so such a partner was linked, and marked present,
-    // before the node: no set needs to hold it.
+    // node's partners have smaller ids, so such a partner was linked before the node, just after
+    // a worker read its file: it counts as present without a set holding it.
     bool madeInRun(const Node *node) const { return bStreamLinks && node->id >= firstRunId; }
 
     QSet<Node *> sChecked;
