@@ -117,6 +117,11 @@ protected:
     // order as the nodes arrive (streamLinks()). A mode that links in edgeNode, in arrival
     // order, keeps each tree on one worker.
     virtual bool splitLargeItems() const { return streamLinks(); }
+    // Whether a worker that has no item of its own takes waiting items of the others (the
+    // walker hands items out ahead, and a worker slowed down, by a larger share of big files or
+    // by a busy processor, would end last with a backlog). Only for a mode whose results do not
+    // depend on which worker works an item.
+    virtual bool workersShareItems() const { return false; }
 
 public:
     // Work items handed to the workers in the last run (chunks counted one by one).
@@ -134,7 +139,8 @@ private:
     // item, or chunks spread over the workers as the tree is listed (splitLargeItems()).
     bool handOutTree(const QList<PipeChannel<PipeDirItem> *> &workers, const QString &top, FolderWalk &walk,
                      const std::function<QList<qint32>(const QStringList &)> &reserve);
-    void stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemaphore &nodeFree, QSemaphore &nodeUsed,
+    void stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, const QList<PipeChannel<PipeDirItem> *> &all,
+                              QSemaphore &nodeFree, QSemaphore &nodeUsed,
                               LockedQueue<Node *> &nodeQueue, StageStatus &out);
     void stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,
                            const QList<StageStatus *> &workerStatus);
