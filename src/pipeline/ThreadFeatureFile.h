@@ -87,11 +87,21 @@ protected:
         QElapsedTimer age;
     };
 
-    // Streaming runs: the new nodes enter the graph here, in id order, a batch in one critical
-    // section, each just before it is linked.
+    // Streaming runs: the new nodes enter the graph here, in id order, a slice in one critical
+    // section just before its nodes are linked (short, so that the walker's look-ups of paths
+    // seldom wait for it).
     void linkNodes(const QList<Node *> &nodes, int compType, QSet<QPair<Node *, Node *>> &pairDone) override {
-        if (this->bStreamLinks) addHandedOn(nodes);
-        ThreadPipeBase::linkNodes(nodes, compType, pairDone);
+        if (!this->bStreamLinks) {
+            ThreadPipeBase::linkNodes(nodes, compType, pairDone);
+            return;
+        }
+        // Every slice is added, a stop notwithstanding (the run keeps what it made); linking ends.
+        constexpr int ADD_SLICE = 32;
+        for (qsizetype i = 0; i < nodes.size(); i += ADD_SLICE) {
+            const QList<Node *> slice = nodes.mid(i, ADD_SLICE);
+            addHandedOn(slice);
+            ThreadPipeBase::linkNodes(slice, compType, pairDone);
+        }
     }
     // A stopped streaming run keeps the nodes it made, as a run whose workers add them does
     // (the leaves follow in endRun).
