@@ -170,6 +170,15 @@ Side DataFeatureBase::pairSideIn(Node *a, Node *b) {
 
 // ---- path maps ------------------------------------------------------------------------------
 
+namespace {
+// The map's lower bound of key. A run files its paths in walk order, mostly ascending: a key past
+// the last one goes to the end, found with one comparison instead of a walk down the map.
+QMap<QString, Node *>::iterator placeOfKey(QMap<QString, Node *> &map, const QString &key) {
+    if (!map.isEmpty() && map.lastKey() < key) return map.end();
+    return map.lowerBound(key);
+}
+} // namespace
+
 void DataFeatureBase::rebuildPathIndex(Side side) {
     QHash<Node *, QString> &idx = side == Side::Query ? pathKeyQ : pathKeyS;
     const QMap<QString, Node *> &map = side == Side::Query ? mPathNodeq : mPathNodes;
@@ -198,7 +207,7 @@ void DataFeatureBase::setPathKey(Side side, const QString &oldKey, const QString
     if (!oldKey.isEmpty()) map.remove(oldKey);
     if (!newKey.isEmpty()) {
         // One walk down the map finds the key's entry or the place for it.
-        const auto at = map.lowerBound(newKey);
+        const auto at = placeOfKey(map, newKey);
         if (at != map.end() && at.key() == newKey) {
             Node *prev = at.value();
             at.value() = node;
@@ -248,7 +257,7 @@ bool DataFeatureBase::addNodeIn(Node *node, Side side, const QString &path) {
     QMutexLocker dl(&mutex);
     QMap<QString, Node *> &map = side == Side::Target ? mPathNodes : mPathNodeq;
     // One walk down the path map finds whether the path is taken and where it goes in.
-    const auto at = map.lowerBound(path);
+    const auto at = placeOfKey(map, path);
     if (at != map.end() && at.key() == path) return false;
     bEdit = true;
     if (side == Side::Target)
