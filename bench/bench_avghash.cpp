@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <cstdio>
@@ -135,7 +136,9 @@ const char *atLeast(double value, double target) {
 }
 
 // The tree and linking work of the edge stage alone, on hashes computed beforehand: as in the
-// pipeline, each node enters the tree in id order just before its search.
+// pipeline, each node enters the tree in id order just before its search, a search's candidates
+// are scored together, and the pairs a node was looked at with are remembered for that node's
+// passes only (a later node never meets them).
 double treeAndLinking(const QList<FeatureAvgHash> &hashes, int *edges) {
     DataAvgHashFile data;
     data.setImgFeature(new ImgFeatureAvgHash);
@@ -150,8 +153,9 @@ double treeAndLinking(const QList<FeatureAvgHash> &hashes, int *edges) {
         data.addNodeUnindexed(n, Side::Target);
         nodes.append(n);
     }
-    QSet<QPair<Node *, Node *>> done;
+    QSet<Node *> done;
     for (Node *n : std::as_const(nodes)) {
+        done.clear();
         QList<NodeAvgHashFile *> affected;
         data.updateNodeEdges(n, affected);
         for (int pass = 0; pass < passes; ++pass) {
@@ -159,12 +163,15 @@ double treeAndLinking(const QList<FeatureAvgHash> &hashes, int *edges) {
             data.candidateNodesAll_lock(n, cands, 1);
             if (cands.isEmpty()) break;
             int hits = 0;
-            for (Node *c : std::as_const(cands)) {
+            QVarLengthArray<bool, 64> held(cands.size());
+            QVarLengthArray<float, 64> sims(cands.size());
+            data.candidateScoresLocked(n, cands, held.data(), sims.data());
+            for (qsizetype k = 0; k < cands.size(); ++k) {
+                Node *c = cands[k];
                 Node *a = n < c ? n : c, *b = n < c ? c : n;
-                if (done.contains(qMakePair(a, b))) continue;
-                done.insert(qMakePair(a, b));
-                const float s = data.similarity_lock(a, b);
-                if (!(s >= limit)) continue;
+                if (!held[k] || done.contains(c)) continue;
+                done.insert(c);
+                if (!(sims[k] >= limit)) continue;
                 ++hits;
                 const QByteArray text = data.simValue_lock(a, b, nullptr);
                 if (!data.edgeBetween_lock(a, b))

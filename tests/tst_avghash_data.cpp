@@ -277,8 +277,14 @@ private slots:
         link(t, all[4], "0.90", Side::Query);
         link(tq, all[9], "0.60", Side::Target);
         link(q, all[3], "0.40", Side::Query);
+        // A node without edges of its own, among candidates whose edges between each other lie
+        // outside the limits: those edges hide nothing of its pairs.
+        Node *lone = add("/lone", true, false);
+        link(all[4], all[6], "0.30", Side::Target);
+        link(all[6], all[8], "0.20", Side::Query);
+        all << lone;
         int kept = 0;
-        for (Node *a : {t, q, tq}) {
+        for (Node *a : {t, q, tq, lone}) {
             QList<Node *> expected, cands;
             for (Node *c : all) {
                 if (c == a) continue;
@@ -291,7 +297,7 @@ private slots:
             kept += int(cands.size());
         }
         // Some are kept and some dropped, else the rules above were not exercised.
-        QVERIFY(kept > 0 && kept < 3 * (int(all.size()) - 1));
+        QVERIFY(kept > 0 && kept < 4 * (int(all.size()) - 1));
         QVERIFY(!d.isFilteredOut(t, all[3]));
         QVERIFY(d.isFilteredOut(t, all[5]));
         s->setInt(VIEW_NODE_FILTER_LEVEL_ENUM, 0);

@@ -4,6 +4,7 @@
 #include "TestUtil.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -100,6 +101,27 @@ private slots:
         QVERIFY(!std::isnan(s));
         QCOMPARE(s, expected);
         QCOMPARE(FeatureAvgHash(b).compare(FeatureAvgHash(a)), expected);
+    }
+
+    // The bits are counted a word at a time: random pairs of every length up to three words and
+    // a tail, dense and sparse, give what a count bit by bit gives.
+    void similarityCountsEveryBit() {
+        QRandomGenerator rng(2024);
+        for (int len = 1; len <= 27; ++len)
+            for (int round = 0; round < 40; ++round) {
+                QByteArray a(len, '\0'), b(len, '\0');
+                for (int i = 0; i < len; ++i) {
+                    a[i] = char(rng.bounded(256));
+                    // Every fourth pair differs in most bits, the others in few.
+                    b[i] = round % 4 == 0 ? char(~a[i] ^ (rng.bounded(8) == 0 ? 1 : 0)) : char(a[i] ^ (1 << rng.bounded(8)));
+                }
+                int differing = 0;
+                for (int i = 0; i < len; ++i)
+                    for (int bit = 0; bit < 8; ++bit)
+                        differing += ((uchar(a[i]) ^ uchar(b[i])) >> bit) & 1;
+                const float expected = float(1.0 - double(differing) / (8.0 * len));
+                QCOMPARE(FeatureAvgHash(a).hammingSimilarity(FeatureAvgHash(b)), expected);
+            }
     }
 
     void detectorParam_data() {

@@ -59,6 +59,14 @@ QImage familyImage(quint32 family, quint32 variant, int flips, int side = 32) {
 }
 
 
+// The graph's node list as paths below root, in list order.
+QStringList nodeOrder(Data &d, const QString &root) {
+    QStringList out;
+    for (int i = 0; i < d.nodeCount(Side::Target); ++i)
+        out << d.nodeAt(i, Side::Target)->path.mid(root.size());
+    return out;
+}
+
 QMap<QString, qint32> idsByPath(Data &d, const QString &root) {
     QMap<QString, qint32> m;
     for (int i = 0; i < d.nodeCount(Side::Target); ++i) {
@@ -414,6 +422,7 @@ private slots:
 
         QList<QSet<QString>> fileEdges, groupEdges;
         QList<QMap<QString, qint32>> fileIds;
+        QList<QStringList> fileOrder;
         const QList<int> runs{1, 3, 4, 1};
         for (int workers : runs) {
             setWorkers(workers);
@@ -429,6 +438,7 @@ private slots:
                 QVERIFY2(t.itemsHandedOut() > 9 + workers, "the large folder was not split");
             fileEdges << edgeSet(d, root);
             fileIds << idsByPath(d, root);
+            fileOrder << nodeOrder(d, root);
             d.clear();
 
             DataAvgHashGroup g;
@@ -451,6 +461,8 @@ private slots:
         QVERIFY(!groupEdges[0].isEmpty());
         for (int i = 1; i < runs.size(); ++i) {
             QCOMPARE(fileIds[i], fileIds[0]);
+            // The edge stage files the new nodes in id order, whichever worker made them.
+            QCOMPARE(fileOrder[i], fileOrder[0]);
             QCOMPARE(fileEdges[i], fileEdges[0]);
             QCOMPARE(groupEdges[i], groupEdges[0]);
         }
@@ -516,6 +528,45 @@ private slots:
         QVERIFY(d.edgeCount(Side::Target) >= 1);
         for (int i = 0; i < d.nodeCount(Side::Target); ++i)
             QVERIFY(d.tree.hasPayload(d.nodeAt(i, Side::Target)));
+        d.clear();
+    }
+
+    // Stopped while the workers still deliver: every file counted as done (all are images, each
+    // read once) has its node in the graph and in the tree, those the edge stage had taken but
+    // not linked yet included; a second run then adds the rest, each path once.
+    void stoppedRunKeepsEveryNodeItCounted() {
+        QTemporaryDir tmp;
+        const QString root = tmp.path();
+        int nImages = 0;
+        for (int f = 0; f < 4; ++f) {
+            QVERIFY(QDir().mkpath(QString("%1/s%2").arg(root).arg(f)));
+            for (int k = 0; k < 60; ++k, ++nImages)
+                QVERIFY(familyImage(quint32(k % 6), quint32(k + f * 60), k % 3)
+                            .save(QString("%1/s%2/%3.png").arg(root).arg(f).arg(k, 2, 10, QChar('0'))));
+        }
+        setWorkers(4);
+        DataAvgHashFile d;
+        d.setImgFeature(new ImgFeatureAvgHash);
+        {
+            ThreadAvgHashFile t(&d, {root}, false);
+            QObject::connect(
+                &t, &ThreadAvgHashFile::sig_newEdge, &t, [](Edge *) { ThreadAvgHashFile::slotStop(); },
+                Qt::DirectConnection);
+            QVERIFY(runSync(t));
+            QVERIFY(d.edgeCount(Side::Target) >= 1);
+            QVERIFY(t.iprog < nImages);
+            QVERIFY2(d.nodeCount(Side::Target) >= t.iprog,
+                     qPrintable(QString("%1 nodes, %2 counted").arg(d.nodeCount(Side::Target)).arg(t.iprog)));
+            for (int i = 0; i < d.nodeCount(Side::Target); ++i)
+                QVERIFY(d.tree.hasPayload(d.nodeAt(i, Side::Target)));
+        }
+        ThreadAvgHashFile again(&d, {root}, false);
+        QVERIFY(runSync(again));
+        setWorkers(1);
+        QVERIFY(again.bOk);
+        QCOMPARE(d.nodeCount(Side::Target), nImages);
+        const QStringList paths = nodeOrder(d, root);
+        QCOMPARE(QSet<QString>(paths.cbegin(), paths.cend()).size(), nImages);
         d.clear();
     }
 };

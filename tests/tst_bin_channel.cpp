@@ -7,8 +7,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -189,6 +191,58 @@ private slots:
         QVERIFY(endsWithinGuard(cons.get()));       // woken by the end, not by the slice
         QCOMPARE(got.size(), 11);
         QCOMPARE(got.count(0), 1);
+    }
+
+    // Consumers that share their items: while one is held up on its first item, the others take
+    // its backlog once their own is done; every item is worked once, each channel gets all its
+    // slots back, and every consumer ends once nothing is left anywhere.
+    void sharedConsumersTakeAHeldUpOnesBacklog() {
+        StopFlag stop{false};
+        constexpr int kEach = 20;
+        std::vector<std::unique_ptr<PipeChannel<int>>> owned;
+        QList<PipeChannel<int> *> chs;
+        for (int c = 0; c < 3; ++c) {
+            owned.push_back(std::make_unique<PipeChannel<int>>(kEach));
+            chs << owned.back().get();
+            for (int i = 0; i < kEach; ++i)
+                QVERIFY(Pipe::handOn(*chs[c], 1 + c * 100 + i, stop));
+            Pipe::endProducer(*chs[c], stop);
+        }
+        QSemaphore entered, gate;
+        QList<int> got[3];
+        bool ended[3] = {false, false, false};
+        const auto consumer = [&](int c) {
+            return QThread::create([&, c] {
+                ended[c] = Pipe::consumeShared(*chs[c], chs, stop, [&, c](int v) {
+                    if (c == 0 && got[0].isEmpty()) {
+                        entered.release();
+                        gate.acquire();
+                    }
+                    got[c] << v;
+                });
+            });
+        };
+        std::unique_ptr<QThread> held(consumer(0));
+        held->start();
+        QVERIFY(entered.tryAcquire(1, kGuardMs));
+        std::unique_ptr<QThread> a(consumer(1)), b(consumer(2));
+        a->start();
+        b->start();
+        QVERIFY(endsWithinGuard(a.get()));
+        QVERIFY(endsWithinGuard(b.get()));
+        gate.release();
+        QVERIFY(endsWithinGuard(held.get()));
+        QVERIFY(ended[0] && ended[1] && ended[2]);
+        QCOMPARE(got[0], QList<int>{1});
+        QList<int> all = got[0] + got[1] + got[2];
+        std::sort(all.begin(), all.end());
+        QList<int> expected;
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < kEach; ++i)
+                expected << 1 + c * 100 + i;
+        QCOMPARE(all, expected);
+        for (PipeChannel<int> *ch : chs)
+            QCOMPARE(ch->free.available(), kEach);
     }
 
     void fanOutRoundRobinAndPassOver() {

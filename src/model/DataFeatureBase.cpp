@@ -31,6 +31,16 @@ void DataFeatureBase::setPairText(Edge *edge, const QByteArray &text) {
     if (hasEdgeIn(edge, Side::Query)) bsEqSorted = false;
 }
 
+void DataFeatureBase::candidateScoresLocked(Node *node, const QList<Node *> &cands, bool *held, float *sims) {
+    QMutexLocker lock(&modeMutex);
+    QMutexLocker dl(&mutex);
+    // The similarities first: they ask for every candidate's node before reading any, and the
+    // sides are read from the same nodes.
+    similarities(node, cands, sims);
+    for (qsizetype i = 0; i < cands.size(); ++i)
+        held[i] = memberBitsIn(cands[i]) != 0;
+}
+
 // ---- membership -----------------------------------------------------------------------------
 
 void DataFeatureBase::renewMarkStamp() {
@@ -114,11 +124,13 @@ bool DataFeatureBase::hasNode_lock(Node *node, Side side) {
 
 // ---- view filters ---------------------------------------------------------------------------
 
-bool DataFeatureBase::filteredOutIn(const ViewFilters &f, Node *a, int bitsA, Node *b, int bitsB) {
+bool DataFeatureBase::filteredOutIn(const ViewFilters &f, Node *a, int bitsA, Node *b, int bitsB, bool aHasEdges) {
     if ((bitsA & 2) && (bitsB & 2)) return true;
     if (hiddenByNodes(f, a, b)) return true;
     const bool sa = bitsA & 1, sb = bitsB & 1;
     if (!sa && !sb) return false;
+    // A node without edges shares none (edgeBetweenIn starts from a's edges).
+    if (!aHasEdges) return false;
     return hiddenByEdge(f, edgeBetweenIn(a, b, sa && sb ? Side::Target : Side::Query));
 }
 
@@ -126,7 +138,7 @@ bool DataFeatureBase::isFilteredOut(Node *a, Node *b) {
     ViewFilters f;
     readViewFilters(f);
     QMutexLocker dl(&mutex);
-    return filteredOutIn(f, a, memberBitsIn(a), b, memberBitsIn(b));
+    return filteredOutIn(f, a, memberBitsIn(a), b, memberBitsIn(b), true);
 }
 
 void DataFeatureBase::keepShownCandidates(Node *node, QList<Node *> &cands) {
@@ -141,9 +153,11 @@ void DataFeatureBase::keepShownCandidates(Node *node, QList<Node *> &cands) {
         __builtin_prefetch(reinterpret_cast<const char *>(b) + 64);
     }
     const int bitsA = memberBitsIn(node);
+    // A new node searched for the first time has no edge yet: no candidate's edge is looked up.
+    const bool hasEdges = !mNEs.edgesOf(node).isEmpty() || !mNEq.edgesOf(node).isEmpty();
     cands.removeIf([&](Node *b) {
         const int bitsB = memberBitsIn(b);
-        return bitsB == 0 || filteredOutIn(f, node, bitsA, b, bitsB);
+        return bitsB == 0 || filteredOutIn(f, node, bitsA, b, bitsB, hasEdges);
     });
 }
 
@@ -155,6 +169,15 @@ Side DataFeatureBase::pairSideIn(Node *a, Node *b) {
 }
 
 // ---- path maps ------------------------------------------------------------------------------
+
+namespace {
+// The map's lower bound of key. A run files its paths in walk order, mostly ascending: a key past
+// the last one goes to the end, found with one comparison instead of a walk down the map.
+QMap<QString, Node *>::iterator placeOfKey(QMap<QString, Node *> &map, const QString &key) {
+    if (!map.isEmpty() && map.lastKey() < key) return map.end();
+    return map.lowerBound(key);
+}
+} // namespace
 
 void DataFeatureBase::rebuildPathIndex(Side side) {
     QHash<Node *, QString> &idx = side == Side::Query ? pathKeyQ : pathKeyS;
@@ -183,9 +206,15 @@ void DataFeatureBase::setPathKey(Side side, const QString &oldKey, const QString
     QHash<Node *, QString> &idx = side == Side::Query ? pathKeyQ : pathKeyS;
     if (!oldKey.isEmpty()) map.remove(oldKey);
     if (!newKey.isEmpty()) {
-        Node *prev = map.value(newKey, nullptr);
-        map.insert(newKey, node);
-        if (prev && prev != node) idx.remove(prev);
+        // One walk down the map finds the key's entry or the place for it.
+        const auto at = placeOfKey(map, newKey);
+        if (at != map.end() && at.key() == newKey) {
+            Node *prev = at.value();
+            at.value() = node;
+            if (prev && prev != node) idx.remove(prev);
+        } else {
+            map.insert(at, newKey, node);
+        }
     }
     idx.remove(node);
     if (!newKey.isEmpty()) idx.insert(node, newKey);
@@ -228,7 +257,7 @@ bool DataFeatureBase::addNodeIn(Node *node, Side side, const QString &path) {
     QMutexLocker dl(&mutex);
     QMap<QString, Node *> &map = side == Side::Target ? mPathNodes : mPathNodeq;
     // One walk down the path map finds whether the path is taken and where it goes in.
-    const auto at = map.lowerBound(path);
+    const auto at = placeOfKey(map, path);
     if (at != map.end() && at.key() == path) return false;
     bEdit = true;
     if (side == Side::Target)

@@ -94,6 +94,7 @@ public:
     void enterUnindexedNodesLocked() override { enterUnindexedNodes_lock(); }
     Edge *pairEdgeLocked(Node *a, Node *b) override { return edgeBetween_lock(a, b); }
     void setPairText(Edge *edge, const QByteArray &text) override;
+    void candidateScoresLocked(Node *node, const QList<Node *> &cands, bool *held, float *sims) override;
 
 protected:
     virtual const char *debugName() const = 0;
@@ -171,8 +172,8 @@ protected:
 
 private:
     // Data mutex held: whether the view hides the pair of a (sides bitsA) and b (sides bitsB,
-    // not 0), as Data::isFilteredOut decides.
-    bool filteredOutIn(const ViewFilters &f, Node *a, int bitsA, Node *b, int bitsB);
+    // not 0), as Data::isFilteredOut decides; aHasEdges false when a has no edge on either side.
+    bool filteredOutIn(const ViewFilters &f, Node *a, int bitsA, Node *b, int bitsB, bool aHasEdges);
 
     void rebuildMembers();
     void rebuildPathIndex(Side side);

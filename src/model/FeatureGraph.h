@@ -23,6 +23,9 @@ public:
     virtual void linkNewPair(Node *a, Node *b, Edge *edge) = 0;
     // Re-scoring a pair: its edge text, and in sim the value held against VIEW_SIM_VAL_LIMIT_EDGE.
     virtual QByteArray pairScoreLocked(Node *a, Node *b, float *sim) = 0;
+    // For each of a search's candidates (alive nodes), in one critical section: whether the graph
+    // holds it on either side, and its similarity to node (the value similarity_lock gives).
+    virtual void candidateScoresLocked(Node *node, const QList<Node *> &cands, bool *held, float *sims) = 0;
     // The nodes of every bucket of the similarity tree, in bucket order (the re-edge walk).
     virtual QList<QList<Node *>> treeBucketNodes() = 0;
     // Number of buckets of the similarity tree (what a full re-edge walks beside the edges).

@@ -218,15 +218,23 @@ void SimTree::neighbours(Node *node, QList<Node *> *out, Data *graph) {
     const int step = settingInt(NE_MAX);
     int limit = step;
     const SimTreeElem *walked = nullptr;
-    // The tree does not change under the lock: the node's leaves are read once.
-    const QList<SimTreeLeaf *> own = leavesOf(node);
+    // The tree does not change under the lock: the node's leaves are read once (a node of one
+    // leaf, the common case, without making a list of them).
+    SimTreeLeaf *const newest = mLeaves.value(node, nullptr);
+    const bool oneLeaf = newest && !newest->olderOfNode;
+    const QList<SimTreeLeaf *> own = oneLeaf ? QList<SimTreeLeaf *>() : leavesOf(node);
     // When every node of the tree has one leaf, the walk meets each other node at most once:
     // nothing needs remembering.
-    const bool oneLeafEach = own.size() == 1 && nLeaves == mLeaves.size();
-    QList<Node *> found, fresh;
+    const bool oneLeafEach = oneLeaf && nLeaves == mLeaves.size();
+    // The lists live with the tree (the lock is held): their room stays from one search to the
+    // next.
+    QList<Node *> &found = scratchFound;
+    QList<Node *> &fresh = scratchFresh;
+    found.clear();
+    fresh.clear();
     for (int levels = 1; levels <= 3; ++levels) {
-        if (own.size() == 1)
-            leavesNearOne(own[0], &found, levels, &walked);
+        if (oneLeaf)
+            leavesNearOne(newest, &found, levels, &walked);
         else
             leavesNear(node, &found, levels, &pairs, &walked);
         // Each candidate is judged once: the graph's verdict on it does not change during the
@@ -242,6 +250,9 @@ void SimTree::neighbours(Node *node, QList<Node *> *out, Data *graph) {
             }
         }
         graph->keepShownCandidates(node, fresh);
+        // Room for a few levels at once, taken only for a search that finds something (an
+        // empty answer stays without storage).
+        if (out->isEmpty() && !fresh.isEmpty()) out->reserve(64);
         out->append(fresh);
         if (!out->isEmpty() && graph->similarity(node, out->last()) > 0.5f) limit += step;
         if (limit > 0 && out->size() > limit) {
@@ -252,7 +263,7 @@ void SimTree::neighbours(Node *node, QList<Node *> *out, Data *graph) {
             };
             QVarLengthArray<float, 128> sims(out->size());
             graph->similarities(node, *out, sims.data());
-            QList<Scored> sc;
+            QVarLengthArray<Scored, 128> sc;
             sc.reserve(out->size());
             for (qsizetype i = 0; i < out->size(); ++i) {
                 float s = sims[i];

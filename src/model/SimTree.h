@@ -137,4 +137,9 @@ protected:
     QHash<Node *, SimTreeLeaf *> mLeaves;
     int nLeaves = 0;
     QMutex mutex;
+
+private:
+    // neighbours' working lists (under the lock).
+    QList<Node *> scratchFound;
+    QList<Node *> scratchFresh;
 };

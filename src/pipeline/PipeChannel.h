@@ -193,6 +193,66 @@ bool consumeSingle(PipeChannel<T> &ch, const StopFlag &stop, Process process) {
         ch.free, ch.used, ch.queue, stop, [&ch] { return ch.status.get() == STAGE_FINISHED; }, process);
 }
 
+// Consumer loop of one of several consumers that each have a channel of their own (one
+// producer feeding them all): its own items first; when it has none at hand, the next item of
+// the channel with the most waiting, so that no consumer idles while another still has a
+// backlog (and items are still worked about in the order they were handed out). Units of `used` stand for items or wake-ups alike: a consumer that takes a unit and
+// finds no item gives a helper's unit back. Ends once every channel's producer has finished and
+// no channel holds an item; false when the stop flag ended the loop.
+template <typename T, typename Process>
+bool consumeShared(PipeChannel<T> &own, const QList<PipeChannel<T> *> &all, const StopFlag &stop,
+                   Process process) {
+    const auto helpOne = [&] {
+        PipeChannel<T> *busiest = nullptr;
+        int most = 0;
+        for (PipeChannel<T> *ch : all) {
+            if (ch == &own) continue;
+            const int n = ch->queue.size();
+            if (n > most) {
+                most = n;
+                busiest = ch;
+            }
+        }
+        if (!busiest || !busiest->used.tryAcquire(1)) return false;
+        T item;
+        if (!busiest->queue.tryTakeFirst(item)) {
+            busiest->used.release();
+            return false;
+        }
+        process(item);
+        busiest->free.release();
+        return true;
+    };
+    const auto allDone = [&] {
+        for (PipeChannel<T> *ch : all)
+            if (ch->status.get() != STAGE_FINISHED || ch->queue.size() != 0) return false;
+        return true;
+    };
+    // How long a consumer with nothing to do waits for an item of its own before it looks at
+    // the others again.
+    constexpr int IDLE_WAIT_MS = 2;
+    for (;;) {
+        if (stop.load()) return false;
+        if (own.used.tryAcquire(1)) {
+            T item;
+            if (own.queue.tryTakeFirst(item)) {
+                process(item);
+                own.free.release();
+            }
+            continue;
+        }
+        if (helpOne()) continue;
+        if (allDone()) return true;
+        if (own.used.tryAcquire(1, IDLE_WAIT_MS)) {
+            T item;
+            if (own.queue.tryTakeFirst(item)) {
+                process(item);
+                own.free.release();
+            }
+        }
+    }
+}
+
 // Fan-in consumer loop: several producers share free/used/queue, each with its own status.
 template <typename T, typename Process>
 bool consumeFanIn(QSemaphore &free, QSemaphore &used, LockedQueue<T> &queue,

@@ -14,6 +14,11 @@
 //   refile(graph, node, affected)          the node enters (or is re-filed in) the tree before
 //                                          its search; partners of the edges this dropped
 //   candidates(graph, node, out, compType) one search's candidates
+//   linkBySimilarity                       true: a pair earns its edge when the graph's
+//                                          similarity reaches the limit, the candidates then
+//                                          scored together (candidateScoresLocked), and
+//   pairText(graph, a, b)                  gives the text of a pair that earned its edge;
+//                                          false:
 //   linkText(graph, a, b, limit, text*)    whether the pair earns an edge, and its text
 //   retryWhenAllVanished                   a pass whose candidates all vanished searches again
 #include "ThreadFeaturePipe.h"
@@ -32,15 +37,23 @@ protected:
 
     // A worker's new nodes on their way into the graph: added together once a few are made
     // or a little time has passed, then handed on in order. Nodes never added are freed.
+    // Streaming runs hand each node on at once: their edge stage adds it (linkNodes), so that
+    // the workers never take the graph's locks.
     class NewNodeBatch {
     public:
         NewNodeBatch(typename Ops::Graph *graph, ThreadFeatureFile *job, const std::function<bool(Node *)> &handOn)
-            : d(graph), job(job), handOn(handOn) {}
+            : d(graph), job(job), handOn(handOn), direct(job->bStreamLinks) {}
         NewNodeBatch(const NewNodeBatch &) = delete;
         NewNodeBatch &operator=(const NewNodeBatch &) = delete;
         ~NewNodeBatch() { qDeleteAll(pending); }
         // False when the run is stopping.
         bool add(Node *node) {
+            if (direct) {
+                if (handOn(node)) return true;
+                // Not taken: nobody has seen it.
+                delete node;
+                return false;
+            }
             if (pending.isEmpty()) age.start();
             pending.append(node);
             if (pending.size() < BATCH_MAX && age.elapsed() < BATCH_MS) return true;
@@ -69,13 +82,45 @@ protected:
         typename Ops::Graph *d;
         ThreadFeatureFile *job;
         const std::function<bool(Node *)> &handOn;
+        const bool direct;
         QList<Node *> pending;
         QElapsedTimer age;
     };
 
+    // Streaming runs: the new nodes enter the graph here, in id order, a slice in one critical
+    // section just before its nodes are linked (short, so that the walker's look-ups of paths
+    // seldom wait for it).
+    void linkNodes(const QList<Node *> &nodes, int compType, QSet<QPair<Node *, Node *>> &pairDone) override {
+        if (!this->bStreamLinks) {
+            ThreadPipeBase::linkNodes(nodes, compType, pairDone);
+            return;
+        }
+        // Every slice is added, a stop notwithstanding (the run keeps what it made); linking ends.
+        constexpr int ADD_SLICE = 32;
+        for (qsizetype i = 0; i < nodes.size(); i += ADD_SLICE) {
+            const QList<Node *> slice = nodes.mid(i, ADD_SLICE);
+            addHandedOn(slice);
+            ThreadPipeBase::linkNodes(slice, compType, pairDone);
+        }
+    }
+    // A stopped streaming run keeps the nodes it made, as a run whose workers add them does
+    // (the leaves follow in endRun).
+    void keepUnlinkedNodes(const QList<Node *> &nodes) override { addHandedOn(nodes); }
+    void addHandedOn(const QList<Node *> &nodes) {
+        auto *d = this->graph();
+        const QList<bool> added = d->addNewNodes_lock(nodes, Side::Target);
+        for (int k = 0; k < nodes.size(); ++k) {
+            // The path was added meanwhile (overlapping targets): the node is not linked and
+            // nobody else has seen it.
+            if (!added[k]) this->retire(nodes[k]);
+        }
+    }
+
     typename ThreadPipeBase::WalkKind walkKind() const override { return ThreadPipeBase::WALK_FILES; }
-    // Large folders may be split over the workers: links follow node ids, not arrival.
+    // Large folders may be split over the workers, and a worker may take another's items:
+    // links follow node ids, not arrival.
     bool splitLargeItems() const override { return true; }
+    bool workersShareItems() const override { return true; }
     // Every file costs a decode, far more than a hand-over: small folders are split too (a few
     // folders of a few photos each kept some workers idle while others had two folders).
     int chunkFiles(int nFiles, int nWorkers) const override {
@@ -176,24 +221,31 @@ protected:
         QList<Node *> affected;
         Ops::refile(d, n, affected);
         this->reportRefiled(n, affected);
-        const int passes = settingInt(KDTREE_NLOOP_SEARCH);
-        const qint8 level = qint8(settingInt(EDGE_LEVEL_DEF));
-        const auto earns = [&](Node *a, Node *b, QByteArray *text) {
-            return Ops::linkText(d, a, b, this->fLimit, text);
-        };
+        const qint8 level = qint8(this->iEdgeLevel);
         // Streaming runs pair a node only with smaller ids, so no pair comes up again for a
-        // later node: the node's own pairs are all the set must hold (the run's set grew with
-        // every pair and cost more than the linking).
+        // later node: the node's own pairs are all the memo must hold (the run's set grew with
+        // every pair and cost more than the linking). Each of them holds the node, so a
+        // similarity-linking mode keeps only the partners (ownPartners).
         QSet<QPair<Node *, Node *>> ownPairs;
         QSet<QPair<Node *, Node *>> &done = this->bStreamLinks ? ownPairs : pairDone;
-        for (int pass = 0; pass < passes && !this->isStopping(); ++pass) {
+        this->ownPartners.clear();
+        for (int pass = 0; pass < this->iPasses && !this->isStopping(); ++pass) {
             QList<Node *> cands;
             Ops::candidates(d, n, cands, compType);
             // Streaming runs: partners of smaller ids only; a later node links back to this one.
             if (!this->sortOutCandidates(n, cands)) return;
             if (cands.isEmpty() && !Ops::retryWhenAllVanished) return;
             const int total = int(cands.size());
-            const int hits = this->linkCandidates(n, cands, done, level, earns);
+            int hits;
+            if constexpr (Ops::linkBySimilarity) {
+                hits = this->linkBySimilarity(n, cands, this->bStreamLinks ? &this->ownPartners : nullptr,
+                                              pairDone, level, this->fLimit,
+                                              [&](Node *a, Node *b) { return Ops::pairText(d, a, b); });
+            } else {
+                hits = this->linkCandidates(n, cands, done, level, [&](Node *a, Node *b, QByteArray *text) {
+                    return Ops::linkText(d, a, b, this->fLimit, text);
+                });
+            }
             if (hits < 0) return;
             // Another search only while at least half of this pass's candidates were linked.
             if (total > 0 && hits * 100 / total < 50) return;

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QVarLengthArray>
 
 #include <new>
 
@@ -12,11 +13,16 @@ ThreadFeaturePipe::ThreadFeaturePipe(Data *data, const QStringList &targets, boo
 ThreadFeaturePipe::~ThreadFeaturePipe() = default;
 
 FeatureGraph *ThreadFeaturePipe::featureGraph() const {
-    return dynamic_cast<FeatureGraph *>(data);
+    return runGraph ? runGraph : dynamic_cast<FeatureGraph *>(data);
 }
 
 void ThreadFeaturePipe::beginRun() {
+    runGraph = dynamic_cast<FeatureGraph *>(data);
     sChecked.clear();
+    {
+        QMutexLocker dl(&data->mutex);
+        firstRunId = qint32(data->uniNID);
+    }
     // Edges deleted during the run stay allocated until the controller goes, after the caller
     // has taken the run's queued signals.
     data->deferFrees();
@@ -27,12 +33,13 @@ void ThreadFeaturePipe::endRun() {
     // still get their leaves, so that later searches and re-edge runs find them.
     if (FeatureGraph *g = featureGraph(); g && isStopping()) g->enterUnindexedNodesLocked();
     retire(data->endDeferFrees());
+    runGraph = nullptr;
 }
 
 void ThreadFeaturePipe::dropVanished(QList<Node *> &cands) {
     for (int i = 0; i < cands.size();) {
         Node *c = cands[i];
-        if (sChecked.contains(c) || !data->hasNode_lock(c, Side::Both)) {
+        if (madeInRun(c) || sChecked.contains(c) || !data->hasNode_lock(c, Side::Both)) {
             ++i;
             continue;
         }
@@ -109,4 +116,64 @@ int ThreadFeaturePipe::linkCandidates(Node *n, const QList<Node *> &cands,
         if (!setPairEdge(a, b, text, level)) return -1;
     }
     return hits;
+}
+
+int ThreadFeaturePipe::linkBySimilarity(Node *n, const QList<Node *> &cands, PartnerMemo *partners,
+                                        QSet<QPair<Node *, Node *>> &pairDone, qint8 level, float limit,
+                                        const std::function<QByteArray(Node *, Node *)> &text) {
+    if (cands.isEmpty()) return 0;
+    if (isStopping()) return -1;
+    // Nothing this loop does (new edges, new texts) changes a candidate's side or similarity.
+    QVarLengthArray<bool, 64> held(cands.size());
+    QVarLengthArray<float, 64> sims(cands.size());
+    featureGraph()->candidateScoresLocked(n, cands, held.data(), sims.data());
+    int hits = 0;
+    for (qsizetype i = 0; i < cands.size(); ++i) {
+        if (isStopping()) return -1;
+        if (!held[i]) continue;
+        Node *c = cands[i];
+        Node *a = n < c ? n : c;
+        Node *b = n < c ? c : n;
+        if (!(partners ? partners->insert(c) : firstLookAtPair(pairDone, a, b))) continue;
+        if (!(sims[i] >= limit)) continue;
+        ++hits;
+        if (!setPairEdge(a, b, text(a, b), level)) return -1;
+    }
+    return hits;
+}
+
+void ThreadFeaturePipe::PartnerMemo::clear() {
+    if (used == 0) return;
+    std::fill(table.begin(), table.end(), nullptr);
+    used = 0;
+}
+
+namespace {
+size_t slotOf(const Node *p, size_t mask) {
+    // Heap addresses differ mostly in their middle bits; the multiply spreads them over the top.
+    const quint64 v = quint64(quintptr(p)) * 0x9E3779B97F4A7C15ull;
+    return size_t(v >> 40) & mask;
+}
+} // namespace
+
+bool ThreadFeaturePipe::PartnerMemo::insert(Node *p) {
+    // At most half full: a probe ends soon at a free slot.
+    if ((used + 1) * 2 > table.size()) grow();
+    const size_t mask = table.size() - 1;
+    for (size_t i = slotOf(p, mask);; i = (i + 1) & mask) {
+        if (table[i] == p) return false;
+        if (!table[i]) {
+            table[i] = p;
+            ++used;
+            return true;
+        }
+    }
+}
+
+void ThreadFeaturePipe::PartnerMemo::grow() {
+    std::vector<Node *> old(table.empty() ? 64 : table.size() * 2, nullptr);
+    old.swap(table);
+    used = 0;
+    for (Node *p : old)
+        if (p) insert(p);
 }

@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 QString commonBaseOf(const QStringList &paths) {
@@ -90,6 +91,7 @@ void ThreadPipeBase::run() {
     nThread = workerCount();
     bStreamLinks = streamLinks() && !bReTarget;
     unresolvedIds.clear();
+    unlinkedLeft.clear();
     nItemsHandedOut.store(0);
     beginRun();
 
@@ -134,8 +136,8 @@ void ThreadPipeBase::run() {
         PipeChannel<PipeDirItem> *in = workerCh[i];
         StageStatus *out = workerOut[i];
         stages.emplace_back(
-            new PipeStage([this, in, out, &nodeFree, &nodeUsed,
-                           &nodeQueue] { stageDirInfo2NewNode(*in, nodeFree, nodeUsed, nodeQueue, *out); },
+            new PipeStage([this, in, out, &workerCh, &nodeFree, &nodeUsed,
+                           &nodeQueue] { stageDirInfo2NewNode(*in, workerCh, nodeFree, nodeUsed, nodeQueue, *out); },
                           [out, &nodeFree, &nodeUsed, &nodeQueue, &stop] {
                               Pipe::endProducer(nodeFree, nodeUsed, nodeQueue, *out, stop);
                           },
@@ -180,6 +182,23 @@ void ThreadPipeBase::run() {
         tsanAcquire(s.get());
     }
     stages.clear();
+    if (bStreamLinks) {
+        // A stop leaves nodes in the edge stage's reorder buffer and in its queue.
+        QList<Node *> left = std::exchange(unlinkedLeft, {});
+        for (Node *n = nullptr; nodeQueue.tryTakeFirst(n);)
+            if (n) left.append(n);
+        if (!left.isEmpty()) {
+            std::sort(left.begin(), left.end(), [](Node *a, Node *b) {
+                if (a->id != b->id) return a->id < b->id;
+                return a < b;
+            });
+            try {
+                keepUnlinkedNodes(left);
+            } catch (...) {
+                fail(QStringLiteral("Failed keepUnlinkedNodes()"), "ERR: ", __LINE__);
+            }
+        }
+    }
     endRun();
 }
 
@@ -366,7 +385,8 @@ void ThreadPipeBase::walkGroups(const QString &target, const QList<PipeChannel<P
     }
 }
 
-void ThreadPipeBase::stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemaphore &nodeFree,
+void ThreadPipeBase::stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in,
+                                          const QList<PipeChannel<PipeDirItem> *> &all, QSemaphore &nodeFree,
                                           QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,
                                           StageStatus &out) {
     StopFlag &stop = *pStop;
@@ -412,7 +432,7 @@ void ThreadPipeBase::stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemapho
         if (batch.size() >= BATCH_MAX || batchAge.elapsed() >= BATCH_MS) flush();
         return true;
     };
-    Pipe::consumeSingle(in, stop, [&](const PipeDirItem &item) {
+    const auto work = [&](const PipeDirItem &item) {
         if (item.dir.isEmpty() || stop.load()) return;
         cur = &item;
         cursor = 0;
@@ -422,7 +442,11 @@ void ThreadPipeBase::stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemapho
         // stage takes them; the rest of the item will not come.
         if (bStreamLinks && !stop.load()) resolveUpTo(int(item.ids.size()));
         cur = nullptr;
-    });
+    };
+    if (workersShareItems() && all.size() > 1)
+        Pipe::consumeShared(in, all, stop, work);
+    else
+        Pipe::consumeSingle(in, stop, work);
     flush();
 }
 
@@ -436,6 +460,15 @@ void ThreadPipeBase::stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUse
     QSet<QPair<Node *, Node *>> pairDone;
     // Streaming runs: arrived nodes waiting for a smaller id, by id.
     std::map<std::pair<qint32, Node *>, Node *> reorder;
+    // Whatever way the stage ends (a stop, an error), the buffered nodes go to run()'s end.
+    struct KeepLeft {
+        std::map<std::pair<qint32, Node *>, Node *> &reorder;
+        QList<Node *> &left;
+        ~KeepLeft() {
+            for (const auto &entry : reorder)
+                left.append(entry.second);
+        }
+    } keepLeft{reorder, unlinkedLeft};
     // Nodes are linked in batches: a mode may look up a batch's partners in one critical section.
     constexpr int LINK_BATCH = 256;
     QList<Node *> due;

@@ -76,7 +76,8 @@ protected:
     virtual std::atomic<int> &fileWorkerCounter() = 0;
     virtual std::atomic<int> &dirWorkerCounter() = 0;
     // Worker: turn one item into new or refreshed nodes; handOn passes a node that the graph
-    // holds to the edge stage (false: the run is stopping).
+    // holds to the edge stage (false: the run is stopping). In a streaming run a mode may hand
+    // on new nodes that its edge stage adds to the graph (see keepUnlinkedNodes).
     virtual void workItem(const PipeDirItem &item, const std::function<bool(Node *)> &handOn) = 0;
     // Edge stage, per node as it arrives (not in streaming runs, whose nodes are all new):
     // vanished partners, re-indexing of changed nodes.
@@ -98,6 +99,10 @@ protected:
     }
     // Link nodes as they arrive (see above) instead of once after every node arrived.
     virtual bool streamLinks() const { return false; }
+    // The nodes a streaming run handed on but never linked (it stopped first), in id order,
+    // once every stage ended: a mode whose edge stage adds the new nodes to the graph adds
+    // these here.
+    virtual void keepUnlinkedNodes(const QList<Node *> &nodes) { (void)nodes; }
     // Partners of a node being linked must have an id below this (streaming runs: the node's
     // own id; otherwise no limit).
     qint32 linkIdLimit(Node *node) const;
@@ -112,6 +117,11 @@ protected:
     // order as the nodes arrive (streamLinks()). A mode that links in edgeNode, in arrival
     // order, keeps each tree on one worker.
     virtual bool splitLargeItems() const { return streamLinks(); }
+    // Whether a worker that has no item of its own takes waiting items of the others (the
+    // walker hands items out ahead, and a worker slowed down, by a larger share of big files or
+    // by a busy processor, would end last with a backlog). Only for a mode whose results do not
+    // depend on which worker works an item.
+    virtual bool workersShareItems() const { return false; }
 
 public:
     // Work items handed to the workers in the last run (chunks counted one by one).
@@ -129,7 +139,8 @@ private:
     // item, or chunks spread over the workers as the tree is listed (splitLargeItems()).
     bool handOutTree(const QList<PipeChannel<PipeDirItem> *> &workers, const QString &top, FolderWalk &walk,
                      const std::function<QList<qint32>(const QStringList &)> &reserve);
-    void stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemaphore &nodeFree, QSemaphore &nodeUsed,
+    void stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, const QList<PipeChannel<PipeDirItem> *> &all,
+                              QSemaphore &nodeFree, QSemaphore &nodeUsed,
                               LockedQueue<Node *> &nodeQueue, StageStatus &out);
     void stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,
                            const QList<StageStatus *> &workerStatus);
@@ -142,6 +153,8 @@ private:
 
     QMutex idMutex;
     std::set<qint32> unresolvedIds;
+    // What the edge stage of a streaming run left unlinked when it ended.
+    QList<Node *> unlinkedLeft;
     std::atomic<int> nItemsHandedOut{0};
 };
 

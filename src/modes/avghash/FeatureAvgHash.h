@@ -15,6 +15,19 @@
 extern std::vector<int> popCount16Table;
 void initPopCountTable();
 
+// Set bits of a word. Without the processor's count instruction in the build's target, the
+// compiler's builtin calls a library function for each word; the same count in a few operations.
+inline int avgHashBits(quint64 v) {
+#if defined(__POPCNT__)
+    return __builtin_popcountll(v);
+#else
+    v = v - ((v >> 1) & 0x5555555555555555ull);
+    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+    v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return int((v * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 // 1 - differing bits / bits over the shorter of two hashes; 0 when either is empty. Inline: a
 // tree descent compares many pivots, and every copy of a hash is compared by this one rule.
 inline float avgHashSimilarity(const unsigned char *a, int na, const unsigned char *b, int nb) {
@@ -28,10 +41,10 @@ inline float avgHashSimilarity(const unsigned char *a, int na, const unsigned ch
         quint64 wa, wb;
         std::memcpy(&wa, a + i, 8);
         std::memcpy(&wb, b + i, 8);
-        h += qPopulationCount(wa ^ wb);
+        h += avgHashBits(wa ^ wb);
     }
     for (; i < d; ++i)
-        h += qPopulationCount(quint8(a[i] ^ b[i]));
+        h += avgHashBits(quint8(a[i] ^ b[i]));
     float s = static_cast<float>(1.0 - double(h) / (8.0 * d));
     if (s > 1.0f) s = 1.0f;
     if (s < 0.0f) s = 0.0f;

@@ -20,9 +20,6 @@ void AvgHashFilePipeOps::candidates(DataAvgHashFile *d, Node *node, QList<Node *
     d->candidateNodesAll_lock(node, out, compType);
 }
 
-bool AvgHashFilePipeOps::linkText(DataAvgHashFile *d, Node *a, Node *b, float limit, QByteArray *text) {
-    const float sim = d->similarity_lock(a, b);
-    if (!(sim >= limit)) return false;
-    *text = d->simValue_lock(a, b, nullptr);
-    return true;
+QByteArray AvgHashFilePipeOps::pairText(DataAvgHashFile *d, Node *a, Node *b) {
+    return d->simValue_lock(a, b, nullptr);
 }

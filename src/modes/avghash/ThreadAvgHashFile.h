@@ -25,7 +25,8 @@ struct AvgHashFilePipeOps {
     static void refile(DataAvgHashFile *d, Node *node, QList<Node *> &affected);
     static void candidates(DataAvgHashFile *d, Node *node, QList<Node *> &out, int compType);
     // The similarity decides; the text is made only for a pair that gets or keeps an edge.
-    static bool linkText(DataAvgHashFile *d, Node *a, Node *b, float limit, QByteArray *text);
+    static constexpr bool linkBySimilarity = true;
+    static QByteArray pairText(DataAvgHashFile *d, Node *a, Node *b);
 };
 
 using ThreadAvgHashFile = ThreadFeatureFile<AvgHashFilePipeOps>;

@@ -25,6 +25,8 @@ struct OpenCVFilePipeOps {
     static void storeFeature(DataOpenCVFile *d, Node *node, const FeatureOpenCV &feature);
     static void refile(DataOpenCVFile *d, Node *node, QList<Node *> &affected);
     static void candidates(DataOpenCVFile *d, Node *node, QList<Node *> &out, int compType);
+    // The pair's compare gives its text and its similarity at once.
+    static constexpr bool linkBySimilarity = false;
     static bool linkText(DataOpenCVFile *d, Node *a, Node *b, float limit, QByteArray *text);
 };
 
