@@ -115,29 +115,43 @@ int handOnFanOut(const QList<PipeChannel<T> *> &workers, std::atomic<int> &count
     return i;
 }
 
-// Spreading step for the chunks of one large work item: the worker after `counter` is
-// tried first (round robin), but a full worker is passed over at once for any worker with
-// a free slot; only when every worker is full does the step wait, in short slices, on the
-// round-robin one. The counter moves to the worker that took the item. Returns the worker
-// index, or -1 when the stop flag ended the wait.
+// Spreading step for the chunks of one large work item: the worker with the most free slots
+// takes the item (its queue plus the item it works on is the shortest), the worker after
+// `counter` first among equals (round robin); only when every worker is full does the step
+// wait, in short slices, on the round-robin one. The counter moves to the worker that took the
+// item. With first the item goes before the items waiting there (work that should start early).
+// Returns the worker index, or -1 when the stop flag ended the wait.
 template <typename T>
 int handOnSpread(const QList<PipeChannel<T> *> &workers, std::atomic<int> &counter, const T &item,
-                 const StopFlag &stop) {
+                 const StopFlag &stop, bool first = false) {
     const int n = int(workers.size());
     if (n == 0) return -1;
-    int first = (counter.load() + 1) % n;
-    if (first < 0) first = 0;
+    int next = (counter.load() + 1) % n;
+    if (next < 0) next = 0;
     for (;;) {
         if (stop.load()) return -1;
         int taken = -1;
+        int best = next, bestFree = -1;
+        for (int k = 0; k < n; ++k) {
+            const int i = (next + k) % n;
+            const int f = workers[i]->free.available();
+            if (f > bestFree) {
+                bestFree = f;
+                best = i;
+            }
+        }
+        if (bestFree > 0 && workers[best]->free.tryAcquire(1)) taken = best;
         for (int k = 0; k < n && taken < 0; ++k) {
-            const int i = (first + k) % n;
+            const int i = (next + k) % n;
             if (workers[i]->free.tryAcquire(1)) taken = i;
         }
-        if (taken < 0 && workers[first]->free.tryAcquire(1, PipeTiming::SPREAD_WAIT_MS)) taken = first;
+        if (taken < 0 && workers[next]->free.tryAcquire(1, PipeTiming::SPREAD_WAIT_MS)) taken = next;
         if (taken < 0) continue;
         PipeChannel<T> &ch = *workers[taken];
-        ch.queue.enqueue(item);
+        if (first)
+            ch.queue.enqueueFirst(item);
+        else
+            ch.queue.enqueue(item);
         ch.used.release();
         ch.status.set(STAGE_HANDING_ON);
         counter.store(taken);
@@ -191,6 +205,54 @@ template <typename T, typename Process>
 bool consumeSingle(PipeChannel<T> &ch, const StopFlag &stop, Process process) {
     return consume(
         ch.free, ch.used, ch.queue, stop, [&ch] { return ch.status.get() == STAGE_FINISHED; }, process);
+}
+
+// Consumer loop of one of several workers that one producer feeds through a channel each: a
+// worker whose own queue is empty takes the oldest item of the longest other queue, so that no
+// worker idles while another has items waiting. The item's slot goes back to the channel it was
+// taken from. A channel's `used` then counts one unit more than its items, which its consumer
+// meets as a wake-up. Ends when the own producer is finished and no queue has an item left.
+template <typename T, typename Process>
+bool consumeSharing(PipeChannel<T> &own, const QList<PipeChannel<T> *> &all, const StopFlag &stop,
+                    Process process) {
+    auto takeOther = [&](T &item) -> PipeChannel<T> * {
+        PipeChannel<T> *longest = nullptr;
+        int most = 0;
+        for (PipeChannel<T> *c : all) {
+            if (c == &own) continue;
+            const int size = c->queue.size();
+            if (size > most) {
+                most = size;
+                longest = c;
+            }
+        }
+        return longest && longest->queue.tryTakeFirst(item) ? longest : nullptr;
+    };
+    for (;;) {
+        if (stop.load()) return false;
+        T item;
+        PipeChannel<T> *from = nullptr;
+        bool woken = own.used.tryAcquire(1);
+        if (!woken) {
+            from = takeOther(item);
+            if (!from) {
+                // The producer's status is read before the queues: an item handed on before it
+                // finished is in a queue by then.
+                const bool done = own.status.get() == STAGE_FINISHED;
+                woken = own.used.tryAcquire(1, done ? 0 : PipeTiming::sliceMs());
+                if (!woken && done && own.queue.size() == 0 && !(from = takeOther(item))) return true;
+            }
+        }
+        if (woken) {
+            if (own.queue.tryTakeFirst(item))
+                from = &own;
+            else
+                from = takeOther(item); // a wake-up, or the own item was taken by another worker
+        }
+        if (!from) continue;
+        process(item);
+        from->free.release();
+    }
 }
 
 // Fan-in consumer loop: several producers share free/used/queue, each with its own status.
