@@ -335,7 +335,19 @@ private slots:
             writeFile(p, bytesOf(i, 70000));
             paths << p;
         }
-        const QList<QByteArray> got = AuxFile::md5Files(paths);
+        // The finished files are told from the first on as they grow: each time more, and final.
+        QList<int> told;
+        bool finalWhenTold = true;
+        const QList<QByteArray> got = AuxFile::md5Files(paths, nullptr, [&](int k, const QList<QByteArray> &d) {
+            told << k;
+            for (int i = 0; i < k; ++i)
+                finalWhenTold = finalWhenTold && d[i] == AuxFile::md5(paths[i], -1);
+        });
+        QVERIFY(finalWhenTold);
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(told.last(), int(paths.size()));
+        for (int i = 1; i < told.size(); ++i)
+            QVERIFY(told[i] > told[i - 1]);
         QCOMPARE(got.size(), paths.size());
         for (int i = 0; i < paths.size(); ++i) {
             QCOMPARE(got[i], AuxFile::md5(paths[i], -1));

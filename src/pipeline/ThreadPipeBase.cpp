@@ -134,8 +134,8 @@ void ThreadPipeBase::run() {
         PipeChannel<PipeDirItem> *in = workerCh[i];
         StageStatus *out = workerOut[i];
         stages.emplace_back(
-            new PipeStage([this, in, out, &nodeFree, &nodeUsed,
-                           &nodeQueue] { stageDirInfo2NewNode(*in, nodeFree, nodeUsed, nodeQueue, *out); },
+            new PipeStage([this, in, out, &workerCh, &nodeFree, &nodeUsed,
+                           &nodeQueue] { stageDirInfo2NewNode(*in, workerCh, nodeFree, nodeUsed, nodeQueue, *out); },
                           [out, &nodeFree, &nodeUsed, &nodeQueue, &stop] {
                               Pipe::endProducer(nodeFree, nodeUsed, nodeQueue, *out, stop);
                           },
@@ -216,9 +216,16 @@ int ThreadPipeBase::chunkFiles(int nFiles, int nWorkers) const {
     // About eight chunks per worker: the workers stay evenly loaded when file sizes differ,
     // and one hand-over per chunk costs next to nothing beside hashing its files.
     constexpr int CHUNK_MIN = 8;
-    constexpr int CHUNK_MAX = 256;
+    constexpr int CHUNK_MAX = 1024;
     const int perChunk = (nFiles + nWorkers * 8 - 1) / qMax(1, nWorkers * 8);
     return qBound(CHUNK_MIN, perChunk, CHUNK_MAX);
+}
+
+bool ThreadPipeBase::splitsBySize() const {
+    // With few workers a run is bound by the work as a whole, which the files of a chunk hashed
+    // side by side do best; with more, by its longest pieces, which size-bound chunks start early.
+    constexpr int MIN_WORKERS = 4;
+    return nThread >= MIN_WORKERS && splitLargeItems() && chunksBySize();
 }
 
 bool ThreadPipeBase::handOutTree(const QList<PipeChannel<PipeDirItem> *> &workers, const QString &top,
@@ -237,32 +244,65 @@ bool ThreadPipeBase::handOutTree(const QList<PipeChannel<PipeDirItem> *> &worker
     // Chunks go out while the tree is still being listed, so that the workers hash while the
     // walker lists. Ids are reserved chunk by chunk in walk order: every id of a chunk is known
     // before the chunk goes out, and later chunks only get larger ids, so the edge stage never
-    // links past a chunk that is yet to come.
+    // links past a chunk that is yet to come. Split by size (splitsBySize()), a chunk also ends
+    // once its files hold CHUNK_BYTES, and a file of BIG_FILE bytes or more starts a chunk that
+    // goes before the waiting chunks of the worker it goes to: the longest pieces of work start
+    // early instead of keeping one worker busy after the others ran out, and the smaller files
+    // after it are hashed beside it.
+    constexpr qint64 CHUNK_BYTES = qint64(32) << 20;
+    constexpr qint64 BIG_FILE = qint64(8) << 20;
+    const bool bySize = splitsBySize();
     QStringList pending;
+    qint64 pendingBytes = 0;
+    bool pendingEarly = false;
     int seen = 0;
     bool ok = true;
-    const auto handOutChunk = [&](int n) {
+    const auto handOutChunk = [&](int n, bool early) {
         PipeDirItem part{top, pending.first(n), {}};
         pending.remove(0, n);
         part.ids = reserve(part.files);
         progressAddMax(n);
         if (bStreamLinks) markReserved(part.ids);
-        if (Pipe::handOnSpread(workers, dirWorkerCounter(), part, stop) < 0) return false;
+        if (Pipe::handOnSpread(workers, dirWorkerCounter(), part, stop, early) < 0) return false;
         ++nItemsHandedOut;
         return true;
     };
-    walk.visitTree(top, [&](const QStringList &files) {
-        for (const QString &f : files)
-            if (isImageFile(f)) {
+    const auto visit = [&](const QStringList &files, const QList<qint64> &sizes) {
+        for (qsizetype i = 0; i < files.size() && ok; ++i) {
+            const QString &f = files.at(i);
+            if (!isImageFile(f)) continue;
+            ++seen;
+            if (!bySize) {
                 pending.append(f);
-                ++seen;
+                continue;
             }
+            const qint64 size = sizes.at(i);
+            if (size >= BIG_FILE) {
+                if (!pending.isEmpty()) ok = handOutChunk(int(pending.size()), pendingEarly);
+                pending.append(f);
+                pendingBytes = 0;
+                pendingEarly = true;
+                continue;
+            }
+            pending.append(f);
+            pendingBytes += qMax<qint64>(0, size);
+            if (pending.size() >= chunkFiles(seen, int(workers.size())) || pendingBytes >= CHUNK_BYTES) {
+                ok = handOutChunk(int(pending.size()), pendingEarly);
+                pendingBytes = 0;
+                pendingEarly = false;
+            }
+        }
+        // Otherwise by count, once per folder.
         const int chunk = chunkFiles(seen, int(workers.size()));
-        while (ok && pending.size() >= chunk)
-            ok = handOutChunk(chunk);
+        while (ok && !bySize && pending.size() >= chunk)
+            ok = handOutChunk(chunk, false);
         return ok && !stop.load();
-    });
-    if (ok && !pending.isEmpty() && !stop.load()) ok = handOutChunk(int(pending.size()));
+    };
+    if (bySize)
+        walk.visitTreeSized(top, visit);
+    else
+        walk.visitTree(top, [&visit](const QStringList &files) { return visit(files, {}); });
+    if (ok && !pending.isEmpty() && !stop.load()) ok = handOutChunk(int(pending.size()), pendingEarly);
     return ok && !stop.load();
 }
 
@@ -270,7 +310,7 @@ void ThreadPipeBase::stageTarget2DirInfo(PipeChannel<QString> &targetsCh,
                                          const QList<PipeChannel<PipeDirItem> *> &workers) {
     // One walk for all targets: links to folders lead only into the chosen targets, and a folder
     // reached twice (overlapping targets, links) is walked once.
-    FolderWalk walk(targets);
+    FolderWalk walk(targets, QDir::Name, splitsBySize());
     Pipe::consumeSingle(targetsCh, *pStop, [&](const QString &t) {
         if (t.isEmpty()) return;
         if (walkKind() == WALK_FILES)
@@ -283,7 +323,6 @@ void ThreadPipeBase::stageTarget2DirInfo(PipeChannel<QString> &targetsCh,
 void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers,
                                FolderWalk &walk) {
     StopFlag &stop = *pStop;
-    QStringList pending{target};
     auto reserve = [this](const QStringList &files) {
         QList<qint32> ids;
         ids.reserve(files.size());
@@ -294,23 +333,24 @@ void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<Pi
             ids.append(data->hasPath(f, Side::Both) ? -1 : data->newNID());
         return ids;
     };
+    // Only the target itself can be a file or missing: the folders below come from the walk's
+    // own listings, which tell folders apart.
+    const QString top = QDir::cleanPath(target);
+    if (isFile(top)) {
+        PipeDirItem item{parentOfPath(top), QStringList{top}, {}};
+        item.ids = reserve(item.files);
+        handOutItem(workers, fileWorkerCounter(), item, isImageFile(top) ? 1 : 0);
+        return;
+    }
+    if (!QDir(top).exists()) {
+        if (pathTaken(top)) reportSkippedEntry(top, unusableFileReason(top));
+        return;
+    }
+    if (!walk.enter(top)) return;
+    QStringList pending{top};
     while (!pending.isEmpty() && !stop.load()) {
-        const QString cur = QDir::cleanPath(pending.takeFirst());
-        if (isFile(cur)) {
-            PipeDirItem item{parentOfPath(cur), QStringList{cur}, {}};
-            item.ids = reserve(item.files);
-            if (!handOutItem(workers, fileWorkerCounter(), item, isImageFile(cur) ? 1 : 0)) return;
-            continue;
-        }
-        QDir dir(cur);
-        if (!dir.exists()) {
-            if (pathTaken(cur)) reportSkippedEntry(cur, unusableFileReason(cur));
-            continue;
-        }
-        // Sub-folders were entered when they were listed.
-        if (cur == QDir::cleanPath(target) && !walk.enter(cur)) continue;
-        const bool hasImage = folderHoldsFile(cur, [](const QString &name) { return isImageFile(name); });
-        if (hasImage) {
+        const QString cur = pending.takeFirst();
+        if (walk.holdsFile(cur, [](const QString &name) { return isImageFile(name); })) {
             if (!handOutTree(workers, cur, walk, reserve)) return;
             continue;
         }
@@ -366,7 +406,8 @@ void ThreadPipeBase::walkGroups(const QString &target, const QList<PipeChannel<P
     }
 }
 
-void ThreadPipeBase::stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemaphore &nodeFree,
+void ThreadPipeBase::stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in,
+                                          const QList<PipeChannel<PipeDirItem> *> &all, QSemaphore &nodeFree,
                                           QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,
                                           StageStatus &out) {
     StopFlag &stop = *pStop;
@@ -412,7 +453,9 @@ void ThreadPipeBase::stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemapho
         if (batch.size() >= BATCH_MAX || batchAge.elapsed() >= BATCH_MS) flush();
         return true;
     };
-    Pipe::consumeSingle(in, stop, [&](const PipeDirItem &item) {
+    // Items are shared out: a worker that ran dry takes waiting items of the others, as a tree's
+    // files differ in size.
+    Pipe::consumeSharing(in, all, stop, [&](const PipeDirItem &item) {
         if (item.dir.isEmpty() || stop.load()) return;
         cur = &item;
         cursor = 0;
@@ -437,7 +480,8 @@ void ThreadPipeBase::stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUse
     // Streaming runs: arrived nodes waiting for a smaller id, by id.
     std::map<std::pair<qint32, Node *>, Node *> reorder;
     // Nodes are linked in batches: a mode may look up a batch's partners in one critical section.
-    constexpr int LINK_BATCH = 256;
+    // A small one: the walker and the workers wait for the graph while the look-up holds it.
+    constexpr int LINK_BATCH = 64;
     QList<Node *> due;
     auto linkReady = [&](qint32 below) {
         while (!reorder.empty() && reorder.begin()->first.first < below && !stop.load()) {

@@ -107,6 +107,10 @@ protected:
     // in which nFiles images were found so far (the chunks keep walk order and reserved ids, so
     // results do not depend on the split).
     virtual int chunkFiles(int nFiles, int nWorkers) const;
+    // Whether a split tree's chunks may also be bounded by the bytes of their files, a large
+    // file starting a chunk that goes ahead of the waiting ones (work in proportion to file
+    // size); see splitsBySize().
+    virtual bool chunksBySize() const { return false; }
     // Whether image trees are split at all. Only safe for a mode whose results do not depend
     // on the order in which nodes reach the edge stage: by default the modes that link in id
     // order as the nodes arrive (streamLinks()). A mode that links in edgeNode, in arrival
@@ -123,14 +127,17 @@ private:
                              const QList<PipeChannel<PipeDirItem> *> &workers);
     void walkFiles(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers, FolderWalk &walk);
     void walkGroups(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers, FolderWalk &walk);
+    // This run's trees are split by size (chunksBySize(), and enough workers for it to pay).
+    bool splitsBySize() const;
     bool handOutItem(const QList<PipeChannel<PipeDirItem> *> &workers, std::atomic<int> &counter,
                      PipeDirItem item, int progressAdd);
     // The image files of a tree (a folder with images of its own, and everything below it): one
     // item, or chunks spread over the workers as the tree is listed (splitLargeItems()).
     bool handOutTree(const QList<PipeChannel<PipeDirItem> *> &workers, const QString &top, FolderWalk &walk,
                      const std::function<QList<qint32>(const QStringList &)> &reserve);
-    void stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, QSemaphore &nodeFree, QSemaphore &nodeUsed,
-                              LockedQueue<Node *> &nodeQueue, StageStatus &out);
+    void stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, const QList<PipeChannel<PipeDirItem> *> &all,
+                              QSemaphore &nodeFree, QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,
+                              StageStatus &out);
     void stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,
                            const QList<StageStatus *> &workerStatus);
 
