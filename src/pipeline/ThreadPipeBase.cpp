@@ -91,6 +91,11 @@ void ThreadPipeBase::run() {
     bStreamLinks = streamLinks() && !bReTarget;
     unresolvedIds.clear();
     nItemsHandedOut.store(0);
+    qint32 firstNewId;
+    {
+        QMutexLocker lock(&data->mutex);
+        firstNewId = qint32(data->uniNID);
+    }
     beginRun();
 
     LockedQueue<QStringList> lists;
@@ -180,6 +185,7 @@ void ThreadPipeBase::run() {
         tsanAcquire(s.get());
     }
     stages.clear();
+    if (ordersNewNodes() && !bReTarget) data->sortNodesFromId(firstNewId);
     endRun();
 }
 

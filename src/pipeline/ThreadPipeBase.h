@@ -107,6 +107,9 @@ protected:
     // in which nFiles images were found so far (the chunks keep walk order and reserved ids, so
     // results do not depend on the split).
     virtual int chunkFiles(int nFiles, int nWorkers) const;
+    // Whether the nodes a run added are put in id order once it ended (Data::sortNodesFromId), so
+    // that the graph lists them, and a data file holds them, as a run with one worker would.
+    virtual bool ordersNewNodes() const { return false; }
     // Whether a split tree's chunks may also be bounded by the bytes of their files, a large
     // file starting a chunk that goes ahead of the waiting ones (work in proportion to file
     // size); see splitsBySize().
