@@ -602,8 +602,7 @@ bool decodedName(const char *raw, size_t len, QString &name) {
 
 // One read of a folder: the entries QDir lists as files (Files | System: everything but folders and
 // links to folders) and as folders (Dirs, links to folders included), each in sort order, with
-// what the walk asks of each (readable, its size, a link's real path), and the names that do not
-// decode. Everything that takes the system is done here, relative to the open folder; what to
+// what the walk asks of each (readable, a link's real path), and the names that do not decode. Everything that takes the system is done here, relative to the open folder; what to
 // make of it (reports, folders walked) is the walk's.
 struct FolderWalk::Listing {
     struct Entry {
@@ -612,7 +611,6 @@ struct FolderWalk::Listing {
         bool regular = false; // files: a regular file, once links are resolved
         bool link = false;    // folders: a link to one
         bool usable = false;  // files: readable; folders: readable and searchable
-        qint64 size = -1;     // usable files, when sizes are asked for
         QString canon;        // usable links to folders: the real path, or empty for why
         QString why;
     };
@@ -623,7 +621,7 @@ struct FolderWalk::Listing {
     QString canon;           // the folder's real path, once asked for
     bool canonKnown = false;
 
-    void read(const QString &path, QDir::SortFlags sort, bool withSizes) {
+    void read(const QString &path, QDir::SortFlags sort) {
         folder = path;
         const QByteArray enc = QFile::encodeName(path);
         DIR *dir = ::opendir(enc.constData());
@@ -645,21 +643,18 @@ struct FolderWalk::Listing {
             en.tooLong = prefix + qsizetype(len) >= PATH_MAX;
             unsigned char type = e->d_type;
             struct stat st;
-            bool statted = false;
             if (type == DT_UNKNOWN && !en.tooLong &&
                 ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
                 if (S_ISLNK(st.st_mode))
                     type = DT_LNK;
                 else if (S_ISDIR(st.st_mode))
                     type = DT_DIR;
-                else if (S_ISREG(st.st_mode)) {
+                else if (S_ISREG(st.st_mode))
                     type = DT_REG;
-                    statted = true;
-                } else
+                else
                     type = DT_FIFO; // some other kind, no regular file
             }
             if (type == DT_LNK && !en.tooLong && ::fstatat(dfd, e->d_name, &st, 0) == 0) {
-                statted = true;
                 if (S_ISDIR(st.st_mode)) {
                     en.link = true;
                     type = DT_DIR;
@@ -675,7 +670,6 @@ struct FolderWalk::Listing {
             }
             if (type == DT_REG) en.regular = true;
             en.usable = en.regular && !en.tooLong && ::faccessat(dfd, e->d_name, R_OK, 0) == 0;
-            if (en.usable && withSizes && (statted || ::fstatat(dfd, e->d_name, &st, 0) == 0)) en.size = st.st_size;
             files.push_back(std::move(en));
         }
         ::closedir(dir);
@@ -690,9 +684,9 @@ struct FolderWalk::Listing {
     }
 };
 
-FolderWalk::FolderWalk(const QStringList &roots, QDir::SortFlags s, bool withSizes)
+FolderWalk::FolderWalk(const QStringList &roots, QDir::SortFlags s)
     // QDir::entryList takes NoSort for the folder's own order, by name ignoring case.
-    : sort(s == QDir::NoSort ? QDir::SortFlags(QDir::Name | QDir::IgnoreCase) : s), bSizes(withSizes) {
+    : sort(s == QDir::NoSort ? QDir::SortFlags(QDir::Name | QDir::IgnoreCase) : s) {
     for (const QString &r : roots) {
         const QString canon = resolvedFolder(r, nullptr);
         if (!canon.isEmpty()) lRoots.append(canon);
@@ -714,7 +708,7 @@ FolderWalk::Listing &FolderWalk::listingOf(const QString &folder) {
     if (last && last->folder == folder) return *last;
     last.reset();
     auto l = std::make_unique<Listing>();
-    l->read(folder, sort, bSizes);
+    l->read(folder, sort);
     const auto known = canonOf.constFind(folder);
     if (known != canonOf.cend()) {
         l->canon = known.value();
@@ -792,7 +786,7 @@ QStringList FolderWalk::subDirs(const QString &folder) {
 }
 
 // Regular files only; devices, fifos, sockets and dangling links are reported instead of vanishing.
-void FolderWalk::appendFiles(const QString &folder, QStringList &out, QList<qint64> *sizes) {
+void FolderWalk::appendFiles(const QString &folder, QStringList &out) {
     const Listing &l = listingOf(folder);
     for (const QString &p : std::as_const(l.undecodable))
         reportSkippedEntry(p, QStringLiteral("name is not valid UTF-8"));
@@ -806,7 +800,6 @@ void FolderWalk::appendFiles(const QString &folder, QStringList &out, QList<qint
             }
         }
         out.append(p);
-        if (sizes) sizes->append(e.size);
     }
 }
 
@@ -825,26 +818,13 @@ void FolderWalk::appendTree(const QString &folder, QStringList &out) {
 }
 
 void FolderWalk::visitTree(const QString &folder, const std::function<bool(const QStringList &)> &visit) {
-    visitTreeIn(folder, [&visit](const QStringList &files, const QList<qint64> &) { return visit(files); }, false);
-}
-
-void FolderWalk::visitTreeSized(const QString &folder,
-                                const std::function<bool(const QStringList &, const QList<qint64> &)> &visit) {
-    visitTreeIn(folder, visit, true);
-}
-
-void FolderWalk::visitTreeIn(const QString &folder,
-                             const std::function<bool(const QStringList &, const QList<qint64> &)> &visit,
-                             bool withSizes) {
     QStringList files;
-    QList<qint64> sizes;
     QStringList stack{folder};
     while (!stack.isEmpty()) {
         const QString d = stack.takeFirst();
         files.clear();
-        sizes.clear();
-        appendFiles(d, files, withSizes ? &sizes : nullptr);
-        if (!visit(files, sizes)) return;
+        appendFiles(d, files);
+        if (!visit(files)) return;
         pushFront(stack, subDirs(d));
     }
 }

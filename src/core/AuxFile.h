@@ -135,9 +135,8 @@ bool folderHoldsFile(const QString &folder, const std::function<bool(const QStri
 class FolderWalk {
 public:
     // sort: by name (QDir::Name, with or without QDir::IgnoreCase) or, as QDir lists with
-    // QDir::NoSort, by name ignoring case. withSizes: the files' sizes are looked up too (see
-    // visitTreeSized).
-    explicit FolderWalk(const QStringList &roots, QDir::SortFlags sort = QDir::Name, bool withSizes = false);
+    // QDir::NoSort, by name ignoring case.
+    explicit FolderWalk(const QStringList &roots, QDir::SortFlags sort = QDir::Name);
     ~FolderWalk();
     FolderWalk(const FolderWalk &) = delete;
     FolderWalk &operator=(const FolderWalk &) = delete;
@@ -146,17 +145,13 @@ public:
     bool enter(const QString &folder);
     // The usable sub-folders of a folder that were not walked yet, in sort order, each marked walked.
     QStringList subDirs(const QString &folder);
-    // The regular files directly in a folder, in sort order; with sizes, the size of each (-1
-    // when it cannot be had, or the walk was made without sizes).
-    void appendFiles(const QString &folder, QStringList &out, QList<qint64> *sizes = nullptr);
+    // The regular files directly in a folder, in sort order.
+    void appendFiles(const QString &folder, QStringList &out);
     // The files of a folder, then those of its sub-folders, depth first.
     void appendTree(const QString &folder, QStringList &out);
     // The same folder by folder: visit gets the files of each folder as soon as it is listed, and
     // returns false to end the walk.
     void visitTree(const QString &folder, const std::function<bool(const QStringList &)> &visit);
-    // The same with the sizes of each folder's files.
-    void visitTreeSized(const QString &folder,
-                        const std::function<bool(const QStringList &files, const QList<qint64> &sizes)> &visit);
     // folderHoldsFile's answer, from the read that the folder's files and sub-folders then reuse.
     bool holdsFile(const QString &folder, const std::function<bool(const QString &name)> &test);
 
@@ -164,8 +159,6 @@ private:
     struct Listing;
     Listing &listingOf(const QString &folder);
     bool insideRoots(const QString &canonical) const;
-    void visitTreeIn(const QString &folder,
-                     const std::function<bool(const QStringList &, const QList<qint64> &)> &visit, bool withSizes);
     // enter() for a folder whose real path is known (empty: it could not be had, for why).
     bool enterResolved(const QString &folder, const QString &canonical, const QString &why);
 
@@ -176,6 +169,5 @@ private:
     // Real paths of entered folders until they are read: a real sub-folder's is its parent's and
     // its name, without asking the system.
     QHash<QString, QString> canonOf;
-    bool bSizes;
     std::unique_ptr<Listing> last;
 };

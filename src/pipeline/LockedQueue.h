@@ -16,11 +16,6 @@ public:
         QMutexLocker lock(&mutex);
         list.append(item);
     }
-    // Before every item waiting.
-    void enqueueFirst(const T &item) {
-        QMutexLocker lock(&mutex);
-        list.prepend(item);
-    }
     // Several items in one critical section, in list order.
     void enqueueList(const QList<T> &items) {
         QMutexLocker lock(&mutex);

@@ -119,11 +119,10 @@ int handOnFanOut(const QList<PipeChannel<T> *> &workers, std::atomic<int> &count
 // takes the item (its queue plus the item it works on is the shortest), the worker after
 // `counter` first among equals (round robin); only when every worker is full does the step
 // wait, in short slices, on the round-robin one. The counter moves to the worker that took the
-// item. With first the item goes before the items waiting there (work that should start early).
-// Returns the worker index, or -1 when the stop flag ended the wait.
+// item. Returns the worker index, or -1 when the stop flag ended the wait.
 template <typename T>
 int handOnSpread(const QList<PipeChannel<T> *> &workers, std::atomic<int> &counter, const T &item,
-                 const StopFlag &stop, bool first = false) {
+                 const StopFlag &stop) {
     const int n = int(workers.size());
     if (n == 0) return -1;
     int next = (counter.load() + 1) % n;
@@ -148,10 +147,7 @@ int handOnSpread(const QList<PipeChannel<T> *> &workers, std::atomic<int> &count
         if (taken < 0 && workers[next]->free.tryAcquire(1, PipeTiming::SPREAD_WAIT_MS)) taken = next;
         if (taken < 0) continue;
         PipeChannel<T> &ch = *workers[taken];
-        if (first)
-            ch.queue.enqueueFirst(item);
-        else
-            ch.queue.enqueue(item);
+        ch.queue.enqueue(item);
         ch.used.release();
         ch.status.set(STAGE_HANDING_ON);
         counter.store(taken);

@@ -227,13 +227,6 @@ int ThreadPipeBase::chunkFiles(int nFiles, int nWorkers) const {
     return qBound(CHUNK_MIN, perChunk, CHUNK_MAX);
 }
 
-bool ThreadPipeBase::splitsBySize() const {
-    // With few workers a run is bound by the work as a whole, which the files of a chunk hashed
-    // side by side do best; with more, by its longest pieces, which size-bound chunks start early.
-    constexpr int MIN_WORKERS = 4;
-    return nThread >= MIN_WORKERS && splitLargeItems() && chunksBySize();
-}
-
 bool ThreadPipeBase::handOutTree(const QList<PipeChannel<PipeDirItem> *> &workers, const QString &top,
                                  FolderWalk &walk,
                                  const std::function<QList<qint32>(const QStringList &)> &reserve) {
@@ -250,65 +243,32 @@ bool ThreadPipeBase::handOutTree(const QList<PipeChannel<PipeDirItem> *> &worker
     // Chunks go out while the tree is still being listed, so that the workers hash while the
     // walker lists. Ids are reserved chunk by chunk in walk order: every id of a chunk is known
     // before the chunk goes out, and later chunks only get larger ids, so the edge stage never
-    // links past a chunk that is yet to come. Split by size (splitsBySize()), a chunk also ends
-    // once its files hold CHUNK_BYTES, and a file of BIG_FILE bytes or more starts a chunk that
-    // goes before the waiting chunks of the worker it goes to: the longest pieces of work start
-    // early instead of keeping one worker busy after the others ran out, and the smaller files
-    // after it are hashed beside it.
-    constexpr qint64 CHUNK_BYTES = qint64(32) << 20;
-    constexpr qint64 BIG_FILE = qint64(8) << 20;
-    const bool bySize = splitsBySize();
+    // links past a chunk that is yet to come.
     QStringList pending;
-    qint64 pendingBytes = 0;
-    bool pendingEarly = false;
     int seen = 0;
     bool ok = true;
-    const auto handOutChunk = [&](int n, bool early) {
+    const auto handOutChunk = [&](int n) {
         PipeDirItem part{top, pending.first(n), {}};
         pending.remove(0, n);
         part.ids = reserve(part.files);
         progressAddMax(n);
         if (bStreamLinks) markReserved(part.ids);
-        if (Pipe::handOnSpread(workers, dirWorkerCounter(), part, stop, early) < 0) return false;
+        if (Pipe::handOnSpread(workers, dirWorkerCounter(), part, stop) < 0) return false;
         ++nItemsHandedOut;
         return true;
     };
-    const auto visit = [&](const QStringList &files, const QList<qint64> &sizes) {
-        for (qsizetype i = 0; i < files.size() && ok; ++i) {
-            const QString &f = files.at(i);
-            if (!isImageFile(f)) continue;
-            ++seen;
-            if (!bySize) {
+    walk.visitTree(top, [&](const QStringList &files) {
+        for (const QString &f : files)
+            if (isImageFile(f)) {
                 pending.append(f);
-                continue;
+                ++seen;
             }
-            const qint64 size = sizes.at(i);
-            if (size >= BIG_FILE) {
-                if (!pending.isEmpty()) ok = handOutChunk(int(pending.size()), pendingEarly);
-                pending.append(f);
-                pendingBytes = 0;
-                pendingEarly = true;
-                continue;
-            }
-            pending.append(f);
-            pendingBytes += qMax<qint64>(0, size);
-            if (pending.size() >= chunkFiles(seen, int(workers.size())) || pendingBytes >= CHUNK_BYTES) {
-                ok = handOutChunk(int(pending.size()), pendingEarly);
-                pendingBytes = 0;
-                pendingEarly = false;
-            }
-        }
-        // Otherwise by count, once per folder.
         const int chunk = chunkFiles(seen, int(workers.size()));
-        while (ok && !bySize && pending.size() >= chunk)
-            ok = handOutChunk(chunk, false);
+        while (ok && pending.size() >= chunk)
+            ok = handOutChunk(chunk);
         return ok && !stop.load();
-    };
-    if (bySize)
-        walk.visitTreeSized(top, visit);
-    else
-        walk.visitTree(top, [&visit](const QStringList &files) { return visit(files, {}); });
-    if (ok && !pending.isEmpty() && !stop.load()) ok = handOutChunk(int(pending.size()), pendingEarly);
+    });
+    if (ok && !pending.isEmpty() && !stop.load()) ok = handOutChunk(int(pending.size()));
     return ok && !stop.load();
 }
 
@@ -316,7 +276,7 @@ void ThreadPipeBase::stageTarget2DirInfo(PipeChannel<QString> &targetsCh,
                                          const QList<PipeChannel<PipeDirItem> *> &workers) {
     // One walk for all targets: links to folders lead only into the chosen targets, and a folder
     // reached twice (overlapping targets, links) is walked once.
-    FolderWalk walk(targets, QDir::Name, splitsBySize());
+    FolderWalk walk(targets);
     Pipe::consumeSingle(targetsCh, *pStop, [&](const QString &t) {
         if (t.isEmpty()) return;
         if (walkKind() == WALK_FILES)

@@ -110,10 +110,6 @@ protected:
     // Whether the nodes a run added are put in id order once it ended (Data::sortNodesFromId), so
     // that the graph lists them, and a data file holds them, as a run with one worker would.
     virtual bool ordersNewNodes() const { return false; }
-    // Whether a split tree's chunks may also be bounded by the bytes of their files, a large
-    // file starting a chunk that goes ahead of the waiting ones (work in proportion to file
-    // size); see splitsBySize().
-    virtual bool chunksBySize() const { return false; }
     // Whether image trees are split at all. Only safe for a mode whose results do not depend
     // on the order in which nodes reach the edge stage: by default the modes that link in id
     // order as the nodes arrive (streamLinks()). A mode that links in edgeNode, in arrival
@@ -130,8 +126,6 @@ private:
                              const QList<PipeChannel<PipeDirItem> *> &workers);
     void walkFiles(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers, FolderWalk &walk);
     void walkGroups(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers, FolderWalk &walk);
-    // This run's trees are split by size (chunksBySize(), and enough workers for it to pay).
-    bool splitsBySize() const;
     bool handOutItem(const QList<PipeChannel<PipeDirItem> *> &workers, std::atomic<int> &counter,
                      PipeDirItem item, int progressAdd);
     // The image files of a tree (a folder with images of its own, and everything below it): one
