@@ -1,17 +1,20 @@
 // Hashing throughput of the Bin file pipeline against a plain sequential MD5 loop (and against a
 // loop over the side-by-side digests the pipeline's workers use).
 // Usage: bench_bin [files=20000] [bytes=20000]
-//        bench_bin tree [files=30000] [folder] [workers=1,2,4,8]
+//        bench_bin tree [files=30000] [folder] [workers=1,2,4,8] [runs=2]
 // The second form runs the pipeline with 1, 2, 4 and 8 workers on a tree of real files: the
 // folder given, or one made of files copied from /usr/share and /usr/lib (a ".jpg" suffix added,
 // every twentieth file planted once more elsewhere; made in the folder given when it does not
-// exist yet, and kept there), and prints each run's speed-up over one worker and the cores it
-// kept busy.
+// exist yet, and kept there), and prints each run's speed-up over one worker, the cores it kept
+// busy and its CPU time, beside the targets: the most workers at least 5 times as fast as one,
+// and no slower than jdupes -r on the same tree (timed here when installed). Each worker count
+// is run `runs` times; every run's data file must be the same.
 #include "AppSettings.h"
 #include "AuxFile.h"
 #include "AuxHash.h"
 #include "DataBinFile.h"
 #include "ThreadBinFile.h"
+#include "ThreadDataSave.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -19,8 +22,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -99,7 +105,7 @@ struct RunResult {
     double seconds = 0;
     double cpu = 0;
     int edges = 0;
-    QByteArray pairsDigest; // of the sorted path pairs: equal results have equal digests
+    QByteArray fileDigest; // of the run's data file: equal results have equal digests
 };
 
 RunResult pipelineRun(const QString &root, int workers) {
@@ -116,14 +122,17 @@ RunResult pipelineRun(const QString &root, int workers) {
     r.seconds = timer.nsecsElapsed() / 1e9;
     r.cpu = cpuSeconds() - cpu0;
     r.edges = d.edgeCount(Side::Target);
-    QStringList pairs;
-    for (Edge *e : d.edges(Side::Target)) {
-        QList<Node *> ends;
-        d.nodesOfEdge(e, ends, Side::Target);
-        if (ends.size() == 2) pairs << qMin(ends[0]->path, ends[1]->path) + '\n' + qMax(ends[0]->path, ends[1]->path);
-    }
-    pairs.sort();
-    r.pairsDigest = QCryptographicHash::hash(pairs.join('\n').toUtf8(), QCryptographicHash::Md5).toHex().left(12);
+    // The whole result as a data file holds it (nodes, edges, links), byte for byte.
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("run.dat"));
+    ThreadDataSave save(&d, file, true);
+    save.start();
+    save.wait();
+    QFile f(file);
+    if (save.isSucceeded() && f.open(QIODevice::ReadOnly))
+        r.fileDigest = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex().left(12);
+    else
+        r.fileDigest = "unsaved";
     d.clear();
     return r;
 }
@@ -134,7 +143,36 @@ double pipeline(const QString &root, int workers, int *edges) {
     return r.seconds;
 }
 
-int treeRows(int n, QString folder, const QList<int> &counts) {
+QString loadAverage() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+// Best wall time of a few warm runs of a peer tool on the folder; 0 when it is not installed.
+double peerSeconds(const QString &program, const QStringList &args, int runs) {
+    if (QStandardPaths::findExecutable(program).isEmpty()) return 0;
+    double best = 0;
+    for (int i = 0; i <= runs; ++i) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        p.start(program, args);
+        if (!p.waitForFinished(600000)) return 0;
+        const double s = t.nsecsElapsed() / 1e9;
+        // The first run only warms the caches.
+        if (i > 0 && (best == 0 || s < best)) best = s;
+    }
+    return best;
+}
+
+const char *verdict(bool met, const char *otherwise) {
+    return met ? "(ok)" : otherwise;
+}
+
+int treeRows(int n, QString folder, const QList<int> &counts, int runs) {
     QTemporaryDir tmp;
     qint64 bytes = 0;
     int files = 0;
@@ -158,22 +196,43 @@ int treeRows(int n, QString folder, const QList<int> &counts) {
     (void)AuxFile::md5Files(all);
     std::printf("tree %s: %d files, %.1f MB; listed (sorted, recursive) in %.3f s\n", qPrintable(folder), files,
                 bytes / 1e6, walkSeconds);
-    double one = 0;
+    const int most = *std::max_element(counts.begin(), counts.end());
     QByteArray digest;
     bool same = true;
-    for (int w : counts) {
-        const RunResult r = pipelineRun(folder, w);
-        if (one == 0) {
-            one = r.seconds;
-            digest = r.pairsDigest;
+    int met = 0;
+    for (int run = 1; run <= runs; ++run) {
+        std::printf(" run %d of %d (load average %s)\n", run, runs, qPrintable(loadAverage()));
+        double one = 0, atMost = 0;
+        for (int w : counts) {
+            const RunResult r = pipelineRun(folder, w);
+            if (w == 1) one = r.seconds;
+            if (w == most) atMost = r.seconds;
+            if (digest.isEmpty()) digest = r.fileDigest;
+            same = same && r.fileDigest == digest;
+            std::printf("  %d worker%s : %8.3f s  %9.0f files/s  %8.1f MB/s  x%.2f of one worker  %.2f cores busy"
+                        "  %.2f CPU s  edges=%d  data file %s\n",
+                        w, w > 1 ? "s" : " ", r.seconds, files / r.seconds, bytes / 1e6 / r.seconds,
+                        one > 0 ? one / r.seconds : 0.0, r.cpu / r.seconds, r.cpu, r.edges, r.fileDigest.constData());
         }
-        same = same && r.pairsDigest == digest;
-        std::printf("  %d worker%s : %8.3f s  %9.0f files/s  %8.1f MB/s  x%.2f of one worker  %.2f cores busy"
-                    "  edges=%d (%s)\n",
-                    w, w > 1 ? "s" : " ", r.seconds, files / r.seconds, bytes / 1e6 / r.seconds, one / r.seconds,
-                    r.cpu / r.seconds, r.edges, r.pairsDigest.constData());
+        const double jd = peerSeconds(QStringLiteral("jdupes"), {QStringLiteral("-r"), QStringLiteral("-q"), folder}, 3);
+        bool runMet = true;
+        if (one > 0 && most > 1) {
+            const double speedUp = one / atMost;
+            runMet = runMet && speedUp >= 5.0;
+            std::printf("  %d workers against one: x%.2f, target >= 5 %s\n", most, speedUp,
+                        verdict(speedUp >= 5.0, "(UNDER)"));
+        }
+        if (jd > 0) {
+            runMet = runMet && atMost <= jd;
+            std::printf("  jdupes -r -q (best of 3, warm): %.3f s; %d workers %.3f s = %.2f of jdupes, target <= 1 %s\n",
+                        jd, most, atMost, atMost / jd, verdict(atMost <= jd, "(OVER)"));
+        } else {
+            std::printf("  jdupes not installed: no comparison\n");
+        }
+        if (runMet) ++met;
     }
-    std::printf("  8 workers against one: target >= 5x; results %s\n", same ? "identical" : "DIFFER");
+    std::printf("  targets met in %d of %d runs; data files of every run and worker count %s\n", met, runs,
+                same ? "identical (ok)" : "DIFFER");
     return same ? 0 : 1;
 }
 
@@ -188,7 +247,9 @@ int main(int argc, char **argv) {
         QList<int> counts;
         for (const QString &c : QString(argc > 4 ? argv[4] : "1,2,4,8").split(','))
             counts << qMax(1, c.toInt());
-        return treeRows(argc > 2 ? QString(argv[2]).toInt() : 30000, argc > 3 ? QString(argv[3]) : QString(), counts);
+        const int runs = argc > 5 ? qMax(1, QString(argv[5]).toInt()) : 2;
+        return treeRows(argc > 2 ? QString(argv[2]).toInt() : 30000, argc > 3 ? QString(argv[3]) : QString(), counts,
+                        runs);
     }
     const int nFiles = argc > 1 ? QString(argv[1]).toInt() : 20000;
     const int bytes = argc > 2 ? QString(argv[2]).toInt() : 20000;

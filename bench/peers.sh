@@ -6,8 +6,9 @@
 #
 # Environment: WORK (scratch folder, default a new one under /tmp), N_NEAR (near-duplicate
 # originals, default 150), N_EXACT (exact-set images, default 600), RUNS (timed runs per tool,
-# best kept, default 3), THREADS (tavo node workers, default nproc), KEEP=1 keeps WORK,
-# TREE_FILES and TREE (the tree of real files, see below).
+# best kept, default 3), THREADS (tavo node workers, default nproc), JOBS (build jobs, default
+# nproc), SETS=0 leaves out the generated image sets (the tree of real files only), KEEP=1 keeps
+# WORK, TREE_FILES and TREE (the tree of real files, see below).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +16,8 @@ N_NEAR=${N_NEAR:-150}
 N_EXACT=${N_EXACT:-600}
 RUNS=${RUNS:-3}
 THREADS=${THREADS:-$(nproc)}
+JOBS=${JOBS:-$(nproc)}
+SETS=${SETS:-1}
 WORK=${WORK:-$(mktemp -d /tmp/tavo-peers.XXXXXX)}
 mkdir -p "$WORK"
 WORK=$(cd "$WORK" && pwd)
@@ -22,7 +25,9 @@ if [ "${KEEP:-0}" != 1 ]; then trap 'rm -rf "$WORK"' EXIT; fi
 
 # --- tools ---------------------------------------------------------------------------------
 need=()
-for p in jdupes rdfind findimagedupes imagemagick cmake g++ python3; do
+tools="jdupes rdfind cmake g++ python3"
+[ "$SETS" = 1 ] && tools="$tools findimagedupes imagemagick"
+for p in $tools; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -34,14 +39,36 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 "$ROOT/scripts/install-deps.sh"
 # ImageMagick's own binary, whatever "convert" means on PATH.
-CONVERT=$(command -v convert-im6.q16 || command -v convert-im6 || command -v convert)
+CONVERT=$(command -v convert-im6.q16 || command -v convert-im6 || command -v convert || true)
 
 echo "Building tavo (Release) ..."
 cmake -S "$ROOT" -B "$ROOT/build-bench" -DCMAKE_BUILD_TYPE=Release -DTAVO_BUILD_TESTS=OFF \
   -DTAVO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$ROOT/build-bench" -j "$(nproc)" --target tavo >/dev/null
+cmake --build "$ROOT/build-bench" -j "$JOBS" --target tavo >/dev/null
 TAVO="$ROOT/build-bench/tavo"
 
+# Settings of the tavo runs: node workers, the same 90 % threshold as findimagedupes, and user
+# model 10 as a 16 x 16 bit average hash (the default model 9 has 8 x 8 bits, too few to keep
+# unrelated smooth pictures apart at 90 %).
+INI="$WORK/bench.ini"
+printf '[General]\nN_THREAD=%s\nVIEW_SIM_VAL_LIMIT_EDGE=0.9\nUSER10_DETECTOR=AVGHASH, 16\n' "$THREADS" >"$INI"
+
+# --- timing --------------------------------------------------------------------------------
+# best_time CMD...: runs the command RUNS times (output to $OUT), prints the best wall time.
+best_time() {
+  local best="" t0 t1 t
+  for _ in $(seq 1 "$RUNS"); do
+    t0=$(date +%s.%N)
+    "$@" >"$OUT" 2>"$OUT.err" || true
+    t1=$(date +%s.%N)
+    t=$(echo "$t1 - $t0" | bc -l)
+    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+  done
+  printf '%.3f' "$best"
+}
+command -v bc >/dev/null || { echo "bc is needed"; exit 1; }
+
+if [ "$SETS" = 1 ]; then
 # --- image sets ----------------------------------------------------------------------------
 # near/: each original o<i>.jpg with five near copies (resized, recompressed, brightened,
 # cropped, converted to PNG); the six files of one original are one group.
@@ -102,27 +129,6 @@ with open(d + "/../answers-near.txt", "w") as f:
         for a, b in itertools.combinations(files, 2):
             f.write(f"{a},{b}\n")
 EOF
-
-# Settings of the tavo runs: node workers, the same 90 % threshold as findimagedupes, and user
-# model 10 as a 16 x 16 bit average hash (the default model 9 has 8 x 8 bits, too few to keep
-# unrelated smooth pictures apart at 90 %).
-INI="$WORK/bench.ini"
-printf '[General]\nN_THREAD=%s\nVIEW_SIM_VAL_LIMIT_EDGE=0.9\nUSER10_DETECTOR=AVGHASH, 16\n' "$THREADS" >"$INI"
-
-# --- runs ----------------------------------------------------------------------------------
-# best_time CMD...: runs the command RUNS times (output to $OUT), prints the best wall time.
-best_time() {
-  local best="" t0 t1 t
-  for _ in $(seq 1 "$RUNS"); do
-    t0=$(date +%s.%N)
-    "$@" >"$OUT" 2>"$OUT.err" || true
-    t1=$(date +%s.%N)
-    t=$(echo "$t1 - $t0" | bc -l)
-    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
-  done
-  printf '%.3f' "$best"
-}
-command -v bc >/dev/null || { echo "bc is needed"; exit 1; }
 
 cd "$WORK"
 cat exact/*.bmp exact/sub/*.bmp near/* >/dev/null # same warm page cache for every tool
@@ -229,6 +235,8 @@ print()
 print("ratio: tavo bf against the faster of jdupes and rdfind; tavo avghash against findimagedupes.")
 EOF
 
+fi # SETS
+
 # --- a tree of real files ---------------------------------------------------------------------
 # TREE_FILES (default 30000; 0 leaves this part out) files copied from /usr/share and /usr/lib,
 # every twentieth planted once more, each with ".jpg" added so that tavo reads it; kept in
@@ -246,8 +254,19 @@ import os, shutil, sys
 root, n = sys.argv[1], int(sys.argv[2])
 found = []
 for top in ("/usr/share", "/usr/lib"):
-    for d, _, files in os.walk(top):
+    for d, dirs, files in os.walk(top):
+        # Hidden entries and names that are not UTF-8: tavo does not list them, the peers do;
+        # left out, every tool sees the same files.
+        def listed(name):
+            try:
+                name.encode("utf-8")
+            except UnicodeEncodeError:
+                return False
+            return not name.startswith(".")
+        dirs[:] = [x for x in dirs if listed(x)]
         for f in files:
+            if not listed(f):
+                continue
             p = os.path.join(d, f)
             try:
                 if os.path.isfile(p) and not os.path.islink(p) and 0 < os.path.getsize(p) < (64 << 20) \
@@ -277,7 +296,7 @@ PYEOF
     touch "$TREE/.done"
   fi
   cmake -S "$ROOT" -B "$ROOT/build-bench" -DTAVO_BUILD_BENCH=ON >/dev/null
-  cmake --build "$ROOT/build-bench" -j "$(nproc)" --target bench_bin >/dev/null
+  cmake --build "$ROOT/build-bench" -j "$JOBS" --target bench_bin >/dev/null
   printf '[General]\nN_THREAD=1\n' >"$WORK/one.ini"
   find "$TREE" -type f -name '*.jpg' -exec cat {} + >/dev/null # warm page cache
   OUT=$WORK/out-tree-tavo1.txt;  T_TREE_ONE=$(best_time "$TAVO" -ini "$WORK/one.ini" -prof bf "$TREE" -o "$WORK/rep-tree1.txt" -noSummary)
@@ -363,8 +382,12 @@ for tool, t, groups in rows:
     g = groups()
     ratio = f"{t_tavo / t:.2f}" if tool.startswith(("jdupes", "rdfind", "fdupes")) else ""
     print(f"{tool:28} {t:8.3f} {ratio:>10} {len(g):7d} {'yes' if g == truth else 'NO':>6}")
-print(f"tavo {threads} workers against one: x{t_one / t_tavo:.2f} (target >= 5 with 8 workers); "
-      f"against jdupes -r: target tavo/tool <= 1.00")
+speed_up = t_one / t_tavo
+print(f"tavo {threads} workers against one: x{speed_up:.2f}, target >= 5 with 8 workers "
+      f"{'(ok)' if speed_up >= 5 else '(UNDER)'}")
+if t_jd > 0:
+    print(f"tavo {threads} workers against jdupes -r: {t_tavo / t_jd:.2f}, target <= 1.00 "
+          f"{'(ok)' if t_tavo <= t_jd else '(OVER)'}")
 PYEOF
-  "$ROOT/build-bench/bench_bin" tree 0 "$TREE" 1,2,4,"$THREADS"
+  "$ROOT/build-bench/bench_bin" tree 0 "$TREE" 1,2,4,"$THREADS" 2
 fi

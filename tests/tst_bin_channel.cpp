@@ -1,8 +1,10 @@
-// Pipeline channels: hand-over, end markers, bounds, stop, fan-in, fan-out and spreading.
+// Pipeline channels: hand-over, end markers, bounds, stop, fan-in, fan-out, spreading and sharing.
 #include "PipeChannel.h"
 #include "PipeStage.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStringList>
 #include <QTest>
 #include <QThread>
@@ -347,6 +349,109 @@ private slots:
         // Items of one worker keep their order.
         QCOMPARE(w0.queue.at(0), 10);
         QCOMPARE(w0.queue.at(1), 20);
+    }
+
+    // A worker with more free slots (a shorter queue, or no item in work) takes the chunk
+    // before the round-robin one.
+    void spreadPrefersTheLeastLoadedWorker() {
+        StopFlag stop{false};
+        PipeChannel<int> w0(3), w1(3), w2(3);
+        QList<PipeChannel<int> *> ws{&w0, &w1, &w2};
+        std::atomic<int> counter{-1};
+        QCOMPARE(Pipe::handOnSpread(ws, counter, 1, stop), 0);
+        QCOMPARE(Pipe::handOnSpread(ws, counter, 2, stop), 1);
+        // Worker 2 is next in turn, but worker 1 finished its item and has every slot free.
+        QCOMPARE(w1.queue.takeFirst(), 2);
+        w1.free.release();
+        QCOMPARE(Pipe::handOnSpread(ws, counter, 3, stop), 2);
+        QCOMPARE(Pipe::handOnSpread(ws, counter, 4, stop), 1);
+        // All have one item: round robin again, after worker 1.
+        QCOMPARE(Pipe::handOnSpread(ws, counter, 5, stop), 2);
+        QCOMPARE(Pipe::handOnSpread(ws, counter, 6, stop), 0);
+    }
+
+    // Workers fed a channel each share their items out: while one worker is held on an item,
+    // the others take the items waiting in its queue. Every item is worked once, every slot goes
+    // back to the channel it came from, and a worker whose own producer ended and whose own
+    // queue is empty still takes what waits elsewhere before it ends.
+    void sharingWorkersTakeWaitingItems() {
+        StopFlag stop{false};
+        constexpr int kCap = 8;
+        PipeChannel<int> w0(kCap), w1(kCap), w2(kCap);
+        QList<PipeChannel<int> *> ws{&w0, &w1, &w2};
+        QSemaphore held, hold;
+        QMutex m;
+        QList<int> worked[3];
+        auto worker = [&](int k) {
+            return QThread::create([&, k] {
+                Pipe::consumeShared(*ws[k], ws, stop, [&, k](int v) {
+                    if (v == 1) {
+                        held.release();
+                        hold.acquire();
+                    }
+                    QMutexLocker lock(&m);
+                    worked[k] << v;
+                });
+            });
+        };
+        std::unique_ptr<QThread> t0(worker(0)), t1, t2;
+        // Lets worker 0 go and waits for every worker on every way out, a failed check included.
+        struct Release {
+            QSemaphore &hold;
+            std::unique_ptr<QThread> *threads[3];
+            ~Release() {
+                hold.release(100);
+                for (auto *t : threads)
+                    if (*t) (*t)->wait();
+            }
+        } release{hold, {&t0, &t1, &t2}};
+        t0->start();
+        QVERIFY(Pipe::handOn(w0, 1, stop));
+        QVERIFY(held.tryAcquire(1, kGuardMs)); // worker 0 is held on item 1
+        for (int v = 2; v <= 6; ++v)
+            QVERIFY(Pipe::handOn(w0, v, stop));
+        // Every producer ends before the other workers start: they find their own queues empty
+        // and their producers finished, and must still take worker 0's items.
+        for (PipeChannel<int> *w : ws)
+            Pipe::endProducer(*w, stop);
+        t1.reset(worker(1));
+        t2.reset(worker(2));
+        t1->start();
+        t2->start();
+        QVERIFY(endsWithinGuard(t1.get()));
+        QVERIFY(endsWithinGuard(t2.get()));
+        {
+            QMutexLocker lock(&m);
+            QList<int> others = worked[1] + worked[2];
+            others.removeAll(0); // end markers of the channels that got nothing
+            std::sort(others.begin(), others.end());
+            QCOMPARE(others, (QList<int>{2, 3, 4, 5, 6}));
+            QVERIFY(worked[0].isEmpty());
+        }
+        QCOMPARE(w0.free.available(), kCap - 1); // item 1 is still in work
+        hold.release();
+        QVERIFY(endsWithinGuard(t0.get()));
+        QCOMPARE(worked[0], QList<int>{1});
+        for (PipeChannel<int> *w : ws) {
+            QCOMPARE(w->free.available(), kCap);
+            QCOMPARE(w->queue.size(), 0);
+        }
+    }
+
+    // A stop ends a sharing worker that waits for items.
+    void sharingWorkerEndsOnStop() {
+        StopFlag stop{false};
+        PipeChannel<int> w0(2), w1(2);
+        QList<PipeChannel<int> *> ws{&w0, &w1};
+        std::atomic<int> result{-1};
+        std::unique_ptr<QThread> t(QThread::create(
+            [&] { result = Pipe::consumeShared(w0, ws, stop, [](int) {}) ? 1 : 0; }));
+        t->start();
+        QTest::qWait(60);
+        QCOMPARE(result.load(), -1);
+        stop = true;
+        QVERIFY(endsWithinGuard(t.get()));
+        QCOMPARE(result.load(), 0);
     }
 
     void stageRunsExitOnErrorAndReportsIt() {

@@ -6,6 +6,7 @@
 #include "TestGraph.h"
 #include "TestUtil.h"
 #include "ThreadBinFile.h"
+#include "ThreadDataSave.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -224,7 +225,8 @@ private slots:
     // A tree listed while the workers already hash it: folders with pictures of their own and
     // below them, folders without, copies within a folder and across folders, classes larger than
     // NE_MAX. Any number of workers gives the same nodes (id, path, digest) and the same edges
-    // (id, ends, key): what a data file holds, whatever order the graph keeps them in.
+    // (id, ends, key), and the same data file byte for byte: the graph lists the nodes in id
+    // order, and nodes are linked in id order (each edge is made when its larger end is linked).
     void sameContentsWithAnyWorkerCount() {
         QTemporaryDir tmp;
         const QString r = tmp.path() + "/t";
@@ -238,6 +240,7 @@ private slots:
         writeFile(r + "/lone.jpg", bytesOf(7, 1250));
         AppSettings::instance()->setInt(NE_MAX, 4);
         QStringList first;
+        QByteArray firstFile;
         for (int workers : {1, 2, 4, 8}) {
             setWorkers(workers);
             DataBinFile d;
@@ -248,22 +251,40 @@ private slots:
                 auto *n = static_cast<NodeBinFile *>(d.nodeAt(i, Side::Target));
                 contents << QString("n %1 %2 %3").arg(n->id, 6).arg(n->path.mid(r.size()),
                                                                   QString::fromLatin1(n->baMd5.toHex()));
+                QCOMPARE(n->id, qint32(i));
             }
-            int edges = 0;
+            QMap<qint32, qint32> largerEndOfEdge;
             for (Edge *e : d.edges(Side::Target)) {
                 QList<Node *> ends;
                 d.nodesOfEdge(e, ends, Side::Target);
                 QCOMPARE(ends.size(), 2);
                 const qint32 a = qMin(ends[0]->id, ends[1]->id), b = qMax(ends[0]->id, ends[1]->id);
                 contents << QString("e %1 %2 %3 %4").arg(e->id, 6).arg(a).arg(b).arg(QString::fromLatin1(e->simVal));
-                ++edges;
+                largerEndOfEdge.insert(e->id, b);
             }
-            QVERIFY(edges > 0);
+            QVERIFY(largerEndOfEdge.size() > 1);
+            qint32 linked = -1;
+            for (auto it = largerEndOfEdge.cbegin(); it != largerEndOfEdge.cend(); ++it) {
+                QVERIFY2(it.value() >= linked, qPrintable(QString("edge %1 made after node %2 was linked")
+                                                              .arg(it.key())
+                                                              .arg(linked)));
+                linked = it.value();
+            }
             contents.sort();
             if (first.isEmpty())
                 first = contents;
             else
                 QCOMPARE(contents, first);
+            const QString file = tmp.filePath(QString("w%1.dat").arg(workers));
+            ThreadDataSave save(&d, file, true);
+            save.start();
+            QVERIFY(save.wait(testgraph::kRunGuardMs) && save.isSucceeded());
+            const QByteArray bytes = testutil::readFile(file);
+            QVERIFY(!bytes.isEmpty());
+            if (firstFile.isEmpty())
+                firstFile = bytes;
+            else
+                QVERIFY2(bytes == firstFile, qPrintable(QString("the data file of %1 workers differs").arg(workers)));
             d.clear();
         }
     }
@@ -335,7 +356,19 @@ private slots:
             writeFile(p, bytesOf(i, 70000));
             paths << p;
         }
-        const QList<QByteArray> got = AuxFile::md5Files(paths);
+        // The finished files are told from the first on as they grow: each time more, and final.
+        QList<int> told;
+        bool finalWhenTold = true;
+        const QList<QByteArray> got = AuxFile::md5Files(paths, nullptr, [&](int k, const QList<QByteArray> &d) {
+            told << k;
+            for (int i = 0; i < k; ++i)
+                finalWhenTold = finalWhenTold && d[i] == AuxFile::md5(paths[i], -1);
+        });
+        QVERIFY(finalWhenTold);
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(told.last(), int(paths.size()));
+        for (int i = 1; i < told.size(); ++i)
+            QVERIFY(told[i] > told[i - 1]);
         QCOMPARE(got.size(), paths.size());
         for (int i = 0; i < paths.size(); ++i) {
             QCOMPARE(got[i], AuxFile::md5(paths[i], -1));

@@ -10,6 +10,7 @@
 #include "GroupFileEdits.h"
 #include "TestUtil.h"
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -84,6 +85,9 @@ private slots:
     void listings();
     void listingsMissingFolderLeavesOut();
     void listingSurvivesLinkLoop();
+    void listingsSortAsQDir();
+    void walkEntersEachRealFolderOnce();
+    void walkReportsFolderWhoseRealPathIsTooLong();
     void listingSkipsAndReportsUnusableEntries();
     void unusableFileReasons_data();
     void unusableFileReasons();
@@ -454,6 +458,105 @@ void TestFiles::listingSurvivesLinkLoop() {
     QStringList dirs;
     QVERIFY(listDirs(d, dirs, true));
     QCOMPARE(dirs, QStringList{d + "/s"});
+}
+
+// The listings sort as QDir does: by name, case first (sorted), or by name ignoring case with
+// QDir's own order among names equal but for case (unsorted, which QDir takes as its default).
+void TestFiles::listingsSortAsQDir() {
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    const QStringList names{"b.jpg", "B.jpg", "a.jpg", "A.JPG", "\u00e9.jpg", "E.jpg", "z.jpg", "Z.jpg",
+                            "_x.jpg", "10.jpg", "9.jpg", "bB.jpg", "Bb.jpg", "BB.jpg", "bb.jpg"};
+    for (const QString &n : names) {
+        QVERIFY(writeFile(d + "/" + n, "x"));
+        QVERIFY(QDir().mkpath(d + "/dir " + n));
+    }
+    for (bool sorted : {true, false}) {
+        const QDir::SortFlags sort = sorted ? QDir::SortFlags(QDir::Name) : QDir::SortFlags(QDir::NoSort);
+        QStringList expected;
+        for (const QString &n : QDir(d).entryList(QDir::Files | QDir::System, sort))
+            expected << d + "/" + n;
+        QStringList files;
+        QVERIFY(listFiles(d, files, false, sorted));
+        QCOMPARE(files, expected);
+        // The sub-folders of a walk in the same order, each with its file.
+        QStringList expectedTree = expected;
+        for (const QString &sub : QDir(d).entryList(QDir::Dirs | QDir::NoDotAndDotDot, sort))
+            for (const QString &n : QDir(d + "/" + sub).entryList(QDir::Files, sort))
+                expectedTree << d + "/" + sub + "/" + n;
+        QVERIFY(listFiles(d, files, true, sorted));
+        QCOMPARE(files, expectedTree);
+    }
+    QStringList dirs, expectedDirs;
+    for (const QString &sub : QDir(d).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        expectedDirs << d + "/" + sub;
+    QVERIFY(listDirs(d, dirs, false));
+    QCOMPARE(dirs, expectedDirs);
+}
+
+// A folder reached through a link and as a real folder is walked once, whichever way comes first,
+// also below a root that is itself a link (the walk's real paths are then not the paths it lists).
+void TestFiles::walkEntersEachRealFolderOnce() {
+    QTemporaryDir tmp;
+    const QString real = tmp.path() + "/real";
+    QVERIFY(writeFile(real + "/top.jpg", "t"));
+    QVERIFY(writeFile(real + "/a/in.jpg", "i"));
+    QVERIFY(makeLink(real + "/a", real + "/b"));   // after the real folder: passed over
+    QVERIFY(makeLink(real + "/d/e", real + "/c")); // before the real folder: walked here
+    QVERIFY(writeFile(real + "/d/e/x.jpg", "x"));
+    QVERIFY(makeLink(real, real + "/d/up"));
+    const QString root = tmp.path() + "/root";
+    QVERIFY(makeLink(real, root));
+    SkipReports reports;
+    QStringList files;
+    QVERIFY(listFiles(root, files, true, true));
+    QCOMPARE(files, QStringList({root + "/top.jpg", root + "/a/in.jpg", root + "/c/x.jpg"}));
+    QStringList dirs;
+    QVERIFY(listDirs(root, dirs, true));
+    QCOMPARE(dirs, QStringList({root + "/a", root + "/c", root + "/d"}));
+    QVERIFY2(reports.lines.isEmpty(), qPrintable(reports.lines.join(" | ")));
+
+    // Two roots, one inside the other: the inner one was walked with the outer.
+    FolderWalk walk({root, real + "/a"});
+    QVERIFY(walk.enter(root));
+    files.clear();
+    walk.appendTree(root, files);
+    QCOMPARE(files.size(), 3);
+    QVERIFY(!walk.enter(real + "/a"));
+    QVERIFY(!walk.enter(root + "/d/e"));
+}
+
+// Below a root given through a link, a folder whose path the system takes but whose real path is
+// too long for it is reported once, as the system's resolution of it fails; what lies above it is
+// listed.
+void TestFiles::walkReportsFolderWhoseRealPathIsTooLong() {
+    QTemporaryDir tmp;
+    const QString real = tmp.path() + "/" + QString(200, 'r') + "/" + QString(200, 's');
+    const QString root = tmp.path() + "/l";
+    QVERIFY(QDir().mkpath(real));
+    QVERIFY(makeLink(real, root));
+    const int extra = int(QFile::encodeName(real).size() - QFile::encodeName(root).size());
+    // Folders of 100 characters until the real path passes the limit, the linked one not yet.
+    QString rel;
+    while (QFile::encodeName(real + rel).size() < PATH_MAX) {
+        rel += "/" + QString(100, QChar(char16_t(u'a' + rel.size() % 26)));
+        // Through the link: the system takes the shorter path.
+        QVERIFY(QDir().mkpath(root + rel));
+        QVERIFY(writeFile(root + rel + "/f.jpg", "x"));
+    }
+    QVERIFY(QFile::encodeName(root + rel).size() + 4 < PATH_MAX);
+    QVERIFY(extra > 100);
+    SkipReports reports;
+    QStringList files;
+    QVERIFY(listFiles(root, files, true, true));
+    const QString last = root + rel;
+    QVERIFY2(reports.lines.size() == 1 && reports.lines.first().contains("path cannot be resolved") &&
+                 reports.lines.first().contains(last + ":"),
+             qPrintable(reports.lines.join(" | ")));
+    QStringList expected;
+    for (QString p = parentOfPath(last); p.size() > root.size(); p = parentOfPath(p))
+        expected.prepend(p + "/f.jpg");
+    QCOMPARE(files, expected);
 }
 
 // Paths handed to the system from the thread's two buffers.

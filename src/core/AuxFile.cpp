@@ -14,10 +14,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <cstdio>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -143,11 +143,29 @@ bool hasSuffix(const QString &path, const QString &suffix) {
 }
 
 bool isImageFile(const QString &path) {
-    static const QSet<QString> kImageSuffixes = {
-        QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("jpeg"), QStringLiteral("gif"),
-        QStringLiteral("bmp"), QStringLiteral("pbm"), QStringLiteral("pgm"),  QStringLiteral("tiff"),
-        QStringLiteral("xbm"), QStringLiteral("xpm")};
-    return kImageSuffixes.contains(lowerSuffix(path));
+    // lowerSuffix's answer without its QFileInfo and copies: the walk asks this of every file.
+    // Only ASCII letters lower to the letters of these suffixes, so an ASCII comparison suffices.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash) return false;
+    const QStringView suffix = QStringView(path).mid(dot + 1);
+    if (suffix.size() < 3 || suffix.size() > 4) return false;
+    char lower[4];
+    for (qsizetype i = 0; i < suffix.size(); ++i) {
+        const char16_t c = suffix[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            lower[i] = char(c - u'A' + 'a');
+        else if (c >= u'a' && c <= u'z')
+            lower[i] = char(c);
+        else
+            return false;
+    }
+    static const char *const kImageSuffixes[] = {"jpg", "png", "jpeg", "gif", "bmp",
+                                                 "pbm", "pgm", "tiff", "xbm", "xpm"};
+    for (const char *s : kImageSuffixes)
+        if (std::strlen(s) == size_t(suffix.size()) && std::memcmp(s, lower, size_t(suffix.size())) == 0)
+            return true;
+    return false;
 }
 
 bool pathTaken(const QString &path) {
@@ -546,19 +564,6 @@ static QString unusableDirReason(const QString &path) {
 
 namespace {
 
-// Qt leaves out names that are not valid UTF-8; the raw listing finds them so that they are reported.
-void reportUndecodableNames(const QString &folder) {
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir) return;
-    while (const struct dirent *e = ::readdir(dir)) {
-        const QByteArray raw(e->d_name);
-        if (raw.startsWith('.')) continue; // hidden entries are not listed anyway
-        if (QFile::encodeName(QFile::decodeName(raw)) != raw)
-            reportSkippedEntry(joinPath(folder, QFile::decodeName(raw)), QStringLiteral("name is not valid UTF-8"));
-    }
-    ::closedir(dir);
-}
-
 // The real path of a folder, links resolved; empty with the reason when the system cannot give it
 // (a path that grows past the system's limit once resolved, a folder gone meanwhile).
 QString resolvedFolder(const QString &folder, QString *why) {
@@ -579,14 +584,116 @@ void pushFront(QStringList &stack, const QStringList &items) {
         stack.prepend(items.at(i));
 }
 
+// A name as the listing shows it; false for one that is not valid UTF-8 (Qt leaves those out).
+bool decodedName(const char *raw, size_t len, QString &name) {
+    bool ascii = true;
+    for (size_t i = 0; i < len && ascii; ++i)
+        ascii = static_cast<unsigned char>(raw[i]) < 0x80;
+    if (ascii) {
+        name = QString::fromLatin1(raw, qsizetype(len));
+        return true;
+    }
+    const QByteArray bytes(raw, qsizetype(len));
+    name = QFile::decodeName(bytes);
+    return QFile::encodeName(name) == bytes;
+}
+
 } // namespace
 
-FolderWalk::FolderWalk(const QStringList &roots, QDir::SortFlags s) : sort(s) {
+// One read of a folder: the entries QDir lists as files (Files | System: everything but folders and
+// links to folders) and as folders (Dirs, links to folders included), each in sort order, with
+// what the walk asks of each (readable, a link's real path), and the names that do not decode. Everything that takes the system is done here, relative to the open folder; what to
+// make of it (reports, folders walked) is the walk's.
+struct FolderWalk::Listing {
+    struct Entry {
+        QString name;
+        bool tooLong = false; // the path is longer than the system takes
+        bool regular = false; // files: a regular file, once links are resolved
+        bool link = false;    // folders: a link to one
+        bool usable = false;  // files: readable; folders: readable and searchable
+        QString canon;        // usable links to folders: the real path, or empty for why
+        QString why;
+    };
+    QString folder;
+    std::vector<Entry> files;
+    std::vector<Entry> dirs;
+    QStringList undecodable; // paths, in read order
+    QString canon;           // the folder's real path, once asked for
+    bool canonKnown = false;
+
+    void read(const QString &path, QDir::SortFlags sort) {
+        folder = path;
+        const QByteArray enc = QFile::encodeName(path);
+        DIR *dir = ::opendir(enc.constData());
+        if (!dir) return;
+        // joinPath puts no "/" after a folder that ends in one.
+        const qsizetype prefix = enc.size() + (enc.endsWith('/') || enc.isEmpty() ? 0 : 1);
+        const int dfd = ::dirfd(dir);
+        while (const struct dirent *e = ::readdir(dir)) {
+            const size_t len = std::strlen(e->d_name);
+            // Hidden entries (".", ".." too) are not listed.
+            if (len == 0 || e->d_name[0] == '.') continue;
+            Entry en;
+            if (!decodedName(e->d_name, len, en.name)) {
+                undecodable.append(joinPath(path, en.name));
+                continue;
+            }
+            // As a path the system refuses, the entry is what its type says, or else nothing
+            // (QDir's look at it fails too).
+            en.tooLong = prefix + qsizetype(len) >= PATH_MAX;
+            unsigned char type = e->d_type;
+            struct stat st;
+            if (type == DT_UNKNOWN && !en.tooLong &&
+                ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                if (S_ISLNK(st.st_mode))
+                    type = DT_LNK;
+                else if (S_ISDIR(st.st_mode))
+                    type = DT_DIR;
+                else if (S_ISREG(st.st_mode))
+                    type = DT_REG;
+                else
+                    type = DT_FIFO; // some other kind, no regular file
+            }
+            if (type == DT_LNK && !en.tooLong && ::fstatat(dfd, e->d_name, &st, 0) == 0) {
+                if (S_ISDIR(st.st_mode)) {
+                    en.link = true;
+                    type = DT_DIR;
+                } else {
+                    en.regular = S_ISREG(st.st_mode);
+                }
+            }
+            if (type == DT_DIR) {
+                if (!en.tooLong) en.usable = ::faccessat(dfd, e->d_name, R_OK | X_OK, 0) == 0;
+                if (en.usable && en.link) en.canon = resolvedFolder(joinPath(path, en.name), &en.why);
+                dirs.push_back(std::move(en));
+                continue;
+            }
+            if (type == DT_REG) en.regular = true;
+            en.usable = en.regular && !en.tooLong && ::faccessat(dfd, e->d_name, R_OK, 0) == 0;
+            files.push_back(std::move(en));
+        }
+        ::closedir(dir);
+        // As QDir sorts by name: std::sort over the entries as read, so that even names equal but
+        // for case come in its order.
+        if ((sort & QDir::SortByMask) != QDir::Unsorted) {
+            const Qt::CaseSensitivity cs = sort.testFlag(QDir::IgnoreCase) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            const auto byName = [cs](const Entry &a, const Entry &b) { return a.name.compare(b.name, cs) < 0; };
+            std::sort(files.begin(), files.end(), byName);
+            std::sort(dirs.begin(), dirs.end(), byName);
+        }
+    }
+};
+
+FolderWalk::FolderWalk(const QStringList &roots, QDir::SortFlags s)
+    // QDir::entryList takes NoSort for the folder's own order, by name ignoring case.
+    : sort(s == QDir::NoSort ? QDir::SortFlags(QDir::Name | QDir::IgnoreCase) : s) {
     for (const QString &r : roots) {
         const QString canon = resolvedFolder(r, nullptr);
         if (!canon.isEmpty()) lRoots.append(canon);
     }
 }
+
+FolderWalk::~FolderWalk() = default;
 
 bool FolderWalk::insideRoots(const QString &canon) const {
     for (const QString &r : lRoots) {
@@ -597,9 +704,22 @@ bool FolderWalk::insideRoots(const QString &canon) const {
     return false;
 }
 
-bool FolderWalk::enter(const QString &folder) {
-    QString why;
-    const QString canon = resolvedFolder(folder, &why);
+FolderWalk::Listing &FolderWalk::listingOf(const QString &folder) {
+    if (last && last->folder == folder) return *last;
+    last.reset();
+    auto l = std::make_unique<Listing>();
+    l->read(folder, sort);
+    const auto known = canonOf.constFind(folder);
+    if (known != canonOf.cend()) {
+        l->canon = known.value();
+        l->canonKnown = true;
+        canonOf.erase(known);
+    }
+    last = std::move(l);
+    return *last;
+}
+
+bool FolderWalk::enterResolved(const QString &folder, const QString &canon, const QString &why) {
     if (canon.isEmpty()) {
         // Whatever lies below it would be left out without a word otherwise.
         if (!reported.contains(folder)) reportSkippedEntry(folder, why);
@@ -608,28 +728,51 @@ bool FolderWalk::enter(const QString &folder) {
     }
     if (seen.contains(canon)) return false;
     seen.insert(canon);
+    canonOf.insert(folder, canon);
     return true;
+}
+
+bool FolderWalk::enter(const QString &folder) {
+    QString why;
+    const QString canon = resolvedFolder(folder, &why);
+    return enterResolved(folder, canon, why);
 }
 
 QStringList FolderWalk::subDirs(const QString &folder) {
     QStringList out;
-    const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, sort);
-    for (const QString &name : names) {
-        const QString p = joinPath(folder, name);
-        const QFileInfo fi(p);
+    Listing &l = listingOf(folder);
+    for (const Listing::Entry &e : l.dirs) {
+        const QString p = joinPath(folder, e.name);
         // A path the system cannot take does not even look like a folder: say so before that test.
-        if (QFile::encodeName(p).size() >= PATH_MAX) {
+        if (e.tooLong) {
             if (!reported.contains(p)) reportSkippedEntry(p, QStringLiteral("path too long"));
             reported.insert(p);
             continue;
         }
-        // The Dirs filter also lets through links to devices; those are the file listing's.
-        if (!fi.isDir()) continue;
-        QString why = unusableDirReason(p);
-        if (why.isEmpty() && fi.isSymLink()) {
-            const QString target = resolvedFolder(p, &why);
-            if (!target.isEmpty() && !insideRoots(target))
+        QString why;
+        if (!e.usable) why = unusableDirReason(p);
+        QString canon, enterWhy;
+        if (why.isEmpty() && e.link) {
+            canon = e.usable ? e.canon : resolvedFolder(p, &why);
+            if (e.usable && canon.isEmpty()) why = e.why;
+            if (!canon.isEmpty() && !insideRoots(canon))
                 why = QStringLiteral("link to a folder outside the chosen folders");
+        } else if (why.isEmpty()) {
+            if (!l.canonKnown) {
+                l.canon = resolvedFolder(folder, nullptr);
+                l.canonKnown = true;
+            }
+            if (l.canon.isEmpty()) {
+                canon = resolvedFolder(p, &enterWhy);
+            } else {
+                canon = joinPath(l.canon, e.name);
+                // The system's resolution would fail the same way.
+                if (QFile::encodeName(canon).size() >= PATH_MAX) {
+                    canon.clear();
+                    enterWhy = QStringLiteral("path cannot be resolved: ") +
+                               QString::fromLocal8Bit(std::strerror(ENAMETOOLONG));
+                }
+            }
         }
         if (!why.isEmpty()) {
             // Reported once even when reached again through a link.
@@ -637,24 +780,34 @@ QStringList FolderWalk::subDirs(const QString &folder) {
             reported.insert(p);
             continue;
         }
-        if (enter(p)) out.append(p);
+        if (enterResolved(p, canon, enterWhy)) out.append(p);
     }
     return out;
 }
 
-// Regular files only; System lists devices, fifos, sockets and dangling links so that each is reported
-// instead of vanishing.
-void FolderWalk::appendFiles(const QString &folder, QStringList &out) const {
-    reportUndecodableNames(folder);
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::System, sort);
-    for (const QString &name : names) {
-        const QString p = joinPath(folder, name);
-        const QString why = unusableFileReason(p);
-        if (why.isEmpty())
-            out.append(p);
-        else
-            reportSkippedEntry(p, why);
+// Regular files only; devices, fifos, sockets and dangling links are reported instead of vanishing.
+void FolderWalk::appendFiles(const QString &folder, QStringList &out) {
+    const Listing &l = listingOf(folder);
+    for (const QString &p : std::as_const(l.undecodable))
+        reportSkippedEntry(p, QStringLiteral("name is not valid UTF-8"));
+    for (const Listing::Entry &e : l.files) {
+        const QString p = joinPath(folder, e.name);
+        if (!e.usable) {
+            const QString why = unusableFileReason(p);
+            if (!why.isEmpty()) {
+                reportSkippedEntry(p, why);
+                continue;
+            }
+        }
+        out.append(p);
     }
+}
+
+bool FolderWalk::holdsFile(const QString &folder, const std::function<bool(const QString &name)> &test) {
+    const Listing &l = listingOf(folder);
+    for (const Listing::Entry &e : l.files)
+        if (e.regular && test(e.name)) return true;
+    return false;
 }
 
 void FolderWalk::appendTree(const QString &folder, QStringList &out) {
@@ -666,9 +819,7 @@ void FolderWalk::appendTree(const QString &folder, QStringList &out) {
 
 void FolderWalk::visitTree(const QString &folder, const std::function<bool(const QStringList &)> &visit) {
     QStringList files;
-    appendFiles(folder, files);
-    if (!visit(files)) return;
-    QStringList stack = subDirs(folder);
+    QStringList stack{folder};
     while (!stack.isEmpty()) {
         const QString d = stack.takeFirst();
         files.clear();

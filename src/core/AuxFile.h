@@ -2,11 +2,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // Path, file-name, move and listing helpers. Paths use "/" as separator. None of them logs or shows
 // anything: failure is reported only by the result (false, an empty text or list).
@@ -127,27 +129,45 @@ bool folderHoldsFile(const QString &folder, const std::function<bool(const QStri
 // One walk over the folder trees of a job: links to folders are followed only into one of the roots
 // (the folders the user chose), and each real folder is walked once for the whole job, however many
 // roots and links lead to it. Skipped entries are reported as by the listings. Not thread-safe.
+// A folder is read once for the look, the files and the sub-folders a walk asks of it in a row;
+// entries are looked up relative to the open folder, and only where the listing's entry types do
+// not tell enough (links, file systems that give no types).
 class FolderWalk {
 public:
+    // sort: by name (QDir::Name, with or without QDir::IgnoreCase) or, as QDir lists with
+    // QDir::NoSort, by name ignoring case.
     explicit FolderWalk(const QStringList &roots, QDir::SortFlags sort = QDir::Name);
+    ~FolderWalk();
+    FolderWalk(const FolderWalk &) = delete;
+    FolderWalk &operator=(const FolderWalk &) = delete;
 
     // Marks a folder as walked; false when it was walked already or cannot be resolved (reported).
     bool enter(const QString &folder);
     // The usable sub-folders of a folder that were not walked yet, in sort order, each marked walked.
     QStringList subDirs(const QString &folder);
     // The regular files directly in a folder, in sort order.
-    void appendFiles(const QString &folder, QStringList &out) const;
+    void appendFiles(const QString &folder, QStringList &out);
     // The files of a folder, then those of its sub-folders, depth first.
     void appendTree(const QString &folder, QStringList &out);
     // The same folder by folder: visit gets the files of each folder as soon as it is listed, and
     // returns false to end the walk.
     void visitTree(const QString &folder, const std::function<bool(const QStringList &)> &visit);
+    // folderHoldsFile's answer, from the read that the folder's files and sub-folders then reuse.
+    bool holdsFile(const QString &folder, const std::function<bool(const QString &name)> &test);
 
 private:
+    struct Listing;
+    Listing &listingOf(const QString &folder);
     bool insideRoots(const QString &canonical) const;
+    // enter() for a folder whose real path is known (empty: it could not be had, for why).
+    bool enterResolved(const QString &folder, const QString &canonical, const QString &why);
 
     QDir::SortFlags sort;
     QStringList lRoots; // canonical
     QSet<QString> seen;
     QSet<QString> reported;
+    // Real paths of entered folders until they are read: a real sub-folder's is its parent's and
+    // its name, without asking the system.
+    QHash<QString, QString> canonOf;
+    std::unique_ptr<Listing> last;
 };

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -132,34 +133,102 @@ constexpr Md5Step kSteps[64] = {
     {8, 0x6fa87e4f, 6},  {15, 0xfe2ce6e0, 10}, {6, 0xa3014314, 15},  {13, 0x4e0811a1, 21},
     {4, 0xf7537e82, 6},  {11, 0xbd3af235, 10}, {2, 0x2ad7d2bb, 15},  {9, 0xeb86d391, 21}};
 
+// One step: a = b + ((a + f(b, c, d) + word + k) <<< r). The four round functions in forms that
+// take few instructions.
+#define TAVO_MD5_F(x, y, z) ((((y) ^ (z)) & (x)) ^ (z))
+#define TAVO_MD5_G(x, y, z) ((((x) ^ (y)) & (z)) ^ (y))
+#define TAVO_MD5_H(x, y, z) ((x) ^ (y) ^ (z))
+#define TAVO_MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
+#define TAVO_MD5_STEP(f, a, b, c, d, w, k, r) a = b + rol32(a + f(b, c, d) + x[w] + k, r)
+
+// Written out step by step (the steps of kSteps): a loop over the table with a branch per round
+// ran at about half the speed.
 void md5BlocksScalar(quint32 s[4], const unsigned char *p, qsizetype nBlocks) {
     for (; nBlocks > 0; --nBlocks, p += 64) {
         quint32 x[16];
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        std::memcpy(x, p, sizeof x);
+#else
         for (int i = 0; i < 16; ++i)
             x[i] = load32(p + 4 * i);
+#endif
         quint32 a = s[0], b = s[1], c = s[2], d = s[3];
-        for (int i = 0; i < 64; ++i) {
-            quint32 f;
-            if (i < 16)
-                f = ((c ^ d) & b) ^ d;
-            else if (i < 32)
-                f = ((b ^ c) & d) ^ c;
-            else if (i < 48)
-                f = b ^ c ^ d;
-            else
-                f = c ^ (b | ~d);
-            const quint32 t = d;
-            d = c;
-            c = b;
-            b = b + rol32(a + f + kSteps[i].k + x[kSteps[i].word], kSteps[i].rot);
-            a = t;
-        }
+        TAVO_MD5_STEP(TAVO_MD5_F, a, b, c, d, 0, 0xd76aa478u, 7);
+        TAVO_MD5_STEP(TAVO_MD5_F, d, a, b, c, 1, 0xe8c7b756u, 12);
+        TAVO_MD5_STEP(TAVO_MD5_F, c, d, a, b, 2, 0x242070dbu, 17);
+        TAVO_MD5_STEP(TAVO_MD5_F, b, c, d, a, 3, 0xc1bdceeeu, 22);
+        TAVO_MD5_STEP(TAVO_MD5_F, a, b, c, d, 4, 0xf57c0fafu, 7);
+        TAVO_MD5_STEP(TAVO_MD5_F, d, a, b, c, 5, 0x4787c62au, 12);
+        TAVO_MD5_STEP(TAVO_MD5_F, c, d, a, b, 6, 0xa8304613u, 17);
+        TAVO_MD5_STEP(TAVO_MD5_F, b, c, d, a, 7, 0xfd469501u, 22);
+        TAVO_MD5_STEP(TAVO_MD5_F, a, b, c, d, 8, 0x698098d8u, 7);
+        TAVO_MD5_STEP(TAVO_MD5_F, d, a, b, c, 9, 0x8b44f7afu, 12);
+        TAVO_MD5_STEP(TAVO_MD5_F, c, d, a, b, 10, 0xffff5bb1u, 17);
+        TAVO_MD5_STEP(TAVO_MD5_F, b, c, d, a, 11, 0x895cd7beu, 22);
+        TAVO_MD5_STEP(TAVO_MD5_F, a, b, c, d, 12, 0x6b901122u, 7);
+        TAVO_MD5_STEP(TAVO_MD5_F, d, a, b, c, 13, 0xfd987193u, 12);
+        TAVO_MD5_STEP(TAVO_MD5_F, c, d, a, b, 14, 0xa679438eu, 17);
+        TAVO_MD5_STEP(TAVO_MD5_F, b, c, d, a, 15, 0x49b40821u, 22);
+        TAVO_MD5_STEP(TAVO_MD5_G, a, b, c, d, 1, 0xf61e2562u, 5);
+        TAVO_MD5_STEP(TAVO_MD5_G, d, a, b, c, 6, 0xc040b340u, 9);
+        TAVO_MD5_STEP(TAVO_MD5_G, c, d, a, b, 11, 0x265e5a51u, 14);
+        TAVO_MD5_STEP(TAVO_MD5_G, b, c, d, a, 0, 0xe9b6c7aau, 20);
+        TAVO_MD5_STEP(TAVO_MD5_G, a, b, c, d, 5, 0xd62f105du, 5);
+        TAVO_MD5_STEP(TAVO_MD5_G, d, a, b, c, 10, 0x02441453u, 9);
+        TAVO_MD5_STEP(TAVO_MD5_G, c, d, a, b, 15, 0xd8a1e681u, 14);
+        TAVO_MD5_STEP(TAVO_MD5_G, b, c, d, a, 4, 0xe7d3fbc8u, 20);
+        TAVO_MD5_STEP(TAVO_MD5_G, a, b, c, d, 9, 0x21e1cde6u, 5);
+        TAVO_MD5_STEP(TAVO_MD5_G, d, a, b, c, 14, 0xc33707d6u, 9);
+        TAVO_MD5_STEP(TAVO_MD5_G, c, d, a, b, 3, 0xf4d50d87u, 14);
+        TAVO_MD5_STEP(TAVO_MD5_G, b, c, d, a, 8, 0x455a14edu, 20);
+        TAVO_MD5_STEP(TAVO_MD5_G, a, b, c, d, 13, 0xa9e3e905u, 5);
+        TAVO_MD5_STEP(TAVO_MD5_G, d, a, b, c, 2, 0xfcefa3f8u, 9);
+        TAVO_MD5_STEP(TAVO_MD5_G, c, d, a, b, 7, 0x676f02d9u, 14);
+        TAVO_MD5_STEP(TAVO_MD5_G, b, c, d, a, 12, 0x8d2a4c8au, 20);
+        TAVO_MD5_STEP(TAVO_MD5_H, a, b, c, d, 5, 0xfffa3942u, 4);
+        TAVO_MD5_STEP(TAVO_MD5_H, d, a, b, c, 8, 0x8771f681u, 11);
+        TAVO_MD5_STEP(TAVO_MD5_H, c, d, a, b, 11, 0x6d9d6122u, 16);
+        TAVO_MD5_STEP(TAVO_MD5_H, b, c, d, a, 14, 0xfde5380cu, 23);
+        TAVO_MD5_STEP(TAVO_MD5_H, a, b, c, d, 1, 0xa4beea44u, 4);
+        TAVO_MD5_STEP(TAVO_MD5_H, d, a, b, c, 4, 0x4bdecfa9u, 11);
+        TAVO_MD5_STEP(TAVO_MD5_H, c, d, a, b, 7, 0xf6bb4b60u, 16);
+        TAVO_MD5_STEP(TAVO_MD5_H, b, c, d, a, 10, 0xbebfbc70u, 23);
+        TAVO_MD5_STEP(TAVO_MD5_H, a, b, c, d, 13, 0x289b7ec6u, 4);
+        TAVO_MD5_STEP(TAVO_MD5_H, d, a, b, c, 0, 0xeaa127fau, 11);
+        TAVO_MD5_STEP(TAVO_MD5_H, c, d, a, b, 3, 0xd4ef3085u, 16);
+        TAVO_MD5_STEP(TAVO_MD5_H, b, c, d, a, 6, 0x04881d05u, 23);
+        TAVO_MD5_STEP(TAVO_MD5_H, a, b, c, d, 9, 0xd9d4d039u, 4);
+        TAVO_MD5_STEP(TAVO_MD5_H, d, a, b, c, 12, 0xe6db99e5u, 11);
+        TAVO_MD5_STEP(TAVO_MD5_H, c, d, a, b, 15, 0x1fa27cf8u, 16);
+        TAVO_MD5_STEP(TAVO_MD5_H, b, c, d, a, 2, 0xc4ac5665u, 23);
+        TAVO_MD5_STEP(TAVO_MD5_I, a, b, c, d, 0, 0xf4292244u, 6);
+        TAVO_MD5_STEP(TAVO_MD5_I, d, a, b, c, 7, 0x432aff97u, 10);
+        TAVO_MD5_STEP(TAVO_MD5_I, c, d, a, b, 14, 0xab9423a7u, 15);
+        TAVO_MD5_STEP(TAVO_MD5_I, b, c, d, a, 5, 0xfc93a039u, 21);
+        TAVO_MD5_STEP(TAVO_MD5_I, a, b, c, d, 12, 0x655b59c3u, 6);
+        TAVO_MD5_STEP(TAVO_MD5_I, d, a, b, c, 3, 0x8f0ccc92u, 10);
+        TAVO_MD5_STEP(TAVO_MD5_I, c, d, a, b, 10, 0xffeff47du, 15);
+        TAVO_MD5_STEP(TAVO_MD5_I, b, c, d, a, 1, 0x85845dd1u, 21);
+        TAVO_MD5_STEP(TAVO_MD5_I, a, b, c, d, 8, 0x6fa87e4fu, 6);
+        TAVO_MD5_STEP(TAVO_MD5_I, d, a, b, c, 15, 0xfe2ce6e0u, 10);
+        TAVO_MD5_STEP(TAVO_MD5_I, c, d, a, b, 6, 0xa3014314u, 15);
+        TAVO_MD5_STEP(TAVO_MD5_I, b, c, d, a, 13, 0x4e0811a1u, 21);
+        TAVO_MD5_STEP(TAVO_MD5_I, a, b, c, d, 4, 0xf7537e82u, 6);
+        TAVO_MD5_STEP(TAVO_MD5_I, d, a, b, c, 11, 0xbd3af235u, 10);
+        TAVO_MD5_STEP(TAVO_MD5_I, c, d, a, b, 2, 0x2ad7d2bbu, 15);
+        TAVO_MD5_STEP(TAVO_MD5_I, b, c, d, a, 9, 0xeb86d391u, 21);
         s[0] += a;
         s[1] += b;
         s[2] += c;
         s[3] += d;
     }
 }
+
+#undef TAVO_MD5_STEP
+#undef TAVO_MD5_I
+#undef TAVO_MD5_H
+#undef TAVO_MD5_G
+#undef TAVO_MD5_F
 
 // Hashes the last bytes (fewer than 64 or more) and the padding; `total` is the stream length.
 QByteArray md5Finish(quint32 s[4], const unsigned char *rest, qsizetype n, quint64 total) {
@@ -325,16 +394,28 @@ struct Md5Lane {
 
 namespace AuxFile {
 
-QList<QByteArray> md5Files(const QStringList &paths, const std::atomic<bool> *stop) {
+QList<QByteArray> md5Files(const QStringList &paths, const std::atomic<bool> *stop,
+                           const std::function<void(int, const QList<QByteArray> &)> &finishedUpTo) {
     const int n = int(paths.size());
     QList<QByteArray> out(n);
     if (!haveX8() || n < 2) {
         for (int i = 0; i < n; ++i) {
             if (stop && stop->load()) break;
             out[i] = md5(paths[i], -1);
+            if (finishedUpTo) finishedUpTo(i + 1, out);
         }
         return out;
     }
+    // Files end out of order; the leading run of finished ones is told as it grows.
+    std::vector<char> finished(size_t(n), 0);
+    int leading = 0;
+    auto finish = [&](int i) {
+        finished[size_t(i)] = 1;
+        if (i != leading) return;
+        while (leading < n && finished[size_t(leading)])
+            ++leading;
+        if (finishedUpTo) finishedUpTo(leading, out);
+    };
     constexpr int L = 8;
     Md5Lane lanes[L];
     // The lanes' read buffers are kept per thread: fresh ones on every call would cost a new
@@ -350,9 +431,15 @@ QList<QByteArray> md5Files(const QStringList &paths, const std::atomic<bool> *st
         l.index = -1;
         while (next < n) {
             const int i = next++;
-            if (paths[i].isEmpty()) continue;
+            if (paths[i].isEmpty()) {
+                finish(i);
+                continue;
+            }
             auto f = std::make_unique<RegularFile>(paths[i]);
-            if (!f->isOpen()) continue;
+            if (!f->isOpen()) {
+                finish(i);
+                continue;
+            }
             l.file = std::move(f);
             l.index = i;
             l.pos = l.len = 0;
@@ -382,6 +469,7 @@ QList<QByteArray> md5Files(const QStringList &paths, const std::atomic<bool> *st
                     out[l.index] = md5Finish(s, reinterpret_cast<const unsigned char *>(l.buf) + l.pos,
                                              l.len - l.pos, l.total + quint64(l.len - l.pos));
                 }
+                finish(l.index);
                 start(k);
             }
             if (l.index < 0) continue;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 namespace AuxFile {
 
@@ -20,8 +21,12 @@ QByteArray md5(const QString &path, qint64 limit = -1);
 // (empty for an empty path and for a file that cannot be opened or read). Where the processor
 // allows, eight files are hashed side by side in vector registers, several times faster than
 // one after the other. When `stop` becomes true the call returns early and the digests not
-// finished by then are empty.
-QList<QByteArray> md5Files(const QStringList &paths, const std::atomic<bool> *stop = nullptr);
+// finished by then are empty. finishedUpTo(k, digests), when given, is called on the calling
+// thread each time the files finished from the first on grow to k; digests is the result being
+// filled, whose first k entries are final: a long list can be worked on as it is hashed.
+QList<QByteArray> md5Files(
+    const QStringList &paths, const std::atomic<bool> *stop = nullptr,
+    const std::function<void(int finished, const QList<QByteArray> &digests)> &finishedUpTo = {});
 
 } // namespace AuxFile
 

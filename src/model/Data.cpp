@@ -870,6 +870,24 @@ void Data::addNodeS(Node *node) {
     placesNs.appended(sNs);
 }
 
+void Data::sortNodesFromId(qint32 firstId) {
+    QMutexLocker lock(&mutex);
+    std::vector<qsizetype> at;
+    QList<Node *> nodes;
+    for (qsizetype i = 0; i < sNs.size(); ++i)
+        if (sNs.at(i)->id >= firstId) {
+            at.push_back(i);
+            nodes.append(sNs.at(i));
+        }
+    const auto byId = [](const Node *a, const Node *b) { return a->id < b->id; };
+    if (std::is_sorted(nodes.begin(), nodes.end(), byId)) return;
+    std::stable_sort(nodes.begin(), nodes.end(), byId);
+    for (size_t k = 0; k < at.size(); ++k)
+        sNs[at[k]] = nodes.at(qsizetype(k));
+    // The places recorded no longer hold.
+    placesNs.forget();
+}
+
 void Data::addNodeQ(Node *node) {
     QMutexLocker lock(&mutex);
     sNq.append(node);

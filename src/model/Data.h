@@ -162,6 +162,10 @@ public:
 
     void addNodeS(Node *node);
     void addNodeQ(Node *node);
+    // Puts the Target side's nodes of an id at or above firstId in ascending id order, on the
+    // places such nodes held (the others keep theirs): after a run, the nodes it added stand in
+    // the order one worker adds them, whichever worker finished first.
+    void sortNodesFromId(qint32 firstId);
     void removeFromNodeList(Node *node);
     // Copies an edit's new values into the stored node and marks its content changed.
     void updateNode(Node *dst, Node *src);

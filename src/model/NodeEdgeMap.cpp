@@ -1,5 +1,8 @@
 #include "NodeEdgeMap.h"
 
+#include "Node.h"
+
+#include <algorithm>
 #include <functional>
 
 NodeEdgeMap::Slots::Slots(const Slots &o) : n(o.n), cap(o.n > 1 ? o.n : 1) {
@@ -65,6 +68,13 @@ std::vector<std::pair<Node *, const NodeEdgeMap::Slots *>> NodeEdgeMap::sortedNo
     // std::less gives pointers a total order (the built-in < need not across objects).
     std::sort(out.begin(), out.end(),
               [](const auto &a, const auto &b) { return std::less<Node *>()(a.first, b.first); });
+    return out;
+}
+
+std::vector<std::pair<Node *, const NodeEdgeMap::Slots *>> NodeEdgeMap::nodesById() const {
+    std::vector<std::pair<Node *, const Slots *>> out = sortedNodes();
+    // Stable: nodes of one id stay in address order.
+    std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.first->id < b.first->id; });
     return out;
 }
 

@@ -6,7 +6,7 @@
 // Orders, which rows, data files and listings depend on:
 //  - one node's edges read newest first (the last filed leads);
 //  - a walk of the whole map (forEach, keys(edge), uniqueKeys, values()) goes by ascending node
-//    address and, within a node, newest first. The keys are sorted for each such walk, so hot
+//    address and, within a node, newest first (forEachByNodeId: by node id). The keys are sorted for each such walk, so hot
 //    paths look up single nodes instead.
 // A pair may be filed more than once (a self-link is filed twice under its node); size() counts
 // every entry and remove(node, edge) takes every copy of the pair.
@@ -134,6 +134,13 @@ public:
             return true;
         });
     }
+    // f(node, edge) for each entry, by ascending node id (address among equal ids), within a
+    // node newest first: an order that is the same in every run that built the same graph.
+    template <class F> void forEachByNodeId(F &&f) const {
+        for (const auto &[node, s] : nodesById())
+            for (Edge *e : Edges(s->data(), s->data() + s->size()))
+                if (!goOn(f, node, e)) return;
+    }
     QList<Node *> uniqueKeys() const;
     // The nodes filing edge, once per entry.
     QList<Node *> keys(Edge *edge) const;
@@ -150,6 +157,7 @@ private:
         }
     }
     std::vector<std::pair<Node *, const Slots *>> sortedNodes() const;
+    std::vector<std::pair<Node *, const Slots *>> nodesById() const;
 
     QHash<Node *, Slots> map;
     qsizetype total = 0;

@@ -162,7 +162,9 @@ void ThreadDataSave::run() {
         pending.reserve(edgeCount);
         qint32 written = 0;
         int visited = 0;
-        data->mNEs.forEach([&](const Node *node, const Edge *edge) {
+        // By node id: two runs that built the same graph write the same file, whatever the
+        // nodes' places in memory.
+        data->mNEs.forEachByNodeId([&](const Node *node, const Edge *edge) {
             if (!goOnAt(visited++, counter)) {
                 stopped = true;
                 return false;

@@ -115,26 +115,36 @@ int handOnFanOut(const QList<PipeChannel<T> *> &workers, std::atomic<int> &count
     return i;
 }
 
-// Spreading step for the chunks of one large work item: the worker after `counter` is
-// tried first (round robin), but a full worker is passed over at once for any worker with
-// a free slot; only when every worker is full does the step wait, in short slices, on the
-// round-robin one. The counter moves to the worker that took the item. Returns the worker
-// index, or -1 when the stop flag ended the wait.
+// Spreading step for the chunks of one large work item: the worker with the most free slots
+// takes the item (its queue plus the item it works on is the shortest), the worker after
+// `counter` first among equals (round robin); only when every worker is full does the step
+// wait, in short slices, on the round-robin one. The counter moves to the worker that took the
+// item. Returns the worker index, or -1 when the stop flag ended the wait.
 template <typename T>
 int handOnSpread(const QList<PipeChannel<T> *> &workers, std::atomic<int> &counter, const T &item,
                  const StopFlag &stop) {
     const int n = int(workers.size());
     if (n == 0) return -1;
-    int first = (counter.load() + 1) % n;
-    if (first < 0) first = 0;
+    int next = (counter.load() + 1) % n;
+    if (next < 0) next = 0;
     for (;;) {
         if (stop.load()) return -1;
         int taken = -1;
+        int best = next, bestFree = -1;
+        for (int k = 0; k < n; ++k) {
+            const int i = (next + k) % n;
+            const int f = workers[i]->free.available();
+            if (f > bestFree) {
+                bestFree = f;
+                best = i;
+            }
+        }
+        if (bestFree > 0 && workers[best]->free.tryAcquire(1)) taken = best;
         for (int k = 0; k < n && taken < 0; ++k) {
-            const int i = (first + k) % n;
+            const int i = (next + k) % n;
             if (workers[i]->free.tryAcquire(1)) taken = i;
         }
-        if (taken < 0 && workers[first]->free.tryAcquire(1, PipeTiming::SPREAD_WAIT_MS)) taken = first;
+        if (taken < 0 && workers[next]->free.tryAcquire(1, PipeTiming::SPREAD_WAIT_MS)) taken = next;
         if (taken < 0) continue;
         PipeChannel<T> &ch = *workers[taken];
         ch.queue.enqueue(item);

@@ -117,10 +117,8 @@ protected:
     }
 
     typename ThreadPipeBase::WalkKind walkKind() const override { return ThreadPipeBase::WALK_FILES; }
-    // Large folders may be split over the workers, and a worker may take another's items:
-    // links follow node ids, not arrival.
+    // Large folders may be split over the workers: links follow node ids, not arrival.
     bool splitLargeItems() const override { return true; }
-    bool workersShareItems() const override { return true; }
     // Every file costs a decode, far more than a hand-over: small folders are split too (a few
     // folders of a few photos each kept some workers idle while others had two folders).
     int chunkFiles(int nFiles, int nWorkers) const override {

@@ -93,6 +93,11 @@ void ThreadPipeBase::run() {
     unresolvedIds.clear();
     unlinkedLeft.clear();
     nItemsHandedOut.store(0);
+    qint32 firstNewId;
+    {
+        QMutexLocker lock(&data->mutex);
+        firstNewId = qint32(data->uniNID);
+    }
     beginRun();
 
     LockedQueue<QStringList> lists;
@@ -199,6 +204,7 @@ void ThreadPipeBase::run() {
             }
         }
     }
+    if (ordersNewNodes() && !bReTarget) data->sortNodesFromId(firstNewId);
     endRun();
 }
 
@@ -235,7 +241,7 @@ int ThreadPipeBase::chunkFiles(int nFiles, int nWorkers) const {
     // About eight chunks per worker: the workers stay evenly loaded when file sizes differ,
     // and one hand-over per chunk costs next to nothing beside hashing its files.
     constexpr int CHUNK_MIN = 8;
-    constexpr int CHUNK_MAX = 256;
+    constexpr int CHUNK_MAX = 1024;
     const int perChunk = (nFiles + nWorkers * 8 - 1) / qMax(1, nWorkers * 8);
     return qBound(CHUNK_MIN, perChunk, CHUNK_MAX);
 }
@@ -302,7 +308,6 @@ void ThreadPipeBase::stageTarget2DirInfo(PipeChannel<QString> &targetsCh,
 void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<PipeDirItem> *> &workers,
                                FolderWalk &walk) {
     StopFlag &stop = *pStop;
-    QStringList pending{target};
     auto reserve = [this](const QStringList &files) {
         QList<qint32> ids;
         ids.reserve(files.size());
@@ -313,23 +318,24 @@ void ThreadPipeBase::walkFiles(const QString &target, const QList<PipeChannel<Pi
             ids.append(data->hasPath(f, Side::Both) ? -1 : data->newNID());
         return ids;
     };
+    // Only the target itself can be a file or missing: the folders below come from the walk's
+    // own listings, which tell folders apart.
+    const QString top = QDir::cleanPath(target);
+    if (isFile(top)) {
+        PipeDirItem item{parentOfPath(top), QStringList{top}, {}};
+        item.ids = reserve(item.files);
+        handOutItem(workers, fileWorkerCounter(), item, isImageFile(top) ? 1 : 0);
+        return;
+    }
+    if (!QDir(top).exists()) {
+        if (pathTaken(top)) reportSkippedEntry(top, unusableFileReason(top));
+        return;
+    }
+    if (!walk.enter(top)) return;
+    QStringList pending{top};
     while (!pending.isEmpty() && !stop.load()) {
-        const QString cur = QDir::cleanPath(pending.takeFirst());
-        if (isFile(cur)) {
-            PipeDirItem item{parentOfPath(cur), QStringList{cur}, {}};
-            item.ids = reserve(item.files);
-            if (!handOutItem(workers, fileWorkerCounter(), item, isImageFile(cur) ? 1 : 0)) return;
-            continue;
-        }
-        QDir dir(cur);
-        if (!dir.exists()) {
-            if (pathTaken(cur)) reportSkippedEntry(cur, unusableFileReason(cur));
-            continue;
-        }
-        // Sub-folders were entered when they were listed.
-        if (cur == QDir::cleanPath(target) && !walk.enter(cur)) continue;
-        const bool hasImage = folderHoldsFile(cur, [](const QString &name) { return isImageFile(name); });
-        if (hasImage) {
+        const QString cur = pending.takeFirst();
+        if (walk.holdsFile(cur, [](const QString &name) { return isImageFile(name); })) {
             if (!handOutTree(workers, cur, walk, reserve)) return;
             continue;
         }
@@ -443,7 +449,9 @@ void ThreadPipeBase::stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in,
         if (bStreamLinks && !stop.load()) resolveUpTo(int(item.ids.size()));
         cur = nullptr;
     };
-    if (workersShareItems() && all.size() > 1)
+    // Items are shared out: a worker that ran dry takes waiting items of the others, as a tree's
+    // files differ in size.
+    if (all.size() > 1)
         Pipe::consumeShared(in, all, stop, work);
     else
         Pipe::consumeSingle(in, stop, work);
@@ -470,7 +478,8 @@ void ThreadPipeBase::stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUse
         }
     } keepLeft{reorder, unlinkedLeft};
     // Nodes are linked in batches: a mode may look up a batch's partners in one critical section.
-    constexpr int LINK_BATCH = 256;
+    // A small one: the walker and the workers wait for the graph while the look-up holds it.
+    constexpr int LINK_BATCH = 64;
     QList<Node *> due;
     auto linkReady = [&](qint32 below) {
         while (!reorder.empty() && reorder.begin()->first.first < below && !stop.load()) {

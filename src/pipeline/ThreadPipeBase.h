@@ -112,16 +112,14 @@ protected:
     // in which nFiles images were found so far (the chunks keep walk order and reserved ids, so
     // results do not depend on the split).
     virtual int chunkFiles(int nFiles, int nWorkers) const;
+    // Whether the nodes a run added are put in id order once it ended (Data::sortNodesFromId), so
+    // that the graph lists them, and a data file holds them, as a run with one worker would.
+    virtual bool ordersNewNodes() const { return false; }
     // Whether image trees are split at all. Only safe for a mode whose results do not depend
     // on the order in which nodes reach the edge stage: by default the modes that link in id
     // order as the nodes arrive (streamLinks()). A mode that links in edgeNode, in arrival
     // order, keeps each tree on one worker.
     virtual bool splitLargeItems() const { return streamLinks(); }
-    // Whether a worker that has no item of its own takes waiting items of the others (the
-    // walker hands items out ahead, and a worker slowed down, by a larger share of big files or
-    // by a busy processor, would end last with a backlog). Only for a mode whose results do not
-    // depend on which worker works an item.
-    virtual bool workersShareItems() const { return false; }
 
 public:
     // Work items handed to the workers in the last run (chunks counted one by one).
@@ -140,8 +138,8 @@ private:
     bool handOutTree(const QList<PipeChannel<PipeDirItem> *> &workers, const QString &top, FolderWalk &walk,
                      const std::function<QList<qint32>(const QStringList &)> &reserve);
     void stageDirInfo2NewNode(PipeChannel<PipeDirItem> &in, const QList<PipeChannel<PipeDirItem> *> &all,
-                              QSemaphore &nodeFree, QSemaphore &nodeUsed,
-                              LockedQueue<Node *> &nodeQueue, StageStatus &out);
+                              QSemaphore &nodeFree, QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,
+                              StageStatus &out);
     void stageNode2NewEdge(QSemaphore &nodeFree, QSemaphore &nodeUsed, LockedQueue<Node *> &nodeQueue,
                            const QList<StageStatus *> &workerStatus);
 

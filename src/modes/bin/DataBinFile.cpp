@@ -133,12 +133,21 @@ QByteArray DataBinFile::neighbourCandidatesIn(Node *node, QList<Node *> &out, in
     Data::copyNode(node, &copy);
     // The digest index is looked at under the node's own digest first: the node is nearly
     // always there, and a full walk of the index per node would make runs quadratic.
+    // One pass over the digest's entries finds the node among them and collects its partners.
     QByteArray key;
-    if (mFN.contains(copy.baMd5, node))
+    bool underOwn = false;
+    const auto range = std::as_const(mFN).equal_range(copy.baMd5);
+    for (auto it = range.first; it != range.second; ++it) {
+        out.append(it.value());
+        underOwn = underOwn || it.value() == node;
+    }
+    if (underOwn) {
         key = copy.baMd5;
-    else
+    } else {
+        out.clear();
         key = indexedDigestIn(node, copy.baMd5);
-    if (!key.isNull() || mFN.contains(key, node)) out = mFN.values(key);
+        if (!key.isNull() || mFN.contains(key, node)) out = mFN.values(key);
+    }
     if (belowId != std::numeric_limits<qint32>::max()) {
         // Partner ids are rewritten by workers under the Data mutex.
         QMutexLocker dl(&mutex);

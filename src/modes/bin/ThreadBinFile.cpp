@@ -116,55 +116,71 @@ void ThreadBinFile::addNewFiles(const PipeDirItem &item, const std::function<boo
     DataBinFile *d = graph();
     const qint8 level = qint8(settingInt(NODE_LEVEL_DEF));
     qint64 memCheck = -1;
-    // A few files at a time: their digests side by side (see md5Files), their nodes into the
-    // graph in one critical section, which the other workers and the edge stage also need.
+    // No id was reserved for a file the graph held when the walker listed it: not read.
+    QStringList paths;
+    QList<qint32> ids;
+    int known = 0;
+    for (int i = 0; i < int(item.files.size()); ++i) {
+        if (item.ids[i] < 0) {
+            ++known;
+            continue;
+        }
+        paths << item.files[i];
+        ids << item.ids[i];
+    }
+    if (known > 0) progressStep(known);
+    if (paths.isEmpty()) return;
+    // The item's files are hashed in one stream, side by side (see md5Files), so that the lanes
+    // stay full across files of any size; the nodes of the files finished so far go into the
+    // graph a few at a time, in one critical section each (the other workers and the edge stage
+    // need it too), and on to the edge stage in file order.
     constexpr int GROUP = 16;
-    const int nFiles = int(item.files.size());
-    for (int g = 0; g < nFiles; g += GROUP) {
+    int added = 0;
+    bool going = true;
+    const auto addUpTo = [&](int end, const QList<QByteArray> &digests, bool all) {
+        while (going && (end - added >= GROUP || (all && end > added))) {
+            const int upTo = qMin(end, added + GROUP);
+            QList<NodeBinFile *> nodes;
+            try {
+                for (int k = added; k < upTo; ++k)
+                    nodes.append(new NodeBinFile(ids[k], paths[k], digests[k], level));
+            } catch (const std::bad_alloc &) {
+                qDeleteAll(nodes);
+                fail(QStringLiteral("Failed new, new NodeBinFile()"), "ERR: BAD ALLOC ", __LINE__);
+                going = false;
+                return;
+            }
+            added = upTo;
+            QList<bool> in;
+            d->addNewNodes(nodes, Side::Target, in);
+            // A path added meanwhile (overlapping targets): nobody else has seen that node, so
+            // it goes at once; the graph owns the others.
+            for (int k = 0; k < nodes.size(); ++k)
+                if (!in[k]) {
+                    delete nodes[k];
+                    nodes[k] = nullptr;
+                    progressStep();
+                }
+            for (NodeBinFile *node : std::as_const(nodes))
+                if (node && !handOn(node)) {
+                    going = false;
+                    return;
+                }
+            memoryGuard(memCheck);
+        }
+    };
+    try {
+        const QList<QByteArray> digests = AuxFile::md5Files(
+            paths, pStop, [&](int end, const QList<QByteArray> &done) { addUpTo(end, done, false); });
+        // A stop while hashing leaves digests unfinished (empty).
         if (isStopping()) return;
-        QStringList paths;
-        QList<qint32> ids;
-        int known = 0;
-        for (int i = g; i < qMin(nFiles, g + GROUP); ++i) {
-            // No id was reserved for a file the graph held when the walker listed it: not read.
-            if (item.ids[i] < 0) {
-                ++known;
-                continue;
-            }
-            paths << item.files[i];
-            ids << item.ids[i];
-        }
-        if (known > 0) progressStep(known);
-        if (paths.isEmpty()) continue;
-        QList<NodeBinFile *> nodes;
-        try {
-            const QList<QByteArray> digests = AuxFile::md5Files(paths, pStop);
-            // A stop while hashing leaves digests unfinished (empty).
-            if (isStopping()) return;
-            for (int k = 0; k < paths.size(); ++k)
-                nodes.append(new NodeBinFile(ids[k], paths[k], digests[k], level));
-        } catch (const std::bad_alloc &) {
-            qDeleteAll(nodes);
-            fail(QStringLiteral("Failed new, new NodeBinFile()"), "ERR: BAD ALLOC ", __LINE__);
-            return;
-        } catch (...) {
-            qDeleteAll(nodes);
-            fail(QStringLiteral("Failed etc, new NodeBinFile()"), "ERR: ", __LINE__);
-            return;
-        }
-        QList<bool> added;
-        d->addNewNodes(nodes, Side::Target, added);
-        // A path added meanwhile (overlapping targets): nobody else has seen that node, so it goes
-        // at once; the graph owns the others.
-        for (int k = 0; k < nodes.size(); ++k)
-            if (!added[k]) {
-                delete nodes[k];
-                nodes[k] = nullptr;
-                progressStep();
-            }
-        for (NodeBinFile *node : std::as_const(nodes))
-            if (node && !handOn(node)) return;
-        memoryGuard(memCheck);
+        addUpTo(int(paths.size()), digests, true);
+    } catch (const std::bad_alloc &) {
+        fail(QStringLiteral("Failed new, new NodeBinFile()"), "ERR: BAD ALLOC ", __LINE__);
+        return;
+    } catch (...) {
+        fail(QStringLiteral("Failed etc, new NodeBinFile()"), "ERR: ", __LINE__);
+        return;
     }
 }
 

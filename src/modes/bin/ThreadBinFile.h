@@ -19,6 +19,7 @@ protected:
     void linkNode(Node *node, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
     void linkNodes(const QList<Node *> &nodes, int compType, QSet<QPair<Node *, Node *>> &pairDone) override;
     bool streamLinks() const override { return true; }
+    bool ordersNewNodes() const override { return true; }
 
 private:
     // An add run's files with their reserved ids: hashed side by side, their nodes added to the
