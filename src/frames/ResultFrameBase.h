@@ -355,6 +355,7 @@ protected:
     // CellSource
     QVariant cellData(const PairRow &row, int column, int role) const override;
     QVariant sortKey(const PairRow &row, int column) const override;
+    bool sortRanks(const QVector<PairRow> &rows, int column, QVector<int> *ranks) const override;
     void endRemovalBatchBeforeSort() override { endRemovalBatch(); }
     // Name cell text and tooltip as VIEW_NODE_NAME says.
     QString nameText(const QString &path, QString *toolTip) const;
