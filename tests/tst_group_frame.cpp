@@ -24,6 +24,7 @@
 #include "NodeOpenCVGroup.h"
 #include "OpenCVGroupOps.h"
 #include "Screenshot.h"
+#include "SimGroupOps.h"
 #include "TestFeatures.h"
 #include "TestGraph.h"
 #include "TestUtil.h"
@@ -41,6 +42,8 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
+
+#include <cmath>
 
 using testutil::treeOf;
 using testutil::writeFile;
@@ -363,6 +366,14 @@ private slots:
         QTest::newRow("outside basic plane") << QString::fromUtf8("/d/\U0001F600(2).zip")
                                              << QString::fromUtf8("/d/\U0001F600.zip") << true;
         QTest::newRow("question mark, one code point") << QString::fromUtf8("a\U0001F600(1).zip") << "a?.zip" << true;
+        QTest::newRow("folder with a star") << "/d/abc" << "/d/a*" << true;
+        QTest::newRow("folder with a question mark") << "/d/ab" << "/d/a?" << true;
+        QTest::newRow("folder named zip") << "/d/zip" << "/d/zip" << true;
+        QTest::newRow("folder named zip, numbered") << "/d/zip(2)" << "/d/zip" << false;
+        QTest::newRow(".zip inside a name") << "/d/a(1).zipper" << "/d/a.zipper" << true;
+        QTest::newRow(".zip in a folder") << "/d(1).zip/a" << "/d.zip/a" << true;
+        QTest::newRow(".zip in a folder, taken as it is") << "/d.zip/a" << "/d.zip/a" << false;
+        QTest::newRow("ends with a dot") << "/d/a." << "/d/a." << true;
     }
     void numberedCopy() {
         QFETCH(QString, key);
@@ -393,6 +404,20 @@ private slots:
         const QVariant bg = cell.data(Qt::BackgroundRole);
         QCOMPARE(bg.isValid() ? bg.value<QBrush>().color().name() : QString(), colour);
         QCOMPARE(cell.data(Qt::ToolTipRole).toString(), tip);
+    }
+
+    // The re-view's value test reads the first number alone, as the whole split reads it.
+    void firstSimNumber_data() {
+        QTest::addColumn<QByteArray>("sim");
+        for (const char *sim : {"0.85/0.90/0.80", "0.85", " 0.85 /0.90", "0.85/", "/0.90", "", "x/0.90", "1e-1/2",
+                                "-0.5/1", "0.85x/0.9", "nan/1", "inf", "0,85/0.9", "  /  "})
+            QTest::newRow(sim) << QByteArray(sim);
+    }
+    void firstSimNumber() {
+        QFETCH(QByteArray, sim);
+        const float whole = SimGroupOps::simNumbers(sim).value(0);
+        const float first = SimGroupOps::firstSimNumber(sim);
+        QVERIFY2(std::isnan(whole) ? std::isnan(first) : first == whole, qPrintable(QString::number(first)));
     }
 
     // Three numbers give the six-stop gradient, two the three-stop one, others none.
