@@ -360,6 +360,10 @@ bool ResultFrameBase::isReviewing() const {
     return resultRows->isReviewing();
 }
 
+void ResultFrameBase::setReviewPace(qsizetype firstEdges, int sliceMs) {
+    resultRows->setReviewPace(firstEdges, sliceMs);
+}
+
 void ResultFrameBase::settleRows() const {
     // Through the pointer: rows are counted and found by number in const calls too.
     resultRows->finishReview();

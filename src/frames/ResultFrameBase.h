@@ -111,6 +111,8 @@ public:
     void settleRows() const;
     // Whether a re-view is still adding rows (a slice an event-loop turn).
     bool isReviewing() const;
+    // The edges a re-view's first slice walks at least and a slice's time (ResultRows).
+    void setReviewPace(qsizetype firstEdges, int sliceMs);
 
     // Text in the frame's translation context. The shared frame bodies mark their texts in the
     // Bin frames' contexts, so a mode without its own translation of a text takes the shared one.

@@ -361,7 +361,8 @@ void ResultRows::holdRepaint() {
 void ResultRows::timerEvent(QTimerEvent *event) {
     if (event->timerId() == reviewTimer.timerId()) {
         reviewTimer.stop();
-        runReview(0);
+        // Each slice walks one edge at least: the time may be up as it begins.
+        runReview(1);
         return;
     }
     if (event->timerId() == liveTimer.timerId() || event->timerId() == pollTimer.timerId()) {
@@ -390,6 +391,8 @@ struct ResultRows::Review {
     LevelFilter levels;
     QSet<QPair<Node *, Node *>> shown;
     int made = 0;
+    bool full = false; // the row limit is reached
+    int slices = 0; // run so far
     bool sorting = false;
     int section = -1;
     Qt::SortOrder order = Qt::AscendingOrder;
@@ -398,6 +401,9 @@ struct ResultRows::Review {
 ResultRows::~ResultRows() = default;
 
 void ResultRows::reView() {
+    // The first slice counts from here: a mode may sort its edge list first.
+    QElapsedTimer slice;
+    slice.start();
     cancelReview();
     QTableView *table = f.table;
     auto r = std::make_unique<Review>();
@@ -421,24 +427,33 @@ void ResultRows::reView() {
     r->next = qMax(0, first);
     r->end = qMin<qsizetype>(end, r->edges.size());
     r->levels = LevelFilter::current();
+    // Room for every pair walked at once (up to the row limit): no growth of the set mid-slice.
+    r->shown.reserve(qBound<qsizetype>(0, r->end - r->next, r->limit > 0 ? r->limit : r->end));
     review = std::move(r);
     // The first rows at once (a small result all of them), so the table shows them at the next
     // paint; the rest a slice per event-loop turn.
-    runReview(FIRST_REVIEW_EDGES);
+    runReview(firstReviewEdges, slice);
 }
 
-void ResultRows::runReview(qsizetype atLeast) {
+void ResultRows::runReview(qsizetype atLeast, QElapsedTimer slice) {
     if (!review) return;
     Review &r = *review;
     Data *d = f.getData();
-    QElapsedTimer slice;
-    slice.start();
+    if (!slice.isValid()) slice.start();
     QVector<PairRow> rows;
     QList<Node *> ends;
     const qsizetype started = r.next;
-    bool full = false;
-    while (r.next < r.end && !full) {
-        if (atLeast >= 0 && r.next - started >= atLeast && slice.elapsed() >= REVIEW_SLICE_MS) break;
+    // The node order read once a slice, not for every pair (swapsPair reads the rules); the
+    // level filters stay those the re-view began with.
+    RowRules rules = RowRules::current();
+    rules.levels = r.levels;
+    const RowRules *outer = std::exchange(f.pRowRules, &rules);
+    // The slice's time includes the insert of its rows, as long as the last one's took a row.
+    const auto timeUp = [&] {
+        return slice.nsecsElapsed() + qint64(rows.size()) * reviewInsertNsPerRow >= qint64(reviewSliceMs) * 1000000;
+    };
+    while (r.next < r.end && !r.full) {
+        if (atLeast >= 0 && r.next - started >= atLeast && timeUp()) break;
         // The ends of a chunk of edges in one look-up each, under one lock.
         const qsizetype chunkEnd = qMin(r.end, r.next + 1024);
         const QVector<Edge *> chunk(r.edges.cbegin() + r.next, r.edges.cbegin() + chunkEnd);
@@ -458,26 +473,39 @@ void ResultRows::runReview(qsizetype atLeast) {
             if (!r.levels.passes(ends[0], ends[1], e)) continue;
             const QPair<Node *, Node *> key =
                 ends[0] < ends[1] ? qMakePair(ends[0], ends[1]) : qMakePair(ends[1], ends[0]);
-            if (r.shown.contains(key)) continue;
+            // A pair shown already leaves the set as it was.
+            const qsizetype shown = r.shown.size();
             r.shown.insert(key);
+            if (r.shown.size() == shown) continue;
             if (!f.reviewKeeps(e, r.compType)) continue;
             if (f.swapsPair(ends[0], ends[1], r.compType)) std::swap(ends[0], ends[1]);
             rows.append({ends[0], ends[1], e});
             if (r.limit > 0 && r.made + rows.size() >= r.limit) {
-                full = true;
+                r.full = true;
                 break;
             }
         }
     }
+    f.pRowRules = outer;
     r.made += int(rows.size());
     // One insert a slice: the view walks every row at each insert.
+    const qint64 walked = slice.nsecsElapsed();
     f.model->appendRows(rows);
-    if (full || r.next >= r.end) {
+    // A measure of a few rows would be mostly the insert's fixed cost.
+    if (rows.size() >= 256) reviewInsertNsPerRow = (slice.nsecsElapsed() - walked) / rows.size();
+    const bool first = r.slices++ == 0;
+    if (r.full || r.next >= r.end) {
+        // A large table's sort is a turn of its own, after that of its last rows; a result built
+        // in one slice is sorted in it.
+        if (r.sorting && !first && atLeast >= 0 && r.next > started) {
+            if (!reviewTimer.isActive()) reviewTimer.start(0, this);
+            return;
+        }
         endReview();
         return;
     }
     // The rows in view get their pictures while the rest is built.
-    if (started == 0) f.slotTableVScrollValueChanged(0);
+    if (first) f.slotTableVScrollValueChanged(0);
     if (!reviewTimer.isActive()) reviewTimer.start(0, this);
 }
 

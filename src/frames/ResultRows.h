@@ -8,6 +8,7 @@
 #include "PairTableModel.h"
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QVector>
@@ -81,6 +82,13 @@ public:
     void cancelReview();
     // Re-applies the node order to every row.
     void viewNodeComp();
+    // How a re-view slices its work: the edges its first slice walks at least and a slice's time
+    // (FIRST_REVIEW_EDGES and REVIEW_SLICE_MS unless told; tests set them low to see a re-view
+    // in many slices on any machine).
+    void setReviewPace(qsizetype firstEdges, int sliceMs) {
+        firstReviewEdges = firstEdges;
+        reviewSliceMs = sliceMs;
+    }
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -88,8 +96,8 @@ protected:
 private:
     struct Review;
     // One slice of the re-view: at least atLeast edges (all of them for a negative value), then
-    // until the slice's time is up.
-    void runReview(qsizetype atLeast);
+    // until the slice's time (counted from slice, from now when not valid) is up.
+    void runReview(qsizetype atLeast, QElapsedTimer slice = QElapsedTimer());
     void endReview();
 
     // Takes in the jobs' items: all of them, or a slice of LIVE_SLICE_MS (the rest at the next
@@ -103,6 +111,10 @@ private:
     ResultFrameBase &f;
     std::unique_ptr<Review> review;
     QBasicTimer reviewTimer;
+    // What the last re-view insert cost a row (a slice keeps time for its insert).
+    qint64 reviewInsertNsPerRow = 0;
+    qsizetype firstReviewEdges = FIRST_REVIEW_EDGES;
+    int reviewSliceMs = REVIEW_SLICE_MS;
     JobInbox inbox;
     // Items taken from the inbox; those from nTaken on wait for the next slice.
     QVector<JobInbox::Item> vTaken;
