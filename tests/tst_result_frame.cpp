@@ -35,6 +35,7 @@
 #include <functional>
 #include <future>
 #include <random>
+#include <set>
 #include <thread>
 #include <tuple>
 
@@ -1221,6 +1222,73 @@ private slots:
         QVector<int> got;
         for (int r = 0; r < m.rowCount(); ++r) got << int(quintptr(m.row(r).edge)) - 1;
         QCOMPARE(got, expected);
+    }
+
+    // Columns and rows sized to their contents a slice a turn get the sizes the table's own
+    // calls give them at once, rows removed, added and sorted meanwhile included.
+    void rowsSizedInSlicesAsAtOnce_data() {
+        QTest::addColumn<QString>("meanwhile");
+        for (const char *c : {"nothing", "removed above", "removed below", "added", "sorted", "re-view"})
+            QTest::newRow(c) << QString(c);
+    }
+    void rowsSizedInSlicesAsAtOnce() {
+        QFETCH(QString, meanwhile);
+        S()->setBool(TABLE_SORT, false);
+        S()->setInt(VIEW_NODE_NAME, 1);
+        S()->setInt(VIEW_LIMIT_EDGE, -1);
+        PlainFrame f;
+        f.resize(600, 400);
+        f.show();
+        // Names of one to five lines.
+        QList<Node *> nodes;
+        for (int i = 0; i < 301; ++i) nodes << f.node(QString("/t/%1").arg(i) + QString("\nline").repeated(i % 5) + ".jpg");
+        QList<Edge *> edges;
+        for (int i = 0; i < 300; ++i) edges << f.edge(nodes[i], nodes[i + 1], QByteArray::number(i % 7));
+        QCOMPARE(f.addEdgeRows(edges), 300);
+        QHeaderView *rowsHeader = f.tableView()->verticalHeader();
+        const auto heights = [&] {
+            QVector<int> out;
+            for (int r = 0; r < f.rowCount(); ++r) out << rowsHeader->sectionSize(r);
+            return out;
+        };
+        const QVector<int> before = heights();
+        f.setReviewPace(ResultRows::FIRST_REVIEW_EDGES, 0);
+        f.slotViewResizeRC(true);
+        QVERIFY(f.isResizing());
+        // The columns, a turn each, and some rows.
+        for (int turn = 0; turn < PairTableModel::COLUMNS + 20; ++turn) QCoreApplication::processEvents();
+        QVERIFY(f.isResizing());
+        if (meanwhile == "removed above") f.tableModel()->removeRowList({0, 1, 2, 5});
+        if (meanwhile == "removed below") f.tableModel()->removeRowList({250, 251, 299});
+        if (meanwhile == "added") {
+            Node *extra = f.node("/t/x" + QString("\nline").repeated(7) + ".jpg");
+            QCOMPARE(f.addEdgeRows({f.edge(nodes[7], extra, "9")}), 1);
+        }
+        if (meanwhile == "sorted") f.tableView()->sortByColumn(ResultFrameBase::COL_SIM_VAL, Qt::AscendingOrder);
+        if (meanwhile == "re-view") {
+            f.slotReView();
+            QVERIFY(!f.isResizing());
+            QCOMPARE(heights(), QVector<int>(f.rowCount(), rowsHeader->defaultSectionSize()));
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isResizing(), 60000);
+        QHeaderView *columnsHeader = f.tableView()->horizontalHeader();
+        const auto widths = [&] {
+            QVector<int> out;
+            for (int c = 0; c < PairTableModel::COLUMNS; ++c) out << columnsHeader->sectionSize(c);
+            return out;
+        };
+        const QVector<int> sliced = heights();
+        const QVector<int> slicedWidths = widths();
+        QVERIFY(sliced != before);
+        // The table's own sizing of the same columns and rows.
+        for (int c = 0; c < PairTableModel::COLUMNS; ++c) columnsHeader->resizeSection(c, 20);
+        for (int r = 0; r < f.rowCount(); ++r) rowsHeader->resizeSection(r, rowsHeader->defaultSectionSize());
+        f.tableView()->resizeColumnsToContents();
+        f.tableView()->resizeRowsToContents();
+        QCOMPARE(slicedWidths, widths());
+        QCOMPARE(sliced, heights());
+        QVERIFY(std::set<int>(sliced.begin(), sliced.end()).size() > 2);
     }
 
     void nameModes_data() {

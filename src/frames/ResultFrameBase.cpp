@@ -360,6 +360,10 @@ bool ResultFrameBase::isReviewing() const {
     return resultRows->isReviewing();
 }
 
+bool ResultFrameBase::isResizing() const {
+    return resultRows->isResizing();
+}
+
 void ResultFrameBase::setReviewPace(qsizetype firstEdges, int sliceMs) {
     resultRows->setReviewPace(firstEdges, sliceMs);
 }
@@ -403,8 +407,8 @@ void ResultFrameBase::slotPopupViewColumnLevelE(bool on) { columns->toggle(VIEW_
 
 void ResultFrameBase::slotViewResizeRC(bool force) {
     if (!force && !settings()->getBool(OPT_AUTO_RESIZE_RC)) return;
-    table->resizeColumnsToContents();
-    table->resizeRowsToContents();
+    // A slice a turn.
+    resultRows->resizeToContents();
 }
 
 void ResultFrameBase::slotSelectAll() {

@@ -111,7 +111,10 @@ public:
     void settleRows() const;
     // Whether a re-view is still adding rows (a slice an event-loop turn).
     bool isReviewing() const;
-    // The edges a re-view's first slice walks at least and a slice's time (ResultRows).
+    // Whether columns or rows are still being sized to their contents (a slice an event-loop turn).
+    bool isResizing() const;
+    // The edges a re-view's first slice walks at least and a slice's time, the rows' sizing's
+    // slices too (ResultRows).
     void setReviewPace(qsizetype firstEdges, int sliceMs);
 
     // Text in the frame's translation context. The shared frame bodies mark their texts in the

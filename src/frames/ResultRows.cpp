@@ -365,6 +365,11 @@ void ResultRows::timerEvent(QTimerEvent *event) {
         runReview(1);
         return;
     }
+    if (event->timerId() == resizeTimer.timerId()) {
+        resizeTimer.stop();
+        resizeSlice();
+        return;
+    }
     if (event->timerId() == liveTimer.timerId() || event->timerId() == pollTimer.timerId()) {
         (event->timerId() == liveTimer.timerId() ? liveTimer : pollTimer).stop();
         liveSlice();
@@ -405,6 +410,8 @@ void ResultRows::reView() {
     QElapsedTimer slice;
     slice.start();
     cancelReview();
+    // The rows being sized go; the re-view's end sizes its own when asked to.
+    stopResizing();
     QTableView *table = f.table;
     auto r = std::make_unique<Review>();
     r->sorting = table->isSortingEnabled();
@@ -539,4 +546,94 @@ void ResultRows::viewNodeComp() {
         const PairRow &row = model->row(r);
         if (row.a && row.b && f.viewCompSwaps(row.a, row.b, compType)) model->swapRow(r);
     }
+}
+
+void ResultRows::resizeToContents() {
+    PairTableModel *model = f.model;
+    if (!bFollowsRows) {
+        bFollowsRows = true;
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &ResultRows::rowsGone);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ResultRows::rowsCame);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &ResultRows::rowsMoved);
+        connect(model, &QAbstractItemModel::modelReset, this, &ResultRows::rowsMoved);
+    }
+    // The columns first: a row's height follows the widths of its wrapped texts.
+    resizeColumnNext = 0;
+    resizeNext = -1;
+    if (!resizeTimer.isActive()) resizeTimer.start(0, this);
+}
+
+void ResultRows::stopResizing() {
+    resizeColumnNext = resizeNext = -1;
+    resizeTimer.stop();
+}
+
+void ResultRows::resizeRowToContents(int row) {
+    // What QHeaderView::resizeSections(ResizeToContents) gives a row, the header's bounds included;
+    // the view's hint is public where the base class declares it.
+    QHeaderView *header = f.table->verticalHeader();
+    if (header->isSectionHidden(row)) return;
+    const QAbstractItemView *view = f.table;
+    const int size = qMax(view->sizeHintForRow(row), header->sectionSizeHint(row));
+    header->resizeSection(row, qBound(header->minimumSectionSize(), size, header->maximumSectionSize()));
+}
+
+void ResultRows::resizeColumnToContents(int column) {
+    QHeaderView *header = f.table->horizontalHeader();
+    if (header->isSectionHidden(column)) return;
+    const QAbstractItemView *view = f.table;
+    const int size = qMax(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+    header->resizeSection(column, qBound(header->minimumSectionSize(), size, header->maximumSectionSize()));
+}
+
+void ResultRows::resizeSlice() {
+    QElapsedTimer slice;
+    slice.start();
+    QTableView *table = f.table;
+    if (resizeColumnNext >= 0) {
+        // A column a turn: each looks at up to the header's precision of rows.
+        resizeColumnToContents(resizeColumnNext++);
+        if (resizeColumnNext < f.model->columnCount()) {
+            resizeTimer.start(0, this);
+            return;
+        }
+        resizeColumnNext = -1;
+        // The rows in view at once (a few hundred at most), then all of them in order.
+        if (table->isVisible() && table->viewport()->height() > 0 && f.model->rowCount() > 0) {
+            const int first = qMax(0, table->rowAt(0));
+            int last = table->rowAt(table->viewport()->height() - 1);
+            if (last < 0) last = f.model->rowCount() - 1;
+            for (int r = first; r <= qMin(last, first + 300); ++r) resizeRowToContents(r);
+        }
+        resizeNext = 0;
+        resizeTimer.start(0, this);
+        return;
+    }
+    if (resizeNext < 0) return;
+    const int rows = f.model->rowCount();
+    // A row at least, however short the slice.
+    do {
+        if (resizeNext >= rows) break;
+        resizeRowToContents(resizeNext++);
+    } while (slice.elapsed() < reviewSliceMs);
+    if (resizeNext >= rows) {
+        resizeNext = -1;
+        return;
+    }
+    resizeTimer.start(0, this);
+}
+
+void ResultRows::rowsGone(const QModelIndex &, int first, int last) {
+    if (resizeNext > first) resizeNext -= qMin(last - first + 1, resizeNext - first);
+}
+
+void ResultRows::rowsCame(const QModelIndex &, int first, int last) {
+    // Rows put in above the next one shift it; the new rows themselves are sized as they come
+    // in (when the option is on) or by the rest of the walk.
+    if (resizeNext > first) resizeNext += last - first + 1;
+}
+
+void ResultRows::rowsMoved() {
+    // Sorted or reset: every row is sized again.
+    if (resizeNext >= 0) resizeNext = 0;
 }
