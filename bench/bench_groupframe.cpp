@@ -4,9 +4,9 @@
 // directly in the graph (every folder in about 20 pairs), shown without a row limit in the Bin,
 // AvgHash and OpenCV frames with thumbnails on. Times the first paint and the whole table of a
 // re-view with sorting as the frame starts (on, by the first column), the thumbnails of the first
-// screen (counted from the start of that re-view), a re-view unsorted and one sorted by Sim; each
-// with the longest event-loop stall. Targets: first paint <= 0.5 s, full table <= 2 s, no stall
-// over 100 ms.
+// screen (counted from the start of that re-view), a re-view unsorted, one sorted by Sim and one
+// with the rows sized to their contents (the option; the sizing timed to its end); each with the
+// longest event-loop stall. Targets: first paint <= 0.5 s, full table <= 2 s, no stall over 100 ms.
 //
 // Zip: a folder group of 1,000 pictures zipped through the Bin and AvgHash frames (worker, archive
 // check, dust move, reading the new group, relinking) beside a plain QuaZip loop that packs the same
@@ -204,6 +204,8 @@ bool timedReView(GroupFrameBase &f, BenchHeartbeat &hb, const char *paintStep, c
     benchMark(fullStep, "end");
     benchTimeLine(paintStep, paintMs, 500, paintStall, 100);
     benchTimeLine(fullStep, fullMs, 2000, hb.longestGapMs(), 100);
+    std::printf("   the longest stall: GUI thread CPU %lld ms, waiting for a CPU %lld ms\n",
+                static_cast<long long>(hb.longestGapCpuMs()), static_cast<long long>(hb.longestGapCpuWaitMs()));
     std::printf("   rows %d (%d at the first paint), table memory %.1f MB above the graph\n", f.rowCount(), firstRows,
                 BenchHeartbeat::residentMb() - memGraph);
     if (started) *started = t;
@@ -259,6 +261,20 @@ bool benchReView(const QByteArray &mode, const QStringList &folders, const QStri
     f.tableView()->sortByColumn(ResultFrameBase::COL_SIM_VAL, Qt::DescendingOrder);
     QCoreApplication::processEvents();
     if (!timedReView(f, hb, "sorted by Sim, first paint", "sorted by Sim, full table", rows, memGraph)) return false;
+
+    // With the option that sizes columns and rows to their contents once the rows are in: the
+    // rows are sized a slice a turn after the re-view's end.
+    AppSettings::instance()->setBool(OPT_AUTO_RESIZE_RC, true);
+    QElapsedTimer sized;
+    if (!timedReView(f, hb, "sized rows, first paint", "sized rows, full table", rows, memGraph, &sized)) return false;
+    if (!BenchHeartbeat::waitFor([&] { return !f.isResizing(); }, 600000)) {
+        std::fprintf(stderr, "%s: the rows' sizing did not end\n", mode.constData());
+        return false;
+    }
+    std::printf("%-28s %9.1f ms          stall %5lld ms %s   (from the start of the re-view)\n", "rows sized to contents",
+                double(sized.nsecsElapsed()) / 1e6, static_cast<long long>(hb.longestGapMs()),
+                hb.longestGapMs() <= 100 ? "(ok)" : "(OVER)");
+    AppSettings::instance()->setBool(OPT_AUTO_RESIZE_RC, false);
     hb.stop();
     return true;
 }
