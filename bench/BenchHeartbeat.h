@@ -37,6 +37,11 @@ public:
         timer.stop();
         last.invalidate();
     }
+    // Closes the open gap now without stopping, so that the figures of the longest gap (its CPU
+    // time and wait too) include a stall that has just ended.
+    void closeGap() {
+        if (last.isValid()) tick();
+    }
     // Starts a new measurement: the longest gap so far is forgotten.
     void reset() {
         longestMs = 0;

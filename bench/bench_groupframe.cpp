@@ -193,6 +193,7 @@ bool timedReView(GroupFrameBase &f, BenchHeartbeat &hb, const char *paintStep, c
     QCoreApplication::processEvents();
     f.tableView()->viewport()->repaint();
     const double paintMs = double(t.nsecsElapsed()) / 1e6;
+    hb.closeGap();
     const qint64 paintStall = hb.longestGapMs();
     const int firstRows = f.tableModel()->rowCount();
     if (!BenchHeartbeat::waitFor([&] { return !f.isReviewing(); }, 120000)) {
@@ -201,6 +202,7 @@ bool timedReView(GroupFrameBase &f, BenchHeartbeat &hb, const char *paintStep, c
     }
     f.tableView()->viewport()->repaint();
     const double fullMs = double(t.nsecsElapsed()) / 1e6;
+    hb.closeGap();
     benchMark(fullStep, "end");
     benchTimeLine(paintStep, paintMs, 500, paintStall, 100);
     benchTimeLine(fullStep, fullMs, 2000, hb.longestGapMs(), 100);
