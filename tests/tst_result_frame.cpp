@@ -1558,6 +1558,40 @@ private slots:
         QVERIFY(h->sectionSize(ResultFrameBase::COL_THUMB_A) >= 64);
     }
 
+    // Rows sized to their contents shrink and let more rows into view: those get their pictures
+    // as rows scrolled into view do.
+    void rowsShrunkIntoViewGetPictures() {
+        QTemporaryDir dir;
+        S()->setBool(VIEW_THUMBNAIL, true);
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        f.resize(400, 300);
+        f.show();
+        f.setTableHeader();
+        QStringList paths;
+        QList<Edge *> edges;
+        for (int i = 0; i < 120; ++i) paths << writeImage(dir.path(), QString("s%1.png").arg(i, 3, 10, QChar('0')), i);
+        for (int i = 0; i + 1 < paths.size(); i += 2) edges << f.edge(f.node(paths[i]), f.node(paths[i + 1]));
+        QCOMPARE(f.addEdgeRows(edges), 60);
+        QTableView *t = f.tableView();
+        for (int r = 0; r < 60; ++r) t->verticalHeader()->resizeSection(r, 120);
+        f.slotTableVScrollValueChanged(0);
+        const auto lastInView = [t] { return t->rowAt(t->viewport()->height() - 1); };
+        const int before = lastInView();
+        QTRY_VERIFY_WITH_TIMEOUT(f.hasThumb(f.tableModel()->row(before).a->path), 30000);
+        f.slotViewResizeRC(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isResizing(), 30000);
+        const int after = lastInView() < 0 ? 59 : lastInView();
+        QVERIFY2(after > before + 2, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
+        const auto inViewHavePictures = [&] {
+            for (int r = qMax(0, t->rowAt(0)); r <= after; ++r)
+                if (!f.hasThumb(f.tableModel()->row(r).a->path) || !f.hasThumb(f.tableModel()->row(r).b->path))
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(inViewHavePictures(), 30000);
+    }
+
     // However the view scrolls, the rows it brings in get their pictures.
     void scrolledRowsGetPictures_data() {
         QTest::addColumn<QString>("how");

@@ -604,6 +604,8 @@ void ResultRows::resizeSlice() {
             int last = table->rowAt(table->viewport()->height() - 1);
             if (last < 0) last = f.model->rowCount() - 1;
             for (int r = first; r <= qMin(last, first + 300); ++r) resizeRowToContents(r);
+            // Rows that came into view as others shrank want their pictures too.
+            f.thumbs->requestSoon();
         }
         resizeNext = 0;
         resizeTimer.start(0, this);
