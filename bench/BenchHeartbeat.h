@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 
@@ -35,6 +36,11 @@ public:
         if (last.isValid()) tick();
         timer.stop();
         last.invalidate();
+    }
+    // Closes the open gap now without stopping, so that the figures of the longest gap (its CPU
+    // time and wait too) include a stall that has just ended.
+    void closeGap() {
+        if (last.isValid()) tick();
     }
     // Starts a new measurement: the longest gap so far is forgotten.
     void reset() {
@@ -131,6 +137,24 @@ private:
     qint64 lastCpuNs = 0;
     qint64 nTicks = 0;
 };
+
+// With TAVO_BENCH_MARKS set, a timed step prints its start and end on the monotonic clock, the
+// clock `perf record -k CLOCK_MONOTONIC` stamps its samples with: a profile can then be cut to one
+// step (`perf report --time start,end`).
+inline void benchMark(const char *step, const char *at) {
+    static const bool on = std::getenv("TAVO_BENCH_MARKS") != nullptr;
+    if (!on) return;
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::printf("mark %s %s %ld.%06ld\n", step, at, long(ts.tv_sec), long(ts.tv_nsec / 1000));
+}
+
+// A time beside its target and the longest stall beside its own.
+inline void benchTimeLine(const char *step, double ms, double targetMs, qint64 stallMs, qint64 stallTargetMs) {
+    std::printf("%-28s %9.1f ms %s   stall %5lld ms %s\n", step, ms, ms <= targetMs ? "(ok)  " : "(OVER)",
+                static_cast<long long>(stallMs), stallMs <= stallTargetMs ? "(ok)" : "(OVER)");
+    std::fflush(stdout);
+}
 
 // One result line: step, time, longest stall, memory change, and whether the stall target held.
 inline void benchLine(const char *step, double ms, qint64 stallMs, double memDeltaMb, qint64 stallTargetMs) {

@@ -52,17 +52,6 @@
 #include <ctime>
 
 namespace {
-// With TAVO_BENCH_MARKS set, each timed edit step prints its start and end on the monotonic clock,
-// the clock `perf record -k CLOCK_MONOTONIC` stamps its samples with: a profile can then be cut
-// to one step (`perf report --time start,end`).
-void mark(const char *step, const char *at) {
-    static const bool on = std::getenv("TAVO_BENCH_MARKS") != nullptr;
-    if (!on) return;
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    std::printf("mark %s %s %ld.%06ld\n", step, at, long(ts.tv_sec), long(ts.tv_nsec / 1000));
-}
-
 constexpr int kPairs = 100000;
 
 // Registered for the undo commands, as the window's frame is.
@@ -74,13 +63,6 @@ public:
     using FileFrameOf<CmdFrameAvgHashFile>::restoreThreads;
     using ResultFrameBase::startJob;
 };
-
-// A time beside its target and the longest stall beside its own.
-void timeLine(const char *step, double ms, double targetMs, qint64 stallMs, qint64 stallTargetMs) {
-    std::printf("%-28s %9.1f ms %s   stall %5lld ms %s\n", step, ms, ms <= targetMs ? "(ok)  " : "(OVER)",
-                static_cast<long long>(stallMs), stallMs <= stallTargetMs ? "(ok)" : "(OVER)");
-    std::fflush(stdout);
-}
 
 constexpr int kGroups = 1000;
 
@@ -336,11 +318,11 @@ void benchEdits() {
     t.restart();
     cpu.restart();
     // A delete of this many nodes runs as a series of slices; done when the series has ended.
-    mark("delete", "start");
+    benchMark("delete", "start");
     f.slotDelete();
     BenchHeartbeat::waitFor([] { return !CmdMng::isRunning(); });
     const double deleteMs = double(t.nsecsElapsed()) / 1e6;
-    mark("delete", "end");
+    benchMark("delete", "end");
     benchLine("delete 1,000 (key)", deleteMs, hb.longestGapMs(), 0, 100);
     cpuLine(cpu.ms());
     std::printf("   %.3f ms a delete, %.1f x the plain moves; %d rows left, %d commands\n", deleteMs / kGroups,
@@ -350,12 +332,12 @@ void benchEdits() {
     settle();
     t.restart();
     cpu.restart();
-    mark("undoTurns", "start");
+    benchMark("undoTurns", "start");
     perTurn(kGroups, [] { CmdMng::undo(1); });
     const double undoMovesMs = double(t.nsecsElapsed()) / 1e6;
     BenchHeartbeat::waitFor([&] { return !f.isRestorePending(); });
     const double undoMs = double(t.nsecsElapsed()) / 1e6;
-    mark("undoTurns", "end");
+    benchMark("undoTurns", "end");
     benchLine("undo 1,000 (one a turn)", undoMs, hb.longestGapMs(), 0, 100);
     cpuLine(cpu.ms());
     std::printf("   %.3f ms an undo, %.1f x the plain moves; the commands took %.1f ms, decoding and relinking the"
@@ -366,10 +348,10 @@ void benchEdits() {
     settle();
     t.restart();
     cpu.restart();
-    mark("redoTurns", "start");
+    benchMark("redoTurns", "start");
     perTurn(kGroups, [] { CmdMng::redo(1); });
     const double redoMs = double(t.nsecsElapsed()) / 1e6;
-    mark("redoTurns", "end");
+    benchMark("redoTurns", "end");
     benchLine("redo 1,000 (one a turn)", redoMs, hb.longestGapMs(), 0, 100);
     cpuLine(cpu.ms());
     std::printf("   %.3f ms a redo, %.1f x the plain moves; %d rows left, %d files in the dust\n", redoMs / kGroups,
@@ -389,7 +371,7 @@ void benchEdits() {
         settle();
         t.restart();
         cpu.restart();
-        mark(name, "start");
+        benchMark(name, "start");
         start();
         BenchHeartbeat::waitFor([] { return !CmdMng::isRunning(); });
         Batch b;
@@ -397,7 +379,7 @@ void benchEdits() {
         if (restores) BenchHeartbeat::waitFor([&] { return !f.isRestorePending(); });
         b.ms = double(t.nsecsElapsed()) / 1e6;
         b.cpuMs = cpu.ms();
-        mark(name, "end");
+        benchMark(name, "end");
         b.stallMs = hb.longestGapMs();
         b.rows = f.rowCount();
         return b;
@@ -467,7 +449,7 @@ void benchJob() {
         auto *job = new FillJob(&d, nodes);
         hb.reset();
         t.restart();
-        mark(shown ? "jobShown" : "jobAlone", "start");
+        benchMark(shown ? "jobShown" : "jobAlone", "start");
         if (shown) {
             f.startJob(ResultFrameBase::JOB_ADD_TARGET, job, "fill");
             BenchHeartbeat::waitFor([&] { return !f.isJobRunning(); });
@@ -476,7 +458,7 @@ void benchJob() {
             BenchHeartbeat::waitFor([&] { return job->isFinished(); });
             delete job;
         }
-        mark(shown ? "jobShown" : "jobAlone", "end");
+        benchMark(shown ? "jobShown" : "jobAlone", "end");
         return double(t.nsecsElapsed()) / 1e6;
     };
     // Three rounds, the job alone then shown in each: on a shared machine one run of either can
@@ -573,20 +555,20 @@ int main(int argc, char **argv) {
     // The rest of the rows come a slice an event-loop turn.
     BenchHeartbeat::waitFor([&] { return !f.isReviewing(); });
     const double reviewMs = double(t.nsecsElapsed()) / 1e6;
-    timeLine("re-view, first paint", paintMs, 500, hb.longestGapMs(), 100);
-    timeLine("re-view, full table", reviewMs, 2000, hb.longestGapMs(), 100);
+    benchTimeLine("re-view, first paint", paintMs, 500, hb.longestGapMs(), 100);
+    benchTimeLine("re-view, full table", reviewMs, 2000, hb.longestGapMs(), 100);
     std::printf("rows %d (%d at the first paint), table memory %.1f MB above the graph (target 40)\n", f.rowCount(),
                 firstRows, BenchHeartbeat::residentMb() - memGraph);
 
     hb.reset();
     t.restart();
-    mark("sortSim", "start");
+    benchMark("sortSim", "start");
     f.tableView()->sortByColumn(ResultFrameBase::COL_SIM_VAL, Qt::DescendingOrder);
     f.tableView()->viewport()->repaint();
-    mark("sortSim", "end");
+    benchMark("sortSim", "end");
     // One step the window must show at once (a sort cannot come a slice at a time): its time
     // against the sort's target, and no stall over 100 ms all the same.
-    timeLine("sort by Sim", double(t.nsecsElapsed()) / 1e6, 1000, hb.longestGapMs(), 100);
+    benchTimeLine("sort by Sim", double(t.nsecsElapsed()) / 1e6, 1000, hb.longestGapMs(), 100);
 
     // Single rows into the table sorted by name (the rows of undone deletes come so): each goes
     // where the sort puts it.
@@ -618,13 +600,13 @@ int main(int argc, char **argv) {
     f.tableView()->selectAll();
     hb.reset();
     t.restart();
-    mark("selectAllDelete", "start");
+    benchMark("selectAllDelete", "start");
     f.slotPopupNodeDelete();
-    mark("selectAllDelete", "end");
+    benchMark("selectAllDelete", "end");
     const double chooseMs = double(t.nsecsElapsed()) / 1e6;
     const bool series = CmdMng::isRunning();
     CmdMng::stopRun();
-    timeLine("select all + delete, choice", chooseMs, 500, hb.longestGapMs(), 100);
+    benchTimeLine("select all + delete, choice", chooseMs, 500, hb.longestGapMs(), 100);
     std::printf("   %s\n", series ? "the series started" : "no series started");
     f.tableView()->clearSelection();
 
@@ -641,9 +623,9 @@ int main(int argc, char **argv) {
     const double postMs = double(t.nsecsElapsed()) / 1e6;
     hb.reset();
     t.restart();
-    mark("liveFill", "start");
+    benchMark("liveFill", "start");
     if (!BenchHeartbeat::waitFor([&] { return f.rowCount() >= kPairs; }, 120000)) std::printf("live fill did not end\n");
-    mark("liveFill", "end");
+    benchMark("liveFill", "end");
     benchLine("live fill (queued)", double(t.nsecsElapsed()) / 1e6, hb.longestGapMs(), 0, 100);
     std::printf("   the 100,000 calls posted beforehand in %.1f ms (not counted)\n", postMs);
 

@@ -2,10 +2,11 @@
 //
 // Re-view: 2,000 folders of 10 small generated pictures and a result of 20,000 group pairs built
 // directly in the graph (every folder in about 20 pairs), shown without a row limit in the Bin,
-// AvgHash and OpenCV frames with thumbnails on. Times the rebuild of the table, its first paint, the
-// thumbnails of the first screen (counted from the start of the rebuild), and a rebuild while the
-// table is sorted by Sim; each with the longest event-loop stall. Targets: first paint <= 0.5 s,
-// full table <= 2 s.
+// AvgHash and OpenCV frames with thumbnails on. Times the first paint and the whole table of a
+// re-view with sorting as the frame starts (on, by the first column), the thumbnails of the first
+// screen (counted from the start of that re-view), a re-view unsorted, one sorted by Sim and one
+// with the rows sized to their contents (the option; the sizing timed to its end); each with the
+// longest event-loop stall. Targets: first paint <= 0.5 s, full table <= 2 s, no stall over 100 ms.
 //
 // Zip: a folder group of 1,000 pictures zipped through the Bin and AvgHash frames (worker, archive
 // check, dust move, reading the new group, relinking) beside a plain QuaZip loop that packs the same
@@ -13,6 +14,7 @@
 // alone. Targets: plain time / frame time >= 0.8; stall <= 100 ms. Each time is the best of the runs.
 //
 // Usage: bench_groupframe [review|zip|all] [zip images=1000] [runs=3]
+//        bench_groupframe review [pairs=20000]   (up to 100,000)
 #include "AppSettings.h"
 #include "AuxZip.h"
 #include "AvgHashGroupOps.h"
@@ -53,7 +55,8 @@ namespace {
 
 constexpr int kGroups = 2000;
 constexpr int kFilesPerGroup = 10;
-constexpr int kPairsPerGroup = 10; // group i pairs with i+1 .. i+10: 20,000 distinct pairs
+// Group i pairs with i+1 .. i+k: k = 10 gives 20,000 distinct pairs, k = 50 100,000.
+constexpr int kPairsPerGroup = 10;
 
 // Answers every question with its default button.
 class YesPrompter : public Prompter {
@@ -147,7 +150,8 @@ QByteArray pairValue(const QByteArray &mode, int i) {
            QByteArray::number(0.9 - 0.1 * p, 'f', 2);
 }
 
-bool buildGraph(GroupFrameBase &f, const QByteArray &mode, const QStringList &folders, const QStringList &names) {
+bool buildGraph(GroupFrameBase &f, const QByteArray &mode, const QStringList &folders, const QStringList &names,
+                int pairsPerGroup) {
     Data *d = f.getData();
     QList<Node *> nodes;
     nodes.reserve(folders.size());
@@ -158,7 +162,7 @@ bool buildGraph(GroupFrameBase &f, const QByteArray &mode, const QStringList &fo
     }
     int i = 0;
     for (int g = 0; g < nodes.size(); ++g)
-        for (int k = 1; k <= kPairsPerGroup; ++k, ++i)
+        for (int k = 1; k <= pairsPerGroup; ++k, ++i)
             d->addEdge(nodes[g], nodes[(g + k) % nodes.size()], new Edge(d->newEID(), pairValue(mode, i), 1),
                        Side::Target);
     return true;
@@ -176,7 +180,45 @@ bool firstScreenHasThumbs(GroupFrameBase &f) {
     return true;
 }
 
-bool benchReView(const QByteArray &mode, const QStringList &folders, const QStringList &names) {
+// One re-view timed from its start: the first paint, then the whole table (the rest of the rows
+// come a slice an event-loop turn), each time against its target and the longest stall of the
+// re-view against 100 ms.
+bool timedReView(GroupFrameBase &f, BenchHeartbeat &hb, const char *paintStep, const char *fullStep, int rows,
+                 double memGraph, QElapsedTimer *started = nullptr) {
+    QElapsedTimer t;
+    hb.reset();
+    benchMark(fullStep, "start");
+    t.start();
+    f.slotReView();
+    QCoreApplication::processEvents();
+    f.tableView()->viewport()->repaint();
+    const double paintMs = double(t.nsecsElapsed()) / 1e6;
+    hb.closeGap();
+    const qint64 paintStall = hb.longestGapMs();
+    const int firstRows = f.tableModel()->rowCount();
+    if (!BenchHeartbeat::waitFor([&] { return !f.isReviewing(); }, 120000)) {
+        std::fprintf(stderr, "%s did not end\n", fullStep);
+        return false;
+    }
+    f.tableView()->viewport()->repaint();
+    const double fullMs = double(t.nsecsElapsed()) / 1e6;
+    hb.closeGap();
+    benchMark(fullStep, "end");
+    benchTimeLine(paintStep, paintMs, 500, paintStall, 100);
+    benchTimeLine(fullStep, fullMs, 2000, hb.longestGapMs(), 100);
+    std::printf("   the longest stall: GUI thread CPU %lld ms, waiting for a CPU %lld ms\n",
+                static_cast<long long>(hb.longestGapCpuMs()), static_cast<long long>(hb.longestGapCpuWaitMs()));
+    std::printf("   rows %d (%d at the first paint), table memory %.1f MB above the graph\n", f.rowCount(), firstRows,
+                BenchHeartbeat::residentMb() - memGraph);
+    if (started) *started = t;
+    if (f.rowCount() != rows) {
+        std::fprintf(stderr, "%d rows, expected %d\n", f.rowCount(), rows);
+        return false;
+    }
+    return true;
+}
+
+bool benchReView(const QByteArray &mode, const QStringList &folders, const QStringList &names, int pairsPerGroup) {
     AppSettings::instance()->setBool(VIEW_THUMBNAIL, true);
     auto frame = newFrame(mode);
     GroupFrameBase &f = *frame;
@@ -186,50 +228,56 @@ bool benchReView(const QByteArray &mode, const QStringList &folders, const QStri
     const double memBase = BenchHeartbeat::residentMb();
     QElapsedTimer t;
     t.start();
-    if (!buildGraph(f, mode, folders, names)) {
+    if (!buildGraph(f, mode, folders, names, pairsPerGroup)) {
         std::fprintf(stderr, "%s: the graph refused a group\n", mode.constData());
         return false;
     }
+    const int rows = int(folders.size()) * pairsPerGroup;
     std::printf("\n%s: %d groups, %d pairs, graph built in %.0f ms, %.1f MB\n", mode.constData(),
                 f.getData()->nodeCount(Side::Target), f.getData()->edgeCount(Side::Target),
                 double(t.nsecsElapsed()) / 1e6, BenchHeartbeat::residentMb() - memBase);
     const double memGraph = BenchHeartbeat::residentMb();
+    QHeaderView *header = f.tableView()->horizontalHeader();
+    std::printf("   the frame starts with sorting %s (by column %d)\n", f.tableView()->isSortingEnabled() ? "on" : "off",
+                header->sortIndicatorSection());
 
     BenchHeartbeat hb;
     hb.start();
-    t.restart();
-    f.slotReView();
-    const double fullMs = double(t.nsecsElapsed()) / 1e6;
-    QCoreApplication::processEvents();
-    f.tableView()->viewport()->repaint();
-    const double paintMs = double(t.nsecsElapsed()) / 1e6;
-    const qint64 stall = hb.longestGapMs();
-    benchLine("re-view, full table", fullMs, stall, BenchHeartbeat::residentMb() - memGraph, 2000);
-    benchLine("re-view, first paint", paintMs, stall, BenchHeartbeat::residentMb() - memGraph, 500);
-    if (f.rowCount() != folders.size() * kPairsPerGroup) {
-        std::fprintf(stderr, "%s: %d rows, expected %d\n", mode.constData(), f.rowCount(),
-                     int(folders.size() * kPairsPerGroup));
-        return false;
-    }
+    // As the frame starts: sorting as the settings say (on by default).
+    if (!timedReView(f, hb, "re-view, first paint", "re-view, full table", rows, memGraph, &t)) return false;
     hb.reset();
     if (!BenchHeartbeat::waitFor([&] { return firstScreenHasThumbs(f); }, 120000)) {
         std::fprintf(stderr, "%s: the thumbnails of the first screen did not arrive\n", mode.constData());
         return false;
     }
-    benchLine("thumbnails of first screen", double(t.nsecsElapsed()) / 1e6, hb.longestGapMs(), 0, 100);
+    std::printf("%-28s %9.1f ms          stall %5lld ms %s   (from the start of the re-view)\n",
+                "thumbnails of first screen", double(t.nsecsElapsed()) / 1e6, static_cast<long long>(hb.longestGapMs()),
+                hb.longestGapMs() <= 100 ? "(ok)" : "(OVER)");
+
+    // Unsorted: the rows in the graph's order.
+    f.tableView()->setSortingEnabled(false);
+    if (!timedReView(f, hb, "unsorted, first paint", "unsorted, full table", rows, memGraph)) return false;
 
     // The header sorted by Sim: the rebuild ends with the table sorted again.
     f.tableView()->setSortingEnabled(true);
     f.tableView()->sortByColumn(ResultFrameBase::COL_SIM_VAL, Qt::DescendingOrder);
     QCoreApplication::processEvents();
-    hb.reset();
-    t.restart();
-    f.slotReView();
-    QCoreApplication::processEvents();
-    f.tableView()->viewport()->repaint();
-    benchLine("re-view, sorted by Sim", double(t.nsecsElapsed()) / 1e6, hb.longestGapMs(), 0, 2000);
+    if (!timedReView(f, hb, "sorted by Sim, first paint", "sorted by Sim, full table", rows, memGraph)) return false;
+
+    // With the option that sizes columns and rows to their contents once the rows are in: the
+    // rows are sized a slice a turn after the re-view's end.
+    AppSettings::instance()->setBool(OPT_AUTO_RESIZE_RC, true);
+    QElapsedTimer sized;
+    if (!timedReView(f, hb, "sized rows, first paint", "sized rows, full table", rows, memGraph, &sized)) return false;
+    if (!BenchHeartbeat::waitFor([&] { return !f.isResizing(); }, 600000)) {
+        std::fprintf(stderr, "%s: the rows' sizing did not end\n", mode.constData());
+        return false;
+    }
+    std::printf("%-28s %9.1f ms          stall %5lld ms %s   (from the start of the re-view)\n", "rows sized to contents",
+                double(sized.nsecsElapsed()) / 1e6, static_cast<long long>(hb.longestGapMs()),
+                hb.longestGapMs() <= 100 ? "(ok)" : "(OVER)");
+    AppSettings::instance()->setBool(OPT_AUTO_RESIZE_RC, false);
     hb.stop();
-    std::printf("rows %d, table memory %.1f MB above the graph\n", f.rowCount(), BenchHeartbeat::residentMb() - memGraph);
     return true;
 }
 
@@ -399,7 +447,10 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const QByteArray part = argc > 1 ? QByteArray(argv[1]) : QByteArray("all");
-    const int images = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000;
+    const int images = argc > 2 && part != "review" ? QString::fromLocal8Bit(argv[2]).toInt() : 1000;
+    // "review 100000": that many pairs (a multiple of the 2,000 groups, up to 50 pairs a group).
+    const int pairs = argc > 2 && part == "review" ? QString::fromLocal8Bit(argv[2]).toInt() : kGroups * kPairsPerGroup;
+    const int pairsPerGroup = qBound(1, pairs / kGroups, 50);
     const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 3;
     AppSettings *s = AppSettings::instance();
     s->setDefaults();
@@ -424,7 +475,7 @@ int main(int argc, char **argv) {
             std::printf("%d folders of %d pictures written in %.0f ms\n", int(folders.size()), kFilesPerGroup,
                         double(t.nsecsElapsed()) / 1e6);
             for (const QByteArray mode : {"bin", "avghash", "opencv"})
-                if (!benchReView(mode, folders, names)) rc = 1;
+                if (!benchReView(mode, folders, names, pairsPerGroup)) rc = 1;
         }
     }
     if (rc == 0 && (part == "all" || part == "zip")) {

@@ -24,6 +24,7 @@
 #include "NodeOpenCVGroup.h"
 #include "OpenCVGroupOps.h"
 #include "Screenshot.h"
+#include "SimGroupOps.h"
 #include "TestFeatures.h"
 #include "TestGraph.h"
 #include "TestUtil.h"
@@ -35,12 +36,16 @@
 #include <QBrush>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
+
+#include <cmath>
+#include <tuple>
 
 using testutil::treeOf;
 using testutil::writeFile;
@@ -363,6 +368,14 @@ private slots:
         QTest::newRow("outside basic plane") << QString::fromUtf8("/d/\U0001F600(2).zip")
                                              << QString::fromUtf8("/d/\U0001F600.zip") << true;
         QTest::newRow("question mark, one code point") << QString::fromUtf8("a\U0001F600(1).zip") << "a?.zip" << true;
+        QTest::newRow("folder with a star") << "/d/abc" << "/d/a*" << true;
+        QTest::newRow("folder with a question mark") << "/d/ab" << "/d/a?" << true;
+        QTest::newRow("folder named zip") << "/d/zip" << "/d/zip" << true;
+        QTest::newRow("folder named zip, numbered") << "/d/zip(2)" << "/d/zip" << false;
+        QTest::newRow(".zip inside a name") << "/d/a(1).zipper" << "/d/a.zipper" << true;
+        QTest::newRow(".zip in a folder") << "/d(1).zip/a" << "/d.zip/a" << true;
+        QTest::newRow(".zip in a folder, taken as it is") << "/d.zip/a" << "/d.zip/a" << false;
+        QTest::newRow("ends with a dot") << "/d/a." << "/d/a." << true;
     }
     void numberedCopy() {
         QFETCH(QString, key);
@@ -393,6 +406,123 @@ private slots:
         const QVariant bg = cell.data(Qt::BackgroundRole);
         QCOMPARE(bg.isValid() ? bg.value<QBrush>().color().name() : QString(), colour);
         QCOMPARE(cell.data(Qt::ToolTipRole).toString(), tip);
+    }
+
+    // The re-view's value test reads the first number alone, as the whole split reads it.
+    void firstSimNumber_data() {
+        QTest::addColumn<QByteArray>("sim");
+        for (const char *sim : {"0.85/0.90/0.80", "0.85", " 0.85 /0.90", "0.85/", "/0.90", "", "x/0.90", "1e-1/2",
+                                "-0.5/1", "0.85x/0.9", "nan/1", "inf", "0,85/0.9", "  /  "})
+            QTest::newRow(sim) << QByteArray(sim);
+    }
+    void firstSimNumber() {
+        QFETCH(QByteArray, sim);
+        const float whole = SimGroupOps::simNumbers(sim).value(0);
+        const float first = SimGroupOps::firstSimNumber(sim);
+        QVERIFY2(std::isnan(whole) ? std::isnan(first) : first == whole, qPrintable(QString::number(first)));
+    }
+
+    // A re-view that takes many slices (one event-loop turn each) ends with the rows a re-view in
+    // one slice gives: the same pairs, each side as the pair order puts it (numbered archive
+    // copies after their originals), in the same order; sorted by a column, the stable order of
+    // the cells' texts.
+    void reviewInSlicesMatchesOneGo_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("column"); // -1: sorting off
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("nameMode");
+        for (const QString &m : kModes) {
+            const auto row = [&](const QString &name) -> QTestData & {
+                return QTest::newRow(qPrintable(m + ": " + name)) << m;
+            };
+            row("unsorted") << -1 << 0 << 2;
+            row("by thumbnail A") << int(GroupFrameBase::COL_THUMB_A) << int(Qt::AscendingOrder) << 2;
+            row("by name A, names only") << int(GroupFrameBase::COL_NAME_A) << int(Qt::AscendingOrder) << 3;
+            row("by name B, descending") << int(GroupFrameBase::COL_NAME_B) << int(Qt::DescendingOrder) << 1;
+            row("by Sim, descending") << int(GroupFrameBase::COL_SIM_VAL) << int(Qt::DescendingOrder) << 2;
+            row("by Sim level") << int(GroupFrameBase::COL_SIM_LV) << int(Qt::AscendingOrder) << 2;
+        }
+    }
+    void reviewInSlicesMatchesOneGo() {
+        QFETCH(QString, mode);
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(int, nameMode);
+        S()->setInt(VIEW_NODE_NAME, nameMode);
+        S()->setInt(VIEW_LIMIT_EDGE, -1);
+        auto fp = makeFrame(mode);
+        Probe &f = *fp;
+        // 100 groups, two to a folder: an archive and its numbered copy, or two folders whose
+        // names other folders have too.
+        QList<Node *> nodes;
+        for (int i = 0; i < 100; ++i) {
+            const QString name = i % 4 < 2 ? (i % 2 ? QString("X(2).zip") : QString("X.zip")) : QString("f%1").arg(i % 5);
+            nodes << f.node(QString("/g/d%1/%2").arg(i / 2, 2, 10, QChar('0')).arg(name));
+            QVERIFY(nodes.last());
+        }
+        // Each group with the next 40 (4,000 pairs), the later one first now and then; values
+        // repeat, a few the view keeps out.
+        static const char *const binKeys[] = {"1:1:1", "1:1:0", "1:0..8", "0:1..5", "0:0..3"};
+        int k = 0;
+        for (int i = 0; i < 100; ++i)
+            for (int d = 1; d <= 40; ++d, ++k) {
+                const QByteArray sim = mode == "bin" ? QByteArray(binKeys[k % 5])
+                                                     : "0." + QByteArray::number(70 + k * 7 % 30) + "/0.90/0.85";
+                Node *a = nodes[i], *b = nodes[(i + d) % 100];
+                QVERIFY(k % 3 ? f.edge(a, b, sim, 1 + k % 4) : f.edge(b, a, sim, 1 + k % 4));
+            }
+        if (column >= 0) {
+            f.tableView()->setSortingEnabled(true);
+            f.tableView()->sortByColumn(column, Qt::SortOrder(order));
+        }
+        const auto rowsNow = [&f] {
+            QList<std::tuple<Node *, Node *, Edge *>> out;
+            for (const PairRow &r : f.tableModel()->rows()) out << std::make_tuple(r.a, r.b, r.edge);
+            return out;
+        };
+        // One slice: the first one walks every edge.
+        f.setReviewPace(1 << 20, 1000000);
+        f.slotReView();
+        QVERIFY(!f.isReviewing());
+        const auto oneGo = rowsNow();
+        QVERIFY(oneGo.size() > 1000);
+        // Many slices: one chunk of edges each, whatever the machine's speed.
+        f.setReviewPace(1, 0);
+        f.slotReView();
+        QVERIFY(f.isReviewing());
+        QVERIFY(f.tableModel()->rowCount() < oneGo.size());
+        int turns = 0;
+        while (f.isReviewing() && turns < 100000) {
+            QCoreApplication::processEvents();
+            ++turns;
+        }
+        QVERIFY2(turns >= 3, qPrintable(QString::number(turns)));
+        QVERIFY(!f.isReviewing());
+        QCOMPARE(rowsNow(), oneGo);
+        QCOMPARE(f.tableView()->isSortingEnabled(), column >= 0);
+        if (column < 0) return;
+        // The sort's order: the stable order of the texts of the unsorted rows.
+        QCOMPARE(f.tableView()->horizontalHeader()->sortIndicatorSection(), column);
+        f.tableView()->setSortingEnabled(false);
+        f.setReviewPace(1 << 20, 1000000);
+        f.slotReView();
+        QVERIFY(!f.isReviewing());
+        const int textColumn = column == GroupFrameBase::COL_THUMB_A ? int(GroupFrameBase::COL_NAME_A) : column;
+        QList<std::pair<QVariant, std::tuple<Node *, Node *, Edge *>>> keyed;
+        const auto plain = rowsNow();
+        for (int r = 0; r < plain.size(); ++r) {
+            const QVariant text = f.tableModel()->index(r, textColumn).data();
+            keyed << std::make_pair(column == GroupFrameBase::COL_SIM_LV ? QVariant(text.toInt()) : text, plain[r]);
+        }
+        const auto less = [](const QVariant &x, const QVariant &y) {
+            return x.typeId() == QMetaType::Int ? x.toInt() < y.toInt() : x.toString() < y.toString();
+        };
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &x, const auto &y) {
+            return order == Qt::AscendingOrder ? less(x.first, y.first) : less(y.first, x.first);
+        });
+        QList<std::tuple<Node *, Node *, Edge *>> expected;
+        for (const auto &p : keyed) expected << p.second;
+        QCOMPARE(oneGo, expected);
     }
 
     // Three numbers give the six-stop gradient, two the three-stop one, others none.

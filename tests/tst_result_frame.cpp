@@ -17,6 +17,7 @@
 #include "ThreadFrmImage.h"
 
 #include <QAction>
+#include <QDir>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include <functional>
 #include <future>
 #include <random>
+#include <set>
 #include <thread>
 #include <tuple>
 
@@ -1116,6 +1118,179 @@ private slots:
         QCOMPARE(f.rowOfPair(a, f.data.nodeOfPath("/t/n2.jpg", Side::Target)), 4);
     }
 
+    // A sort by a name or the Sim column gives the stable order of the cells' texts (names a
+    // node shows in many rows, several nodes with one name, values that repeat, an empty one
+    // and bytes above 127), whatever the base folder and the name mode.
+    void sortMatchesCellTexts_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("nameMode");
+        QTest::addColumn<QString>("base");
+        for (const int order : {int(Qt::AscendingOrder), int(Qt::DescendingOrder)}) {
+            const QString dir = order == Qt::AscendingOrder ? "" : " descending";
+            QTest::newRow(qPrintable("thumbnail A" + dir)) << int(ResultFrameBase::COL_THUMB_A) << order << 2 << "/p";
+            QTest::newRow(qPrintable("name A, whole path" + dir)) << int(ResultFrameBase::COL_NAME_A) << order << 1 << "";
+            QTest::newRow(qPrintable("name A, no base" + dir)) << int(ResultFrameBase::COL_NAME_A) << order << 2 << "";
+            QTest::newRow(qPrintable("name A, relative base" + dir)) << int(ResultFrameBase::COL_NAME_A) << order << 2
+                                                                     << "p/q";
+            QTest::newRow(qPrintable("thumbnail B, names only" + dir)) << int(ResultFrameBase::COL_THUMB_B) << order << 3
+                                                                       << "/p";
+            QTest::newRow(qPrintable("name B" + dir)) << int(ResultFrameBase::COL_NAME_B) << order << 2 << "/p/q";
+            QTest::newRow(qPrintable("Sim" + dir)) << int(ResultFrameBase::COL_SIM_VAL) << order << 2 << "/p";
+        }
+    }
+    void sortMatchesCellTexts() {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(int, nameMode);
+        QFETCH(QString, base);
+        S()->setBool(TABLE_SORT, false);
+        S()->setInt(VIEW_NODE_NAME, nameMode);
+        PlainFrame f;
+        f.data.setDirBase(base);
+        QList<Node *> nodes;
+        // Two folders with the same 20 file names.
+        for (int i = 0; i < 40; ++i)
+            nodes << f.node(QString("/p/%1/%2%3.jpg").arg(i % 2 ? "q" : "r").arg(QChar('a' + i / 2 % 7)).arg(QString(i / 2 % 3, 'x')));
+        QVERIFY(!nodes.contains(nullptr));
+        static const char *const sims[] = {"1:1:0", "", "0:0:0", "1:1:0", "\xe9:1", "0:0:0", "z", "\x7f", "1:1:0"};
+        QList<Edge *> edges;
+        for (int i = 0; i < 40; ++i)
+            for (int d = 1; d <= 6; ++d) edges << f.edge(nodes[i], nodes[(i + d * 7) % 40], sims[(i + d) % 9]);
+        QCOMPARE(f.addEdgeRows(edges), int(edges.size()));
+        const int textColumn = column == ResultFrameBase::COL_THUMB_A   ? int(ResultFrameBase::COL_NAME_A)
+                               : column == ResultFrameBase::COL_THUMB_B ? int(ResultFrameBase::COL_NAME_B)
+                                                                        : column;
+        QList<std::pair<QString, Edge *>> keyed;
+        for (int r = 0; r < f.rowCount(); ++r)
+            keyed << std::make_pair(f.tableModel()->index(r, textColumn).data().toString(), f.tableModel()->row(r).edge);
+        std::stable_sort(keyed.begin(), keyed.end(), [order](const auto &x, const auto &y) {
+            return order == Qt::AscendingOrder ? x.first < y.first : y.first < x.first;
+        });
+        f.tableView()->sortByColumn(column, Qt::SortOrder(order));
+        QList<Edge *> got, expected;
+        for (int r = 0; r < f.rowCount(); ++r) got << f.tableModel()->row(r).edge;
+        for (const auto &k : keyed) expected << k.second;
+        QCOMPARE(got, expected);
+        // The index follows the sort.
+        for (int r = 0; r < f.rowCount(); ++r)
+            QCOMPARE(f.rowOfPair(f.tableModel()->row(r).a, f.tableModel()->row(r).b), r);
+    }
+
+    // Ranks a source gives for a sort order rows as a stable sort by them does: small ones,
+    // negative ones and ones far above the row count alike.
+    void sortByRanks_data() {
+        QTest::addColumn<QVector<int>>("ranks");
+        QTest::addColumn<int>("order");
+        const QVector<int> small{3, 0, 2, 2, 0, 1, 3, 3, 0, 2, 1, 0};
+        const QVector<int> negative{3, -1, 2, -7, 0, 1, -1, 3, 0, 2, -7, 0};
+        const QVector<int> far{300000, 5, 2, 1000000, 5, 1, 300000, 3, 0, 2, 1000000, 0};
+        for (const int order : {int(Qt::AscendingOrder), int(Qt::DescendingOrder)}) {
+            const QString dir = order == Qt::AscendingOrder ? "" : ", descending";
+            QTest::newRow(qPrintable("small" + dir)) << small << order;
+            QTest::newRow(qPrintable("negative" + dir)) << negative << order;
+            QTest::newRow(qPrintable("far apart" + dir)) << far << order;
+            QTest::newRow(qPrintable("all equal" + dir)) << QVector<int>(12, 4) << order;
+        }
+    }
+    void sortByRanks() {
+        QFETCH(QVector<int>, ranks);
+        QFETCH(int, order);
+        // The rank of a row is its edge's number; the row's key would say otherwise.
+        struct Ranks : PairTableModel::CellSource {
+            QVector<int> ranks;
+            QVariant cellData(const PairRow &, int, int) const override { return {}; }
+            QVariant sortKey(const PairRow &row, int) const override { return -int(quintptr(row.edge)); }
+            bool sortRanks(const QVector<PairRow> &rows, int, QVector<int> *out) const override {
+                out->clear();
+                for (const PairRow &r : rows) *out << ranks[int(quintptr(r.edge)) - 1];
+                return true;
+            }
+        } source;
+        source.ranks = ranks;
+        PairTableModel m(&source);
+        NodeBinFile a(1, "a", QByteArray(), 1), b(2, "b", QByteArray(), 1);
+        QVector<PairRow> rows;
+        for (int i = 0; i < ranks.size(); ++i) rows << PairRow{&a, &b, reinterpret_cast<Edge *>(quintptr(i + 1))};
+        m.appendRows(rows);
+        QVector<int> expected(ranks.size());
+        for (int i = 0; i < expected.size(); ++i) expected[i] = i;
+        std::stable_sort(expected.begin(), expected.end(), [&](int x, int y) {
+            return order == Qt::AscendingOrder ? ranks[x] < ranks[y] : ranks[y] < ranks[x];
+        });
+        m.sort(0, Qt::SortOrder(order));
+        QVector<int> got;
+        for (int r = 0; r < m.rowCount(); ++r) got << int(quintptr(m.row(r).edge)) - 1;
+        QCOMPARE(got, expected);
+    }
+
+    // Columns and rows sized to their contents a slice a turn get the sizes the table's own
+    // calls give them at once, rows removed, added and sorted meanwhile included.
+    void rowsSizedInSlicesAsAtOnce_data() {
+        QTest::addColumn<QString>("meanwhile");
+        for (const char *c : {"nothing", "removed above", "removed below", "added", "sorted", "re-view"})
+            QTest::newRow(c) << QString(c);
+    }
+    void rowsSizedInSlicesAsAtOnce() {
+        QFETCH(QString, meanwhile);
+        S()->setBool(TABLE_SORT, false);
+        S()->setInt(VIEW_NODE_NAME, 1);
+        S()->setInt(VIEW_LIMIT_EDGE, -1);
+        PlainFrame f;
+        f.resize(600, 400);
+        f.show();
+        // Names of one to five lines.
+        QList<Node *> nodes;
+        for (int i = 0; i < 301; ++i) nodes << f.node(QString("/t/%1").arg(i) + QString("\nline").repeated(i % 5) + ".jpg");
+        QList<Edge *> edges;
+        for (int i = 0; i < 300; ++i) edges << f.edge(nodes[i], nodes[i + 1], QByteArray::number(i % 7));
+        QCOMPARE(f.addEdgeRows(edges), 300);
+        QHeaderView *rowsHeader = f.tableView()->verticalHeader();
+        const auto heights = [&] {
+            QVector<int> out;
+            for (int r = 0; r < f.rowCount(); ++r) out << rowsHeader->sectionSize(r);
+            return out;
+        };
+        const QVector<int> before = heights();
+        f.setReviewPace(ResultRows::FIRST_REVIEW_EDGES, 0);
+        f.slotViewResizeRC(true);
+        QVERIFY(f.isResizing());
+        // The columns, a turn each, and some rows.
+        for (int turn = 0; turn < PairTableModel::COLUMNS + 20; ++turn) QCoreApplication::processEvents();
+        QVERIFY(f.isResizing());
+        if (meanwhile == "removed above") f.tableModel()->removeRowList({0, 1, 2, 5});
+        if (meanwhile == "removed below") f.tableModel()->removeRowList({250, 251, 299});
+        if (meanwhile == "added") {
+            Node *extra = f.node("/t/x" + QString("\nline").repeated(7) + ".jpg");
+            QCOMPARE(f.addEdgeRows({f.edge(nodes[7], extra, "9")}), 1);
+        }
+        if (meanwhile == "sorted") f.tableView()->sortByColumn(ResultFrameBase::COL_SIM_VAL, Qt::AscendingOrder);
+        if (meanwhile == "re-view") {
+            f.slotReView();
+            QVERIFY(!f.isResizing());
+            QCOMPARE(heights(), QVector<int>(f.rowCount(), rowsHeader->defaultSectionSize()));
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isResizing(), 60000);
+        QHeaderView *columnsHeader = f.tableView()->horizontalHeader();
+        const auto widths = [&] {
+            QVector<int> out;
+            for (int c = 0; c < PairTableModel::COLUMNS; ++c) out << columnsHeader->sectionSize(c);
+            return out;
+        };
+        const QVector<int> sliced = heights();
+        const QVector<int> slicedWidths = widths();
+        QVERIFY(sliced != before);
+        // The table's own sizing of the same columns and rows.
+        for (int c = 0; c < PairTableModel::COLUMNS; ++c) columnsHeader->resizeSection(c, 20);
+        for (int r = 0; r < f.rowCount(); ++r) rowsHeader->resizeSection(r, rowsHeader->defaultSectionSize());
+        f.tableView()->resizeColumnsToContents();
+        f.tableView()->resizeRowsToContents();
+        QCOMPARE(slicedWidths, widths());
+        QCOMPARE(sliced, heights());
+        QVERIFY(std::set<int>(sliced.begin(), sliced.end()).size() > 2);
+    }
+
     void nameModes_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("text");
@@ -1137,6 +1312,27 @@ private slots:
         const QModelIndex cell = f.tableModel()->index(0, column);
         QCOMPARE(cell.data().toString(), text);
         QCOMPARE(cell.data(Qt::ToolTipRole).toString(), tip);
+    }
+
+    // Names relative to the base folder are those QDir gives, the base relative, empty (the
+    // working folder) or absolute.
+    void relativeNamesAsQDirGivesThem() {
+        S()->setInt(VIEW_NODE_NAME, 2);
+        for (const QString &base : {QString(), QString("pics"), QString("../x/"), QString("/pics/"), QString("/")}) {
+            PlainFrame f;
+            f.data.setDirBase(base);
+            QList<Node *> nodes;
+            for (const char *path : {"/pics/a/b.jpg", "/other/c d.jpg", "/pics/e.jpg"}) nodes << f.node(path);
+            QVERIFY(f.addEdge_unlock(f.edge(nodes[0], nodes[1])));
+            QVERIFY(f.addEdge_unlock(f.edge(nodes[1], nodes[2])));
+            for (int r = 0; r < f.rowCount(); ++r)
+                for (const int column : {int(ResultFrameBase::COL_NAME_A), int(ResultFrameBase::COL_NAME_B)}) {
+                    const PairRow &row = f.tableModel()->row(r);
+                    const Node *n = column == ResultFrameBase::COL_NAME_A ? row.a : row.b;
+                    QCOMPARE(f.tableModel()->index(r, column).data().toString(),
+                             QDir(f.data.dirBase()).relativeFilePath(n->path));
+                }
+        }
     }
 
     void selectionHelpers() {
@@ -1360,6 +1556,40 @@ private slots:
         f.slotReThumb();
         QTRY_VERIFY_WITH_TIMEOUT(allAre(64), 30000);
         QVERIFY(h->sectionSize(ResultFrameBase::COL_THUMB_A) >= 64);
+    }
+
+    // Rows sized to their contents shrink and let more rows into view: those get their pictures
+    // as rows scrolled into view do.
+    void rowsShrunkIntoViewGetPictures() {
+        QTemporaryDir dir;
+        S()->setBool(VIEW_THUMBNAIL, true);
+        S()->setBool(TABLE_SORT, false);
+        PlainFrame f;
+        f.resize(400, 300);
+        f.show();
+        f.setTableHeader();
+        QStringList paths;
+        QList<Edge *> edges;
+        for (int i = 0; i < 120; ++i) paths << writeImage(dir.path(), QString("s%1.png").arg(i, 3, 10, QChar('0')), i);
+        for (int i = 0; i + 1 < paths.size(); i += 2) edges << f.edge(f.node(paths[i]), f.node(paths[i + 1]));
+        QCOMPARE(f.addEdgeRows(edges), 60);
+        QTableView *t = f.tableView();
+        for (int r = 0; r < 60; ++r) t->verticalHeader()->resizeSection(r, 120);
+        f.slotTableVScrollValueChanged(0);
+        const auto lastInView = [t] { return t->rowAt(t->viewport()->height() - 1); };
+        const int before = lastInView();
+        QTRY_VERIFY_WITH_TIMEOUT(f.hasThumb(f.tableModel()->row(before).a->path), 30000);
+        f.slotViewResizeRC(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isResizing(), 30000);
+        const int after = lastInView() < 0 ? 59 : lastInView();
+        QVERIFY2(after > before + 2, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
+        const auto inViewHavePictures = [&] {
+            for (int r = qMax(0, t->rowAt(0)); r <= after; ++r)
+                if (!f.hasThumb(f.tableModel()->row(r).a->path) || !f.hasThumb(f.tableModel()->row(r).b->path))
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(inViewHavePictures(), 30000);
     }
 
     // However the view scrolls, the rows it brings in get their pictures.

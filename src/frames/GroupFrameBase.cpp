@@ -114,8 +114,19 @@ GroupFrameBase::~GroupFrameBase() {
     dlgFileView.reset();
 }
 
-bool GroupFrameBase::isNumberedCopyOf(const QString &key, const QString &original) {
-    QString pattern = original;
+bool GroupFrameBase::isNumberedCopyOf(QStringView key, QStringView original) {
+    // No ".zip" and no wildcard: the pattern is the original as it stands, matched by equal text
+    // alone (a re-view asks this for every pair; one look at each character tells).
+    const auto plain = [original] {
+        for (qsizetype i = 0; i < original.size(); ++i) {
+            const QChar c = original[i];
+            if (c == QLatin1Char('*') || c == QLatin1Char('?')) return false;
+            if (c == QLatin1Char('.') && original.mid(i + 1).startsWith(QLatin1String("zip"))) return false;
+        }
+        return true;
+    };
+    if (plain()) return key == original;
+    QString pattern = original.toString();
     pattern.replace(QLatin1String(".zip"), QLatin1String("(*).zip"));
     return wildcardMatches(pattern, key);
 }
@@ -123,14 +134,17 @@ bool GroupFrameBase::isNumberedCopyOf(const QString &key, const QString &origina
 bool GroupFrameBase::swapsPair(Node *first, Node *second, int compType) const {
     bool swap = ResultFrameBase::swapsPair(first, second, compType);
     if (compType == 2) return swap;
-    const int key = settings()->getInt(VIEW_NODE_COMP);
-    const bool inv = settings()->getBool(VIEW_NODE_COMP_INV_ORDER);
+    // The rules of the rows being judged, else the settings as they are now.
+    const RowRules *rules = rowRules();
+    const int key = rules ? rules->nodeComp : settings()->getInt(VIEW_NODE_COMP);
+    const bool inv = rules ? rules->nodeCompInv : settings()->getBool(VIEW_NODE_COMP_INV_ORDER);
     if (key == 1 || key == 2) {
         Node *a = swap ? second : first;
         Node *b = swap ? first : second;
         // The plain comparison puts "X(2).zip" before "X.zip": the copy goes after its original.
-        const bool copy = inv ? isNumberedCopyOf(nodeCompKey(key, b), nodeCompKey(key, a))
-                              : isNumberedCopyOf(nodeCompKey(key, a), nodeCompKey(key, b));
+        const QStringView keyA = RowRules::nodeCompKeyView(key, a);
+        const QStringView keyB = RowRules::nodeCompKeyView(key, b);
+        const bool copy = inv ? isNumberedCopyOf(keyB, keyA) : isNumberedCopyOf(keyA, keyB);
         if (copy) swap = !swap;
     }
     return swap;

@@ -27,7 +27,7 @@ public:
     // copy rule (a numbered copy "X(2).zip" of "X.zip" follows its original).
     bool swapsPair(Node *first, Node *second, int compType) const override;
     // The copy rule alone: is key a numbered copy of the archive original?
-    static bool isNumberedCopyOf(const QString &key, const QString &original);
+    static bool isNumberedCopyOf(QStringView key, QStringView original);
 
     // The group shown under this path (targets first), null when none.
     Node *groupOfPath(const QString &path) const;

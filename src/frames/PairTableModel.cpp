@@ -1,6 +1,7 @@
 #include "PairTableModel.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 // Positions in the stable order of less (ascending) or of its reverse.
@@ -9,6 +10,26 @@ template <typename Less> void stableOrder(QVector<int> &positions, Qt::SortOrder
         std::stable_sort(positions.begin(), positions.end(), less);
     else
         std::stable_sort(positions.begin(), positions.end(), [&less](int x, int y) { return less(y, x); });
+}
+
+// The same order for small non-negative ranks in linear time: a counting sort, stable as the
+// sort above (equal ranks keep their places in either order).
+void rankOrder(QVector<int> &positions, Qt::SortOrder order, const QVector<int> &ranks) {
+    const int n = int(ranks.size());
+    int top = 0;
+    for (const int r : ranks) {
+        if (r < 0 || r > 4 * n) {
+            const int *k = ranks.constData();
+            stableOrder(positions, order, [k](int x, int y) { return k[x] < k[y]; });
+            return;
+        }
+        top = qMax(top, r);
+    }
+    const auto bucket = [order, top](int r) { return order == Qt::AscendingOrder ? r : top - r; };
+    std::vector<int> start(size_t(top) + 2, 0);
+    for (const int r : ranks) ++start[size_t(bucket(r)) + 1];
+    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (int p = 0; p < n; ++p) positions[start[size_t(bucket(ranks[p]))]++] = p;
 }
 } // namespace
 
@@ -44,31 +65,39 @@ void PairTableModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= COLUMNS || vRows.size() < 2) return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    // Keys once per row, then a stable sort of positions. Keys of one type the frame gives
-    // (texts, numbers) compare as that type: a QVariant comparison per step cost most of a sort.
     const int n = int(vRows.size());
-    QVector<QVariant> keys(n);
-    int type = -1;
-    for (int r = 0; r < n; ++r) {
-        keys[r] = source->sortKey(vRows[r], column);
-        const int t = keys[r].typeId();
-        type = r == 0 ? t : type == t ? type : -1;
-    }
     QVector<int> order_(n);
     for (int r = 0; r < n; ++r) order_[r] = r;
-    if (type == QMetaType::QString) {
-        QVector<QString> texts(n);
-        for (int r = 0; r < n; ++r) texts[r] = keys[r].toString();
-        keys.clear();
-        stableOrder(order_, order, [&texts](int x, int y) { return texts[x] < texts[y]; });
-    } else if (type == QMetaType::Int) {
-        QVector<int> numbers(n);
-        for (int r = 0; r < n; ++r) numbers[r] = keys[r].toInt();
-        stableOrder(order_, order, [&numbers](int x, int y) { return numbers[x] < numbers[y]; });
+    QVector<int> ranks;
+    if (source->sortRanks(vRows, column, &ranks) && ranks.size() == n) {
+        // Numbers that order as the keys: the sort counts them, whatever the keys are.
+        rankOrder(order_, order, ranks);
     } else {
-        stableOrder(order_, order, [&keys](int x, int y) {
-            return QVariant::compare(keys[x], keys[y]) == QPartialOrdering::Less;
-        });
+        // Keys once per row, then a stable sort of positions. Keys of one type the frame gives
+        // (texts, numbers) compare as that type: a QVariant comparison per step cost most of a sort.
+        QVector<QVariant> keys(n);
+        int type = -1;
+        for (int r = 0; r < n; ++r) {
+            keys[r] = source->sortKey(vRows[r], column);
+            const int t = keys[r].typeId();
+            type = r == 0 ? t : type == t ? type : -1;
+        }
+        if (type == QMetaType::QString) {
+            QVector<QString> texts(n);
+            for (int r = 0; r < n; ++r) texts[r] = keys[r].toString();
+            keys.clear();
+            const QString *t = texts.constData();
+            stableOrder(order_, order, [t](int x, int y) { return t[x] < t[y]; });
+        } else if (type == QMetaType::Int) {
+            QVector<int> numbers(n);
+            for (int r = 0; r < n; ++r) numbers[r] = keys[r].toInt();
+            const int *k = numbers.constData();
+            stableOrder(order_, order, [k](int x, int y) { return k[x] < k[y]; });
+        } else {
+            stableOrder(order_, order, [&keys](int x, int y) {
+                return QVariant::compare(keys[x], keys[y]) == QPartialOrdering::Less;
+            });
+        }
     }
     QVector<PairRow> sorted(n);
     QVector<int> slotOf(n);

@@ -34,6 +34,9 @@ public:
         virtual QVariant cellData(const PairRow &row, int column, int role) const = 0;
         // Sort key of a cell: numbers compare as numbers, texts as strings.
         virtual QVariant sortKey(const PairRow &row, int column) const = 0;
+        // The sort keys of many rows at once as numbers in the keys' order (equal keys, equal
+        // numbers); false where the source has none for the column and sortKey is asked per row.
+        virtual bool sortRanks(const QVector<PairRow> &, int, QVector<int> *) const { return false; }
         // A removal batch is still open when a sort comes: the owner ends it first, so that what
         // it keeps by row number (viewer row, selection) follows the removed rows.
         virtual void endRemovalBatchBeforeSort() {}

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -48,6 +49,49 @@ namespace {
 
 AppSettings *settings() {
     return AppSettings::instance();
+}
+
+// The name column's text of paths as VIEW_NODE_NAME says, the setting and the base folder read
+// once for many paths (the base made absolute once: a relative one asked the system for the
+// working folder at every path).
+class NameTexter {
+public:
+    explicit NameTexter(Data *d)
+        : kind(settings()->getInt(VIEW_NODE_NAME)), base(QDir(d ? d->dirBase() : QString()).absolutePath()) {}
+    QString text(const QString &path, QString *toolTip) const {
+        switch (kind) {
+        case 1:
+            if (toolTip) toolTip->clear();
+            return path;
+        case 3:
+            if (toolTip) *toolTip = base.relativeFilePath(path);
+            return path.section(QLatin1Char('/'), -1);
+        default:
+            if (toolTip) *toolTip = path;
+            return base.relativeFilePath(path);
+        }
+    }
+
+private:
+    int kind;
+    QDir base;
+};
+
+// Ranks in the order of the distinct keys (equal texts, equal ranks) for rows given by their
+// key's index.
+QVector<int> ranksOf(const QVector<QString> &distinct, const QVector<int> &keyOfRow) {
+    QVector<int> byText(distinct.size());
+    for (int i = 0; i < byText.size(); ++i) byText[i] = i;
+    std::sort(byText.begin(), byText.end(), [&distinct](int x, int y) { return distinct[x] < distinct[y]; });
+    QVector<int> rankOfKey(distinct.size());
+    int rank = 0;
+    for (int i = 0; i < byText.size(); ++i) {
+        if (i > 0 && distinct[byText[i - 1]] < distinct[byText[i]]) ++rank;
+        rankOfKey[byText[i]] = rank;
+    }
+    QVector<int> ranks(keyOfRow.size());
+    for (int r = 0; r < keyOfRow.size(); ++r) ranks[r] = rankOfKey[keyOfRow[r]];
+    return ranks;
 }
 
 } // namespace
@@ -316,6 +360,14 @@ bool ResultFrameBase::isReviewing() const {
     return resultRows->isReviewing();
 }
 
+bool ResultFrameBase::isResizing() const {
+    return resultRows->isResizing();
+}
+
+void ResultFrameBase::setReviewPace(qsizetype firstEdges, int sliceMs) {
+    resultRows->setReviewPace(firstEdges, sliceMs);
+}
+
 void ResultFrameBase::settleRows() const {
     // Through the pointer: rows are counted and found by number in const calls too.
     resultRows->finishReview();
@@ -355,8 +407,8 @@ void ResultFrameBase::slotPopupViewColumnLevelE(bool on) { columns->toggle(VIEW_
 
 void ResultFrameBase::slotViewResizeRC(bool force) {
     if (!force && !settings()->getBool(OPT_AUTO_RESIZE_RC)) return;
-    table->resizeColumnsToContents();
-    table->resizeRowsToContents();
+    // A slice a turn.
+    resultRows->resizeToContents();
 }
 
 void ResultFrameBase::slotSelectAll() {
@@ -422,19 +474,7 @@ void ResultFrameBase::contextMenuEvent(QContextMenuEvent *event) {
 // ---------------------------------------------------------------- cells
 
 QString ResultFrameBase::nameText(const QString &path, QString *toolTip) const {
-    Data *d = const_cast<ResultFrameBase *>(this)->getData();
-    const QDir base(d ? d->dirBase() : QString());
-    switch (settings()->getInt(VIEW_NODE_NAME)) {
-    case 1:
-        if (toolTip) toolTip->clear();
-        return path;
-    case 3:
-        if (toolTip) *toolTip = base.relativeFilePath(path);
-        return path.section(QLatin1Char('/'), -1);
-    default:
-        if (toolTip) *toolTip = path;
-        return base.relativeFilePath(path);
-    }
+    return NameTexter(const_cast<ResultFrameBase *>(this)->getData()).text(path, toolTip);
 }
 
 QVariant ResultFrameBase::simCellData(const PairRow &, int) const {
@@ -504,6 +544,44 @@ QVariant ResultFrameBase::sortKey(const PairRow &row, int column) const {
     case COL_NAME_B: return row.b ? nameText(row.b->path, nullptr) : QString();
     default: return {};
     }
+}
+
+bool ResultFrameBase::sortRanks(const QVector<PairRow> &rows, int column, QVector<int> *ranks) const {
+    // The keys of sortKey, each distinct one made and compared once: a node's name serves all
+    // its rows, and a value all the pairs that have it.
+    QVector<QString> distinct;
+    QVector<int> keyOfRow(rows.size());
+    const bool nameA = column == COL_THUMB_A || column == COL_NAME_A;
+    if (nameA || column == COL_THUMB_B || column == COL_NAME_B) {
+        const NameTexter names(const_cast<ResultFrameBase *>(this)->getData());
+        QHash<const Node *, int> keyOfNode;
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const Node *n = nameA ? rows[r].a : rows[r].b;
+            auto it = keyOfNode.constFind(n);
+            if (it == keyOfNode.cend()) {
+                it = keyOfNode.insert(n, int(distinct.size()));
+                distinct << (n ? names.text(n->path, nullptr) : QString());
+            }
+            keyOfRow[r] = *it;
+        }
+    } else if (column == COL_SIM_VAL) {
+        QHash<QByteArray, int> keyOfValue;
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            // No edge sorts as an empty value does: both are empty texts.
+            const QByteArray value = rows[r].edge ? rows[r].edge->simVal : QByteArray();
+            auto it = keyOfValue.constFind(value);
+            if (it == keyOfValue.cend()) {
+                it = keyOfValue.insert(value, int(distinct.size()));
+                distinct << QString::fromLatin1(value);
+            }
+            keyOfRow[r] = *it;
+        }
+    } else {
+        // Levels are numbers already.
+        return false;
+    }
+    *ranks = ranksOf(distinct, keyOfRow);
+    return true;
 }
 
 // ---------------------------------------------------------------- rows

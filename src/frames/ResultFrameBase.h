@@ -111,6 +111,11 @@ public:
     void settleRows() const;
     // Whether a re-view is still adding rows (a slice an event-loop turn).
     bool isReviewing() const;
+    // Whether columns or rows are still being sized to their contents (a slice an event-loop turn).
+    bool isResizing() const;
+    // The edges a re-view's first slice walks at least and a slice's time, the rows' sizing's
+    // slices too (ResultRows).
+    void setReviewPace(qsizetype firstEdges, int sliceMs);
 
     // Text in the frame's translation context. The shared frame bodies mark their texts in the
     // Bin frames' contexts, so a mode without its own translation of a text takes the shared one.
@@ -355,6 +360,7 @@ protected:
     // CellSource
     QVariant cellData(const PairRow &row, int column, int role) const override;
     QVariant sortKey(const PairRow &row, int column) const override;
+    bool sortRanks(const QVector<PairRow> &rows, int column, QVector<int> *ranks) const override;
     void endRemovalBatchBeforeSort() override { endRemovalBatch(); }
     // Name cell text and tooltip as VIEW_NODE_NAME says.
     QString nameText(const QString &path, QString *toolTip) const;

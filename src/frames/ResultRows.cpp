@@ -361,7 +361,13 @@ void ResultRows::holdRepaint() {
 void ResultRows::timerEvent(QTimerEvent *event) {
     if (event->timerId() == reviewTimer.timerId()) {
         reviewTimer.stop();
-        runReview(0);
+        // Each slice walks one edge at least: the time may be up as it begins.
+        runReview(1);
+        return;
+    }
+    if (event->timerId() == resizeTimer.timerId()) {
+        resizeTimer.stop();
+        resizeSlice();
         return;
     }
     if (event->timerId() == liveTimer.timerId() || event->timerId() == pollTimer.timerId()) {
@@ -390,6 +396,8 @@ struct ResultRows::Review {
     LevelFilter levels;
     QSet<QPair<Node *, Node *>> shown;
     int made = 0;
+    bool full = false; // the row limit is reached
+    int slices = 0; // run so far
     bool sorting = false;
     int section = -1;
     Qt::SortOrder order = Qt::AscendingOrder;
@@ -398,7 +406,12 @@ struct ResultRows::Review {
 ResultRows::~ResultRows() = default;
 
 void ResultRows::reView() {
+    // The first slice counts from here: a mode may sort its edge list first.
+    QElapsedTimer slice;
+    slice.start();
     cancelReview();
+    // The rows being sized go; the re-view's end sizes its own when asked to.
+    stopResizing();
     QTableView *table = f.table;
     auto r = std::make_unique<Review>();
     r->sorting = table->isSortingEnabled();
@@ -421,24 +434,33 @@ void ResultRows::reView() {
     r->next = qMax(0, first);
     r->end = qMin<qsizetype>(end, r->edges.size());
     r->levels = LevelFilter::current();
+    // Room for every pair walked at once (up to the row limit): no growth of the set mid-slice.
+    r->shown.reserve(qBound<qsizetype>(0, r->end - r->next, r->limit > 0 ? r->limit : r->end));
     review = std::move(r);
     // The first rows at once (a small result all of them), so the table shows them at the next
     // paint; the rest a slice per event-loop turn.
-    runReview(FIRST_REVIEW_EDGES);
+    runReview(firstReviewEdges, slice);
 }
 
-void ResultRows::runReview(qsizetype atLeast) {
+void ResultRows::runReview(qsizetype atLeast, QElapsedTimer slice) {
     if (!review) return;
     Review &r = *review;
     Data *d = f.getData();
-    QElapsedTimer slice;
-    slice.start();
+    if (!slice.isValid()) slice.start();
     QVector<PairRow> rows;
     QList<Node *> ends;
     const qsizetype started = r.next;
-    bool full = false;
-    while (r.next < r.end && !full) {
-        if (atLeast >= 0 && r.next - started >= atLeast && slice.elapsed() >= REVIEW_SLICE_MS) break;
+    // The node order read once a slice, not for every pair (swapsPair reads the rules); the
+    // level filters stay those the re-view began with.
+    RowRules rules = RowRules::current();
+    rules.levels = r.levels;
+    const RowRules *outer = std::exchange(f.pRowRules, &rules);
+    // The slice's time includes the insert of its rows, as long as the last one's took a row.
+    const auto timeUp = [&] {
+        return slice.nsecsElapsed() + qint64(rows.size()) * reviewInsertNsPerRow >= qint64(reviewSliceMs) * 1000000;
+    };
+    while (r.next < r.end && !r.full) {
+        if (atLeast >= 0 && r.next - started >= atLeast && timeUp()) break;
         // The ends of a chunk of edges in one look-up each, under one lock.
         const qsizetype chunkEnd = qMin(r.end, r.next + 1024);
         const QVector<Edge *> chunk(r.edges.cbegin() + r.next, r.edges.cbegin() + chunkEnd);
@@ -458,26 +480,39 @@ void ResultRows::runReview(qsizetype atLeast) {
             if (!r.levels.passes(ends[0], ends[1], e)) continue;
             const QPair<Node *, Node *> key =
                 ends[0] < ends[1] ? qMakePair(ends[0], ends[1]) : qMakePair(ends[1], ends[0]);
-            if (r.shown.contains(key)) continue;
+            // A pair shown already leaves the set as it was.
+            const qsizetype shown = r.shown.size();
             r.shown.insert(key);
+            if (r.shown.size() == shown) continue;
             if (!f.reviewKeeps(e, r.compType)) continue;
             if (f.swapsPair(ends[0], ends[1], r.compType)) std::swap(ends[0], ends[1]);
             rows.append({ends[0], ends[1], e});
             if (r.limit > 0 && r.made + rows.size() >= r.limit) {
-                full = true;
+                r.full = true;
                 break;
             }
         }
     }
+    f.pRowRules = outer;
     r.made += int(rows.size());
     // One insert a slice: the view walks every row at each insert.
+    const qint64 walked = slice.nsecsElapsed();
     f.model->appendRows(rows);
-    if (full || r.next >= r.end) {
+    // A measure of a few rows would be mostly the insert's fixed cost.
+    if (rows.size() >= 256) reviewInsertNsPerRow = (slice.nsecsElapsed() - walked) / rows.size();
+    const bool first = r.slices++ == 0;
+    if (r.full || r.next >= r.end) {
+        // A large table's sort is a turn of its own, after that of its last rows; a result built
+        // in one slice is sorted in it.
+        if (r.sorting && !first && atLeast >= 0 && r.next > started) {
+            if (!reviewTimer.isActive()) reviewTimer.start(0, this);
+            return;
+        }
         endReview();
         return;
     }
     // The rows in view get their pictures while the rest is built.
-    if (started == 0) f.slotTableVScrollValueChanged(0);
+    if (first) f.slotTableVScrollValueChanged(0);
     if (!reviewTimer.isActive()) reviewTimer.start(0, this);
 }
 
@@ -511,4 +546,96 @@ void ResultRows::viewNodeComp() {
         const PairRow &row = model->row(r);
         if (row.a && row.b && f.viewCompSwaps(row.a, row.b, compType)) model->swapRow(r);
     }
+}
+
+void ResultRows::resizeToContents() {
+    PairTableModel *model = f.model;
+    if (!bFollowsRows) {
+        bFollowsRows = true;
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &ResultRows::rowsGone);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ResultRows::rowsCame);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &ResultRows::rowsMoved);
+        connect(model, &QAbstractItemModel::modelReset, this, &ResultRows::rowsMoved);
+    }
+    // The columns first: a row's height follows the widths of its wrapped texts.
+    resizeColumnNext = 0;
+    resizeNext = -1;
+    if (!resizeTimer.isActive()) resizeTimer.start(0, this);
+}
+
+void ResultRows::stopResizing() {
+    resizeColumnNext = resizeNext = -1;
+    resizeTimer.stop();
+}
+
+void ResultRows::resizeRowToContents(int row) {
+    // What QHeaderView::resizeSections(ResizeToContents) gives a row, the header's bounds included;
+    // the view's hint is public where the base class declares it.
+    QHeaderView *header = f.table->verticalHeader();
+    if (header->isSectionHidden(row)) return;
+    const QAbstractItemView *view = f.table;
+    const int size = qMax(view->sizeHintForRow(row), header->sectionSizeHint(row));
+    header->resizeSection(row, qBound(header->minimumSectionSize(), size, header->maximumSectionSize()));
+}
+
+void ResultRows::resizeColumnToContents(int column) {
+    QHeaderView *header = f.table->horizontalHeader();
+    if (header->isSectionHidden(column)) return;
+    const QAbstractItemView *view = f.table;
+    const int size = qMax(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+    header->resizeSection(column, qBound(header->minimumSectionSize(), size, header->maximumSectionSize()));
+}
+
+void ResultRows::resizeSlice() {
+    QElapsedTimer slice;
+    slice.start();
+    QTableView *table = f.table;
+    if (resizeColumnNext >= 0) {
+        // A column a turn: each looks at up to the header's precision of rows.
+        resizeColumnToContents(resizeColumnNext++);
+        if (resizeColumnNext < f.model->columnCount()) {
+            resizeTimer.start(0, this);
+            return;
+        }
+        resizeColumnNext = -1;
+        // The rows in view at once (a few hundred at most), then all of them in order.
+        if (table->isVisible() && table->viewport()->height() > 0 && f.model->rowCount() > 0) {
+            const int first = qMax(0, table->rowAt(0));
+            int last = table->rowAt(table->viewport()->height() - 1);
+            if (last < 0) last = f.model->rowCount() - 1;
+            for (int r = first; r <= qMin(last, first + 300); ++r) resizeRowToContents(r);
+            // Rows that came into view as others shrank want their pictures too.
+            f.thumbs->requestSoon();
+        }
+        resizeNext = 0;
+        resizeTimer.start(0, this);
+        return;
+    }
+    if (resizeNext < 0) return;
+    const int rows = f.model->rowCount();
+    // A row at least, however short the slice.
+    do {
+        if (resizeNext >= rows) break;
+        resizeRowToContents(resizeNext++);
+    } while (slice.elapsed() < reviewSliceMs);
+    if (resizeNext >= rows) {
+        resizeNext = -1;
+        return;
+    }
+    resizeTimer.start(0, this);
+}
+
+void ResultRows::rowsGone(const QModelIndex &, int first, int last) {
+    if (resizeNext > first) resizeNext -= qMin(last - first + 1, resizeNext - first);
+}
+
+void ResultRows::rowsCame(const QModelIndex &, int first, int last) {
+    // Rows put in above the next one shift it; the new rows themselves are sized as they come
+    // in (when the option is on) or by the rest of the walk.
+    if (resizeNext > first) resizeNext += last - first + 1;
+}
+
+void ResultRows::rowsMoved() {
+    // Sorted or reset: every row is sized again.
+    if (resizeNext >= 0) resizeNext = 0;
 }

@@ -8,6 +8,7 @@
 #include "PairTableModel.h"
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QVector>
@@ -81,6 +82,20 @@ public:
     void cancelReview();
     // Re-applies the node order to every row.
     void viewNodeComp();
+    // Sizes the columns and then every row to their contents as the table's own calls do: a
+    // column a turn, then the rows in view and the others a slice of a re-view slice's time a
+    // turn (at once, the rows of 20,000 pairs held the window for seconds). Rows that come, go
+    // or move meanwhile are followed.
+    void resizeToContents();
+    bool isResizing() const { return resizeColumnNext >= 0 || resizeNext >= 0; }
+    void stopResizing();
+    // How a re-view slices its work: the edges its first slice walks at least and a slice's time
+    // (FIRST_REVIEW_EDGES and REVIEW_SLICE_MS unless told; tests set them low to see a re-view
+    // in many slices on any machine).
+    void setReviewPace(qsizetype firstEdges, int sliceMs) {
+        firstReviewEdges = firstEdges;
+        reviewSliceMs = sliceMs;
+    }
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -88,9 +103,18 @@ protected:
 private:
     struct Review;
     // One slice of the re-view: at least atLeast edges (all of them for a negative value), then
-    // until the slice's time is up.
-    void runReview(qsizetype atLeast);
+    // until the slice's time (counted from slice, from now when not valid) is up.
+    void runReview(qsizetype atLeast, QElapsedTimer slice = QElapsedTimer());
     void endReview();
+
+    // One slice of the sizing.
+    void resizeSlice();
+    void resizeRowToContents(int row);
+    void resizeColumnToContents(int column);
+    // The rows' sizing follows the rows.
+    void rowsGone(const QModelIndex &parent, int first, int last);
+    void rowsCame(const QModelIndex &parent, int first, int last);
+    void rowsMoved();
 
     // Takes in the jobs' items: all of them, or a slice of LIVE_SLICE_MS (the rest at the next
     // turn).
@@ -103,6 +127,15 @@ private:
     ResultFrameBase &f;
     std::unique_ptr<Review> review;
     QBasicTimer reviewTimer;
+    // What the last re-view insert cost a row (a slice keeps time for its insert).
+    qint64 reviewInsertNsPerRow = 0;
+    qsizetype firstReviewEdges = FIRST_REVIEW_EDGES;
+    int reviewSliceMs = REVIEW_SLICE_MS;
+    // The next column and the next row to size to their contents, -1 when none is left.
+    int resizeColumnNext = -1;
+    int resizeNext = -1;
+    QBasicTimer resizeTimer;
+    bool bFollowsRows = false;
     JobInbox inbox;
     // Items taken from the inbox; those from nTaken on wait for the next slice.
     QVector<JobInbox::Item> vTaken;

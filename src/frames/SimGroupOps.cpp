@@ -20,6 +20,14 @@ QVector<float> SimGroupOps::simNumbers(const QByteArray &simVal) {
     return out;
 }
 
+float SimGroupOps::firstSimNumber(const QByteArray &simVal) {
+    // Read in place, the rest not split: a re-view asks this for every pair.
+    const qsizetype slash = simVal.indexOf('/');
+    bool ok = false;
+    const float v = QByteArrayView(simVal).first(slash < 0 ? simVal.size() : slash).trimmed().toFloat(&ok);
+    return ok ? v : 0.0f;
+}
+
 void SimGroupOps::clear(Data *data) const {
     static_cast<DataFeatureBase *>(data)->clear();
 }
@@ -54,8 +62,7 @@ void SimGroupOps::reviewRange(Data *data, Side side, int *first, int *end) const
 }
 
 bool SimGroupOps::reviewPassesValue(const Edge *edge) const {
-    const QVector<float> n = simNumbers(edge->simVal);
-    return withinWindow(n.isEmpty() ? 0.0f : n[0]);
+    return withinWindow(firstSimNumber(edge->simVal));
 }
 
 QVariant SimGroupOps::simCellData(const Edge *edge, int role, int width) const {

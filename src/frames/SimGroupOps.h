@@ -13,6 +13,8 @@ public:
     void removePairEdge(Data *data, Node *a, Node *b) const override;
     // The "/"-separated numbers of a similarity text; a part that is no number reads 0.
     static QVector<float> simNumbers(const QByteArray &simVal);
+    // The first of them (simNumbers(simVal)[0]).
+    static float firstSimNumber(const QByteArray &simVal);
 
     bool passesValue(const Edge *edge, int compType) const override;
     void reviewRange(Data *data, Side side, int *first, int *end) const override;
