@@ -204,6 +204,22 @@ QString writeImage(const QString &dir, const QString &name, int seed) {
     return path;
 }
 
+// A shown frame with thumbnails on, unsorted, and 60 rows of image pairs; the images' paths.
+QStringList showSixtyPairs(PlainFrame &f, const QString &dir, const QString &prefix) {
+    S()->setBool(VIEW_THUMBNAIL, true);
+    S()->setBool(TABLE_SORT, false);
+    f.resize(400, 300);
+    f.show();
+    f.setTableHeader();
+    QStringList paths;
+    QList<Edge *> edges;
+    for (int i = 0; i < 120; ++i)
+        paths << writeImage(dir, QString("%1%2.png").arg(prefix).arg(i, 3, 10, QChar('0')), i);
+    for (int i = 0; i + 1 < paths.size(); i += 2) edges << f.edge(f.node(paths[i]), f.node(paths[i + 1]));
+    f.addEdgeRows(edges);
+    return paths;
+}
+
 } // namespace
 
 class TestResultFrame : public QObject {
@@ -1562,17 +1578,9 @@ private slots:
     // as rows scrolled into view do.
     void rowsShrunkIntoViewGetPictures() {
         QTemporaryDir dir;
-        S()->setBool(VIEW_THUMBNAIL, true);
-        S()->setBool(TABLE_SORT, false);
         PlainFrame f;
-        f.resize(400, 300);
-        f.show();
-        f.setTableHeader();
-        QStringList paths;
-        QList<Edge *> edges;
-        for (int i = 0; i < 120; ++i) paths << writeImage(dir.path(), QString("s%1.png").arg(i, 3, 10, QChar('0')), i);
-        for (int i = 0; i + 1 < paths.size(); i += 2) edges << f.edge(f.node(paths[i]), f.node(paths[i + 1]));
-        QCOMPARE(f.addEdgeRows(edges), 60);
+        const QStringList paths = showSixtyPairs(f, dir.path(), "s");
+        QCOMPARE(f.tableModel()->rowCount(), 60);
         QTableView *t = f.tableView();
         for (int r = 0; r < 60; ++r) t->verticalHeader()->resizeSection(r, 120);
         f.slotTableVScrollValueChanged(0);
@@ -1602,17 +1610,9 @@ private slots:
     void scrolledRowsGetPictures() {
         QFETCH(QString, how);
         QTemporaryDir dir;
-        S()->setBool(VIEW_THUMBNAIL, true);
-        S()->setBool(TABLE_SORT, false);
         PlainFrame f;
-        f.resize(400, 300);
-        f.show();
-        f.setTableHeader();
-        QStringList paths;
-        QList<Edge *> edges;
-        for (int i = 0; i < 120; ++i) paths << writeImage(dir.path(), QString("w%1.png").arg(i, 3, 10, QChar('0')), i);
-        for (int i = 0; i + 1 < paths.size(); i += 2) edges << f.edge(f.node(paths[i]), f.node(paths[i + 1]));
-        QCOMPARE(f.addEdgeRows(edges), 60);
+        const QStringList paths = showSixtyPairs(f, dir.path(), "w");
+        QCOMPARE(f.tableModel()->rowCount(), 60);
         QTableView *t = f.tableView();
         t->setCurrentIndex(f.tableModel()->index(0, ResultFrameBase::COL_NAME_A));
         f.slotTableVScrollValueChanged(0);
