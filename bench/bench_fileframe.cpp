@@ -354,8 +354,10 @@ void benchEdits() {
     benchMark("redoTurns", "end");
     benchLine("redo 1,000 (one a turn)", redoMs, hb.longestGapMs(), 0, 100);
     cpuLine(cpu.ms());
-    std::printf("   %.3f ms a redo, %.1f x the plain moves; %d rows left, %d files in the dust\n", redoMs / kGroups,
-                redoMs / plainMs, f.rowCount(), int(QDir(dust.path()).entryList(QDir::Files).size()));
+    // A redo is the move of a delete and the rows it takes out: at most three times the move alone.
+    std::printf("   %.3f ms a redo, %.1f x the plain moves %s (target 3); %d rows left, %d files in the dust\n",
+                redoMs / kGroups, redoMs / plainMs, redoMs <= 3 * plainMs ? "(ok)" : "(OVER)", f.rowCount(),
+                int(QDir(dust.path()).entryList(QDir::Files).size()));
 
     // The same as one batch each (an undo of many steps): a series of slices; the restored
     // nodes still arrive from the workers. Three rounds of undo and redo, as the plain moves had
