@@ -25,6 +25,7 @@
 #include "Screenshot.h"
 #include "TestGraph.h"
 #include "TestUtil.h"
+#include "PairTableModel.h"
 #include "ResultFrameBase.h"
 #include "Node.h"
 #include "Translations.h"
@@ -1072,6 +1073,71 @@ private slots:
         if (!end.wait(testgraph::kRunGuardMs)) return nullptr;
         if (!QTest::qWaitFor([&] { return !w->isMenuLocked(); }, 30000)) return nullptr;
         return w;
+    }
+
+    // A conversion takes out the nodes whose files have gone, in both graphs, while both frames
+    // still show their rows: what those rows point at stays readable until the nodes' rows leave.
+    void conversionKeepsRowsReadableUntilTheyLeave() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        st()->setBool(ALWAYS_VIEW_DATA_INFO, false);
+        auto w = realWindowWithResult(dir);
+        QVERIFY(w);
+        auto *bin = qobject_cast<ResultFrameBase *>(w->lFrms.at(0));
+        auto *avg = qobject_cast<ResultFrameBase *>(w->lFrms.at(1));
+        QVERIFY(bin && avg);
+        ScriptedPrompter p;
+        // Each conversion asks once for its target mode: the first one offered, AvgHash.
+        const auto pickFirst = [](QDialog *d) {
+            auto *dlg = static_cast<DlgGroupSelect *>(d);
+            dlg->list->setCurrentRow(0);
+            dlg->buttonBox->button(QDialogButtonBox::Ok)->click();
+            return dlg->result();
+        };
+        p.answerExec(pickFirst);
+        p.answerExec(pickFirst);
+        // A first conversion gives the AvgHash frame its rows.
+        w->slotSearchConvert();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->threadDataTr && !w->isMenuLocked(), testgraph::kRunGuardMs);
+        const QString p0 = dir.filePath(QStringLiteral("p0.png"));
+        const QString cp = dir.filePath(QStringLiteral("copy.png"));
+        const auto pairRow = [&](ResultFrameBase *f) {
+            Data *g = f->getData();
+            return f->rowOfPair(g->nodeOfPath(p0, kTarget), g->nodeOfPath(cp, kTarget));
+        };
+        QVERIFY(pairRow(avg) >= 0);
+        QVERIFY(w->changeMode(0));
+        QVERIFY(pairRow(bin) >= 0);
+
+        // The copy goes; the second conversion takes its node out of both graphs.
+        QVERIFY(QFile::remove(cp));
+        w->slotSearchConvert();
+        QPointer<ThreadDataTr> thread = w->threadDataTr;
+        QVERIFY(thread);
+        QVERIFY(thread->wait(testgraph::kRunGuardMs));
+        // Nothing queued has arrived yet: the rows of the copy are still there, and reading them
+        // reads the pairs' edges and nodes (under ASan a freed one is a failure).
+        for (ResultFrameBase *f : {bin, avg}) {
+            PairTableModel *m = f->tableModel();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c) {
+                    m->data(m->index(r, c), Qt::DisplayRole);
+                    m->data(m->index(r, c), Qt::BackgroundRole);
+                }
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!w->threadDataTr && !w->isMenuLocked(), testgraph::kRunGuardMs);
+        for (ResultFrameBase *f : {bin, avg}) {
+            QVERIFY(!f->getData()->nodeOfPath(cp, kTarget));
+            PairTableModel *m = f->tableModel();
+            // The frame's count ends a removal still open (its emptied rows go).
+            for (int r = 0; r < f->rowCount(); ++r) {
+                const PairRow row = m->row(r);
+                QVERIFY(row.a && row.b && row.edge);
+                QVERIFY(row.a->path != cp && row.b->path != cp);
+            }
+        }
+        QCOMPARE(bin->rowCount(), 0);
+        QVERIFY(w->close());
     }
 
     // Real frames: Stop reaches a running conversion, which ends early; until its thread has

@@ -78,6 +78,16 @@ Node *ThreadDataTr::defaultNodeForTarget(Data *source, Data *target, Node *node)
 
 void ThreadDataTr::run() {
     if (!source || !target) return;
+    // Both frames show rows of their graphs while nodes whose files have gone leave them here:
+    // what those rows point at stays until the job goes, after the nodes' rows have left.
+    target->deferFrees();
+    if (source != target) source->deferFrees();
+    convert();
+    retire(target->endDeferFrees());
+    if (source != target) retire(source->endDeferFrees());
+}
+
+void ThreadDataTr::convert() {
     target->setDirBase(source->dirBase());
     if (isStopping()) return;
 

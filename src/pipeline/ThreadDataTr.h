@@ -40,6 +40,8 @@ protected:
     void run() override;
 
 private:
+    // The three phases of a run.
+    void convert();
     // Phase 1: hands on the target's edges; removes the target nodes of each edge whose file
     // or folder has gone.
     void stageToData2ToEdge(PipeChannel<Edge *> &ch);
