@@ -126,6 +126,8 @@ private slots:
     void dustEmptiedIntoTrash();
     void dustEntryChangedSinceListing_data();
     void dustEntryChangedSinceListing();
+    void dustEntryWithUndecodableName_data();
+    void dustEntryWithUndecodableName();
     void vanishedDustFolderRemadeMarked_data();
     void vanishedDustFolderRemadeMarked();
     void dirTreeFileless();
@@ -1379,6 +1381,47 @@ void TestFiles::dustEmptiedIntoTrash() {
     } else {
         QVERIFY(!QFileInfo::exists(desk.trashFiles()));
     }
+}
+
+void TestFiles::dustEntryWithUndecodableName_data() {
+    QTest::addColumn<bool>("toTrash");
+    QTest::newRow("into the trash") << true;
+    QTest::newRow("erased") << false;
+}
+
+// A name that is not valid UTF-8 decodes to a path that names nothing (or another entry): the
+// entry is reported as not cleared and stays as it is, and the entry beside it still goes.
+void TestFiles::dustEntryWithUndecodableName() {
+    QFETCH(bool, toTrash);
+    QTemporaryDir tmp;
+    const QString d = tmp.path();
+    if (!toTrash) QVERIFY(writeFile(d + "/not-a-folder", "x"));
+    testutil::ScratchDesktop desk(d, toTrash ? QString() : d + "/not-a-folder");
+    const QString dust = d + "/dust";
+    QVERIFY(makeDustDir(dust));
+    QVERIFY(writeFile(dust + "/plain.jpg", "p"));
+    const QByteArray raw = QFile::encodeName(dust) + "/caf\xe9.jpg";
+    {
+        const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "c", 1), ssize_t(1));
+        ::close(fd);
+    }
+    const QList<DustEntry> listed = listDustEntries(dust);
+    QCOMPARE(listed.size(), 2);
+    const DustDisposal how = dustDisposalOf(dust);
+    QCOMPARE(how.toTrash, toTrash);
+    QStringList failures;
+    int done = 0;
+    for (const DustEntry &e : listed) done += disposeDustEntry(e, how, failures) ? 1 : 0;
+    QCOMPARE(done, 1);
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.first().contains("not valid UTF-8"), qPrintable(failures.first()));
+    struct stat st;
+    QCOMPARE(::lstat(raw.constData(), &st), 0);
+    QVERIFY(!QFile::exists(dust + "/plain.jpg"));
+    // QTemporaryDir cannot see the name to remove it.
+    ::unlink(raw.constData());
 }
 
 void TestFiles::dustEntryChangedSinceListing_data() {

@@ -445,6 +445,12 @@ static EntryKind kindOfEntry(const QString &path) {
 
 bool disposeDustEntry(const DustEntry &entry, const DustDisposal &how, QStringList &failures) {
     const QString &path = entry.path;
+    if (entry.undecodable) {
+        // Its decoded path names another entry or none: nothing is done to it, and it stays.
+        failures.append(QStringLiteral("FAILED: name is not valid UTF-8, left in place=") +
+                        QDir::toNativeSeparators(path));
+        return false;
+    }
     if (how.toTrash && !entry.link) {
         // The rename is the look: only when it fails is the entry looked at, and one that has
         // gone meanwhile has left the dust all the same.
@@ -485,6 +491,7 @@ QList<DustEntry> listDustEntries(const QString &dir) {
         }
         DustEntry entry;
         entry.path = QFile::decodeName(n);
+        entry.undecodable = QFile::encodeName(entry.path) != QByteArray(n);
         entry.folder = type == DT_DIR;
         entry.link = type == DT_LNK || type == DT_UNKNOWN;
         (entry.folder ? folders : others).append(std::move(entry));

@@ -80,6 +80,8 @@ struct DustEntry {
     // A symbolic link, or an entry whose type the listing could not tell: it is looked at again
     // before it goes, since a link that names nothing is not worth a place in the trash.
     bool link = false;
+    // A name that is not valid UTF-8: the path cannot name it, so it is reported and left alone.
+    bool undecodable = false;
 };
 // The entries of a dust folder, marker left out: its folders, then the rest, each sorted by name.
 QList<DustEntry> listDustEntries(const QString &dir);
