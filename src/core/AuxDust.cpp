@@ -490,8 +490,7 @@ QList<DustEntry> listDustEntries(const QString &dir) {
                 type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
         }
         DustEntry entry;
-        entry.path = QFile::decodeName(n);
-        entry.undecodable = QFile::encodeName(entry.path) != QByteArray(n);
+        entry.undecodable = !decodeEntryName(n, std::strlen(n), entry.path);
         entry.folder = type == DT_DIR;
         entry.link = type == DT_LNK || type == DT_UNKNOWN;
         (entry.folder ? folders : others).append(std::move(entry));

@@ -584,8 +584,9 @@ void pushFront(QStringList &stack, const QStringList &items) {
         stack.prepend(items.at(i));
 }
 
-// A name as the listing shows it; false for one that is not valid UTF-8 (Qt leaves those out).
-bool decodedName(const char *raw, size_t len, QString &name) {
+} // namespace
+
+bool decodeEntryName(const char *raw, size_t len, QString &name) {
     bool ascii = true;
     for (size_t i = 0; i < len && ascii; ++i)
         ascii = static_cast<unsigned char>(raw[i]) < 0x80;
@@ -598,12 +599,11 @@ bool decodedName(const char *raw, size_t len, QString &name) {
     return QFile::encodeName(name) == bytes;
 }
 
-} // namespace
-
 // One read of a folder: the entries QDir lists as files (Files | System: everything but folders and
 // links to folders) and as folders (Dirs, links to folders included), each in sort order, with
-// what the walk asks of each (readable, a link's real path), and the names that do not decode. Everything that takes the system is done here, relative to the open folder; what to
-// make of it (reports, folders walked) is the walk's.
+// what the walk asks of each (readable, a link's real path), and the names that do not decode.
+// Everything that takes the system is done here, relative to the open folder; what to make of it
+// (reports, folders walked) is the walk's.
 struct FolderWalk::Listing {
     struct Entry {
         QString name;
@@ -634,7 +634,7 @@ struct FolderWalk::Listing {
             // Hidden entries (".", ".." too) are not listed.
             if (len == 0 || e->d_name[0] == '.') continue;
             Entry en;
-            if (!decodedName(e->d_name, len, en.name)) {
+            if (!decodeEntryName(e->d_name, len, en.name)) {
                 undecodable.append(joinPath(path, en.name));
                 continue;
             }
@@ -867,11 +867,10 @@ bool folderHoldsFile(const QString &folder, const std::function<bool(const QStri
     while (!found) {
         const struct dirent *e = ::readdir(dir);
         if (!e) break;
-        const QByteArray raw(e->d_name);
         // Hidden entries and names that are not valid UTF-8 are not in the listing.
-        if (raw.startsWith('.')) continue;
-        const QString name = QFile::decodeName(raw);
-        if (QFile::encodeName(name) != raw || !test(name)) continue;
+        QString name;
+        if (e->d_name[0] == '.' || !decodeEntryName(e->d_name, std::strlen(e->d_name), name) || !test(name))
+            continue;
         if (e->d_type == DT_REG)
             found = true;
         else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN)

@@ -118,6 +118,9 @@ QString unusableFileReason(const QString &path);
 // whole file system); any other is skipped and reported. Each real folder is listed once, so links
 // that loop end.
 
+// A folder entry's name as read from the system (len bytes), as listings show it; false for one
+// that is not valid UTF-8, which Qt's listings leave out (name then holds a lossy decoding).
+bool decodeEntryName(const char *raw, size_t len, QString &name);
 bool listDirs(const QString &folder, QStringList &out, bool recursive);
 bool listFiles(const QString &folder, QStringList &out, bool recursive, bool sorted);
 QStringList listImageFiles(const QString &folder, bool imagesOnly);

@@ -109,30 +109,6 @@ inline quint32 load32(const unsigned char *p) {
     return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
 }
 
-// The 64 steps: message word index, constant and rotation of each.
-struct Md5Step {
-    int word;
-    quint32 k;
-    int rot;
-};
-constexpr Md5Step kSteps[64] = {
-    {0, 0xd76aa478, 7},  {1, 0xe8c7b756, 12},  {2, 0x242070db, 17},  {3, 0xc1bdceee, 22},
-    {4, 0xf57c0faf, 7},  {5, 0x4787c62a, 12},  {6, 0xa8304613, 17},  {7, 0xfd469501, 22},
-    {8, 0x698098d8, 7},  {9, 0x8b44f7af, 12},  {10, 0xffff5bb1, 17}, {11, 0x895cd7be, 22},
-    {12, 0x6b901122, 7}, {13, 0xfd987193, 12}, {14, 0xa679438e, 17}, {15, 0x49b40821, 22},
-    {1, 0xf61e2562, 5},  {6, 0xc040b340, 9},   {11, 0x265e5a51, 14}, {0, 0xe9b6c7aa, 20},
-    {5, 0xd62f105d, 5},  {10, 0x02441453, 9},  {15, 0xd8a1e681, 14}, {4, 0xe7d3fbc8, 20},
-    {9, 0x21e1cde6, 5},  {14, 0xc33707d6, 9},  {3, 0xf4d50d87, 14},  {8, 0x455a14ed, 20},
-    {13, 0xa9e3e905, 5}, {2, 0xfcefa3f8, 9},   {7, 0x676f02d9, 14},  {12, 0x8d2a4c8a, 20},
-    {5, 0xfffa3942, 4},  {8, 0x8771f681, 11},  {11, 0x6d9d6122, 16}, {14, 0xfde5380c, 23},
-    {1, 0xa4beea44, 4},  {4, 0x4bdecfa9, 11},  {7, 0xf6bb4b60, 16},  {10, 0xbebfbc70, 23},
-    {13, 0x289b7ec6, 4}, {0, 0xeaa127fa, 11},  {3, 0xd4ef3085, 16},  {6, 0x04881d05, 23},
-    {9, 0xd9d4d039, 4},  {12, 0xe6db99e5, 11}, {15, 0x1fa27cf8, 16}, {2, 0xc4ac5665, 23},
-    {0, 0xf4292244, 6},  {7, 0x432aff97, 10},  {14, 0xab9423a7, 15}, {5, 0xfc93a039, 21},
-    {12, 0x655b59c3, 6}, {3, 0x8f0ccc92, 10},  {10, 0xffeff47d, 15}, {1, 0x85845dd1, 21},
-    {8, 0x6fa87e4f, 6},  {15, 0xfe2ce6e0, 10}, {6, 0xa3014314, 15},  {13, 0x4e0811a1, 21},
-    {4, 0xf7537e82, 6},  {11, 0xbd3af235, 10}, {2, 0x2ad7d2bb, 15},  {9, 0xeb86d391, 21}};
-
 // One step: a = b + ((a + f(b, c, d) + word + k) <<< r). The four round functions in forms that
 // take few instructions.
 #define TAVO_MD5_F(x, y, z) ((((y) ^ (z)) & (x)) ^ (z))
@@ -141,8 +117,8 @@ constexpr Md5Step kSteps[64] = {
 #define TAVO_MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
 #define TAVO_MD5_STEP(f, a, b, c, d, w, k, r) a = b + rol32(a + f(b, c, d) + x[w] + k, r)
 
-// Written out step by step (the steps of kSteps): a loop over the table with a branch per round
-// ran at about half the speed.
+// Written out step by step (message word, constant and rotation of each of the 64 steps): a loop
+// over a table of them with a branch per round ran at about half the speed.
 void md5BlocksScalar(quint32 s[4], const unsigned char *p, qsizetype nBlocks) {
     for (; nBlocks > 0; --nBlocks, p += 64) {
         quint32 x[16];

@@ -94,6 +94,13 @@ QVector<int> ranksOf(const QVector<QString> &distinct, const QVector<int> &keyOf
     return ranks;
 }
 
+// The nodes that a row's cells left .. right stand for: A's cells (thumb, name, level) come
+// before B's in a row.
+template <class Take> void takeNodesOfSpan(const PairRow &row, int left, int right, Take take) {
+    if (left <= ResultFrameBase::COL_LEVEL_A && right >= ResultFrameBase::COL_THUMB_A) take(row.a);
+    if (left <= ResultFrameBase::COL_LEVEL_B && right >= ResultFrameBase::COL_THUMB_B) take(row.b);
+}
+
 } // namespace
 
 ResultFrameBase::ResultFrameBase(int frameId, QWidget *parent)
@@ -713,7 +720,16 @@ void ResultFrameBase::slotInit() {
 Node *ResultFrameBase::nodeOfCell(int row, int column) const {
     settleRows();
     if (row < 0 || row >= model->rowCount()) return nullptr;
-    return nodeInRow(model->row(row), column);
+    const PairRow &r = model->row(row);
+    switch (column) {
+    case COL_THUMB_A:
+    case COL_NAME_A:
+    case COL_LEVEL_A: return r.a;
+    case COL_THUMB_B:
+    case COL_NAME_B:
+    case COL_LEVEL_B: return r.b;
+    default: return nullptr;
+    }
 }
 
 // ---------------------------------------------------------------- selection
@@ -731,12 +747,7 @@ QList<Node *> ResultFrameBase::selectedNodes() const {
         seen.insert(n);
         out << n;
     };
-    // A row's selected cells left to right: the cells of A (thumb, name, level) come before B's.
-    forEachSelectedRow([&](int r, int left, int right) {
-        const PairRow &row = model->row(r);
-        if (left <= COL_LEVEL_A && right >= COL_THUMB_A) take(row.a);
-        if (left <= COL_LEVEL_B && right >= COL_THUMB_B) take(row.b);
-    });
+    forEachSelectedRow([&](int r, int left, int right) { takeNodesOfSpan(model->row(r), left, right, take); });
     return out;
 }
 
@@ -771,8 +782,7 @@ void ResultFrameBase::selectedNodesAndEdges(QList<Node *> &nodes, QList<Edge *> 
     };
     forEachSelectedRow([&](int r, int left, int right) {
         const PairRow &row = model->row(r);
-        if (left <= COL_LEVEL_A && right >= COL_THUMB_A) takeNode(row.a);
-        if (left <= COL_LEVEL_B && right >= COL_THUMB_B) takeNode(row.b);
+        takeNodesOfSpan(row, left, right, takeNode);
         // The edge cells (Sim and its level) come last in a row.
         if (right < COL_SIM_VAL || seen.contains(r)) return;
         seen.insert(r);
@@ -797,17 +807,6 @@ void ResultFrameBase::forEachSelectedRow(const std::function<void(int, int, int)
     }
 }
 
-Node *ResultFrameBase::nodeInRow(const PairRow &row, int column) {
-    switch (column) {
-    case COL_THUMB_A:
-    case COL_NAME_A:
-    case COL_LEVEL_A: return row.a;
-    case COL_THUMB_B:
-    case COL_NAME_B:
-    case COL_LEVEL_B: return row.b;
-    default: return nullptr;
-    }
-}
 
 void ResultFrameBase::updateNodeCells(const QList<Node *> &nodes) {
     for (Node *n : nodes)

@@ -143,8 +143,6 @@ public:
 
     // The node a cell stands for (name, thumb and level cells), null for the edge cells.
     Node *nodeOfCell(int row, int column) const;
-    // The node of a row that a cell of the column stands for.
-    static Node *nodeInRow(const PairRow &row, int column);
     int rowOfPair(Node *a, Node *b) const;
     // Adds one edge now (rows of an undo); false when it got no row.
     bool addEdge_unlock(Edge *edge);

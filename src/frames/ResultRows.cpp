@@ -568,22 +568,25 @@ void ResultRows::stopResizing() {
     resizeTimer.stop();
 }
 
+namespace {
+// What QHeaderView::resizeSections(ResizeToContents) gives a section: the view's hint for it
+// (asked only for a shown section) or the header's, within the header's bounds.
+template <class ViewHint> void fitSection(QHeaderView *header, int section, ViewHint viewHint) {
+    if (header->isSectionHidden(section)) return;
+    const int size = qMax(viewHint(), header->sectionSizeHint(section));
+    header->resizeSection(section, qBound(header->minimumSectionSize(), size, header->maximumSectionSize()));
+}
+} // namespace
+
 void ResultRows::resizeRowToContents(int row) {
-    // What QHeaderView::resizeSections(ResizeToContents) gives a row, the header's bounds included;
-    // the view's hint is public where the base class declares it.
-    QHeaderView *header = f.table->verticalHeader();
-    if (header->isSectionHidden(row)) return;
+    // The view's hints are public where the base class declares them.
     const QAbstractItemView *view = f.table;
-    const int size = qMax(view->sizeHintForRow(row), header->sectionSizeHint(row));
-    header->resizeSection(row, qBound(header->minimumSectionSize(), size, header->maximumSectionSize()));
+    fitSection(f.table->verticalHeader(), row, [&] { return view->sizeHintForRow(row); });
 }
 
 void ResultRows::resizeColumnToContents(int column) {
-    QHeaderView *header = f.table->horizontalHeader();
-    if (header->isSectionHidden(column)) return;
     const QAbstractItemView *view = f.table;
-    const int size = qMax(view->sizeHintForColumn(column), header->sectionSizeHint(column));
-    header->resizeSection(column, qBound(header->minimumSectionSize(), size, header->maximumSectionSize()));
+    fitSection(f.table->horizontalHeader(), column, [&] { return view->sizeHintForColumn(column); });
 }
 
 void ResultRows::resizeSlice() {

@@ -6,8 +6,8 @@
 // Orders, which rows, data files and listings depend on:
 //  - one node's edges read newest first (the last filed leads);
 //  - a walk of the whole map (forEach, keys(edge), uniqueKeys, values()) goes by ascending node
-//    address and, within a node, newest first (forEachByNodeId: by node id). The keys are sorted for each such walk, so hot
-//    paths look up single nodes instead.
+//    address and, within a node, newest first (forEachByNodeId: by node id). The keys are sorted
+//    for each such walk, so hot paths look up single nodes instead.
 // A pair may be filed more than once (a self-link is filed twice under its node); size() counts
 // every entry and remove(node, edge) takes every copy of the pair.
 #include <QHash>

@@ -206,9 +206,10 @@ bool consumeSingle(PipeChannel<T> &ch, const StopFlag &stop, Process process) {
 // Consumer loop of one of several consumers that each have a channel of their own (one
 // producer feeding them all): its own items first; when it has none at hand, the next item of
 // the channel with the most waiting, so that no consumer idles while another still has a
-// backlog (and items are still worked about in the order they were handed out). Units of `used` stand for items or wake-ups alike: a consumer that takes a unit and
-// finds no item gives a helper's unit back. Ends once every channel's producer has finished and
-// no channel holds an item; false when the stop flag ended the loop.
+// backlog (and items are still worked about in the order they were handed out). Units of `used`
+// stand for items or wake-ups alike: a consumer that takes a unit and finds no item gives a
+// helper's unit back. Ends once every channel's producer has finished and no channel holds an
+// item; false when the stop flag ended the loop.
 template <typename T, typename Process>
 bool consumeShared(PipeChannel<T> &own, const QList<PipeChannel<T> *> &all, const StopFlag &stop,
                    Process process) {
@@ -238,28 +239,24 @@ bool consumeShared(PipeChannel<T> &own, const QList<PipeChannel<T> *> &all, cons
             if (ch->status.get() != STAGE_FINISHED || ch->queue.size() != 0) return false;
         return true;
     };
+    // A unit of its own (waiting up to waitMs), and the item it stands for when there is one.
+    const auto takeOwn = [&](int waitMs) {
+        if (!own.used.tryAcquire(1, waitMs)) return false;
+        T item;
+        if (own.queue.tryTakeFirst(item)) {
+            process(item);
+            own.free.release();
+        }
+        return true;
+    };
     // How long a consumer with nothing to do waits for an item of its own before it looks at
     // the others again.
     constexpr int IDLE_WAIT_MS = 2;
     for (;;) {
         if (stop.load()) return false;
-        if (own.used.tryAcquire(1)) {
-            T item;
-            if (own.queue.tryTakeFirst(item)) {
-                process(item);
-                own.free.release();
-            }
-            continue;
-        }
-        if (helpOne()) continue;
+        if (takeOwn(0) || helpOne()) continue;
         if (allDone()) return true;
-        if (own.used.tryAcquire(1, IDLE_WAIT_MS)) {
-            T item;
-            if (own.queue.tryTakeFirst(item)) {
-                process(item);
-                own.free.release();
-            }
-        }
+        takeOwn(IDLE_WAIT_MS);
     }
 }
 

@@ -19,10 +19,6 @@ FeatureGraph *ThreadFeaturePipe::featureGraph() const {
 void ThreadFeaturePipe::beginRun() {
     runGraph = dynamic_cast<FeatureGraph *>(data);
     sChecked.clear();
-    {
-        QMutexLocker dl(&data->mutex);
-        firstRunId = qint32(data->uniNID);
-    }
     // Edges deleted during the run stay allocated until the controller goes, after the caller
     // has taken the run's queued signals.
     data->deferFrees();

@@ -69,11 +69,9 @@ private:
     // A streaming run's node of an id given out in this run. Nodes are linked in id order and a
     // node's partners have smaller ids, so such a partner was linked before the node, just after
     // a worker read its file: it counts as present without a set holding it.
-    bool madeInRun(const Node *node) const { return bStreamLinks && node->id >= firstRunId; }
+    bool madeInRun(const Node *node) const { return bStreamLinks && node->id >= firstRunNodeId; }
 
     QSet<Node *> sChecked;
-    // The graph's next node id when the run began.
-    qint32 firstRunId = 0;
     // The run's graph as a FeatureGraph (a cross cast costs more than a pair's scoring).
     FeatureGraph *runGraph = nullptr;
 };

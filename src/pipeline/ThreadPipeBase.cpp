@@ -93,10 +93,9 @@ void ThreadPipeBase::run() {
     unresolvedIds.clear();
     unlinkedLeft.clear();
     nItemsHandedOut.store(0);
-    qint32 firstNewId;
     {
         QMutexLocker lock(&data->mutex);
-        firstNewId = qint32(data->uniNID);
+        firstRunNodeId = qint32(data->uniNID);
     }
     beginRun();
 
@@ -204,7 +203,7 @@ void ThreadPipeBase::run() {
             }
         }
     }
-    if (ordersNewNodes() && !bReTarget) data->sortNodesFromId(firstNewId);
+    if (ordersNewNodes() && !bReTarget) data->sortNodesFromId(firstRunNodeId);
     endRun();
 }
 

@@ -106,6 +106,8 @@ protected:
     // Partners of a node being linked must have an id below this (streaming runs: the node's
     // own id; otherwise no limit).
     qint32 linkIdLimit(Node *node) const;
+    // The graph's next node id when the run began: a node of this id or above is the run's own.
+    qint32 firstRunNodeId = 0;
     // Set for the run from streamLinks() and bReTarget.
     bool bStreamLinks = false;
     // Files per work item when the walker splits an image tree over several workers, for a tree
